@@ -1,0 +1,276 @@
+#include "threads.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace rt {
+namespace {
+
+constexpr int kMinimumStack = 1024 * 1024;
+
+struct ThreadRec {
+    int number = 0;
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::deque<EventMsg> queue;
+    bool alive = true;
+    Pump pump;
+    bool hasPump = false;
+};
+
+struct Registry {
+    std::mutex mutex;
+    std::condition_variable allDone;
+    std::map<int, std::shared_ptr<ThreadRec>> threads;
+    std::vector<std::unique_ptr<QThread>> finished;
+    int next = 1;
+    int running = 0;
+    std::function<void(int)> haltHandler;
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+thread_local std::shared_ptr<ThreadRec> tCurrent;
+
+std::shared_ptr<ThreadRec> find(int number)
+{
+    auto &r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.threads.find(number);
+    return it == r.threads.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<ThreadRec> registerThread()
+{
+    auto rec = std::make_shared<ThreadRec>();
+    auto &r = registry();
+    std::lock_guard lock(r.mutex);
+    rec->number = r.next++;
+    r.threads[rec->number] = rec;
+    return rec;
+}
+
+void unregister(const std::shared_ptr<ThreadRec> &rec)
+{
+    {
+        std::lock_guard lock(rec->mutex);
+        rec->alive = false;
+        rec->queue.clear();
+    }
+    auto &r = registry();
+    std::lock_guard lock(r.mutex);
+    r.threads.erase(rec->number);
+}
+
+} // namespace
+
+int thread() { return tCurrent ? tCurrent->number : 0; }
+
+int adoptCurrentThread()
+{
+    if (!tCurrent)
+        tCurrent = registerThread();
+    return tCurrent->number;
+}
+
+void releaseCurrentThread()
+{
+    if (tCurrent) {
+        unregister(tCurrent);
+        tCurrent.reset();
+    }
+}
+
+int start(Procedure procedure, int stackBytes, const QString &p1, const QString &p2, const QString &p3)
+{
+    auto rec = registerThread();
+    auto &r = registry();
+    const int number = rec->number;
+    auto *qt = QThread::create([rec, procedure = std::move(procedure), p1, p2, p3]() {
+        tCurrent = rec;
+        try {
+            procedure(p1, p2, p3);
+        } catch (const Halted &) {
+            // a halt in a test ends only this procedure
+        }
+        unregister(rec);
+        tCurrent.reset();
+        auto &reg = registry();
+        std::lock_guard lock(reg.mutex);
+        --reg.running;
+        reg.allDone.notify_all();
+    });
+    qt->setStackSize(uint(std::max(stackBytes, kMinimumStack)));
+    {
+        std::lock_guard lock(r.mutex);
+        ++r.running;
+        // reap the thread objects of procedures that have ended
+        for (auto it = r.finished.begin(); it != r.finished.end();) {
+            if ((*it)->isFinished()) {
+                (*it)->wait();
+                it = r.finished.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        r.finished.emplace_back(qt);
+    }
+    qt->start();
+    return number;
+}
+
+bool post(EventMsg msg, int number)
+{
+    auto rec = find(number);
+    if (!rec)
+        return false;
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(rec->mutex);
+        if (!rec->alive)
+            return false;
+        rec->queue.push_back(std::move(msg));
+        if (rec->hasPump)
+            wake = rec->pump.wake;
+    }
+    rec->cv.notify_one();
+    if (wake)
+        wake();
+    return true;
+}
+
+bool post(int event, int number)
+{
+    EventMsg m;
+    m.event = event;
+    return post(std::move(m), number);
+}
+
+bool post(int event, int control, int number)
+{
+    EventMsg m;
+    m.event = event;
+    m.control = control;
+    return post(std::move(m), number);
+}
+
+bool isAlive(int number) { return find(number) != nullptr; }
+
+std::vector<int> liveThreads()
+{
+    auto &r = registry();
+    std::lock_guard lock(r.mutex);
+    std::vector<int> out;
+    for (auto &[n, rec] : r.threads)
+        out.push_back(n);
+    return out;
+}
+
+std::optional<EventMsg> waitEventFor(int ms)
+{
+    auto rec = tCurrent;
+    if (!rec)
+        adoptCurrentThread(), rec = tCurrent;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+    for (;;) {
+        std::unique_lock lock(rec->mutex);
+        if (!rec->queue.empty()) {
+            EventMsg m = std::move(rec->queue.front());
+            rec->queue.pop_front();
+            return m;
+        }
+        if (ms >= 0 && std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        if (rec->hasPump) {
+            auto pump = rec->pump.pumpOnce;
+            lock.unlock();
+            int slice = 50;
+            if (ms >= 0) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+                slice = int(std::max<long long>(0, std::min<long long>(left, 50)));
+            }
+            pump(slice);
+        } else if (ms < 0) {
+            rec->cv.wait(lock);
+        } else {
+            rec->cv.wait_until(lock, deadline);
+        }
+    }
+}
+
+EventMsg waitEvent() { return *waitEventFor(-1); }
+
+void waitForUserEvent(int userEvent)
+{
+    for (;;) {
+        EventMsg m = waitEvent();
+        if (m.event == userEvent)
+            return;
+    }
+}
+
+void setPump(Pump pump)
+{
+    adoptCurrentThread();
+    std::lock_guard lock(tCurrent->mutex);
+    tCurrent->pump = std::move(pump);
+    tCurrent->hasPump = bool(tCurrent->pump.pumpOnce);
+}
+
+bool hasPump()
+{
+    if (!tCurrent)
+        return false;
+    std::lock_guard lock(tCurrent->mutex);
+    return tCurrent->hasPump;
+}
+
+void setHaltHandler(std::function<void(int)> handler)
+{
+    auto &r = registry();
+    std::lock_guard lock(r.mutex);
+    r.haltHandler = std::move(handler);
+}
+
+void halt(int exitCode)
+{
+    std::function<void(int)> handler;
+    {
+        auto &r = registry();
+        std::lock_guard lock(r.mutex);
+        handler = r.haltHandler;
+    }
+    if (handler) {
+        handler(exitCode);
+        throw Halted{exitCode};
+    }
+    std::_Exit(exitCode);
+}
+
+bool joinAll(int timeoutMs)
+{
+    auto &r = registry();
+    std::unique_lock lock(r.mutex);
+    return r.allDone.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return r.running == 0; });
+}
+
+int runningCount()
+{
+    auto &r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.running;
+}
+
+} // namespace rt

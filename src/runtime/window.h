@@ -1,0 +1,220 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace rt {
+
+/** Control types of a window declaration. */
+enum class Ctl {
+    Entry, Text, Rtf, Spin, Combo, DropCombo, List, DropList, Button, Radio, Check, Option,
+    String, Prompt, Image, Region, Line, Box, Ellipse, Group, Custom, Ole, Progress,
+    Menu, Item, MenuBar, Sheet, Tab, Panel, Toolbar, Separator,
+};
+
+/** One control as its window declares it. `parent` names the sheet, tab,
+ *  group, option, menu or toolbar that holds it. */
+struct ControlDecl {
+    QString id;               // "?OK", "?FIR:NAZWA", "?4_5"
+    Ctl type = Ctl::Entry;
+    QString text;             // caption, prompt, menu text
+    QString picture;          // "@s20", "@d6", "@n10.2"
+    int key = 0;              // key bound to a button or item
+    QString parent;
+    bool required = false;
+    bool hidden = false;
+    bool disabled = false;
+    bool readOnly = false;
+    bool tree = false;        // a list shown as a tree
+    QStringList columns;      // list column headers
+    QStringList from;         // fixed choices of a drop list or combo
+    QRect rect;               // position and size in window units (0 = laid out by the view)
+    QString icon;
+    QString tip;
+    QVariant initial;         // initial value
+};
+
+struct WindowDecl {
+    QString title;
+    int width = 0;
+    int height = 0;
+    QString icon;
+    bool resizable = false;
+    bool modal = false;       // a dialog over its caller rather than a child of the frame
+    bool frame = false;       // the application frame itself
+    bool hidden = false;      // opens hidden (start-message windows)
+    std::vector<ControlDecl> controls;
+};
+
+/** One list row: its column texts and, for trees, the level (1 = top). */
+struct Row {
+    QStringList cells;
+    int level = 1;
+    bool expanded = true;
+    QString icon;
+};
+
+/** What a window has drawn on itself (the highlighter's box and indicator). */
+struct Drawing {
+    enum Kind { Box, Text } kind = Box;
+    QRect rect;
+    long border = -1;
+    long fill = -1;
+    QString text;
+    long color = -1;
+};
+
+struct ControlState {
+    int number = 0;
+    ControlDecl decl;
+    QString text;             // caption shown (buttons, prompts, items)
+    QVariant value;           // entry text, check 0/1, option choice, spin value
+    bool hidden = false;
+    bool disabled = false;
+    bool readOnly = false;
+    bool required = false;
+    std::vector<Row> rows;    // lists, trees, drop lists
+    int selected = 0;         // 1-based row, 0 = none
+    QStringList from;
+    long background = -1;
+    long fontColor = -1;
+    int fontStyle = 400;
+    std::array<int, 256> alerts{};   // alert slots 1..255
+    int progress = 0;
+    QRect rect;
+};
+
+class Window;
+using WindowPtr = std::shared_ptr<Window>;
+
+/** Observer of windows: the Qt view and the headless view. Calls arrive on the
+ *  window's own thread; an observer that renders elsewhere copies what it needs. */
+class WindowObserver {
+public:
+    virtual ~WindowObserver() = default;
+    virtual void windowOpened(const WindowPtr &w) = 0;
+    virtual void windowChanged(const WindowPtr &w, int control) = 0;   // 0 = the window itself
+    virtual void windowClosed(const WindowPtr &w) = 0;
+};
+
+/** A window as a model: its declaration and live properties. It belongs to the
+ *  thread that opened it; only that thread changes it, every other thread reads
+ *  it through the locked getters. */
+class Window : public std::enable_shared_from_this<Window> {
+public:
+    static WindowPtr create(const WindowDecl &decl, const QString &procedure);
+
+    quint64 serial() const { return m_serial; }
+    int thread() const { return m_thread; }
+    QString procedure() const { return m_procedure; }
+    const WindowDecl &decl() const { return m_decl; }
+
+    // -- controls by id and number --------------------------------------------
+    /** Number of a control by its id: positive in declaration order, negative for
+     *  menu items and toolbar buttons; 0 when the window has no such control. */
+    int ctl(const QString &id) const;
+    QString idOf(int control) const;
+    Ctl typeOf(int control) const;
+    bool has(int control) const;
+    int firstControl() const { return m_first; }
+    int lastControl() const { return m_last; }
+    std::vector<int> controls() const;            // every number, declaration order
+    ControlState state(int control) const;        // a copy
+
+    // -- reading (any thread) -------------------------------------------------
+    QString title() const;
+    QString text(int control) const;
+    QVariant value(int control) const;
+    QString valueText(int control) const { return value(control).toString(); }
+    bool hidden(int control) const;
+    bool disabled(int control) const;
+    std::vector<Row> rows(int control) const;
+    int selected(int control) const;
+    int focus() const;
+    QRect geometry() const;
+    bool isHidden() const;
+    bool isIconized() const;
+    bool isMaximized() const;
+    bool isOpen() const { return m_open.load(); }
+    bool isActive() const;
+    std::vector<Drawing> drawings() const;
+    QSize minimumSize() const;
+    int windowAlert(int key) const;               // 1 when the window alerts the key
+
+    // -- changing (owner thread) ----------------------------------------------
+    void setTitle(const QString &t);
+    void setText(int control, const QString &t);
+    void setValue(int control, const QVariant &v);
+    void setHidden(int control, bool on);
+    void setDisabled(int control, bool on);
+    void setReadOnly(int control, bool on);
+    void setRequired(int control, bool on);
+    void setRows(int control, std::vector<Row> rows);
+    void setSelected(int control, int row);
+    void setFrom(int control, const QStringList &items);
+    void setBackground(int control, long color);
+    void setFontStyle(int control, int style);
+    void setFontColor(int control, long color);
+    void setProgress(int control, int percent);
+    void setFocus(int control);
+    void setGeometry(const QRect &r);
+    void setMinimumSize(int w, int h);
+    void setWindowHidden(bool on);
+    void setIconized(bool on);
+    void setMaximized(bool on);
+    void setActive(bool on);                      // brought to the front
+    void alert(int control, int slot, int key);   // slot 1..255; key 0 clears
+    int alertSlot(int control, int slot) const;
+    bool alerts(int control, int key) const;      // any slot of the control holds the key
+    void alertWindow(int key);
+    void draw(const Drawing &d);
+    void erase(const QRect &r);                   // removes drawings inside r
+
+    /** Tab order: the next (or previous) control that can take the focus. */
+    int nextTabStop(int from, bool forward) const;
+    bool canFocus(int control) const;
+
+    // -- lifecycle --------------------------------------------------------------
+    void open();
+    void close();
+
+    static void setObserver(WindowObserver *o);
+    static WindowObserver *observer();
+
+private:
+    Window(const WindowDecl &decl, const QString &procedure);
+    void changed(int control);
+    ControlState *find(int control);
+    const ControlState *find(int control) const;
+
+    quint64 m_serial;
+    int m_thread;
+    QString m_procedure;
+    WindowDecl m_decl;
+    mutable std::mutex m_mutex;
+    std::vector<ControlState> m_controls;
+    QString m_title;
+    int m_focus = 0;
+    QRect m_geometry;
+    QSize m_minimum;
+    bool m_hidden = false;
+    bool m_iconized = false;
+    bool m_maximized = false;
+    bool m_active = false;
+    std::vector<int> m_windowAlerts;
+    std::vector<Drawing> m_drawings;
+    int m_first = 0;
+    int m_last = 0;
+    std::atomic<bool> m_open{false};
+};
+
+} // namespace rt

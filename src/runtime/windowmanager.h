@@ -1,0 +1,92 @@
+#pragma once
+
+#include "events.h"
+#include "threads.h"
+#include "window.h"
+
+#include <map>
+
+namespace rt {
+
+class ErrorClass;
+class ToolbarClass;
+class WindowResizeClass;
+
+/** The class library's window manager: the base of every window procedure.
+ *  `Run` opens the window through `Init`, runs its event loop (`Ask`) and closes
+ *  it through `Kill`; the overrides keep the class library's slot order. */
+class WindowManager {
+public:
+    WindowManager();
+    virtual ~WindowManager();
+
+    virtual Level Ask();
+    virtual Level Init();
+    virtual Level Kill();
+    virtual int Run();
+    /** Opening a form for a browse: the number names the form, the request is 1..4. */
+    virtual int Run(int number, int request);
+    virtual Level TakeAccepted();
+    virtual Level TakeCompleted();
+    virtual Level TakeEvent();
+    virtual Level TakeFieldEvent();
+    virtual Level TakeNewSelection();
+    virtual Level TakeSelected();
+    virtual Level TakeWindowEvent();
+
+    /** A button that ends the window with a response. */
+    void AddItem(int button, int response);
+    void AddItem(ToolbarClass &toolbar);
+    void AddItem(WindowResizeClass &resizer);
+    void SetAlerts();
+    void Update();
+    void Reset(bool force = false);
+
+    /** Opens the window of a declaration on the current thread. */
+    void Open(const WindowDecl &decl, const QString &procedure);
+    /** Posts an event to this window (on its own thread's queue). */
+    void Post(int event, int control = 0);
+    /** Ends the event loop: posts the close request. */
+    void Close() { Post(Event::CloseWindow); }
+
+    // The fields of the class library's window manager.
+    int REQUEST = 0;
+    int FIRSTFIELD = 0;
+    int VCRREQUEST = 0;
+    ErrorClass *ERRORS = nullptr;
+    bool FILESOPENED = false;
+    bool OPENED = false;
+    int DELETEACTION = 0;
+    int Response = Response::None;
+
+    // The event being handled.
+    int event() const { return m_event.event; }
+    int field() const { return m_event.control; }
+    int keyCode() const { return m_event.keyCode; }
+    const EventMsg &currentEvent() const { return m_event; }
+
+    WindowPtr window;
+    /** Control number by id in this window. */
+    int ctl(const QString &id) const { return window ? window->ctl(id) : 0; }
+
+    /** Routes a key press into the window as the runtime does: an alerted key
+     *  becomes the alert-key event, a bound key presses its button, Tab and
+     *  Shift+Tab move the focus. */
+    void pressKey(int keyCode);
+
+    /** The window manager whose event loop runs on the current thread (innermost). */
+    static WindowManager *current();
+
+protected:
+    /** Dispatches one event through TakeEvent; returns false when the loop ends. */
+    bool dispatch(EventMsg msg);
+
+private:
+    std::map<int, int> m_buttons;     // button -> response
+    EventMsg m_event;
+    bool m_loopEnded = false;
+    WindowManager *m_outer = nullptr;
+    std::vector<EventMsg> m_pending;  // synthesised by pressKey, handled next
+};
+
+} // namespace rt
