@@ -1,0 +1,77 @@
+#pragma once
+
+#include "dialect.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+namespace db {
+
+/** Where the program's data lives; chosen at log-in and shared by every thread. */
+struct Settings {
+    enum class Backend { Embedded, Odbc };
+    Backend backend = Backend::Embedded;
+    /** The embedded database's file (in the user's instance folder). */
+    QString embeddedPath;
+    /** SQL server and database as the log-in names them. */
+    QString server;
+    QString database;
+    QString user;            // empty: the operating system's account (trusted connection)
+    QString password;        // kept in memory only
+    /** A complete ODBC connection string; when set it replaces the one built
+     *  from server and database (a site's own DSN, the tests' SQLite driver). */
+    QString odbcConnectionString;
+    /** The dialect of the database behind ODBC (SQL Server at sites). */
+    Dialect::Kind odbcDialect = Dialect::Kind::SqlServer;
+};
+
+/** The text the log-in shows for the embedded database in the server field. */
+inline const QString kEmbeddedServerName = QStringLiteral("(lokalna baza danych)");
+
+/** Installs the settings for connections opened from now on. Threads that
+ *  already hold a connection keep it until `closeThreadConnection`. */
+void setSettings(const Settings &settings);
+Settings settings();
+
+/** The ODBC connection string for a server and database: FreeTDS on Linux,
+ *  the native driver on Windows. Values are brace-quoted so that a ';' in a
+ *  name cannot add attributes. Credentials are not part of it. */
+QString odbcConnectionString(const QString &server, const QString &database);
+
+/** The calling thread's connection, opened on first use with the current
+ *  settings and closed when the thread ends. Qt's rule that a connection is
+ *  used only by the thread that opened it holds by construction. */
+class Connection {
+public:
+    /** Null when the connection could not be opened; `error()` then says why. */
+    static Connection *current();
+    /** Opens again on the next `current()` (after a change of settings). */
+    static void closeThreadConnection();
+
+    QSqlDatabase &database() { return m_db; }
+    const Dialect &dialect() const { return m_dialect; }
+    bool isOpen() const { return m_db.isOpen(); }
+    /** The reason the last opening failed on this thread. */
+    static QString lastOpenError();
+
+    Connection(const Settings &settings);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+    Dialect m_dialect;
+    QString m_error;
+    friend struct ConnectionOpener;
+};
+
+/** Called on every new embedded connection before first use (scalar
+ *  functions and collations of the stand-in server are registered here). */
+using ConnectionSetup = std::function<void(QSqlDatabase &db)>;
+void setConnectionSetup(ConnectionSetup setup);
+
+} // namespace db

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace coredata {
+
+/** A value of the working context that windows on several threads read and
+ *  write. Every access takes a copy under the lock; a test-and-set is one call
+ *  (`exchange`, `update`). */
+template <class T>
+class Shared {
+public:
+    Shared() = default;
+    explicit Shared(T initial) : m_value(std::move(initial)) {}
+
+    T get() const { std::lock_guard l(m_mutex); return m_value; }
+    void set(T value) { std::lock_guard l(m_mutex); m_value = std::move(value); }
+    T exchange(T value) { std::lock_guard l(m_mutex); std::swap(m_value, value); return value; }
+    /** Applies `f` to the value under the lock and returns its result. */
+    template <class F> auto update(F f) { std::lock_guard l(m_mutex); return f(m_value); }
+
+    operator T() const { return get(); }
+    Shared &operator=(T value) { set(std::move(value)); return *this; }
+
+private:
+    mutable std::mutex m_mutex;
+    T m_value{};
+};
+
+/** A program-wide list (queue) shared by threads: whole-list copies out and in. */
+template <class T>
+class SharedList {
+public:
+    std::vector<T> get() const { std::lock_guard l(m_mutex); return m_rows; }
+    void set(std::vector<T> rows) { std::lock_guard l(m_mutex); m_rows = std::move(rows); }
+    void append(T row) { std::lock_guard l(m_mutex); m_rows.push_back(std::move(row)); }
+    void clear() { std::lock_guard l(m_mutex); m_rows.clear(); }
+    std::size_t size() const { std::lock_guard l(m_mutex); return m_rows.size(); }
+    template <class F> auto update(F f) { std::lock_guard l(m_mutex); return f(m_rows); }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<T> m_rows;
+};
+
+} // namespace coredata

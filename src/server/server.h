@@ -1,0 +1,58 @@
+#pragma once
+
+// The stand-in for the database server: the embedded database's schema and
+// seed, the scalar functions and collations the statements rely on, and the
+// procedures run for `CALL name(args)`.
+
+#include <db/statement.h>
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+namespace server {
+
+/** Installs the stand-in into the data layer: schema and seed for new
+ *  embedded databases, functions and collations for every new connection, and
+ *  the procedure registry for CALL. Idempotent; call before the first statement. */
+void install();
+
+/** The schema version this program writes. */
+int schemaVersion();
+
+/** Creates every table, view and trigger (inside the caller's transaction).
+ *  `withCollations` false leaves out our own collations, for a database that
+ *  a foreign SQLite client (the ODBC driver) must also open. */
+bool createSchema(QSqlDatabase &db, QString &error, bool withCollations = true);
+/** The seed rows the program needs to run. */
+bool seed(QSqlDatabase &db, QString &error);
+
+/** Registers the scalar functions and collations on an SQLite connection. */
+void registerFunctions(QSqlDatabase &db);
+
+/** A stand-in procedure: arguments in call order; answers with rows (result
+ *  code in column 1) or fails with the server's text. Runs on the caller's
+ *  thread and connection; its statements go through db::executeNative. */
+using Procedure = std::function<db::Result(const db::Params &args)>;
+
+/** Names compare case-insensitively, as on the server. A second registration
+ *  under one name replaces the first. */
+void registerProcedure(const QString &name, Procedure procedure);
+bool hasProcedure(const QString &name);
+void unregisterProcedure(const QString &name);
+/** Runs a registered procedure; an unknown name fails with the server's wording. */
+db::Result callProcedure(const db::Call &call);
+
+/** A single-row answer with the given result code in column 1. */
+db::Result code(long resultCode);
+
+// Collation names used by the schema.
+inline constexpr const char *kCollationPolish = "PL";       // names: Polish letter order
+inline constexpr const char *kCollationMenuId = "MENUID";   // id_menu: '_' before digits and letters
+
+/** Comparison of the two collations (exposed for tests and for sorting in C++). */
+int comparePolish(const QString &a, const QString &b);
+int compareMenuId(const QString &a, const QString &b);
+
+} // namespace server
