@@ -2,6 +2,10 @@
 
 #include <QThread>
 
+#ifndef _WIN32
+#include <pthread.h>
+#endif
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -30,7 +34,6 @@ struct Registry {
     std::mutex mutex;
     std::condition_variable allDone;
     std::map<int, std::shared_ptr<ThreadRec>> threads;
-    std::vector<std::unique_ptr<QThread>> finished;
     int next = 1;
     int running = 0;
     std::function<void(int)> haltHandler;
@@ -93,41 +96,74 @@ void releaseCurrentThread()
     }
 }
 
+namespace {
+struct StartArgs {
+    std::shared_ptr<ThreadRec> rec;
+    Procedure procedure;
+    QString p1, p2, p3;
+};
+
+void runStarted(StartArgs *args)
+{
+    std::unique_ptr<StartArgs> a(args);
+    tCurrent = a->rec;
+    try {
+        a->procedure(a->p1, a->p2, a->p3);
+    } catch (const Halted &) {
+        // a halt in a test ends only this procedure
+    }
+    unregister(a->rec);
+    tCurrent.reset();
+    a.reset();
+    auto &reg = registry();
+    std::lock_guard lock(reg.mutex);
+    --reg.running;
+    reg.allDone.notify_all();
+}
+
+#ifndef _WIN32
+void *threadEntry(void *p)
+{
+    runStarted(static_cast<StartArgs *>(p));
+    return nullptr;
+}
+#endif
+} // namespace
+
 int start(Procedure procedure, int stackBytes, const QString &p1, const QString &p2, const QString &p3)
 {
     auto rec = registerThread();
     auto &r = registry();
     const int number = rec->number;
-    auto *qt = QThread::create([rec, procedure = std::move(procedure), p1, p2, p3]() {
-        tCurrent = rec;
-        try {
-            procedure(p1, p2, p3);
-        } catch (const Halted &) {
-            // a halt in a test ends only this procedure
-        }
-        unregister(rec);
-        tCurrent.reset();
-        auto &reg = registry();
-        std::lock_guard lock(reg.mutex);
-        --reg.running;
-        reg.allDone.notify_all();
-    });
-    qt->setStackSize(uint(std::max(stackBytes, kMinimumStack)));
+    auto *args = new StartArgs{rec, std::move(procedure), p1, p2, p3};
     {
         std::lock_guard lock(r.mutex);
         ++r.running;
-        // reap the thread objects of procedures that have ended
-        for (auto it = r.finished.begin(); it != r.finished.end();) {
-            if ((*it)->isFinished()) {
-                (*it)->wait();
-                it = r.finished.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        r.finished.emplace_back(qt);
     }
+    const size_t stack = size_t(std::max(stackBytes, kMinimumStack));
+#ifndef _WIN32
+    // a detached POSIX thread: nothing to reap, and the stack size is ours to set
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, stack);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    pthread_t handle;
+    const int rc = pthread_create(&handle, &attr, threadEntry, args);
+    pthread_attr_destroy(&attr);
+    if (rc != 0) {
+        delete args;
+        unregister(rec);
+        std::lock_guard lock(r.mutex);
+        --r.running;
+        r.allDone.notify_all();
+        return 0;
+    }
+#else
+    auto *qt = QThread::create([args] { runStarted(args); });
+    qt->setStackSize(uint(stack));
+    QObject::connect(qt, &QThread::finished, qt, &QObject::deleteLater);
     qt->start();
+#endif
     return number;
 }
 
