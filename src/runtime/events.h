@@ -24,6 +24,9 @@ enum : int {
     Redraw = 0x3FF,
     User = 0x400,          // user events 1024 and up
     Timer = 0x20F,
+    // Our own: a key typed into a window; the window routes it (alerts,
+    // bound buttons, focus moves) on its own thread.
+    Key = 0x7F01,
 };
 /** Field events concern one control; the rest concern the window. */
 inline bool isFieldEvent(int e) { return e > 0 && e < 0x200; }

@@ -218,6 +218,10 @@ void waitForUserEvent(int userEvent)
         EventMsg m = waitEvent();
         if (m.event == userEvent)
             return;
+        // a view's or driver's marker still runs, so that they can tell the
+        // thread is alive; every real event is dropped
+        if (m.event == 0 && m.apply)
+            m.apply();
     }
 }
 

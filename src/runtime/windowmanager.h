@@ -73,6 +73,8 @@ public:
      *  becomes the alert-key event, a bound key presses its button, Tab and
      *  Shift+Tab move the focus. */
     void pressKey(int keyCode);
+    /** Moves the focus to a control; it receives the selected event next. */
+    void select(int control);
 
     /** The window manager whose event loop runs on the current thread (innermost). */
     static WindowManager *current();
@@ -85,6 +87,7 @@ private:
     std::map<int, int> m_buttons;     // button -> response
     EventMsg m_event;
     bool m_loopEnded = false;
+    bool m_inited = false;
     WindowManager *m_outer = nullptr;
     std::vector<EventMsg> m_pending;  // synthesised by pressKey, handled next
 };

@@ -1,17 +1,22 @@
+#include "runtime/threads.h"
+
+#ifdef ZORDI_TEST_WIDGETS
+#include <QApplication>
+using App = QApplication;
+#else
 #include <QCoreApplication>
-#include <QGuiApplication>
+using App = QCoreApplication;
+#endif
 
 #include <gtest/gtest.h>
 
-// Tests run on the process's first thread; a Qt application object exists so
-// that Qt's services (SQL drivers, timers, the offscreen platform) work.
+// The test's own thread is the frame's thread 1, as the program main's is; a
+// Qt application object exists so that Qt's services (SQL drivers, timers, the
+// offscreen platform) work.
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-#ifdef ZORDI_TEST_GUI
-    QGuiApplication app(argc, argv);
-#else
-    QCoreApplication app(argc, argv);
-#endif
+    App app(argc, argv);
+    rt::adoptCurrentThread();
     return RUN_ALL_TESTS();
 }

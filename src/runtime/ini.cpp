@@ -1,0 +1,237 @@
+#include "ini.h"
+
+#include "calllog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <mutex>
+
+namespace rt {
+namespace ini {
+namespace {
+std::mutex g_mutex;   // one writer at a time for every settings file of the process
+
+QStringList readLines(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(f.readAll());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool writeLines(const QString &file, const QStringList &lines)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray out;
+    for (const auto &l : lines)
+        out += l.toUtf8() + "\r\n";
+    f.write(out);
+    return f.commit();
+}
+
+bool sectionHeader(const QString &line, QString *name)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return false;
+    const int close = t.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        return false;
+    *name = t.mid(1, close - 1).trimmed();
+    return true;
+}
+
+bool keyLine(const QString &line, QString *key, QString *value)
+{
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq <= 0 || line.trimmed().startsWith(QLatin1Char(';')))
+        return false;
+    *key = line.left(eq).trimmed();
+    QString v = line.mid(eq + 1).trimmed();
+    if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+        v = v.mid(1, v.size() - 2);
+    *value = v;
+    return !key->isEmpty();
+}
+
+bool same(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Index range [first, end) of the lines of a section's body; first = -1 when absent.
+std::pair<int, int> findSection(const QStringList &lines, const QString &section)
+{
+    int first = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString name;
+        if (sectionHeader(lines[i], &name)) {
+            if (first >= 0)
+                return {first, i};
+            if (same(name, section))
+                first = i + 1;
+        }
+    }
+    return {first, int(lines.size())};
+}
+} // namespace
+
+QString get(const QString &file, const QString &section, const QString &key, const QString &fallback)
+{
+    std::lock_guard lock(g_mutex);
+    const QStringList lines = readLines(file);
+    auto [first, end] = findSection(lines, section);
+    if (first < 0)
+        return fallback;
+    for (int i = first; i < end; ++i) {
+        QString k, v;
+        if (keyLine(lines[i], &k, &v) && same(k, key))
+            return v;
+    }
+    return fallback;
+}
+
+bool put(const QString &file, const QString &section, const QString &key, const QString &value)
+{
+    std::lock_guard lock(g_mutex);
+    QStringList lines = readLines(file);
+    auto [first, end] = findSection(lines, section);
+    const QString entry = key + QLatin1Char('=') + value;
+    if (first < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines.append(QString());
+        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines.append(entry);
+        return writeLines(file, lines);
+    }
+    int lastKey = first - 1;
+    for (int i = first; i < end; ++i) {
+        QString k, v;
+        if (keyLine(lines[i], &k, &v)) {
+            if (same(k, key)) {
+                lines[i] = entry;
+                return writeLines(file, lines);
+            }
+            lastKey = i;
+        }
+    }
+    lines.insert(lastKey + 1, entry);
+    return writeLines(file, lines);
+}
+
+bool removeKey(const QString &file, const QString &section, const QString &key)
+{
+    std::lock_guard lock(g_mutex);
+    QStringList lines = readLines(file);
+    auto [first, end] = findSection(lines, section);
+    if (first < 0)
+        return false;
+    for (int i = first; i < end; ++i) {
+        QString k, v;
+        if (keyLine(lines[i], &k, &v) && same(k, key)) {
+            lines.removeAt(i);
+            return writeLines(file, lines);
+        }
+    }
+    return false;
+}
+
+bool hasSection(const QString &file, const QString &section)
+{
+    std::lock_guard lock(g_mutex);
+    return findSection(readLines(file), section).first >= 0;
+}
+
+QStringList sections(const QString &file)
+{
+    std::lock_guard lock(g_mutex);
+    QStringList out;
+    for (const auto &l : readLines(file)) {
+        QString name;
+        if (sectionHeader(l, &name))
+            out.append(name);
+    }
+    return out;
+}
+} // namespace ini
+
+namespace {
+std::mutex g_fileMutex;
+}
+
+void INIClass::Init(const QString &file, int, int)
+{
+    std::lock_guard lock(g_fileMutex);
+    m_file = file;
+}
+
+QString INIClass::file() const
+{
+    std::lock_guard lock(g_fileMutex);
+    return m_file;
+}
+
+bool INIClass::Fetch(const QString &procedure, const WindowPtr &window)
+{
+    const QString f = file();
+    if (!window || f.isEmpty() || !ini::hasSection(f, procedure))
+        return false;
+    bool okX, okY, okW, okH;
+    const QRect design = window->geometry();
+    const int x = ini::get(f, procedure, QStringLiteral("XPos")).toInt(&okX);
+    const int y = ini::get(f, procedure, QStringLiteral("YPos")).toInt(&okY);
+    const int w = ini::get(f, procedure, QStringLiteral("Width")).toInt(&okW);
+    const int h = ini::get(f, procedure, QStringLiteral("Height")).toInt(&okH);
+    // a damaged value keeps the design value of that one coordinate
+    QRect r(okX ? x : design.x(), okY ? y : design.y(), okW && w > 0 ? w : design.width(),
+            okH && h > 0 ? h : design.height());
+    const QSize min = window->minimumSize();
+    if (min.isValid())
+        r.setSize(r.size().expandedTo(min));
+    window->setGeometry(r);
+    if (ini::get(f, procedure, QStringLiteral("Maximize")) == QLatin1String("1"))
+        window->setMaximized(true);
+    return true;
+}
+
+void INIClass::Update(const QString &procedure, const WindowPtr &window)
+{
+    const QString f = file();
+    if (!window || f.isEmpty())
+        return;
+    const QRect r = window->geometry();
+    ini::put(f, procedure, QStringLiteral("XPos"), QString::number(r.x()));
+    ini::put(f, procedure, QStringLiteral("YPos"), QString::number(r.y()));
+    ini::put(f, procedure, QStringLiteral("Width"), QString::number(r.width()));
+    ini::put(f, procedure, QStringLiteral("Height"), QString::number(r.height()));
+    ini::put(f, procedure, QStringLiteral("Maximize"), window->isMaximized() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void INIClass::Update() { calllog::record(QStringLiteral("IniManager.Update")); }
+void INIClass::Kill() { calllog::record(QStringLiteral("IniManager.Kill")); }
+
+QString INIClass::Fetch(const QString &section, const QString &key, const QString &fallback) const
+{
+    return ini::get(file(), section, key, fallback);
+}
+
+void INIClass::Update(const QString &section, const QString &key, const QString &value)
+{
+    ini::put(file(), section, key, value);
+}
+
+INIClass &IniManager()
+{
+    static INIClass m;
+    return m;
+}
+
+} // namespace rt

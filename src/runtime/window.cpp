@@ -1,0 +1,319 @@
+#include "window.h"
+
+#include "threads.h"
+
+#include <algorithm>
+
+namespace rt {
+namespace {
+std::atomic<quint64> g_serial{0};
+std::atomic<WindowObserver *> g_observer{nullptr};
+
+// Menu items and toolbar buttons have negative numbers; everything else counts
+// up from 1 in declaration order.
+bool isNegative(const WindowDecl &decl, const ControlDecl &c)
+{
+    if (c.type == Ctl::Menu || c.type == Ctl::Item || c.type == Ctl::Separator || c.type == Ctl::MenuBar)
+        return true;
+    QString parent = c.parent;
+    for (int guard = 0; !parent.isEmpty() && guard < 32; ++guard) {
+        auto it = std::find_if(decl.controls.begin(), decl.controls.end(),
+                               [&](const ControlDecl &d) { return d.id == parent; });
+        if (it == decl.controls.end())
+            break;
+        if (it->type == Ctl::Toolbar)
+            return true;
+        parent = it->parent;
+    }
+    return false;
+}
+
+bool focusable(Ctl t)
+{
+    switch (t) {
+    case Ctl::Entry: case Ctl::Text: case Ctl::Rtf: case Ctl::Spin: case Ctl::Combo: case Ctl::DropCombo:
+    case Ctl::List: case Ctl::DropList: case Ctl::Button: case Ctl::Radio: case Ctl::Check:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+WindowPtr Window::create(const WindowDecl &decl, const QString &procedure)
+{
+    return WindowPtr(new Window(decl, procedure));
+}
+
+Window::Window(const WindowDecl &decl, const QString &procedure)
+    : m_serial(++g_serial), m_thread(rt::thread()), m_procedure(procedure), m_decl(decl), m_title(decl.title)
+{
+    int positive = 0, negative = 0;
+    for (const auto &c : decl.controls) {
+        ControlState s;
+        s.number = isNegative(decl, c) ? -(++negative) : ++positive;
+        s.decl = c;
+        s.text = c.text;
+        s.value = c.initial;
+        s.hidden = c.hidden;
+        s.disabled = c.disabled;
+        s.readOnly = c.readOnly;
+        s.required = c.required;
+        s.from = c.from;
+        s.rect = c.rect;
+        if (c.type == Ctl::Check && !s.value.isValid())
+            s.value = 0;
+        m_controls.push_back(std::move(s));
+    }
+    m_first = positive ? 1 : 0;
+    m_last = positive;
+    m_geometry = QRect(0, 0, decl.width, decl.height);
+    m_hidden = decl.hidden;
+}
+
+void Window::setObserver(WindowObserver *o) { g_observer.store(o); }
+WindowObserver *Window::observer() { return g_observer.load(); }
+
+ControlState *Window::find(int control)
+{
+    for (auto &c : m_controls)
+        if (c.number == control)
+            return &c;
+    return nullptr;
+}
+
+const ControlState *Window::find(int control) const
+{
+    for (auto &c : m_controls)
+        if (c.number == control)
+            return &c;
+    return nullptr;
+}
+
+int Window::ctl(const QString &id) const
+{
+    for (auto &c : m_controls)
+        if (c.decl.id.compare(id, Qt::CaseInsensitive) == 0)
+            return c.number;
+    return 0;
+}
+
+QString Window::idOf(int control) const
+{
+    auto *c = find(control);
+    return c ? c->decl.id : QString();
+}
+
+Ctl Window::typeOf(int control) const
+{
+    auto *c = find(control);
+    return c ? c->decl.type : Ctl::Custom;
+}
+
+bool Window::has(int control) const { return control != 0 && find(control) != nullptr; }
+
+std::vector<int> Window::controls() const
+{
+    std::vector<int> out;
+    for (auto &c : m_controls)
+        out.push_back(c.number);
+    return out;
+}
+
+ControlState Window::state(int control) const
+{
+    std::lock_guard lock(m_mutex);
+    auto *c = find(control);
+    return c ? *c : ControlState{};
+}
+
+#define RT_GET(expr, fallback)                       \
+    std::lock_guard lock(m_mutex);                   \
+    auto *c = find(control);                         \
+    return c ? (expr) : (fallback)
+
+QString Window::title() const { std::lock_guard lock(m_mutex); return m_title; }
+QString Window::text(int control) const { RT_GET(c->text, QString()); }
+QVariant Window::value(int control) const { RT_GET(c->value, QVariant()); }
+bool Window::hidden(int control) const { RT_GET(c->hidden, true); }
+bool Window::disabled(int control) const { RT_GET(c->disabled, true); }
+std::vector<Row> Window::rows(int control) const { RT_GET(c->rows, std::vector<Row>{}); }
+int Window::selected(int control) const { RT_GET(c->selected, 0); }
+int Window::alertSlot(int control, int slot) const { RT_GET((slot >= 1 && slot <= 255 ? c->alerts[slot] : 0), 0); }
+bool Window::alerts(int control, int key) const
+{
+    std::lock_guard lock(m_mutex);
+    auto *c = find(control);
+    return c && key != 0 && std::find(c->alerts.begin() + 1, c->alerts.end(), key) != c->alerts.end();
+}
+#undef RT_GET
+
+int Window::focus() const { std::lock_guard lock(m_mutex); return m_focus; }
+QRect Window::geometry() const { std::lock_guard lock(m_mutex); return m_geometry; }
+bool Window::isHidden() const { std::lock_guard lock(m_mutex); return m_hidden; }
+bool Window::isIconized() const { std::lock_guard lock(m_mutex); return m_iconized; }
+bool Window::isMaximized() const { std::lock_guard lock(m_mutex); return m_maximized; }
+bool Window::isActive() const { std::lock_guard lock(m_mutex); return m_active; }
+std::vector<Drawing> Window::drawings() const { std::lock_guard lock(m_mutex); return m_drawings; }
+QSize Window::minimumSize() const { std::lock_guard lock(m_mutex); return m_minimum; }
+int Window::windowAlert(int key) const
+{
+    std::lock_guard lock(m_mutex);
+    return std::find(m_windowAlerts.begin(), m_windowAlerts.end(), key) != m_windowAlerts.end() ? 1 : 0;
+}
+
+void Window::changed(int control)
+{
+    if (!m_open.load())
+        return;
+    if (auto *o = observer())
+        o->windowChanged(shared_from_this(), control);
+}
+
+#define RT_SET(stmt)                                 \
+    {                                                \
+        std::lock_guard lock(m_mutex);               \
+        auto *c = find(control);                     \
+        if (!c)                                      \
+            return;                                  \
+        stmt;                                        \
+    }                                                \
+    changed(control)
+
+void Window::setText(int control, const QString &t) { RT_SET(c->text = t); }
+void Window::setValue(int control, const QVariant &v) { RT_SET(c->value = v); }
+void Window::setHidden(int control, bool on) { RT_SET(c->hidden = on); }
+void Window::setDisabled(int control, bool on) { RT_SET(c->disabled = on); }
+void Window::setReadOnly(int control, bool on) { RT_SET(c->readOnly = on); }
+void Window::setRequired(int control, bool on) { RT_SET(c->required = on); }
+void Window::setRows(int control, std::vector<Row> rows)
+{
+    RT_SET(c->rows = std::move(rows); if (c->selected > int(c->rows.size())) c->selected = int(c->rows.size()));
+}
+void Window::setSelected(int control, int row) { RT_SET(c->selected = row); }
+void Window::setFrom(int control, const QStringList &items) { RT_SET(c->from = items); }
+void Window::setBackground(int control, long color) { RT_SET(c->background = color); }
+void Window::setFontStyle(int control, int style) { RT_SET(c->fontStyle = style); }
+void Window::setFontColor(int control, long color) { RT_SET(c->fontColor = color); }
+void Window::setProgress(int control, int percent) { RT_SET(c->progress = percent); }
+void Window::alert(int control, int slot, int key)
+{
+    if (slot < 1 || slot > 255)
+        return;
+    std::lock_guard lock(m_mutex);
+    if (auto *c = find(control))
+        c->alerts[slot] = key;
+}
+#undef RT_SET
+
+void Window::setTitle(const QString &t)
+{
+    { std::lock_guard lock(m_mutex); m_title = t; }
+    changed(0);
+}
+
+void Window::setFocus(int control)
+{
+    { std::lock_guard lock(m_mutex); m_focus = control; }
+    changed(0);
+}
+
+void Window::setGeometry(const QRect &r)
+{
+    { std::lock_guard lock(m_mutex); m_geometry = r; }
+    changed(0);
+}
+
+void Window::setMinimumSize(int w, int h)
+{
+    { std::lock_guard lock(m_mutex); m_minimum = QSize(w, h); }
+    changed(0);
+}
+
+void Window::setWindowHidden(bool on) { { std::lock_guard lock(m_mutex); m_hidden = on; } changed(0); }
+void Window::setIconized(bool on) { { std::lock_guard lock(m_mutex); m_iconized = on; } changed(0); }
+void Window::setMaximized(bool on) { { std::lock_guard lock(m_mutex); m_maximized = on; } changed(0); }
+void Window::setActive(bool on) { { std::lock_guard lock(m_mutex); m_active = on; } changed(0); }
+
+void Window::alertWindow(int key)
+{
+    std::lock_guard lock(m_mutex);
+    if (std::find(m_windowAlerts.begin(), m_windowAlerts.end(), key) == m_windowAlerts.end())
+        m_windowAlerts.push_back(key);
+}
+
+void Window::draw(const Drawing &d)
+{
+    { std::lock_guard lock(m_mutex); m_drawings.push_back(d); }
+    changed(0);
+}
+
+void Window::erase(const QRect &r)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_drawings.erase(std::remove_if(m_drawings.begin(), m_drawings.end(),
+                                        [&](const Drawing &d) { return r.contains(d.rect); }),
+                         m_drawings.end());
+    }
+    changed(0);
+}
+
+bool Window::canFocus(int control) const
+{
+    std::lock_guard lock(m_mutex);
+    auto *c = find(control);
+    if (!c || c->number < 0 || c->hidden || c->disabled || !focusable(c->decl.type))
+        return false;
+    // a control inside a hidden or disabled container cannot take the focus either
+    QString parent = c->decl.parent;
+    for (int guard = 0; !parent.isEmpty() && guard < 32; ++guard) {
+        const ControlState *p = nullptr;
+        for (auto &s : m_controls)
+            if (s.decl.id == parent)
+                p = &s;
+        if (!p)
+            break;
+        if (p->hidden || p->disabled)
+            return false;
+        parent = p->decl.parent;
+    }
+    return true;
+}
+
+int Window::nextTabStop(int from, bool forward) const
+{
+    std::vector<int> order;
+    for (auto &c : m_controls)
+        if (c.number > 0)
+            order.push_back(c.number);
+    if (order.empty())
+        return 0;
+    auto it = std::find(order.begin(), order.end(), from);
+    const int n = int(order.size());
+    int start = it == order.end() ? (forward ? -1 : n) : int(it - order.begin());
+    for (int step = 1; step <= n; ++step) {
+        int i = ((start + (forward ? step : -step)) % n + n) % n;
+        if (canFocus(order[i]))
+            return order[i];
+    }
+    return from;
+}
+
+void Window::open()
+{
+    if (m_open.exchange(true))
+        return;
+    if (auto *o = observer())
+        o->windowOpened(shared_from_this());
+}
+
+void Window::close()
+{
+    if (!m_open.exchange(false))
+        return;
+    if (auto *o = observer())
+        o->windowClosed(shared_from_this());
+}
+
+} // namespace rt

@@ -1,0 +1,294 @@
+#include "windowmanager.h"
+
+#include "standins.h"
+#include "view.h"
+
+#include <deque>
+
+namespace rt {
+namespace {
+thread_local WindowManager *tCurrent = nullptr;
+// Events that arrived for a window lower in this thread's stack while an inner
+// window's loop ran; they are handed over when that window's loop resumes.
+thread_local std::deque<EventMsg> tDeferred;
+} // namespace
+
+WindowManager::WindowManager() = default;
+WindowManager::~WindowManager()
+{
+    if (window)
+        window->close();
+}
+
+WindowManager *WindowManager::current() { return tCurrent; }
+
+void WindowManager::Open(const WindowDecl &decl, const QString &procedure)
+{
+    // the view sees the window when its event loop starts, once Init has
+    // finished setting it up
+    window = Window::create(decl, procedure);
+    OPENED = true;
+}
+
+void WindowManager::Post(int event, int control)
+{
+    EventMsg m;
+    m.event = event;
+    m.control = control;
+    m.window = window ? window->serial() : 0;
+    rt::post(std::move(m), window ? window->thread() : rt::thread());
+}
+
+Level WindowManager::Init()
+{
+    m_inited = true;
+    return Level::Benign;
+}
+
+// Kill runs after every Init, also one that refused to open; the parent's Kill
+// tells the overrides whether there is anything to undo.
+Level WindowManager::Kill()
+{
+    if (!m_inited)
+        return Level::Notify;
+    m_inited = false;
+    return Level::Benign;
+}
+
+int WindowManager::Run()
+{
+    if (Init() == Level::Benign)
+        Ask();
+    Kill();
+    // the view learns of the close only after every closing step has run
+    if (window)
+        window->close();
+    return Response == Response::None ? Response::Cancelled : Response;
+}
+
+int WindowManager::Run(int, int) { return Response::Cancelled; }
+
+Level WindowManager::Ask()
+{
+    m_outer = tCurrent;
+    tCurrent = this;
+    m_loopEnded = false;
+    if (window) {
+        window->open();
+        Post(Event::OpenWindow);
+    }
+    while (!m_loopEnded) {
+        EventMsg m;
+        // events deferred for this window while an inner window ran
+        auto it = std::find_if(tDeferred.begin(), tDeferred.end(),
+                               [&](const EventMsg &d) { return window && d.window == window->serial(); });
+        if (it != tDeferred.end()) {
+            m = std::move(*it);
+            tDeferred.erase(it);
+        } else {
+            m = waitEvent();
+        }
+        if (m.window && window && m.window != window->serial()) {
+            // for an outer window still open on this thread: keep it; otherwise drop
+            for (auto *w = m_outer; w; w = w->m_outer)
+                if (w->window && w->window->serial() == m.window) {
+                    tDeferred.push_back(std::move(m));
+                    break;
+                }
+            continue;
+        }
+        if (!dispatch(std::move(m)))
+            break;
+        while (!m_pending.empty() && !m_loopEnded) {
+            EventMsg p = std::move(m_pending.front());
+            m_pending.erase(m_pending.begin());
+            if (!dispatch(std::move(p)))
+                break;
+        }
+    }
+    tCurrent = m_outer;
+    return Level::Benign;
+}
+
+bool WindowManager::dispatch(EventMsg msg)
+{
+    if (msg.apply)
+        msg.apply();
+    if (msg.event == Event::None)
+        return true;
+    if (msg.event == Event::Key) {
+        pressKey(msg.keyCode);
+        return true;
+    }
+    m_event = std::move(msg);
+    m_event.apply = nullptr;
+    const Level level = TakeEvent();
+    if (m_event.event == Event::CloseWindow && level != Level::Notify) {
+        m_loopEnded = true;
+        return false;
+    }
+    if (level == Level::Fatal) {
+        m_loopEnded = true;
+        return false;
+    }
+    return true;
+}
+
+Level WindowManager::TakeEvent()
+{
+    if (m_event.control != 0 && Event::isFieldEvent(m_event.event)) {
+        const Level l = TakeFieldEvent();
+        if (l != Level::Benign)
+            return l;
+        return Level::Benign;
+    }
+    return TakeWindowEvent();
+}
+
+Level WindowManager::TakeFieldEvent()
+{
+    switch (m_event.event) {
+    case Event::Accepted: return TakeAccepted();
+    case Event::NewSelection: return TakeNewSelection();
+    case Event::Selected: return TakeSelected();
+    default: return Level::Benign;
+    }
+}
+
+Level WindowManager::TakeAccepted()
+{
+    auto it = m_buttons.find(m_event.control);
+    if (it != m_buttons.end()) {
+        Response = it->second;
+        if (Response == Response::Completed) {
+            const Level l = TakeCompleted();
+            if (l != Level::Benign)
+                return l;
+        }
+        Close();
+    }
+    return Level::Benign;
+}
+
+Level WindowManager::TakeCompleted() { return Level::Benign; }
+Level WindowManager::TakeNewSelection() { return Level::Benign; }
+
+Level WindowManager::TakeSelected()
+{
+    if (window)
+        window->setFocus(m_event.control);
+    return Level::Benign;
+}
+
+Level WindowManager::TakeWindowEvent()
+{
+    switch (m_event.event) {
+    case Event::OpenWindow:
+        if (window && FIRSTFIELD && window->canFocus(FIRSTFIELD) && window->focus() == 0)
+            window->setFocus(FIRSTFIELD);
+        break;
+    default:
+        break;
+    }
+    return Level::Benign;
+}
+
+void WindowManager::AddItem(int button, int response) { m_buttons[button] = response; }
+void WindowManager::AddItem(ToolbarClass &toolbar) { toolbar.registered = true; }
+void WindowManager::AddItem(WindowResizeClass &resizer) { resizer.registered = true; }
+void WindowManager::SetAlerts() {}
+void WindowManager::Update() {}
+void WindowManager::Reset(bool) {}
+
+void WindowManager::pressKey(int key)
+{
+    if (!window)
+        return;
+    auto push = [this](int event, int control, int keyCode) {
+        EventMsg m;
+        m.event = event;
+        m.control = control;
+        m.keyCode = keyCode;
+        m_pending.push_back(std::move(m));
+    };
+    const int focus = window->focus();
+    if (focus && window->alerts(focus, key)) {
+        push(Event::AlertKey, focus, key);
+        return;
+    }
+    if (window->windowAlert(key)) {
+        push(Event::AlertKey, 0, key);
+        return;
+    }
+    for (int c : window->controls()) {
+        const auto st = window->state(c);
+        if (st.decl.key == key && key != 0 && !st.hidden && !st.disabled) {
+            if (c > 0 && window->canFocus(c))
+                window->setFocus(c);
+            push(Event::Accepted, c, key);
+            return;
+        }
+    }
+    switch (key) {
+    case Key::Tab:
+    case Key::ShiftTab: {
+        const int next = window->nextTabStop(focus, key == Key::Tab);
+        if (next && next != focus) {
+            window->setFocus(next);
+            push(Event::Selected, next, key);
+        }
+        break;
+    }
+    case Key::ShiftEnter: {
+        const Ctl t = window->typeOf(focus);
+        if (t == Ctl::Text || t == Ctl::Rtf)
+            window->setValue(focus, window->valueText(focus) + QLatin1Char('\n'));
+        break;
+    }
+    case Key::Enter:
+        if (focus) {
+            const Ctl t = window->typeOf(focus);
+            if (t == Ctl::Button || t == Ctl::List)
+                push(Event::Accepted, focus, key);
+        }
+        break;
+    case Key::Up:
+    case Key::Down:
+        if (focus && (window->typeOf(focus) == Ctl::List || window->typeOf(focus) == Ctl::DropList)) {
+            const int n = int(window->rows(focus).size());
+            int s = window->selected(focus) + (key == Key::Down ? 1 : -1);
+            if (s >= 1 && s <= n) {
+                window->setSelected(focus, s);
+                push(Event::NewSelection, focus, key);
+            }
+        }
+        break;
+    case Key::Space:
+        if (focus && window->typeOf(focus) == Ctl::Check) {
+            window->setValue(focus, window->value(focus).toInt() ? 0 : 1);
+            push(Event::Accepted, focus, key);
+        } else if (focus && window->typeOf(focus) == Ctl::Button) {
+            push(Event::Accepted, focus, key);
+        }
+        break;
+    case Key::F10:
+        if (auto *v = view())
+            v->openMenu();
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowManager::select(int control)
+{
+    if (!window || !window->has(control))
+        return;
+    window->setFocus(control);
+    EventMsg m;
+    m.event = Event::Selected;
+    m.control = control;
+    m_pending.push_back(std::move(m));
+}
+
+} // namespace rt

@@ -1,0 +1,7 @@
+#include "main.h"
+
+namespace shell {
+
+void installFileDialogHook() {}
+
+} // namespace shell

@@ -1,0 +1,39 @@
+#include "shell.h"
+
+namespace shell {
+
+void FrameRef::set(rt::WindowPtr frame)
+{
+    std::lock_guard lock(m_mutex);
+    m_frame = std::move(frame);
+}
+
+rt::WindowPtr FrameRef::window() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_frame;
+}
+
+void FrameRef::setStatus(int zone, const QString &text)
+{
+    if (zone < 0 || zone >= int(m_zones.size()))
+        return;
+    std::lock_guard lock(m_mutex);
+    m_zones[zone] = text;
+}
+
+QString FrameRef::status(int zone) const
+{
+    if (zone < 0 || zone >= int(m_zones.size()))
+        return {};
+    std::lock_guard lock(m_mutex);
+    return m_zones[zone];
+}
+
+void Buduj_okresy() {}
+void Wczytaj_opcje() {}
+void Sprawdz_rok_obrotowy() {}
+void Sprawdz_okres() {}
+void ShowStartMessage(const QString &, int) {}
+
+} // namespace shell

@@ -1,0 +1,7 @@
+#include "main.h"
+
+namespace shell {
+
+void Ustaw_prawa(MainFrame &) {}
+
+} // namespace shell

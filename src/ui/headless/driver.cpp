@@ -1,0 +1,275 @@
+#include "driver.h"
+
+#include "runtime/events.h"
+#include "runtime/register.h"
+#include "runtime/threads.h"
+
+#include <atomic>
+#include <memory>
+
+namespace ui {
+
+Driver::Driver(HeadlessView &view, int timeoutMs) : m_view(view), m_timeout(timeoutMs) {}
+
+void Driver::fail(const QString &what) const
+{
+    QString text = what;
+    if (auto box = m_view.pendingMessage())
+        text += QStringLiteral(" [message box pending: \"%1\" — \"%2\"]").arg(box->request.caption, box->request.text);
+    QStringList open;
+    for (auto &w : m_view.openWindows())
+        open << QStringLiteral("%1 \"%2\" (thread %3)").arg(w->procedure(), w->title()).arg(w->thread());
+    text += QStringLiteral(" [open windows: %1]").arg(open.join(QStringLiteral(", ")));
+    throw DriverError(text.toStdString());
+}
+
+void Driver::failOnUnexpectedBox() const
+{
+    if (auto box = m_view.pendingMessage())
+        throw DriverError(QStringLiteral("unexpected message box: \"%1\" — \"%2\"")
+                              .arg(box->request.caption, box->request.text)
+                              .toStdString());
+}
+
+int Driver::start(const QString &procedure, const QString &p1, const QString &p2, const QString &p3)
+{
+    const int t = rt::procedures::start(procedure, 25000, p1, p2, p3);
+    if (!t)
+        fail(QStringLiteral("no procedure named %1").arg(procedure));
+    return t;
+}
+
+rt::WindowPtr Driver::findWindow(const QString &name) const
+{
+    auto open = m_view.openWindows();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if ((*it)->procedure() == name || (*it)->title() == name)
+            return *it;
+    return nullptr;
+}
+
+rt::WindowPtr Driver::waitWindow(const QString &name)
+{
+    rt::WindowPtr found;
+    const bool ok = m_view.waitUntil([&] {
+        found = findWindow(name);
+        return found || m_view.pendingMessage();
+    }, m_timeout);
+    if (found)
+        return found;
+    if (ok)
+        failOnUnexpectedBox();
+    fail(QStringLiteral("window %1 did not open").arg(name));
+}
+
+void Driver::waitClosed(const rt::WindowPtr &w)
+{
+    const bool ok = m_view.waitUntil([&] { return !w->isOpen() || m_view.pendingMessage(); }, m_timeout);
+    if (!w->isOpen())
+        return;
+    if (ok)
+        failOnUnexpectedBox();
+    fail(QStringLiteral("window %1 did not close").arg(w->procedure()));
+}
+
+bool Driver::waitThreadEnded(int thread)
+{
+    return m_view.waitUntil([&] { return !rt::isAlive(thread); }, m_timeout);
+}
+
+int Driver::control(const rt::WindowPtr &w, const QString &id) const
+{
+    if (!w)
+        fail(QStringLiteral("no window for control %1").arg(id));
+    const int c = w->ctl(id);
+    if (!c)
+        fail(QStringLiteral("window %1 has no control %2").arg(w->procedure(), id));
+    return c;
+}
+
+void Driver::send(const rt::WindowPtr &w, rt::EventMsg msg)
+{
+    failOnUnexpectedBox();
+    msg.window = w->serial();
+    if (!rt::post(std::move(msg), w->thread()))
+        fail(QStringLiteral("the thread of window %1 has ended").arg(w->procedure()));
+    settle(w);
+}
+
+void Driver::settle(const rt::WindowPtr &w)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    rt::EventMsg marker;
+    marker.event = rt::Event::None;
+    HeadlessView *view = &m_view;
+    marker.apply = [done, view] {
+        done->store(true);
+        view->notifyAll();
+    };
+    // no window serial: whichever loop the thread runs takes the marker
+    if (!rt::post(std::move(marker), w->thread()))
+        return;
+    const bool ok = m_view.waitUntil([&] { return done->load() || m_view.pendingMessage() || !w->isOpen() || !rt::isAlive(w->thread()); },
+                                     m_timeout);
+    if (!ok)
+        fail(QStringLiteral("window %1 did not answer").arg(w->procedure()));
+}
+
+void Driver::press(const rt::WindowPtr &w, const QString &id)
+{
+    const int c = control(w, id);
+    if (w->disabled(c) || w->hidden(c))
+        fail(QStringLiteral("control %1 of %2 cannot be pressed (disabled or hidden)").arg(id, w->procedure()));
+    rt::EventMsg m;
+    m.event = rt::Event::Accepted;
+    m.control = c;
+    if (w->typeOf(c) == rt::Ctl::Check)
+        m.apply = [w, c] { w->setValue(c, w->value(c).toInt() ? 0 : 1); };
+    else if (c > 0 && w->canFocus(c))
+        m.apply = [w, c] { w->setFocus(c); };
+    send(w, std::move(m));
+}
+
+void Driver::type(const rt::WindowPtr &w, const QString &id, const QString &text)
+{
+    const int c = control(w, id);
+    if (w->disabled(c) || w->hidden(c))
+        fail(QStringLiteral("control %1 of %2 cannot take input (disabled or hidden)").arg(id, w->procedure()));
+    rt::EventMsg m;
+    m.event = rt::Event::Accepted;
+    m.control = c;
+    m.apply = [w, c, text] {
+        w->setFocus(c);
+        w->setValue(c, text);
+    };
+    send(w, std::move(m));
+}
+
+void Driver::check(const rt::WindowPtr &w, const QString &id, bool on)
+{
+    const int c = control(w, id);
+    if (w->value(c).toInt() != (on ? 1 : 0))
+        press(w, id);
+}
+
+void Driver::choose(const rt::WindowPtr &w, const QString &id, int row)
+{
+    const int c = control(w, id);
+    const auto t = w->typeOf(c);
+    const auto st = w->state(c);
+    const int n = st.rows.empty() ? int(st.from.size()) : int(st.rows.size());
+    if (row < 1 || row > n)
+        fail(QStringLiteral("control %1 of %2 has no row %3").arg(id).arg(w->procedure()).arg(row));
+    QString item = st.rows.empty() ? st.from.value(row - 1) : st.rows[row - 1].cells.value(0);
+    rt::EventMsg m;
+    m.event = rt::Event::NewSelection;
+    m.control = c;
+    const bool drop = t == rt::Ctl::DropList || t == rt::Ctl::DropCombo || t == rt::Ctl::Combo || t == rt::Ctl::Option;
+    m.apply = [w, c, row, item, drop] {
+        w->setFocus(c);
+        w->setSelected(c, row);
+        if (drop)
+            w->setValue(c, item);
+    };
+    send(w, std::move(m));
+    if (drop) {
+        rt::EventMsg a;
+        a.event = rt::Event::Accepted;
+        a.control = c;
+        send(w, std::move(a));
+    }
+}
+
+void Driver::choose(const rt::WindowPtr &w, const QString &id, const QString &text)
+{
+    const int c = control(w, id);
+    const auto st = w->state(c);
+    if (st.rows.empty()) {
+        const int i = int(st.from.indexOf(text));
+        if (i < 0)
+            fail(QStringLiteral("control %1 has no item \"%2\"").arg(id, text));
+        choose(w, id, i + 1);
+        return;
+    }
+    for (size_t i = 0; i < st.rows.size(); ++i)
+        if (st.rows[i].cells.value(0).trimmed() == text.trimmed()) {
+            choose(w, id, int(i) + 1);
+            return;
+        }
+    fail(QStringLiteral("control %1 has no row \"%2\"").arg(id, text));
+}
+
+void Driver::focus(const rt::WindowPtr &w, const QString &id)
+{
+    const int c = control(w, id);
+    rt::EventMsg m;
+    m.event = rt::Event::Selected;
+    m.control = c;
+    m.apply = [w, c] { w->setFocus(c); };
+    send(w, std::move(m));
+}
+
+void Driver::key(const rt::WindowPtr &w, int keyCode)
+{
+    rt::EventMsg m;
+    m.event = rt::Event::Key;
+    m.keyCode = keyCode;
+    send(w, std::move(m));
+}
+
+void Driver::post(const rt::WindowPtr &w, int event, const QString &id)
+{
+    rt::EventMsg m;
+    m.event = event;
+    m.control = id.isEmpty() ? 0 : control(w, id);
+    send(w, std::move(m));
+}
+
+QString Driver::text(const rt::WindowPtr &w, const QString &id) const { return w->text(control(w, id)); }
+QString Driver::value(const rt::WindowPtr &w, const QString &id) const { return w->valueText(control(w, id)); }
+bool Driver::hidden(const rt::WindowPtr &w, const QString &id) const { return w->hidden(control(w, id)); }
+bool Driver::disabled(const rt::WindowPtr &w, const QString &id) const { return w->disabled(control(w, id)); }
+std::vector<rt::Row> Driver::rows(const rt::WindowPtr &w, const QString &id) const { return w->rows(control(w, id)); }
+
+QStringList Driver::column(const rt::WindowPtr &w, const QString &id, int col) const
+{
+    QStringList out;
+    for (const auto &r : rows(w, id))
+        out << r.cells.value(col);
+    return out;
+}
+
+MessageRecord Driver::waitMessage()
+{
+    std::optional<MessageRecord> box;
+    m_view.waitUntil([&] { return bool(box = m_view.pendingMessage()); }, m_timeout);
+    if (!box)
+        fail(QStringLiteral("no message box came"));
+    return *box;
+}
+
+void Driver::answer(const MessageRecord &box, int button)
+{
+    m_view.answer(box.id, button);
+}
+
+void Driver::answer(const MessageRecord &box, const QString &button)
+{
+    const int i = int(box.request.buttons.indexOf(button));
+    if (i < 0)
+        fail(QStringLiteral("the box \"%1\" has no button %2").arg(box.request.text, button));
+    answer(box, i + 1);
+}
+
+MessageRecord Driver::expectMessage(const QString &textPart, int button)
+{
+    MessageRecord box = waitMessage();
+    if (!box.request.text.contains(textPart))
+        throw DriverError(QStringLiteral("expected a box with \"%1\", got \"%2\" — \"%3\"")
+                              .arg(textPart, box.request.caption, box.request.text)
+                              .toStdString());
+    answer(box, button);
+    return box;
+}
+
+} // namespace ui

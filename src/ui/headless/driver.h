@@ -1,0 +1,78 @@
+#pragma once
+
+#include "headlessview.h"
+
+#include "runtime/threads.h"
+
+#include <stdexcept>
+
+namespace ui {
+
+/** A test failed through the driver: a window did not come, or a message box
+ *  came that the test did not expect. The text says what was seen. */
+class DriverError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/** Drives the program as a user would, through the headless view: waits for
+ *  windows, presses, types, chooses, answers message boxes, reads controls.
+ *  Every action waits until the window's thread has handled it (or until the
+ *  thread shows a message box). */
+class Driver {
+public:
+    explicit Driver(HeadlessView &view, int timeoutMs = 5000);
+
+    /** Starts a registered procedure on a thread of its own. */
+    int start(const QString &procedure, const QString &p1 = {}, const QString &p2 = {}, const QString &p3 = {});
+
+    /** A window by its procedure name or its title. */
+    rt::WindowPtr waitWindow(const QString &procedureOrTitle);
+    rt::WindowPtr findWindow(const QString &procedureOrTitle) const;
+    void waitClosed(const rt::WindowPtr &w);
+    bool waitThreadEnded(int thread);
+
+    void press(const rt::WindowPtr &w, const QString &id);
+    void type(const rt::WindowPtr &w, const QString &id, const QString &text);
+    void check(const rt::WindowPtr &w, const QString &id, bool on);
+    /** Chooses a row (1-based) of a list, tree or drop list. */
+    void choose(const rt::WindowPtr &w, const QString &id, int row);
+    /** Chooses the row whose first column (or the item) has the text. */
+    void choose(const rt::WindowPtr &w, const QString &id, const QString &text);
+    void focus(const rt::WindowPtr &w, const QString &id);
+    void key(const rt::WindowPtr &w, int keyCode);
+    void post(const rt::WindowPtr &w, int event, const QString &id = {});
+    /** Waits until the window's thread has handled everything posted so far. */
+    void settle(const rt::WindowPtr &w);
+
+    QString text(const rt::WindowPtr &w, const QString &id) const;
+    QString value(const rt::WindowPtr &w, const QString &id) const;
+    bool hidden(const rt::WindowPtr &w, const QString &id) const;
+    bool disabled(const rt::WindowPtr &w, const QString &id) const;
+    std::vector<rt::Row> rows(const rt::WindowPtr &w, const QString &id) const;
+    QStringList column(const rt::WindowPtr &w, const QString &id, int col = 0) const;
+
+    /** The next message box; fails when none comes. */
+    MessageRecord waitMessage();
+    /** Answers the box with a button number or a button text ("&Tak"). */
+    void answer(const MessageRecord &box, int button);
+    void answer(const MessageRecord &box, const QString &button);
+    /** Waits for a box whose text contains `textPart` and answers it. */
+    MessageRecord expectMessage(const QString &textPart, int button = 1);
+    bool noMessagePending() const { return !m_view.pendingMessage(); }
+    std::vector<MessageRecord> messages() const { return m_view.messageHistory(); }
+
+    HeadlessView &view() { return m_view; }
+    int timeout() const { return m_timeout; }
+
+private:
+    int control(const rt::WindowPtr &w, const QString &id) const;
+    void send(const rt::WindowPtr &w, rt::EventMsg msg);
+    [[noreturn]] void fail(const QString &what) const;
+    void failOnUnexpectedBox() const;
+
+    HeadlessView &m_view;
+    int m_timeout;
+};
+
+} // namespace ui

@@ -1,0 +1,176 @@
+#include "headlessview.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace ui {
+
+HeadlessView::HeadlessView() = default;
+
+HeadlessView::~HeadlessView()
+{
+    if (rt::view() == this)
+        rt::setView(nullptr);
+    if (rt::Window::observer() == this)
+        rt::Window::setObserver(nullptr);
+}
+
+void HeadlessView::install()
+{
+    rt::setView(this);
+    rt::Window::setObserver(this);
+}
+
+void HeadlessView::notifyAll()
+{
+    { std::lock_guard lock(m_mutex); }
+    m_cv.notify_all();
+}
+
+void HeadlessView::windowOpened(const rt::WindowPtr &w)
+{
+    { std::lock_guard lock(m_mutex); m_windows.push_back(w); }
+    m_cv.notify_all();
+}
+
+void HeadlessView::windowChanged(const rt::WindowPtr &, int) { m_cv.notify_all(); }
+
+void HeadlessView::windowClosed(const rt::WindowPtr &w)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), w), m_windows.end());
+    }
+    m_cv.notify_all();
+}
+
+int HeadlessView::message(const rt::MessageRequest &request)
+{
+    std::unique_lock lock(m_mutex);
+    MessageRecord rec;
+    rec.request = request;
+    rec.id = ++m_nextId;
+    if (m_autoAnswer) {
+        rec.answer = request.defaultButton;
+        rec.answered = true;
+        m_history.push_back(rec);
+        return rec.answer;
+    }
+    const quint64 id = rec.id;
+    m_pending.push_back(rec);
+    m_cv.notify_all();
+    m_cv.wait(lock, [&] {
+        return std::none_of(m_pending.begin(), m_pending.end(), [&](const MessageRecord &r) { return r.id == id; });
+    });
+    auto it = std::find_if(m_history.rbegin(), m_history.rend(), [&](const MessageRecord &r) { return r.id == id; });
+    return it == m_history.rend() ? request.defaultButton : it->answer;
+}
+
+QString HeadlessView::fileDialog(const rt::FileDialogRequest &request)
+{
+    std::lock_guard lock(m_mutex);
+    m_fileDialogs.push_back(request);
+    if (m_fileAnswers.empty())
+        return QString();
+    QString a = m_fileAnswers.front();
+    m_fileAnswers.pop_front();
+    return a;
+}
+
+void HeadlessView::showHelp(const QString &file, const QString &topic)
+{
+    { std::lock_guard lock(m_mutex); m_help.emplace_back(file, topic); }
+    m_cv.notify_all();
+}
+
+void HeadlessView::openMenu()
+{
+    { std::lock_guard lock(m_mutex); ++m_menuOpened; }
+    m_cv.notify_all();
+}
+
+std::vector<rt::WindowPtr> HeadlessView::openWindows() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_windows;
+}
+
+bool HeadlessView::waitUntil(const std::function<bool()> &pred, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        lock.unlock();
+        const bool ok = pred();
+        lock.lock();
+        if (ok)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        // model changes of other windows notify too; a short slice covers the
+        // conditions nobody notifies about (a thread ending)
+        m_cv.wait_for(lock, std::chrono::milliseconds(10));
+    }
+}
+
+std::optional<MessageRecord> HeadlessView::pendingMessage() const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_pending.empty())
+        return std::nullopt;
+    return m_pending.front();
+}
+
+void HeadlessView::answer(quint64 id, int button)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = std::find_if(m_pending.begin(), m_pending.end(), [&](const MessageRecord &r) { return r.id == id; });
+        if (it == m_pending.end())
+            return;
+        MessageRecord rec = *it;
+        rec.answer = button;
+        rec.answered = true;
+        m_history.push_back(rec);
+        m_pending.erase(it);
+    }
+    m_cv.notify_all();
+}
+
+std::vector<MessageRecord> HeadlessView::messageHistory() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_history;
+}
+
+void HeadlessView::scriptFileDialog(const QString &answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_fileAnswers.push_back(answer);
+}
+
+std::vector<rt::FileDialogRequest> HeadlessView::fileDialogs() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_fileDialogs;
+}
+
+int HeadlessView::menuOpened() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_menuOpened;
+}
+
+std::vector<std::pair<QString, QString>> HeadlessView::helpShown() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_help;
+}
+
+void HeadlessView::setAutoAnswer(bool on)
+{
+    std::lock_guard lock(m_mutex);
+    m_autoAnswer = on;
+}
+
+} // namespace ui

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "runtime/view.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace ui {
+
+/** One message box as the program showed it, and the answer it got. */
+struct MessageRecord {
+    rt::MessageRequest request;
+    int answer = 0;
+    bool answered = false;
+    quint64 id = 0;
+};
+
+/** The view without widgets: it keeps the open windows and holds every message
+ *  box until a test (through the driver) answers it. */
+class HeadlessView : public rt::View {
+public:
+    HeadlessView();
+    ~HeadlessView() override;
+
+    /** Installs this view for the process (windows and message boxes). */
+    void install();
+
+    void windowOpened(const rt::WindowPtr &w) override;
+    void windowChanged(const rt::WindowPtr &w, int control) override;
+    void windowClosed(const rt::WindowPtr &w) override;
+    int message(const rt::MessageRequest &request) override;
+    QString fileDialog(const rt::FileDialogRequest &request) override;
+    void showHelp(const QString &file, const QString &topic) override;
+    void openMenu() override;
+
+    // -- for the driver -----------------------------------------------------------
+    std::vector<rt::WindowPtr> openWindows() const;
+    /** Waits until pred() holds, re-checked on every change; false on timeout. */
+    bool waitUntil(const std::function<bool()> &pred, int timeoutMs);
+    /** The oldest unanswered box, if any. */
+    std::optional<MessageRecord> pendingMessage() const;
+    void answer(quint64 id, int button);
+    std::vector<MessageRecord> messageHistory() const;
+    void scriptFileDialog(const QString &answer);
+    std::vector<rt::FileDialogRequest> fileDialogs() const;
+    int menuOpened() const;
+    std::vector<std::pair<QString, QString>> helpShown() const;
+    /** When set, every box is answered at once with its default button. */
+    void setAutoAnswer(bool on);
+    void notifyAll();
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::vector<rt::WindowPtr> m_windows;
+    std::deque<MessageRecord> m_pending;
+    std::vector<MessageRecord> m_history;
+    std::deque<QString> m_fileAnswers;
+    std::vector<rt::FileDialogRequest> m_fileDialogs;
+    std::vector<std::pair<QString, QString>> m_help;
+    int m_menuOpened = 0;
+    quint64 m_nextId = 0;
+    bool m_autoAnswer = false;
+};
+
+} // namespace ui

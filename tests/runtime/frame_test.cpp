@@ -1,0 +1,194 @@
+#include "fixture.h"
+
+#include <thread>
+
+using namespace testsupport;
+
+namespace {
+
+rt::FrameOptions guardedRegistered()
+{
+    rt::FrameOptions o;
+    o.guarded = true;
+    o.registered = true;
+    return o;
+}
+
+int countOpen(ui::HeadlessView &view, const QString &proc)
+{
+    int n = 0;
+    for (auto &w : view.openWindows())
+        n += w->procedure() == proc;
+    return n;
+}
+
+} // namespace
+
+TEST_F(RuntimeTest, SecondRequestBringsTheGuardedWindowForwardAndOpensNothing)
+{
+    registerTool("Strzezone", guardedRegistered());
+    const int first = d.start("Strzezone");
+    auto w = d.waitWindow("Strzezone");
+    EXPECT_EQ(rt::instance::holder("Strzezone"), first);
+    EXPECT_TRUE(rt::DANE_WATKI().hasThread(first));
+
+    // the user iconizes it, then chooses the command again
+    rt::EventMsg iconize;
+    iconize.apply = [w] { w->setIconized(true); w->setActive(false); };
+    rt::post(std::move(iconize), first);
+    d.settle(w);
+    const int second = d.start("Strzezone");
+    ASSERT_TRUE(d.waitThreadEnded(second));
+    d.settle(w);
+
+    EXPECT_EQ(countOpen(view, "Strzezone"), 1);
+    EXPECT_FALSE(w->isIconized());
+    EXPECT_TRUE(w->isActive());
+    EXPECT_EQ(rt::instance::holder("Strzezone"), first);
+    EXPECT_EQ(rt::DANE_WATKI().count(), 1);
+
+    // a picker opens beside it and leaves the slot alone
+    const int picker = d.start("Strzezone", "4");
+    EXPECT_TRUE(view.waitUntil([&] { return countOpen(view, "Strzezone") == 2; }, 3000));
+    rt::post(rt::Event::CloseWindow, picker);
+    ASSERT_TRUE(d.waitThreadEnded(picker));
+    EXPECT_EQ(rt::instance::holder("Strzezone"), first);
+
+    // closing the only instance frees the slot; the next request opens anew
+    rt::post(rt::Event::CloseWindow, first);
+    ASSERT_TRUE(d.waitThreadEnded(first));
+    EXPECT_EQ(rt::instance::holder("Strzezone"), 0);
+    EXPECT_FALSE(rt::DANE_WATKI().hasThread(first));
+    const int third = d.start("Strzezone");
+    d.waitWindow("Strzezone");
+    EXPECT_EQ(rt::instance::holder("Strzezone"), third);
+}
+
+TEST_F(RuntimeTest, TwoThreadsRacingForOneGuardedProcedureOpenOneWindow)
+{
+    registerTool("Wyscig", guardedRegistered());
+    for (int round = 0; round < 10; ++round) {
+        const int a = d.start("Wyscig");
+        const int b = d.start("Wyscig");
+        d.waitWindow("Wyscig");
+        // one of them is refused and ends; the other keeps its window
+        ASSERT_TRUE(view.waitUntil([&] { return !rt::isAlive(a) || !rt::isAlive(b); }, 3000));
+        EXPECT_EQ(countOpen(view, "Wyscig"), 1);
+        EXPECT_EQ(rt::DANE_WATKI().count(), 1);
+        const int winner = rt::isAlive(a) ? a : b;
+        rt::post(rt::Event::CloseWindow, winner);
+        ASSERT_TRUE(d.waitThreadEnded(winner));
+        EXPECT_EQ(rt::DANE_WATKI().count(), 0);
+    }
+}
+
+TEST_F(RuntimeTest, EachClosingWindowRemovesExactlyItsOwnRegisterEntry)
+{
+    rt::FrameOptions o;
+    o.registered = true;
+    registerTool("Rejestrowane", o);
+    rt::DANE_WATKI().add(999, 11);   // a declaration window of another library
+    std::vector<int> threads;
+    for (int i = 0; i < 3; ++i) {
+        threads.push_back(d.start("Rejestrowane"));
+        ASSERT_TRUE(view.waitUntil([&] { return rt::DANE_WATKI().hasThread(threads.back()); }, 3000));
+    }
+    rt::post(rt::Event::CloseWindow, threads[1]);
+    ASSERT_TRUE(d.waitThreadEnded(threads[1]));
+    std::vector<int> left;
+    for (auto &e : rt::DANE_WATKI().entries())
+        left.push_back(e.thread);
+    EXPECT_EQ(left, (std::vector<int>{999, threads[0], threads[2]}));
+    EXPECT_TRUE(rt::DANE_WATKI().hasKind(11));
+    rt::DANE_WATKI().removeThread(999);
+}
+
+TEST_F(RuntimeTest, CallerWaitingForItsChildIgnoresCommandsAndResumesOnItsSignal)
+{
+    // the child posts 1024 to the thread it was given when its window closes
+    rt::procedures::add("Dziecko", [](const QString &callerThread, const QString &, const QString &) {
+        rt::FrameOptions o;
+        o.procedure = "Dziecko";
+        o.closeButton = "?Cancel";
+        ToolWindow w(o, toolDecl("Dziecko"));
+        w.onKill = [callerThread](ToolWindow &) { rt::post(rt::Event::User, callerThread.toInt()); };
+        w.Run();
+    });
+    registerTool("Rodzic", {}, [](ToolWindow &w) {
+        w.onAccepted = [](ToolWindow &t) {
+            if (t.field() == t.ctl("?B1")) {
+                rt::procedures::start("Dziecko", 25000, QString::number(rt::thread()));
+                rt::waitForUserEvent(rt::Event::User);
+                t.status("wrócono");
+            } else if (t.field() == t.ctl("?C1")) {
+                t.status("komenda");
+            }
+        };
+    });
+    d.start("Rodzic");
+    auto parent = d.waitWindow("Rodzic");
+    d.press(parent, "?B1");
+    auto child = d.waitWindow("Dziecko");
+    d.press(parent, "?C1");           // a command while waiting: dropped
+    EXPECT_EQ(d.value(parent, "?STATUS"), "");
+    d.press(child, "?Cancel");
+    d.waitClosed(child);
+    ASSERT_TRUE(view.waitUntil([&] { return parent->valueText(parent->ctl("?STATUS")) == "wrócono"; }, 3000));
+    d.press(parent, "?C1");
+    EXPECT_EQ(d.value(parent, "?STATUS"), "komenda");
+}
+
+TEST_F(RuntimeTest, LoneAltOpensTheMenuOnlyOnTheFramesThread)
+{
+    registerTool("Alt", {});
+    // a window on another thread: nothing
+    d.start("Alt");
+    auto other = d.waitWindow("Alt");
+    d.key(other, rt::Key::Alt);
+    EXPECT_EQ(view.menuOpened(), 0);
+    d.press(other, "?Cancel");
+    d.waitClosed(other);
+
+    // a window on the frame's thread (this one): the menu opens
+    ASSERT_EQ(rt::thread(), 1);
+    std::thread user([&] {
+        auto w = d.waitWindow("Alt");
+        d.key(w, rt::Key::Alt);
+        d.press(w, "?Cancel");
+    });
+    rt::procedures::call("Alt");
+    user.join();
+    EXPECT_EQ(view.menuOpened(), 1);
+}
+
+TEST_F(RuntimeTest, AWindowClosedWithEventsStillQueuedEndsCleanly)
+{
+    registerTool("Szybkie", {});
+    const int t = d.start("Szybkie");
+    auto w = d.waitWindow("Szybkie");
+    rt::post(rt::Event::CloseWindow, t);
+    for (int i = 0; i < 50; ++i)
+        rt::post(rt::Event::Accepted, w->ctl("?B1"), t);
+    ASSERT_TRUE(d.waitThreadEnded(t));
+    EXPECT_FALSE(rt::post(rt::Event::Accepted, t)) << "a post to an ended thread is ignored";
+    EXPECT_FALSE(rt::post(rt::Event::User, 424242));
+}
+
+TEST_F(RuntimeTest, WindowPlaceIsKeptUnderItsProcedureName)
+{
+    registerTool("Miejsce", {});
+    d.start("Miejsce");
+    auto w = d.waitWindow("Miejsce");
+    EXPECT_EQ(w->geometry().size(), QSize(200, 120)) << "no section: the design size";
+    rt::EventMsg move;
+    move.apply = [w] { w->setGeometry(QRect(40, 50, 300, 180)); };
+    rt::post(std::move(move), w->thread());
+    d.press(w, "?Cancel");
+    d.waitClosed(w);
+    EXPECT_EQ(rt::ini::get(rt::IniManager().file(), "Miejsce", "Width"), "300");
+
+    d.start("Miejsce");
+    auto again = d.waitWindow("Miejsce");
+    EXPECT_EQ(again->geometry(), QRect(40, 50, 300, 180));
+    d.press(again, "?Cancel");
+}

@@ -1,0 +1,91 @@
+#include "runtime/ini.h"
+#include "runtime/locale.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString write(const QTemporaryDir &dir, const QByteArray &content)
+{
+    const QString path = dir.filePath("probe.ini");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    return path;
+}
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(Ini, ReadsLikeWindowsProfiles)
+{
+    QTemporaryDir dir;
+    const QString f = write(dir, "; komentarz\r\n[Uzytkownik]\r\n  Firma =  Kowalski  \r\nśmieci bez znaku\r\n"
+                                 "=bez klucza\r\n[Inna]\r\nfirma=inna\r\n");
+    struct { const char *section, *key, *expected; } cases[] = {
+        {"uzytkownik", "firma", "Kowalski"},     // sections and keys without regard to case
+        {"UZYTKOWNIK", "FIRMA", "Kowalski"},
+        {"Inna", "firma", "inna"},
+        {"Brak", "firma", "domyślna"},           // missing section
+        {"Uzytkownik", "brak", "domyślna"},      // missing key
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(rt::ini::get(f, c.section, c.key, "domyślna"), QString::fromUtf8(c.expected)) << c.section << "/" << c.key;
+}
+
+TEST(Ini, WritingKeepsEveryOtherLine)
+{
+    QTemporaryDir dir;
+    const QString f = write(dir, "; komentarz\r\n[uzytkownik]\r\nfirma=Stara\r\nśmieci\r\n[Inna]\r\nklucz=1\r\n");
+    ASSERT_TRUE(rt::ini::put(f, "Uzytkownik", "FIRMA", "Nowa sp. z o.o."));
+    ASSERT_TRUE(rt::ini::put(f, "Inna", "drugi", "2"));
+    ASSERT_TRUE(rt::ini::put(f, "Trzecia", "k", "v"));
+    EXPECT_EQ(read(f), QByteArray("; komentarz\r\n[uzytkownik]\r\nFIRMA=Nowa sp. z o.o.\r\nśmieci\r\n[Inna]\r\nklucz=1\r\n"
+                                  "drugi=2\r\n\r\n[Trzecia]\r\nk=v\r\n"));
+}
+
+TEST(Ini, MissingFolderIsCreatedAndMissingFileReadsEmpty)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath("nie/ma/takiego/folderu/zodivar.ini");
+    EXPECT_EQ(rt::ini::get(f, "uzytkownik", "firma"), "");
+    EXPECT_TRUE(rt::ini::put(f, "uzytkownik", "firma", "Łódź"));
+    EXPECT_EQ(rt::ini::get(f, "uzytkownik", "firma"), QString::fromUtf8("Łódź"));
+}
+
+TEST(Ini, GarbageFileNeverBreaksReading)
+{
+    QTemporaryDir dir;
+    QByteArray junk;
+    for (int i = 0; i < 4096; ++i)
+        junk += char((i * 37) % 256);
+    const QString f = write(dir, junk + "\n[Main]\nWidth=528\n" + junk);
+    EXPECT_EQ(rt::ini::get(f, "Main", "Width"), "528");
+    EXPECT_TRUE(rt::ini::put(f, "Main", "Height", "234"));
+    EXPECT_EQ(rt::ini::get(f, "Main", "Height"), "234");
+}
+
+TEST(Locale, PolishCollationOrder)
+{
+    struct { const char *a, *b; } less[] = {
+        {"Cebula", "Ćma"}, {"Ćma", "Dąb"}, {"Lublin", "Łódź"}, {"Zebra", "Źdźbło"}, {"Źdźbło", "Żaba"},
+        {"Anna", "anna"}, {"anna", "Ąbc"}, {"Firma 1", "FirmaA"}, {"Ab", "Abc"},
+    };
+    for (auto &c : less) {
+        EXPECT_LT(rt::locale::compare(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), 0) << c.a << " < " << c.b;
+        EXPECT_GT(rt::locale::compare(QString::fromUtf8(c.b), QString::fromUtf8(c.a)), 0);
+    }
+    EXPECT_EQ(rt::locale::compare("Łódź", "Łódź"), 0);
+    EXPECT_EQ(rt::locale::upper(QString::fromUtf8("zażółć gęślą jaźń")), QString::fromUtf8("ZAŻÓŁĆ GĘŚLĄ JAŹŃ"));
+    EXPECT_EQ(rt::locale::lower(QString::fromUtf8("ĄĆĘŁŃÓŚŹŻ")), QString::fromUtf8("ąćęłńóśźż"));
+    EXPECT_EQ(rt::locale::buttonCaptions().join(","), QString::fromUtf8("OK,&Tak,&Nie,&Wyjdź,&Powtórz,&Ignoruj,&Anuluj,&Pomoc"));
+}
