@@ -41,6 +41,8 @@ const std::vector<Rewrite> &rewrites()
          QStringLiteral("INFORMATION_SCHEMA_VIEW_TABLE_USAGE")},
         {RE(QStringLiteral("\\bconvert\\s*\\(\\s*n?varchar\\s*\\(\\s*\\d+\\s*\\)\\s*,"), RE::CaseInsensitiveOption),
          QStringLiteral("convert_text(")},
+        // "isnull" is an operator word in SQLite and cannot name a function.
+        {RE(QStringLiteral("\\bisnull\\s*\\("), RE::CaseInsensitiveOption), QStringLiteral("ifnull(")},
         {RE(QStringLiteral("\\bdatepart\\s*\\(\\s*(\\w+)\\s*,"), RE::CaseInsensitiveOption),
          QStringLiteral("datepart('\\1',")},
     };

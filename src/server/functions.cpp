@@ -86,11 +86,6 @@ QDateTime dateArg(sqlite3_value *v)
     return d;
 }
 
-void fnIsnull(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    api().resultValue(ctx, api().valueType(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
-}
-
 void fnGetdate(sqlite3_context *ctx, int, sqlite3_value **)
 {
     resultText(ctx, now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -197,7 +192,6 @@ void registerFunctions(QSqlDatabase &db)
     if (!handle)
         return;
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    a.createFunction(handle, "isnull", 2, det, nullptr, fnIsnull, nullptr, nullptr, nullptr);
     a.createFunction(handle, "getdate", 0, SQLITE_UTF8, nullptr, fnGetdate, nullptr, nullptr, nullptr);
     a.createFunction(handle, "datepart", 2, det, nullptr, fnDatepart, nullptr, nullptr, nullptr);
     a.createFunction(handle, "year", 1, det, nullptr, fnDatePiece<0>, nullptr, nullptr, nullptr);
