@@ -1,0 +1,141 @@
+#include "dialect.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace db {
+namespace {
+
+QString normalized(const QString &s) { return s.simplified().toLower(); }
+
+// Statements of the program whose server form has no direct SQLite reading
+// (string '+' concatenation above all); keyed by their normalized text.
+const QHash<QString, QString> &knownStatements()
+{
+    static const QHash<QString, QString> map = [] {
+        QHash<QString, QString> m;
+        m.insert(normalized(QStringLiteral(
+                     "select convert(varchar(10),Day(GetDate()))+'-'+convert(varchar(10),Month(GetDate()))"
+                     "+'-'+convert(varchar(10),Year(GetDate()))")),
+                 QStringLiteral("select day(getdate()) || '-' || month(getdate()) || '-' || year(getdate())"));
+        return m;
+    }();
+    return map;
+}
+
+struct Rewrite {
+    QRegularExpression pattern;
+    QString replacement;
+};
+
+const std::vector<Rewrite> &rewrites()
+{
+    using RE = QRegularExpression;
+    static const std::vector<Rewrite> list = {
+        {RE(QStringLiteral("\\s+with\\s*\\(\\s*nolock\\s*\\)"), RE::CaseInsensitiveOption), QString()},
+        {RE(QStringLiteral("\\s*\\(\\s*nolock\\s*\\)"), RE::CaseInsensitiveOption), QString()},
+        {RE(QStringLiteral("\\bdbo\\."), RE::CaseInsensitiveOption), QString()},
+        {RE(QStringLiteral("@@version"), RE::CaseInsensitiveOption),
+         QStringLiteral("('SQLite ' || sqlite_version() || ' ' || substr(sqlite_source_id(),1,4) || ' - ' || sqlite_source_id())")},
+        {RE(QStringLiteral("\\binformation_schema\\.view_table_usage\\b"), RE::CaseInsensitiveOption),
+         QStringLiteral("INFORMATION_SCHEMA_VIEW_TABLE_USAGE")},
+        {RE(QStringLiteral("\\bconvert\\s*\\(\\s*n?varchar\\s*\\(\\s*\\d+\\s*\\)\\s*,"), RE::CaseInsensitiveOption),
+         QStringLiteral("convert_text(")},
+        // "isnull" is an operator word in SQLite and cannot name a function.
+        {RE(QStringLiteral("\\bisnull\\s*\\("), RE::CaseInsensitiveOption), QStringLiteral("ifnull(")},
+        {RE(QStringLiteral("\\bdatepart\\s*\\(\\s*(\\w+)\\s*,"), RE::CaseInsensitiveOption),
+         QStringLiteral("datepart('\\1',")},
+    };
+    return list;
+}
+
+// "update T set .. from T a where .." names T twice on the server; SQLite's
+// UPDATE .. FROM would join a second copy of T and update every row.
+QString rewriteUpdateFrom(const QString &s)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*update\\s+(\\w+)\\s+set\\s+(.*?)\\s+from\\s+(\\w+)\\s+(?:as\\s+)?(\\w+)\\s+where\\s+(.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(s);
+    if (!m.hasMatch() || m.captured(1).compare(m.captured(3), Qt::CaseInsensitive) != 0)
+        return s;
+    const QString table = m.captured(1);
+    QString where = m.captured(5);
+    where.replace(QRegularExpression(QStringLiteral("\\b%1\\.").arg(QRegularExpression::escape(m.captured(4)))),
+                  table + QLatin1Char('.'));
+    return QStringLiteral("update %1 set %2 where %3").arg(table, m.captured(2), where);
+}
+
+QString rewriteTop(const QString &s)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\s*select\\s+)top\\s*\\(?\\s*(\\d+)\\s*\\)?\\s+(.*)$"),
+                                       QRegularExpression::CaseInsensitiveOption
+                                           | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(s);
+    if (!m.hasMatch())
+        return s;
+    return m.captured(1) + m.captured(3) + QStringLiteral(" limit ") + m.captured(2);
+}
+
+} // namespace
+
+QString Dialect::translate(const QString &statement) const
+{
+    if (m_kind == Kind::SqlServer)
+        return statement;
+    const auto known = knownStatements().constFind(normalized(statement));
+    if (known != knownStatements().constEnd())
+        return *known;
+    QString s = statement;
+    for (const auto &r : rewrites())
+        s.replace(r.pattern, r.replacement);
+    s = rewriteUpdateFrom(s);
+    s = rewriteTop(s);
+    return s;
+}
+
+QString Dialect::nolock() const
+{
+    return m_kind == Kind::SqlServer ? QStringLiteral(" with (NOLOCK)") : QString();
+}
+
+QString Dialect::selectFirst(int n, const QString &selectRest) const
+{
+    if (m_kind == Kind::SqlServer)
+        return QStringLiteral("select top %1 %2").arg(n).arg(selectRest);
+    return QStringLiteral("select %1 limit %2").arg(selectRest).arg(n);
+}
+
+QString Dialect::lastIdentity() const
+{
+    return m_kind == Kind::SqlServer ? QStringLiteral("select SCOPE_IDENTITY()")
+                                     : QStringLiteral("select last_insert_rowid()");
+}
+
+QString Dialect::serverNow() const
+{
+    return m_kind == Kind::SqlServer ? QStringLiteral("select getdate()")
+                                     : QStringLiteral("select datetime('now','localtime')");
+}
+
+QString Dialect::versionQuery() const
+{
+    return translate(QStringLiteral("select 1,@@version"));
+}
+
+QString Dialect::isnull() const
+{
+    return m_kind == Kind::SqlServer ? QStringLiteral("isnull") : QStringLiteral("ifnull");
+}
+
+QString Dialect::concat(const QString &a, const QString &b) const
+{
+    return m_kind == Kind::SqlServer ? a + QStringLiteral(" + ") + b : a + QStringLiteral(" || ") + b;
+}
+
+QString Dialect::viewBaseTable() const
+{
+    return translate(QStringLiteral("select table_name from information_schema.view_table_usage where view_name=?"));
+}
+
+} // namespace db

@@ -1,0 +1,203 @@
+#include "statement.h"
+#include "connection.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <mutex>
+
+namespace db {
+namespace {
+
+std::mutex g_mutex;
+CallHandler g_handler;
+
+QString errorText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    if (t.isEmpty())
+        t = QStringLiteral("Błąd wykonania polecenia SQL.");
+    return t;
+}
+
+QVariant bindable(const QVariant &v, const Dialect &dialect)
+{
+    if (v.userType() == qMetaTypeId<Decimal>()) {
+        const Decimal d = v.value<Decimal>();
+        // SQLite keeps NUMERIC values as integers when they are whole and as
+        // REAL otherwise; the server takes the exact text.
+        if (dialect.kind() == Dialect::Kind::Sqlite)
+            return d.units() % 100 == 0 ? QVariant(qlonglong(d.toLongLong())) : QVariant(d.toDouble());
+        return d.toString();
+    }
+    if (v.typeId() == QMetaType::Bool)
+        return int(v.toBool());
+    return v;
+}
+
+Result run(Connection &c, const QString &text, const Params &params)
+{
+    QSqlQuery q(c.database());
+    q.setForwardOnly(true);
+    if (!q.prepare(text))
+        return Result::failure(errorText(q.lastError()));
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, bindable(params[i], c.dialect()));
+    if (!q.exec())
+        return Result::failure(errorText(q.lastError()));
+    Result r;
+    // A procedure on the server may answer with several result sets; the
+    // program reads the first one that has columns.
+    do {
+        if (q.isSelect()) {
+            const int columns = q.record().count();
+            while (q.next()) {
+                ResultRow row;
+                row.reserve(columns);
+                for (int i = 0; i < columns; ++i)
+                    row.append(q.value(i));
+                r.rows.push_back(std::move(row));
+            }
+            if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
+                return Result::failure(errorText(q.lastError()));
+            break;
+        }
+        r.affected = q.numRowsAffected();
+    } while (q.nextResult());
+    return r;
+}
+
+} // namespace
+
+bool parseCall(const QString &statement, const Params &params, Call &call, QString *error)
+{
+    static const QRegularExpression head(
+        QStringLiteral("^\\s*\\{?\\s*call\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s*(\\((.*)\\))?\\s*\\}?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = head.match(statement);
+    if (!m.hasMatch())
+        return false;
+    call = Call{};
+    call.name = m.captured(1);
+    if (call.name.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
+        call.name = call.name.mid(4);
+    const QString args = m.captured(3);
+    int next = 0;
+    int i = 0;
+    auto bad = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return true;
+    };
+    auto skipBlanks = [&] { while (i < args.size() && args[i].isSpace()) ++i; };
+    skipBlanks();
+    if (i >= args.size())
+        return true;
+    for (;;) {
+        skipBlanks();
+        if (i >= args.size())
+            return bad(QStringLiteral("Niepełna lista argumentów procedury %1.").arg(call.name));
+        const QChar ch = args[i];
+        if (ch == QLatin1Char('?')) {
+            if (next >= params.size())
+                return bad(QStringLiteral("Za mało parametrów dla procedury %1.").arg(call.name));
+            call.args.append(params[next++]);
+            ++i;
+        } else if (ch == QLatin1Char('\'') || (ch == QLatin1Char('N') && i + 1 < args.size() && args[i + 1] == QLatin1Char('\''))) {
+            if (ch == QLatin1Char('N'))
+                ++i;
+            ++i;
+            QString text;
+            for (;;) {
+                if (i >= args.size())
+                    return bad(QStringLiteral("Niezamknięty tekst w wywołaniu %1.").arg(call.name));
+                if (args[i] == QLatin1Char('\'')) {
+                    if (i + 1 < args.size() && args[i + 1] == QLatin1Char('\'')) {
+                        text += QLatin1Char('\'');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += args[i++];
+            }
+            call.args.append(text);
+        } else {
+            int start = i;
+            while (i < args.size() && args[i] != QLatin1Char(',') && !args[i].isSpace())
+                ++i;
+            const QString word = args.mid(start, i - start);
+            bool ok = false;
+            const qlonglong whole = word.toLongLong(&ok);
+            if (ok) {
+                call.args.append(whole);
+            } else {
+                const Decimal d = Decimal::fromString(word, &ok);
+                if (!ok)
+                    return bad(QStringLiteral("Niedozwolony argument \"%1\" procedury %2.").arg(word, call.name));
+                call.args.append(QVariant::fromValue(d));
+            }
+        }
+        skipBlanks();
+        if (i >= args.size())
+            break;
+        if (args[i] != QLatin1Char(','))
+            return bad(QStringLiteral("Niedozwolony argument procedury %1.").arg(call.name));
+        ++i;
+    }
+    return true;
+}
+
+void setCallHandler(CallHandler handler)
+{
+    std::lock_guard l(g_mutex);
+    g_handler = std::move(handler);
+}
+
+Result executeNative(const QString &statement, const Params &params)
+{
+    Connection *c = Connection::current();
+    if (!c)
+        return Result::failure(Connection::lastOpenError());
+    Result r = run(*c, statement, params);
+    if (!r.ok && !c->isOpen())
+        Connection::closeThreadConnection();
+    return r;
+}
+
+Result execute(const QString &statement, const Params &params)
+{
+    Connection *c = Connection::current();
+    if (!c)
+        return Result::failure(Connection::lastOpenError());
+    Call call;
+    QString error;
+    if (parseCall(statement, params, call, &error)) {
+        if (!error.isEmpty())
+            return Result::failure(error);
+        if (c->dialect().hasStoredProcedures()) {
+            QStringList marks;
+            for (int i = 0; i < call.args.size(); ++i)
+                marks << QStringLiteral("?");
+            const QString text = marks.isEmpty() ? QStringLiteral("{CALL %1}").arg(call.name)
+                                                 : QStringLiteral("{CALL %1(%2)}").arg(call.name, marks.join(QLatin1Char(',')));
+            return executeNative(text, call.args);
+        }
+        CallHandler handler;
+        {
+            std::lock_guard l(g_mutex);
+            handler = g_handler;
+        }
+        if (!handler)
+            return Result::failure(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
+        return handler(call);
+    }
+    return executeNative(c->dialect().translate(statement), params);
+}
+
+} // namespace db

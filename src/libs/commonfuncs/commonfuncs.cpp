@@ -1,0 +1,250 @@
+#include "commonfuncs.h"
+
+#include <runtime/message.h>
+#include <server/server.h>
+
+#include <QRegularExpression>
+
+#include <mutex>
+
+namespace {
+
+struct ErrorState {
+    int code = 0;
+    QString text;
+};
+thread_local ErrorState t_error;
+
+void setOk() { t_error = {}; }
+void setFailure(const QString &text) { t_error = {kErrServer, text}; }
+
+db::Result run(const QString &statement, const Params &params)
+{
+    server::install();
+    db::Result r = db::execute(statement, params);
+    if (r.ok)
+        setOk();
+    else
+        setFailure(r.error);
+    return r;
+}
+
+template <class Buffer>
+void runInto(Buffer &buffer, const QString &statement, const Params &params)
+{
+    buffer.SQL = statement;
+    const db::Result r = run(statement, params);
+    buffer.load(r.ok ? r.rows : std::vector<db::ResultRow>{});
+}
+
+template <class Buffer>
+bool readNext(Buffer &buffer)
+{
+    if (buffer.next()) {
+        setOk();
+        return true;
+    }
+    t_error = {kErrNoRecord, QString()};
+    return false;
+}
+
+std::mutex g_hookMutex;
+KalendarzHook g_kalendarz;
+
+} // namespace
+
+const QString kCaptionInformacja = QStringLiteral("KV-Zordi: Informacja");
+const QString kCaptionOstrzezenie = QStringLiteral("KV-Zordi: Ostrzeżenie");
+
+int ERRORCODE() { return t_error.code; }
+QString FILEERROR() { return t_error.code == kErrServer ? t_error.text : QString(); }
+QString ERROR()
+{
+    switch (t_error.code) {
+    case 0: return QString();
+    case kErrNoRecord: return QStringLiteral("Record Not Available");
+    default: return t_error.text;
+    }
+}
+
+void EXECSQL(const QString &statement, const Params &params) { runInto(ZAPYTANIESQL, statement, params); }
+void EXECSQL(coredata::ZapytanieSqlBuffer &buffer, const QString &statement, const Params &params)
+{
+    runInto(buffer, statement, params);
+}
+void EXECVAX(const QString &statement, const Params &params) { runInto(VAX_FK, statement, params); }
+void EXECVAY(const QString &statement, const Params &params) { runInto(VAY_FK, statement, params); }
+
+QString FUNCVAY(const QString &statement, const Params &params)
+{
+    const db::Result r = run(statement, params);
+    if (!r.ok || r.rows.empty() || r.rows.front().isEmpty())
+        return QString();
+    return coredata::cellText(r.rows.front().front()).left(255);
+}
+
+QString FUNCVAZ(const QString &statement, const Params &params)
+{
+    const db::Result r = run(statement, params);
+    if (!r.ok || r.rows.empty() || r.rows.front().isEmpty())
+        return QString();
+    return coredata::cellText(r.rows.front().front()).left(4000);
+}
+
+bool NEXT(coredata::ZapytanieSqlBuffer &buffer) { return readNext(buffer); }
+bool NEXT(coredata::VaxFkBuffer &buffer) { return readNext(buffer); }
+bool NEXT(coredata::VayFkBuffer &buffer) { return readNext(buffer); }
+
+void MSG_INF(const QString &text)
+{
+    rt::Message(text, kCaptionInformacja, rt::Icon::Information, QStringLiteral("&OK"), 1);
+}
+
+void MSG_OST(const QString &text)
+{
+    rt::Message(text, kCaptionOstrzezenie, rt::Icon::Exclamation, QStringLiteral("&OK"), 1);
+}
+
+void LOG_ADD(long recordId, const QString &kind, const QString &module, const QString &details)
+{
+    // The log never changes what the caller's last statement reported.
+    const ErrorState saved = t_error;
+    server::install();
+    db::execute(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, ID_REKORDU, "
+                               "MODUL_OPERACJI, RODZAJ_OPERACJI, SZCZEGOLY_OPERACJI, ZRODLO, DATACZAS) "
+                               "values (?, ?, ?, ?, ?, ?, ?, 'A', getdate())"),
+                {qlonglong(DANE_ID_UZYTKOWNIKA_NR.get()), qlonglong(DANE_ID_FIRMY.get()),
+                 qlonglong(DANE_LATA_OBROTOWE.get()), qlonglong(recordId), module.left(3), kind.left(1),
+                 details.left(250)});
+    t_error = saved;
+}
+
+QString LOG_DISPLAY(const QString &codeType, const QString &code)
+{
+    static const QHash<QString, QString> modules = {
+        {QStringLiteral("SYS"), QStringLiteral("System")},
+        {QStringLiteral("PLA"), QStringLiteral("Plan kont")},
+        {QStringLiteral("URZ"), QStringLiteral("Urzędy")},
+        {QStringLiteral("BAN"), QStringLiteral("Banki")},
+        {QStringLiteral("SRO"), QStringLiteral("Środki trwałe")},
+        {QStringLiteral("RAC"), QStringLiteral("Rachunki bankowe")},
+        {QStringLiteral("PRA"), QStringLiteral("Pracownicy")},
+        {QStringLiteral("KON"), QStringLiteral("Kontrahenci")},
+        {QStringLiteral("DOK"), QStringLiteral("Dokumenty księgowe")},
+        {QStringLiteral("ROZ"), QStringLiteral("Rozrachunki")},
+        {QStringLiteral("KSI"), QStringLiteral("Księga główna")},
+        {QStringLiteral("HAN"), QStringLiteral("Dokumenty handlowe")},
+        {QStringLiteral("FIN"), QStringLiteral("Dokumenty finansowe")},
+        {QStringLiteral("PRZ"), QStringLiteral("Przelewy")},
+        {QStringLiteral("VAT"), QStringLiteral("Rejestr VAT")},
+    };
+    static const QHash<QString, QString> kinds = {
+        {QStringLiteral("P"), QStringLiteral("Poprawianie")},
+        {QStringLiteral("Z"), QStringLiteral("Zatwierdzanie")},
+        {QStringLiteral("D"), QStringLiteral("Dodawanie")},
+        {QStringLiteral("U"), QStringLiteral("Usuwanie")},
+        {QStringLiteral("X"), QStringLiteral("Usunięcie logu")},
+    };
+    // Codes compare exactly, case included; trailing blanks of the fixed-width column do not count.
+    QString c = code;
+    while (c.endsWith(QLatin1Char(' ')))
+        c.chop(1);
+    if (codeType == QLatin1String("M"))
+        return modules.value(c, QStringLiteral("Pozostałe"));
+    if (codeType == QLatin1String("R"))
+        return kinds.value(c, QStringLiteral("Inne operacje"));
+    return QString();
+}
+
+QString GETPARAMETRU(long option)
+{
+    server::install();
+    const db::Result r = db::execute(
+        QStringLiteral("select nazwa_wartosci from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
+        {qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)});
+    return r.ok && !r.rows.empty() ? r.rows.front().value(0).toString() : QString();
+}
+
+QString GETPARAMETRF(long option)
+{
+    server::install();
+    const db::Result r = db::execute(
+        QStringLiteral("select nazwa_wartosci from OPCJE_SYSTEMOWE where id_firmy = ? and id_lata_obrot = ? and id_opcje = ?"),
+        {qlonglong(DANE_ID_FIRMY.get()), qlonglong(DANE_LATA_OBROTOWE.get()), qlonglong(option)});
+    return r.ok && !r.rows.empty() ? r.rows.front().value(0).toString() : QString();
+}
+
+void PUTPARAMETRU(long option, const QString &value, long)
+{
+    server::install();
+    const Params key{qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)};
+    const db::Result u = db::execute(
+        QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
+        Params{value} + key);
+    if (u.ok && u.affected == 0)
+        db::execute(QStringLiteral("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_uzyt, id_opcje, nazwa_wartosci) values (?, ?, ?, ?)"),
+                    key + Params{value});
+}
+
+QString NAZWA_MIESIACA(int month, int year)
+{
+    static const char *names[] = {"Styczeń", "Luty",     "Marzec",   "Kwiecień", "Maj",         "Czerwiec",
+                                  "Lipiec",  "Sierpień", "Wrzesień", "Październik", "Listopad", "Grudzień"};
+    if (month < 1 || month > 12)
+        return QString();
+    const QString name = QString::fromUtf8(names[month - 1]);
+    return year == 0 ? name : QStringLiteral("%1 %2").arg(name).arg(year);
+}
+
+QString TG_REPLACE(const QString &replacement, const QString &word, const QString &text)
+{
+    if (word.isEmpty())
+        return text;
+    QString s = text;
+    return s.replace(word, replacement);
+}
+
+QString ZAMIEN_WYRAZENIE(const QString &text, const QString &word, const QString &replacement)
+{
+    return TG_REPLACE(replacement, word, text);
+}
+
+QString WYTNIJ_PREFIX(const QString &filter)
+{
+    static const QRegularExpression prefix(QStringLiteral("\\b[A-Za-z][A-Za-z0-9_]*:(?=[A-Za-z_])"));
+    QString out;
+    int start = 0;
+    bool quoted = false;
+    for (int i = 0; i <= filter.size(); ++i) {
+        if (i == filter.size() || filter[i] == QLatin1Char('\'')) {
+            QString part = filter.mid(start, i - start);
+            if (!quoted)
+                part.remove(prefix);
+            out += part;
+            if (i < filter.size())
+                out += filter[i];
+            quoted = !quoted;
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+long KALENDARZ(int x, int y, long date)
+{
+    KalendarzHook hook;
+    {
+        std::lock_guard l(g_hookMutex);
+        hook = g_kalendarz;
+    }
+    return hook ? hook(x, y, date) : date;
+}
+
+void setKalendarzHook(KalendarzHook hook)
+{
+    std::lock_guard l(g_hookMutex);
+    g_kalendarz = std::move(hook);
+}
+
+void STRSTYLTOOLBAR(int, int, int, int) {}
+void STRSTYLNAGLOWEK(int, int) {}

@@ -1,0 +1,43 @@
+#include "coredata.h"
+
+namespace coredata {
+namespace {
+const QDate kDayZero(1800, 12, 28);
+}
+
+QDate fromDayNumber(long day)
+{
+    return day > 0 ? kDayZero.addDays(day) : QDate();
+}
+
+long toDayNumber(const QDate &date)
+{
+    return date.isValid() ? long(kDayZero.daysTo(date)) : 0;
+}
+
+long today() { return toDayNumber(QDate::currentDate()); }
+
+QString cellText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        // A NUMERIC value kept as REAL: print it without binary noise.
+        return QString::number(value.toDouble(), 'g', 15);
+    }
+    if (value.userType() == qMetaTypeId<db::Decimal>())
+        return value.value<db::Decimal>().toString();
+    return value.toString();
+}
+
+ZapytanieSqlRecord ZapytanieSqlRecord::fromRow(const db::ResultRow &row)
+{
+    ZapytanieSqlRecord r;
+    if (row.size() > 0) r.KOL1 = db::Decimal::fromVariant(row[0]);
+    if (row.size() > 1) r.KOL2 = cellText(row[1]).left(150);
+    if (row.size() > 2) r.KOL3 = cellText(row[2]).left(150);
+    if (row.size() > 3) r.KOL4 = db::Decimal::fromVariant(row[3]);
+    return r;
+}
+
+} // namespace coredata

@@ -1,0 +1,101 @@
+#include "server.h"
+#include "menu_seed.h"
+#include "option_seed.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace server {
+namespace {
+
+struct Inserter {
+    QSqlDatabase &db;
+    QString &error;
+    bool ok = true;
+    void operator()(const QString &sql, const QVariantList &values)
+    {
+        if (!ok)
+            return;
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (const auto &v : values)
+            q.addBindValue(v);
+        if (!q.exec()) {
+            error = q.lastError().text() + QStringLiteral(" [") + sql.left(60) + QLatin1Char(']');
+            ok = false;
+        }
+    }
+};
+
+long dayNumber(int y, int m, int d) { return QDate(1800, 12, 28).daysTo(QDate(y, m, d)); }
+
+} // namespace
+
+bool seed(QSqlDatabase &db, QString &error)
+{
+    Inserter put{db, error};
+    // The system row: never a working company, but listed as the template
+    // source "Wzorzec", with a year so that the fiscal-year form offers it.
+    put(QStringLiteral("insert into FIRMA (id_firmy, nazwa, nazwa_pelna, zordi, aktywna, platnik_vat) values (0, ?, ?, 1, 1, 1)"),
+        {QStringLiteral("Wzorzec"), QStringLiteral("Wzorzec")});
+    put(QStringLiteral("insert into LATA_OBROTOWE (id_lata_obrot, id_firmy, rok_obrotowy, poczatek_roku, koniec_roku) values (1, 0, ?, ?, ?)"),
+        {QStringLiteral("Wzorzec"), qlonglong(dayNumber(2024, 1, 1)), qlonglong(dayNumber(2024, 12, 31))});
+    put(QStringLiteral("insert into GRUPA (id_firmy, id_grupy, nazwa_grupy, czy_aktywna) values (0, 0, ?, 1)"),
+        {QStringLiteral("Administratorzy")});
+    put(QStringLiteral("insert into BELVODBSTATE (prgkod, start) values (1, 0)"), {});
+
+    for (const auto &m : Internal::kMenuSeed) {
+        const QString id = QString::fromUtf8(m.id);
+        put(QStringLiteral("insert into MENU (poziom, id_menu, nazwa, czy_funkcja) values (?, ?, ?, ?)"),
+            {qlonglong(id.count(QLatin1Char('_')) + 1), id, QString::fromUtf8(m.nazwa),
+             m.czyFunkcja ? QVariant(1) : QVariant(0)});
+    }
+
+    int sort = 0;
+    for (const auto &o : Internal::kOptionSeed) {
+        put(QStringLiteral("insert into OPCJE (id_opcje, nazwa_opcji, kontrolka, opis, czy_sys, id_grupy_opcje, id_tematy_opcje, sortowanie) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {o.id, QString::fromUtf8(o.nazwa), QString(QLatin1Char(o.kontrolka)), QString::fromUtf8(o.nazwa),
+             o.czySys, o.grupa, o.temat, ++sort});
+        const QStringList values = QString::fromUtf8(o.wartosci).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        for (int i = 0; i < values.size(); ++i)
+            put(QStringLiteral("insert into OPCJE_DOZWOLONE (domyslna, id_opcje, nazwa_wartosci) values (?, ?, ?)"),
+                {i == 0 ? 1 : 0, o.id, values[i]});
+    }
+
+    struct Rate { int id; const char *name; const char *desc; int value; };
+    const Rate rates[] = {{1, "23", "stawka 23%", 2300}, {2, "8", "stawka 8%", 800}, {3, "5", "stawka 5%", 500},
+                          {4, "0", "stawka 0%", 0},      {5, "zw", "zwolnione", 0},  {8, "np", "nie podlega", 0},
+                          {9, "oo", "odwrotne obciążenie", 0}, {10, "22", "stawka 22%", 2200},
+                          {11, "7", "stawka 7%", 700},   {12, "3", "stawka 3%", 300}, {13, "4", "stawka 4%", 400},
+                          {14, "--", "bez stawki", 0}};
+    int order = 0;
+    for (const auto &r : rates)
+        put(QStringLiteral("insert into VAT_STAWKI (id_stawki, nazwa, opis, wartosc, sortowanie) values (?, ?, ?, ?, ?)"),
+            {r.id, QString::fromUtf8(r.name), QString::fromUtf8(r.desc), r.value / 100.0, ++order});
+
+    const char *currencies[][2] = {{"PLN", "złoty polski"}, {"EUR", "euro"}, {"USD", "dolar amerykański"}};
+    for (auto &c : currencies)
+        put(QStringLiteral("insert into WALUTY (sym_waluty, nazwa) values (?, ?)"),
+            {QString::fromUtf8(c[0]), QString::fromUtf8(c[1])});
+
+    const char *offices[][3] = {
+        {"Pierwszy Urząd Skarbowy Warszawa-Śródmieście", "00-916", "Warszawa"},
+        {"Urząd Skarbowy Kraków-Krowodrza", "31-150", "Kraków"},
+        {"Drugi Urząd Skarbowy w Gdańsku", "80-819", "Gdańsk"},
+        {"Urząd Skarbowy Poznań-Jeżyce", "60-542", "Poznań"},
+        {"Pierwszy Wielkopolski Urząd Skarbowy w Poznaniu, ul. Dolna", "61-001", "Poznań"},
+    };
+    for (auto &o : offices)
+        put(QStringLiteral("insert into URZEDY (NAZWA, KOD_POCZTOWY, MIEJSCOWOSC, TYP_URZEDU) values (?, ?, ?, 'US')"),
+            {QString::fromUtf8(o[0]), QString::fromUtf8(o[1]), QString::fromUtf8(o[2])});
+
+    const char *payments[] = {"gotówka", "karta", "przelew"};
+    for (auto p : payments)
+        put(QStringLiteral("insert into FORMA_PLATNOSCI (nazwa) values (?)"), {QString::fromUtf8(p)});
+    return put.ok;
+}
+
+} // namespace server

@@ -1,0 +1,119 @@
+#include "dbtest.h"
+
+#include <libs/adminlib/adminlib.h>
+#include <libs/commonfuncs/commonfuncs.h>
+
+#include <QDir>
+
+namespace {
+
+class Login : public DbTest {
+protected:
+    long login(LoginSettings s, QString &descriptor)
+    {
+        setLoginAnswer(s);
+        QString owner;
+        descriptor.clear();
+        return LoginApp(0, 1, 8106, 20, 1, owner, descriptor, 0);
+    }
+    static LoginSettings firstStart()
+    {
+        LoginSettings s;
+        s.adminIdentifier = QStringLiteral("admin");
+        s.adminPassword = s.adminPasswordRepeat = QStringLiteral("Tajne-1");
+        return s;
+    }
+};
+
+TEST_F(Login, FirstStartCreatesTheAdministratorAndLogsIn)
+{
+    QString d;
+    EXPECT_EQ(login(firstStart(), d), 1);
+    const QStringList f = d.split(QLatin1Char(','));
+    ASSERT_GE(f.size(), 10);
+    EXPECT_EQ(f[0], QStringLiteral("admin"));
+    EXPECT_EQ(f[7], db::kEmbeddedServerName);
+    EXPECT_EQ(FUNCVAY(QStringLiteral("select count(*) from GRUPA_UZYTKOWNIK where id_firmy=0 and id_grupy=0 and id_uzyt='admin'")),
+              QStringLiteral("1"));
+    // The password is never stored as typed.
+    EXPECT_EQ(FUNCVAY(QStringLiteral("select count(*) from UZYTKOWNIK_FK where haslos like '%Tajne%'")), QStringLiteral("0"));
+}
+
+TEST_F(Login, GoodAndBadPasswords)
+{
+    QString d;
+    ASSERT_EQ(login(firstStart(), d), 1);
+    struct Case { const char *id; const char *password; bool ok; };
+    const Case cases[] = {{"admin", "Tajne-1", true}, {"ADMIN", "Tajne-1", true}, {"admin", "tajne-1", false},
+                          {"admin", "", false}, {"nikt", "Tajne-1", false}};
+    for (const auto &c : cases) {
+        LoginSettings s;
+        s.identifier = QString::fromLatin1(c.id);
+        s.password = QString::fromLatin1(c.password);
+        takeMessages();
+        EXPECT_EQ(login(s, d), c.ok ? 1 : 0) << c.id << "/" << c.password;
+        EXPECT_EQ(d.isEmpty(), !c.ok);
+        const auto shown = takeMessages();
+        EXPECT_EQ(shown.size(), c.ok ? 0u : 1u);
+        if (!c.ok && !shown.empty())
+            EXPECT_EQ(shown.front().caption, kCaptionOstrzezenie);
+    }
+}
+
+TEST_F(Login, EmptyPasswordMustBeReplacedFirst)
+{
+    QString d;
+    ASSERT_EQ(login(firstStart(), d), 1);
+    EXECSQL(QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator) values ('jan')"));
+    const long number = FUNCVAY(QStringLiteral("select id_uzytkownika from UZYTKOWNIK_FK where identyfikator='jan'")).toLong();
+    QString empty;
+    ASSERT_EQ(EncodePWD(QString(), empty, number), 1);
+    EXECSQL(QStringLiteral("update UZYTKOWNIK_FK set haslos=? where identyfikator='jan'"), {empty});
+    LoginSettings s;
+    s.identifier = QStringLiteral("jan");
+    s.newPassword = QStringLiteral("nowe");
+    s.newPasswordRepeat = QStringLiteral("inne");
+    EXPECT_EQ(login(s, d), 0);
+    s.newPasswordRepeat = QStringLiteral("nowe");
+    EXPECT_EQ(login(s, d), 1);
+    LoginSettings again;
+    again.identifier = QStringLiteral("jan");
+    again.password = QStringLiteral("nowe");
+    EXPECT_EQ(login(again, d), 1);
+}
+
+TEST_F(Login, CancelGivesAnEmptyDescriptor)
+{
+    LoginSettings s = firstStart();
+    s.cancelled = true;
+    QString d = QStringLiteral("serwer,123");
+    EXPECT_EQ(login(s, d), 0);
+    EXPECT_TRUE(d.isEmpty());
+}
+
+TEST_F(Login, EncodingIsDeterministicPerUserAndCanFail)
+{
+    QString a1, a2, b, c;
+    ASSERT_EQ(EncodePWD(QStringLiteral("hasło"), a1, 1), 1);
+    ASSERT_EQ(EncodePWD(QStringLiteral("hasło"), a2, 1), 1);
+    ASSERT_EQ(EncodePWD(QStringLiteral("hasło"), b, 2), 1);
+    EXPECT_EQ(a1, a2);
+    EXPECT_NE(a1, b);
+    EXPECT_LE(a1.size(), 80);
+    setEncodePWDFailure(true);
+    EXPECT_NE(EncodePWD(QStringLiteral("hasło"), c, 1), 1);
+    EXPECT_TRUE(c.isEmpty());
+    setEncodePWDFailure(false);
+}
+
+TEST_F(Login, FoldersLieUnderTheTestRoot)
+{
+    for (int code : {0, 1, 2, 3, 4, 5, 6, 100, 101, 102, 103}) {
+        QString target;
+        GetDataPath(code, code == 0 || code == 103 ? 3 : 1, target);
+        EXPECT_TRUE(target.startsWith(m_dir.path())) << code;
+        EXPECT_TRUE(QDir(target).exists()) << code;
+    }
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#include "dbtest.h"
+
+#include <libs/coredata/coredata.h>
+#include <runtime/message.h>
+#include <runtime/view.h>
+
+namespace {
+std::mutex g_mutex;
+std::vector<ShownMessage> g_messages;
+}
+
+// The tests' view: every message box is answered with its default button
+// and kept for the test to read.
+class RecordingView : public rt::View {
+public:
+    int message(const rt::MessageRequest &r) override
+    {
+        std::lock_guard l(g_mutex);
+        g_messages.push_back({r.text, r.caption});
+        return r.defaultButton;
+    }
+    QString fileDialog(const rt::FileDialogRequest &) override { return {}; }
+    void windowOpened(const rt::WindowPtr &) override {}
+    void windowChanged(const rt::WindowPtr &, int) override {}
+    void windowClosed(const rt::WindowPtr &) override {}
+};
+
+std::vector<ShownMessage> takeMessages()
+{
+    std::lock_guard l(g_mutex);
+    return std::exchange(g_messages, {});
+}
+
+void DbTest::SetUp()
+{
+    static RecordingView view;
+    rt::setView(&view);
+    ASSERT_TRUE(m_dir.isValid());
+    qputenv("ZORDI_HOME", m_dir.path().toUtf8());
+    server::install();
+    db::Settings s;
+    s.backend = db::Settings::Backend::Embedded;
+    s.embeddedPath = dbPath();
+    db::setSettings(s);
+    GGG::CUINSTANCE = m_dir.filePath(QStringLiteral("cuinstance"));
+    DANE_ID_FIRMY = 0;
+    DANE_ID_UZYT = QString();
+    DANE_LATA_OBROTOWE = 0;
+    takeMessages();
+}
+
+void DbTest::TearDown()
+{
+    db::Connection::closeThreadConnection();
+}
