@@ -35,6 +35,7 @@ struct ControlDecl {
     bool disabled = false;
     bool readOnly = false;
     bool tree = false;        // a list shown as a tree
+    bool password = false;    // an entry that shows no characters
     QStringList columns;      // list column headers
     QStringList from;         // fixed choices of a drop list or combo
     QRect rect;               // position and size in window units (0 = laid out by the view)
