@@ -83,6 +83,17 @@ Picture parsePicture(const QString &p)
     return out;
 }
 
+template <class Editor, class Get, class Set>
+bool showValue(Editor *e, const rt::ControlState &st, Get get, Set set)
+{
+    e->setReadOnly(st.readOnly);
+    const QString v = st.value.toString();
+    if ((e->*get)() == v)
+        return false;
+    (e->*set)(v);
+    return true;
+}
+
 QString buttonCaption(const QString &text, int key)
 {
     const QString k = key ? keyName(key) : QString();
@@ -775,13 +786,8 @@ bool WindowView::eventFilter(QObject *watched, QEvent *event)
             post(rt::Event::CloseWindow, 0);
             return true;
         }
-        if (event->type() == QEvent::Resize && !m_syncing && m_host->isVisible()) {
-            const QRect r(m_lastGeometry.topLeft(), toUnits(m_host->size() - chrome()));
-            if (r != m_lastGeometry) {
-                m_lastGeometry = r;
-                post(rt::Event::Sized, 0, [r](rt::Window &win) { win.setGeometry(r); });
-            }
-        }
+        if (event->type() == QEvent::Resize && !m_syncing && m_host->isVisible())
+            sizedTo(m_host->size() - chrome());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -791,13 +797,17 @@ void WindowView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_overlay)
         m_overlay->setGeometry(rect());
-    if (m_host == this && !m_syncing && isVisible()) {
-        const QRect r(m_lastGeometry.topLeft(), toUnits(size()));
-        if (r != m_lastGeometry) {
-            m_lastGeometry = r;
-            post(rt::Event::Sized, 0, [r](rt::Window &win) { win.setGeometry(r); });
-        }
-    }
+    if (m_host == this && !m_syncing && isVisible())
+        sizedTo(size());
+}
+
+void WindowView::sizedTo(QSize pixels)
+{
+    const QRect r(m_lastGeometry.topLeft(), toUnits(pixels));
+    if (r == m_lastGeometry)
+        return;
+    m_lastGeometry = r;
+    post(rt::Event::Sized, 0, [r](rt::Window &win) { win.setGeometry(r); });
 }
 
 // -- model to widgets -------------------------------------------------------------
@@ -938,33 +948,19 @@ void WindowView::syncControl(int n)
     }
 
     switch (item.type) {
-    case Ctl::Entry: {
-        auto *e = static_cast<QLineEdit *>(w);
-        e->setReadOnly(st.readOnly);
-        if (e->text() != st.value.toString()) {
-            e->setText(st.value.toString());
-            m_edited.erase(n);   // what the procedure put there wins over half-typed text
-        }
-        break;
-    }
-    case Ctl::Text: {
-        auto *t = static_cast<QPlainTextEdit *>(w);
-        t->setReadOnly(st.readOnly);
-        if (t->toPlainText() != st.value.toString()) {
-            t->setPlainText(st.value.toString());
+    // what the procedure puts into an editor wins over half-typed text
+    case Ctl::Entry:
+        if (showValue(static_cast<QLineEdit *>(w), st, &QLineEdit::text, &QLineEdit::setText))
             m_edited.erase(n);
-        }
         break;
-    }
-    case Ctl::Rtf: {
-        auto *t = static_cast<QTextEdit *>(w);
-        t->setReadOnly(st.readOnly);
-        if (t->toPlainText() != st.value.toString()) {
-            t->setPlainText(st.value.toString());
+    case Ctl::Text:
+        if (showValue(static_cast<QPlainTextEdit *>(w), st, &QPlainTextEdit::toPlainText, &QPlainTextEdit::setPlainText))
             m_edited.erase(n);
-        }
         break;
-    }
+    case Ctl::Rtf:
+        if (showValue(static_cast<QTextEdit *>(w), st, &QTextEdit::toPlainText, &QTextEdit::setPlainText))
+            m_edited.erase(n);
+        break;
     case Ctl::Spin:
         static_cast<QSpinBox *>(w)->setValue(st.value.toInt());
         m_edited.erase(n);

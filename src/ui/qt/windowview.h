@@ -110,6 +110,8 @@ private:
     void commitFocused();
     bool runtimeClaims(int code) const;
     QSize chrome() const;
+    /** The user resized the window: the model learns its new size, then the event. */
+    void sizedTo(QSize pixels);
     void placeHost();
 
     rt::WindowPtr m_window;
