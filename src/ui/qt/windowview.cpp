@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -159,12 +161,7 @@ WindowView::WindowView(rt::WindowPtr window, bool body, QWidget *parent)
     build(body);
 }
 
-WindowView::~WindowView()
-{
-    // the frame's menu bar and toolbar belong to the main window, which may outlive us
-    if (m_host && m_host != this)
-        m_host->removeEventFilter(this);
-}
+WindowView::~WindowView() = default;
 
 QSize WindowView::toPixels(QSize u) const
 {
@@ -287,14 +284,15 @@ void WindowView::buildToolbar(const std::vector<rt::ControlState> &all)
     for (const auto &bar : all) {
         if (bar.decl.type != rt::Ctl::Toolbar)
             continue;
-        if (!m_toolBar) {
-            m_toolBar = new QToolBar;
-            m_toolBar->setMovable(false);
-        }
-        m_items[bar.number].widget = m_toolBar;
         for (const auto &st : all) {
             if (!sameId(st.decl.parent, bar.decl.id))
                 continue;
+            // a toolbar with nothing on it takes no room
+            if (!m_toolBar) {
+                m_toolBar = new QToolBar;
+                m_toolBar->setMovable(false);
+            }
+            m_items[bar.number].widget = m_toolBar;
             Item &item = m_items[st.number];
             if (st.decl.type == rt::Ctl::Separator) {
                 item.action = m_toolBar->addSeparator();
@@ -792,6 +790,13 @@ bool WindowView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void WindowView::closeEvent(QCloseEvent *event)
+{
+    // a window standing alone has no host to watch: its own close box asks the runtime
+    event->ignore();
+    post(rt::Event::CloseWindow, 0);
+}
+
 void WindowView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -1057,8 +1062,11 @@ void WindowView::syncWindow()
     if (g != m_lastGeometry || !m_host->isVisible()) {
         m_lastGeometry = g;
         placeHost();
-        if (m_window->minimumSize().isValid())
-            setMinimumSize(toPixels(m_window->minimumSize()));
+        if (m_window->minimumSize().isValid()) {
+            // inside a subwindow or dialog the limit is the client area's; the frame's is its own
+            QWidget *limited = qobject_cast<QMainWindow *>(m_host.data()) ? m_host.data() : this;
+            limited->setMinimumSize(toPixels(m_window->minimumSize()));
+        }
     }
     const bool hidden = m_window->isHidden();
     if (m_host->isVisible() == hidden)
