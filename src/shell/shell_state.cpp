@@ -18,8 +18,14 @@ void FrameRef::setStatus(int zone, const QString &text)
 {
     if (zone < 0 || zone >= int(m_zones.size()))
         return;
-    std::lock_guard lock(m_mutex);
-    m_zones[zone] = text;
+    rt::WindowPtr frame;
+    {
+        std::lock_guard lock(m_mutex);
+        m_zones[zone] = text;
+        frame = m_frame;
+    }
+    if (frame)
+        frame->setStatusText(zone, text);
 }
 
 QString FrameRef::status(int zone) const

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -1083,9 +1084,27 @@ void WindowView::syncWindow()
         m_host->activateWindow();
     }
     m_lastActive = active;
+    if (auto *main = qobject_cast<QMainWindow *>(m_host.data()))
+        syncStatusBar(main);
     applyFocus();
     m_overlay->setGeometry(rect());
     m_overlay->setDrawings(m_window->drawings());
+}
+
+void WindowView::syncStatusBar(QMainWindow *main)
+{
+    // zones 2..7 of the frame: user, company, fiscal year, period, posting date, database
+    QStatusBar *bar = main->statusBar();
+    if (m_statusZones.empty()) {
+        for (int zone = 2; zone <= 7; ++zone) {
+            auto *label = new QLabel(bar);
+            label->setObjectName(QStringLiteral("zone%1").arg(zone));
+            bar->addPermanentWidget(label, zone == 3 ? 2 : 1);
+            m_statusZones.push_back(label);
+        }
+    }
+    for (int zone = 2; zone <= 7; ++zone)
+        m_statusZones[size_t(zone - 2)]->setText(m_window->statusText(zone));
 }
 
 void WindowView::applyFocus()
