@@ -195,6 +195,7 @@ void Ustaw_tapete(MainFrame &frame)
         w.on = 1;
     } else if (choice == QLatin1String("nie")) {
         w.file.clear();
+        w.tiled = false;
         w.on = 0;
     } else {
         w.on = 0;
