@@ -25,13 +25,24 @@ rt::FrameOptions startMessageOptions(const QString &procedure)
     return o;
 }
 
+StartMessageWindow::StartMessageWindow(const QString &procedure, const QString &callerThread)
+    : rt::StandardWindow(startMessageOptions(procedure), startMessageDecl()), m_caller(callerThread)
+{
+}
+
+rt::Level StartMessageWindow::Kill()
+{
+    const rt::Level level = rt::StandardWindow::Kill();
+    notifyCaller(m_caller);
+    return level;
+}
+
 namespace {
 
-class ThisWindow : public rt::StandardWindow {
+class ThisWindow : public StartMessageWindow {
 public:
     ThisWindow(const QString &caller, const QString &text)
-        : rt::StandardWindow(startMessageOptions(QStringLiteral("StartMessage")), startMessageDecl()),
-          m_caller(caller), m_text(text) {}
+        : StartMessageWindow(QStringLiteral("StartMessage"), caller), m_text(text) {}
 
     rt::Level Setup() override
     {
@@ -41,15 +52,7 @@ public:
         return rt::Level::Benign;
     }
 
-    rt::Level Kill() override
-    {
-        const rt::Level level = rt::StandardWindow::Kill();
-        notifyCaller(m_caller);
-        return level;
-    }
-
 private:
-    QString m_caller;
     QString m_text;
 };
 

@@ -8,6 +8,16 @@ namespace shell {
 rt::WindowDecl startMessageDecl();
 rt::FrameOptions startMessageOptions(const QString &procedure);
 
+/** The frame of both start-message windows: hidden, no Alt, and the caller
+ *  told on every way the window closes. */
+class StartMessageWindow : public rt::StandardWindow {
+public:
+    StartMessageWindow(const QString &procedure, const QString &callerThread);
+    rt::Level Kill() override;
+private:
+    QString m_caller;
+};
+
 /** (caller thread, text): shows the text and tells the caller when it is gone. */
 void StartMessage(const QString &callerThread, const QString &text);
 /** (caller thread, text not used): asks the no-fiscal-year question; the

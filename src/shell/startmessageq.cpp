@@ -8,10 +8,9 @@
 namespace shell {
 namespace {
 
-class ThisWindow : public rt::StandardWindow {
+class ThisWindow : public StartMessageWindow {
 public:
-    explicit ThisWindow(const QString &caller)
-        : rt::StandardWindow(startMessageOptions(QStringLiteral("StartMessageQ")), startMessageDecl()), m_caller(caller) {}
+    explicit ThisWindow(const QString &caller) : StartMessageWindow(QStringLiteral("StartMessageQ"), caller) {}
 
     rt::Level Setup() override
     {
@@ -24,16 +23,6 @@ public:
         Post(rt::Event::CloseWindow);
         return rt::Level::Benign;
     }
-
-    rt::Level Kill() override
-    {
-        const rt::Level level = rt::StandardWindow::Kill();
-        notifyCaller(m_caller);
-        return level;
-    }
-
-private:
-    QString m_caller;
 };
 
 } // namespace
