@@ -145,14 +145,19 @@ protected:
                 }
             }
         });
+        std::string thrown;
         try {
             body();
         } catch (const rt::Halted &) {
+        } catch (const std::exception &e) {
+            thrown = e.what();
         }
         done = true;
         t.join();
         if (!failure.empty())
             ADD_FAILURE() << failure;
+        if (!thrown.empty())
+            ADD_FAILURE() << "the frame's thread threw: " << thrown;
     }
     /** The program's frame, driven by `userWork` until it closes. */
     void runFrame(const std::function<void()> &userWork)

@@ -116,10 +116,12 @@ TEST_F(ShellTest, FirstStartAfterAnUpdateAsksAboutTheListOfChanges)
             closeFrame();
         });
         EXPECT_EQ(GLO::STARTPOAKTUALIZACJI.get(), c.state);
-        EXPECT_GT(GLO::PANELWYSTARTOWANY.get(), 0);
+        const int panel = int(GLO::PANELWYSTARTOWANY.get());
+        EXPECT_GT(panel, 0);
         EXPECT_EQ(one(QStringLiteral("select START from BELVODBSTATE where PRGKOD=1")).toInt(), 0);
-        rt::post(rt::Event::CloseWindow, int(GLO::PANELWYSTARTOWANY.get()));
-        ASSERT_TRUE(d.waitThreadEnded(int(GLO::PANELWYSTARTOWANY.get())));
+        rt::post(rt::Event::CloseWindow, panel);
+        ASSERT_TRUE(d.waitThreadEnded(panel));
+        EXPECT_EQ(GLO::PANELWYSTARTOWANY.get(), 0) << "a closed panel is no longer named";
     }
 }
 
