@@ -36,10 +36,4 @@ QString FrameRef::status(int zone) const
     return m_zones[zone];
 }
 
-void Buduj_okresy() {}
-void Wczytaj_opcje() {}
-void Sprawdz_rok_obrotowy() {}
-void Sprawdz_okres() {}
-void ShowStartMessage(const QString &, int) {}
-
 } // namespace shell
