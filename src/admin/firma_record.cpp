@@ -65,8 +65,9 @@ QVariant value(const FirmaRecord &r, const Field &f)
 {
     return std::visit([&](auto member) -> QVariant {
         using T = std::decay_t<decltype(r.*member)>;
+        // an empty text is stored as one: the columns take no nulls
         if constexpr (std::is_same_v<T, QString>)
-            return r.*member;
+            return (r.*member).isNull() ? QStringLiteral("") : r.*member;
         else
             return qlonglong(r.*member);
     }, f);

@@ -381,7 +381,7 @@ bool ThisWindow::Generuj_pierwszy_rok(long year, QString &error)
         }
     }
     EXECSQL(QStringLiteral("update OPCJE_SYSTEMOWE set nazwa_wartosci = ? where id_firmy = ? and id_lata_obrot = ? and id_opcje = ?"),
-            {m_rachunekKosztow, qlonglong(company), qlonglong(year), qlonglong(years::kOpcjaRachunekKosztow)});
+            {years::tekstSql(m_rachunekKosztow), qlonglong(company), qlonglong(year), qlonglong(years::kOpcjaRachunekKosztow)});
     if (ERRORCODE()) {
         error = FILEERROR();
         return false;

@@ -9,6 +9,11 @@ constexpr int kMaksMiesiecy = 25;
 const QString kFormatDaty = QStringLiteral("dd-MM-yyyy");
 } // namespace
 
+QVariant tekstSql(const QString &text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
 rt::Row wiersz(QStringList cells)
 {
     rt::Row r;

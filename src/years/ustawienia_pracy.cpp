@@ -35,7 +35,7 @@ void zapiszUstawienia(long postingDate, const QString &yearName, const QString &
         {10, QString::number(postingDate)}, {7, yearName}, {8, periodName}, {9, currency}};
     for (const auto &[option, value] : values)
         EXECSQL(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
-                {value, qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)});
+                {tekstSql(value), qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)});
 }
 
 long dataWydruku(long postingDate)

@@ -162,7 +162,7 @@ void ThisWindow::Uzupelnij_opcje_uzytkownika()
         options.emplace_back(VAX_FK.num(1).toLongLong(), VAX_FK.col(2));
     for (const auto &[id, value] : options) {
         EXECSQL(QStringLiteral("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_opcje, id_uzyt, nazwa_wartosci) values (?, ?, ?, ?)"),
-                {key[0], id, key[1], value});
+                {key[0], id, key[1], tekstSql(value)});
         if (ERRORCODE())
             MSG_OST(FILEERROR());
     }

@@ -17,6 +17,10 @@ QString dataTekst(long day);
 /** 0 when the text is no date of the form dd-mm-yyyy. */
 long dataZTekstu(const QString &text);
 
+/** A text as a statement's value: an empty text goes as '' (the text
+ *  columns take no nulls, and a null QString would bind as NULL). */
+QVariant tekstSql(const QString &text);
+
 /** A row of a list window with its column texts. */
 rt::Row wiersz(QStringList cells);
 

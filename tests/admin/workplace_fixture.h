@@ -17,6 +17,7 @@
 #include <db/statement.h>
 #include <server/server.h>
 
+#include "runtime/events.h"
 #include "runtime/ini.h"
 #include "runtime/register.h"
 #include "runtime/threads.h"
