@@ -287,6 +287,9 @@ private:
     void kalendarz(const QString &button);
     void wybierzLogo();
 
+    // a company not yet written has no id: no other row is the same record
+    long wlasnyId() const { return rekord.ID_FIRMY == 0 && m_request == rt::Request::Insert ? -1 : rekord.ID_FIRMY; }
+
     int m_request = 0;
     bool m_kreator = false;
     bool m_blokada = false;          // this form set the company's lock
@@ -377,7 +380,7 @@ void ThisWindow::Wczytaj_wzorce()
 {
     m_wzorce = {{QStringLiteral("<Bez wzorca>"), -1}};
     EXECVAX(QStringLiteral("select id_firmy, nazwa from FIRMA where zordi = 1 and id_firmy <> ? order by nazwa"),
-            {qlonglong(rekord.ID_FIRMY)});
+            {qlonglong(wlasnyId())});
     while (NEXT(VAX_FK))
         m_wzorce.push_back({VAX_FK.col(2).trimmed().left(49), long(VAX_FK.num(1).toLongLong())});
     std::vector<rt::Row> rows;
@@ -580,10 +583,8 @@ void ThisWindow::Zapisz()
         MSG_INF(QStringLiteral("Proszę określić strukturę własności firmy."));
         return;
     }
-    // a company not yet written has no id: no other row is the same record
-    const long self = rekord.ID_FIRMY == 0 && m_request == rt::Request::Insert ? -1 : rekord.ID_FIRMY;
     EXECSQL(QStringLiteral("CALL SPR_UNIKALNOSC(?, ?, ?, ?, ?)"),
-            {qlonglong(DANE_ID_FIRMY.get()), QStringLiteral("F"), qlonglong(self), 0, rekord.NAZWA.trimmed()});
+            {qlonglong(DANE_ID_FIRMY.get()), QStringLiteral("F"), qlonglong(wlasnyId()), 0, years::tekstSql(rekord.NAZWA.trimmed())});
     if (ERRORCODE()) {
         MSG_OST(FILEERROR());
         return;
