@@ -23,16 +23,6 @@ namespace {
 constexpr long kNowaFirma = -10;   // the entry "<nowa firma>" while no row exists for it
 const QString kInformacja = QStringLiteral("KV-Zordi: Informacja");
 
-rt::ControlDecl c(const char *id, rt::Ctl type, const QString &text = {}, const char *parent = "")
-{
-    rt::ControlDecl d;
-    d.id = QString::fromLatin1(id);
-    d.type = type;
-    d.text = text;
-    d.parent = QString::fromLatin1(parent);
-    return d;
-}
-
 rt::WindowDecl declaration()
 {
     rt::WindowDecl d;
@@ -41,42 +31,42 @@ rt::WindowDecl declaration()
     d.height = 202;
     d.modal = true;
     auto &k = d.controls;
-    k.push_back(c("?OBRAZ", rt::Ctl::Image));
+    k.push_back(years::kontrolka("?OBRAZ", rt::Ctl::Image));
     k.back().icon = QStringLiteral("kreator.png");
-    k.push_back(c("?NAGLOWEK", rt::Ctl::String, QStringLiteral("Początek pracy systemu")));
-    k.push_back(c("?SHEET1", rt::Ctl::Sheet));
-    k.push_back(c("?TAB1", rt::Ctl::Tab, {}, "?SHEET1"));
-    k.push_back(c("?OPIS1", rt::Ctl::String, QStringLiteral("Wprowadzenie podstawowych danych firmy."), "?TAB1"));
-    k.push_back(c("?UWAGA1", rt::Ctl::String, QStringLiteral("Uwaga! Rodzaj działalności firmy ma wpływ na układ "), "?TAB1"));
-    k.push_back(c("?UWAGA2", rt::Ctl::String, QStringLiteral("domyślnego planu kont."), "?TAB1"));
-    k.push_back(c("?PROMPT_FIRMA", rt::Ctl::Prompt, QStringLiteral("Firma"), "?TAB1"));
-    k.push_back(c("?FW:NAZWA", rt::Ctl::DropList, {}, "?TAB1"));
-    k.push_back(c("?B_FIRMA", rt::Ctl::Button, {}, "?TAB1"));
+    k.push_back(years::kontrolka("?NAGLOWEK", rt::Ctl::String, QStringLiteral("Początek pracy systemu")));
+    k.push_back(years::kontrolka("?SHEET1", rt::Ctl::Sheet));
+    k.push_back(years::kontrolka("?TAB1", rt::Ctl::Tab, {}, "?SHEET1"));
+    k.push_back(years::kontrolka("?OPIS1", rt::Ctl::String, QStringLiteral("Wprowadzenie podstawowych danych firmy."), "?TAB1"));
+    k.push_back(years::kontrolka("?UWAGA1", rt::Ctl::String, QStringLiteral("Uwaga! Rodzaj działalności firmy ma wpływ na układ "), "?TAB1"));
+    k.push_back(years::kontrolka("?UWAGA2", rt::Ctl::String, QStringLiteral("domyślnego planu kont."), "?TAB1"));
+    k.push_back(years::kontrolka("?PROMPT_FIRMA", rt::Ctl::Prompt, QStringLiteral("Firma"), "?TAB1"));
+    k.push_back(years::kontrolka("?FW:NAZWA", rt::Ctl::DropList, {}, "?TAB1"));
+    k.push_back(years::kontrolka("?B_FIRMA", rt::Ctl::Button, {}, "?TAB1"));
     k.back().icon = QStringLiteral("book.ico");
-    k.push_back(c("?TAB2", rt::Ctl::Tab, {}, "?SHEET1"));
-    k.push_back(c("?OPIS2", rt::Ctl::String, QStringLiteral("Określenie nazwy oraz dat początku i końca roku obrotowego"), "?TAB2"));
-    k.push_back(c("?PROMPT_NAZWA_R", rt::Ctl::Prompt, QStringLiteral("Nazwa"), "?TAB2"));
-    k.push_back(c("?NAZWA_R", rt::Ctl::Entry, {}, "?TAB2"));
+    k.push_back(years::kontrolka("?TAB2", rt::Ctl::Tab, {}, "?SHEET1"));
+    k.push_back(years::kontrolka("?OPIS2", rt::Ctl::String, QStringLiteral("Określenie nazwy oraz dat początku i końca roku obrotowego"), "?TAB2"));
+    k.push_back(years::kontrolka("?PROMPT_NAZWA_R", rt::Ctl::Prompt, QStringLiteral("Nazwa"), "?TAB2"));
+    k.push_back(years::kontrolka("?NAZWA_R", rt::Ctl::Entry, {}, "?TAB2"));
     k.back().picture = QStringLiteral("@s50");
-    k.push_back(c("?PROMPT_P_ROKU", rt::Ctl::Prompt, QStringLiteral("Data początku roku"), "?TAB2"));
-    k.push_back(c("?P_ROKU", rt::Ctl::Spin, {}, "?TAB2"));
+    k.push_back(years::kontrolka("?PROMPT_P_ROKU", rt::Ctl::Prompt, QStringLiteral("Data początku roku"), "?TAB2"));
+    k.push_back(years::kontrolka("?P_ROKU", rt::Ctl::Spin, {}, "?TAB2"));
     k.back().picture = QStringLiteral("@d6-");
-    k.push_back(c("?PROMPT_K_ROKU", rt::Ctl::Prompt, QStringLiteral("Data końca roku"), "?TAB2"));
-    k.push_back(c("?K_ROKU", rt::Ctl::Spin, {}, "?TAB2"));
+    k.push_back(years::kontrolka("?PROMPT_K_ROKU", rt::Ctl::Prompt, QStringLiteral("Data końca roku"), "?TAB2"));
+    k.push_back(years::kontrolka("?K_ROKU", rt::Ctl::Spin, {}, "?TAB2"));
     k.back().picture = QStringLiteral("@d6-");
-    k.push_back(c("?TAB3", rt::Ctl::Tab, {}, "?SHEET1"));
-    k.push_back(c("?OPIS3", rt::Ctl::String, QStringLiteral("Określenie rachunku kosztów."), "?TAB3"));
-    k.push_back(c("?UWAGA3", rt::Ctl::String, QStringLiteral("Uwaga! Parametr ma wpływ na układ domyślnego planu kont."), "?TAB3"));
-    k.push_back(c("?PROMPT_RACHUNEK", rt::Ctl::Prompt, QStringLiteral("Rachunek kosztów"), "?TAB3"));
-    k.push_back(c("?RACHUNEK_KOSZTOW", rt::Ctl::DropList, {}, "?TAB3"));
+    k.push_back(years::kontrolka("?TAB3", rt::Ctl::Tab, {}, "?SHEET1"));
+    k.push_back(years::kontrolka("?OPIS3", rt::Ctl::String, QStringLiteral("Określenie rachunku kosztów."), "?TAB3"));
+    k.push_back(years::kontrolka("?UWAGA3", rt::Ctl::String, QStringLiteral("Uwaga! Parametr ma wpływ na układ domyślnego planu kont."), "?TAB3"));
+    k.push_back(years::kontrolka("?PROMPT_RACHUNEK", rt::Ctl::Prompt, QStringLiteral("Rachunek kosztów"), "?TAB3"));
+    k.push_back(years::kontrolka("?RACHUNEK_KOSZTOW", rt::Ctl::DropList, {}, "?TAB3"));
     k.back().from = QStringList{years::kTylkoZespol4, years::kTylkoZespol5, years::kZespol4i5};
-    k.push_back(c("?LINIA", rt::Ctl::Line));
-    k.push_back(c("?HINT_WSTECZ", rt::Ctl::String, QStringLiteral("Ctrl+ <--")));
-    k.push_back(c("?B_WSTECZ", rt::Ctl::Button, QStringLiteral("< Wstecz")));
+    k.push_back(years::kontrolka("?LINIA", rt::Ctl::Line));
+    k.push_back(years::kontrolka("?HINT_WSTECZ", rt::Ctl::String, QStringLiteral("Ctrl+ <--")));
+    k.push_back(years::kontrolka("?B_WSTECZ", rt::Ctl::Button, QStringLiteral("< Wstecz")));
     k.back().key = rt::Key::Left | rt::Key::Ctrl;
     k.back().disabled = true;
-    k.push_back(c("?HINT_DALEJ", rt::Ctl::String, QStringLiteral("Ctrl+ -->")));
-    k.push_back(c("?B_DALEJ", rt::Ctl::Button, QStringLiteral("Dalej >")));
+    k.push_back(years::kontrolka("?HINT_DALEJ", rt::Ctl::String, QStringLiteral("Ctrl+ -->")));
+    k.push_back(years::kontrolka("?B_DALEJ", rt::Ctl::Button, QStringLiteral("Dalej >")));
     k.back().key = rt::Key::Right | rt::Key::Ctrl;
     return d;
 }

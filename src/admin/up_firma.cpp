@@ -40,28 +40,17 @@ const QStringList kFormyWlasnosci = {
 // The pages whose lists are the company's addresses, accounts and offices.
 const char *const kStronyList[] = {"?TAB_SIEDZIBA", "?TAB_KORESPONDENCJA", "?TAB_DZIALALNOSC", "?TAB_RACHUNKI", "?TAB_URZEDY"};
 
-rt::ControlDecl c(const char *id, rt::Ctl type, const QString &text = {}, const char *parent = "", const char *picture = "")
-{
-    rt::ControlDecl d;
-    d.id = QString::fromLatin1(id);
-    d.type = type;
-    d.text = text;
-    d.parent = QString::fromLatin1(parent);
-    d.picture = QString::fromLatin1(picture);
-    return d;
-}
-
 void listaZPrzyciskami(std::vector<rt::ControlDecl> &k, const char *tab, const char *list, const char *suffix,
                        const QStringList &columns)
 {
-    k.push_back(c(list, rt::Ctl::List, {}, tab));
+    k.push_back(years::kontrolka(list, rt::Ctl::List, {}, tab));
     k.back().columns = columns;
     const QString s = QString::fromLatin1(suffix);
     const std::pair<QString, QString> buttons[] = {{QStringLiteral("?INSERT"), QStringLiteral("Dodaj")},
                                                    {QStringLiteral("?CHANGE"), QStringLiteral("Popraw")},
                                                    {QStringLiteral("?DELETE"), QStringLiteral("Usuń")}};
     for (const auto &[id, text] : buttons) {
-        rt::ControlDecl b = c("", rt::Ctl::Button, text, tab);
+        rt::ControlDecl b = years::kontrolka("", rt::Ctl::Button, text, tab);
         b.id = id + s;
         b.disabled = true;   // the row forms come with the company's lists
         k.push_back(b);
@@ -76,106 +65,106 @@ rt::WindowDecl declaration()
     d.height = 260;
     d.modal = true;
     auto &k = d.controls;
-    k.push_back(c("?NAGLOWEK", rt::Ctl::String));
-    k.push_back(c("?PROMPT_WZORZEC", rt::Ctl::Prompt, QStringLiteral("Wzorzec")));
-    k.push_back(c("?KL:NAZWA", rt::Ctl::DropList));
-    k.push_back(c("?SHEET1", rt::Ctl::Sheet));
+    k.push_back(years::kontrolka("?NAGLOWEK", rt::Ctl::String));
+    k.push_back(years::kontrolka("?PROMPT_WZORZEC", rt::Ctl::Prompt, QStringLiteral("Wzorzec")));
+    k.push_back(years::kontrolka("?KL:NAZWA", rt::Ctl::DropList));
+    k.push_back(years::kontrolka("?SHEET1", rt::Ctl::Sheet));
 
-    k.push_back(c("?TAB_PODSTAWOWE", rt::Ctl::Tab, QStringLiteral("&Podstawowe"), "?SHEET1"));
+    k.push_back(years::kontrolka("?TAB_PODSTAWOWE", rt::Ctl::Tab, QStringLiteral("&Podstawowe"), "?SHEET1"));
     const char *p = "?TAB_PODSTAWOWE";
-    k.push_back(c("?PROMPT_NAZWA", rt::Ctl::Prompt, QStringLiteral("Nazwa"), p));
-    k.push_back(c("?FIR:NAZWA", rt::Ctl::Entry, {}, p, "@s50"));
-    k.push_back(c("?PROMPT_NAZWA_PELNA", rt::Ctl::Prompt, QStringLiteral("Nazwa pełna"), p));
-    k.push_back(c("?FIR:NAZWA_PELNA", rt::Ctl::Entry, {}, p, "@s100"));
-    k.push_back(c("?PROMPT_NIP", rt::Ctl::Prompt, QStringLiteral("NIP"), p));
-    k.push_back(c("?FIR:NIP", rt::Ctl::Entry, {}, p, "@s13"));
-    k.push_back(c("?PROMPT_REGON", rt::Ctl::Prompt, QStringLiteral("Regon"), p));
-    k.push_back(c("?FIR:REGON", rt::Ctl::Entry, {}, p, "@s14"));
-    k.push_back(c("?PROMPT_SW", rt::Ctl::Prompt, QStringLiteral("Struktura własności"), p));
-    k.push_back(c("?SW:NAZWA", rt::Ctl::DropList, {}, p));
-    k.push_back(c("?FIR:METODA_KASOWA", rt::Ctl::Check, QStringLiteral("Metoda kasowa"), p));
-    k.push_back(c("?PROMPT_FK_ID_JB", rt::Ctl::Prompt, QStringLiteral("Identyfikator"), p));
-    k.push_back(c("?FIR:FK_ID_JB", rt::Ctl::Entry, {}, p, "@n05"));
-    k.push_back(c("?GR_BUDZET_HIDE", rt::Ctl::Group, {}, p));
+    k.push_back(years::kontrolka("?PROMPT_NAZWA", rt::Ctl::Prompt, QStringLiteral("Nazwa"), p));
+    k.push_back(years::kontrolka("?FIR:NAZWA", rt::Ctl::Entry, {}, p, "@s50"));
+    k.push_back(years::kontrolka("?PROMPT_NAZWA_PELNA", rt::Ctl::Prompt, QStringLiteral("Nazwa pełna"), p));
+    k.push_back(years::kontrolka("?FIR:NAZWA_PELNA", rt::Ctl::Entry, {}, p, "@s100"));
+    k.push_back(years::kontrolka("?PROMPT_NIP", rt::Ctl::Prompt, QStringLiteral("NIP"), p));
+    k.push_back(years::kontrolka("?FIR:NIP", rt::Ctl::Entry, {}, p, "@s13"));
+    k.push_back(years::kontrolka("?PROMPT_REGON", rt::Ctl::Prompt, QStringLiteral("Regon"), p));
+    k.push_back(years::kontrolka("?FIR:REGON", rt::Ctl::Entry, {}, p, "@s14"));
+    k.push_back(years::kontrolka("?PROMPT_SW", rt::Ctl::Prompt, QStringLiteral("Struktura własności"), p));
+    k.push_back(years::kontrolka("?SW:NAZWA", rt::Ctl::DropList, {}, p));
+    k.push_back(years::kontrolka("?FIR:METODA_KASOWA", rt::Ctl::Check, QStringLiteral("Metoda kasowa"), p));
+    k.push_back(years::kontrolka("?PROMPT_FK_ID_JB", rt::Ctl::Prompt, QStringLiteral("Identyfikator"), p));
+    k.push_back(years::kontrolka("?FIR:FK_ID_JB", rt::Ctl::Entry, {}, p, "@n05"));
+    k.push_back(years::kontrolka("?GR_BUDZET_HIDE", rt::Ctl::Group, {}, p));
     const char *g = "?GR_BUDZET_HIDE";
-    k.push_back(c("?FIR:MP", rt::Ctl::Check, QStringLiteral("Mały podatnik"), g));
-    k.push_back(c("?B_HISTORIAMP", rt::Ctl::Button, {}, g));
+    k.push_back(years::kontrolka("?FIR:MP", rt::Ctl::Check, QStringLiteral("Mały podatnik"), g));
+    k.push_back(years::kontrolka("?B_HISTORIAMP", rt::Ctl::Button, {}, g));
     k.back().tip = QStringLiteral("Historia statusu małego podatnika firmy");
-    k.push_back(c("?FIR:KWARTALNY_VAT", rt::Ctl::Check, QStringLiteral("VAT kwartalny"), g));
-    k.push_back(c("?PROMPT_ORGAN_ZAL", rt::Ctl::Prompt, QStringLiteral("Organ rejestrowy"), g));
-    k.push_back(c("?FIR:ORGAN_ZAL", rt::Ctl::Entry, {}, g, "@s100"));
-    k.push_back(c("?PROMPT_NAZWA_REJ", rt::Ctl::Prompt, QStringLiteral("Nazwa rejestru"), g));
-    k.push_back(c("?FIR:NAZWA_REJ", rt::Ctl::Entry, {}, g, "@s100"));
-    k.push_back(c("?PROMPT_NR_W_REJ", rt::Ctl::Prompt, QStringLiteral("Nr w rejestrze"), g));
-    k.push_back(c("?FIR:NR_W_REJ", rt::Ctl::Entry, {}, g, "@s25"));
-    k.push_back(c("?PROMPT_DATA_REJ", rt::Ctl::Prompt, QStringLiteral("Data rejestracji:"), g));
-    k.push_back(c("?FIR:DATA_REJ", rt::Ctl::Entry, {}, g, "@d6-"));
-    k.push_back(c("?B_FIR:DATA_REJ", rt::Ctl::Button, QStringLiteral("..."), g));
-    k.push_back(c("?PROMPT_DATA_ROZP", rt::Ctl::Prompt, QStringLiteral("Data rozp. działaln."), g));
-    k.push_back(c("?FIR:DATA_ROZP_DZIAL", rt::Ctl::Entry, {}, g, "@d6-"));
-    k.push_back(c("?B_FIR:DATA_ROZP_DZIAL", rt::Ctl::Button, QStringLiteral("..."), g));
-    k.push_back(c("?PROMPT_RODZAJ_PLATNIKA", rt::Ctl::Prompt, QStringLiteral("Rodzaj platnika"), g));
-    k.push_back(c("?FIR:RODZAJ_PLATNIKA", rt::Ctl::Option, {}, g));
+    k.push_back(years::kontrolka("?FIR:KWARTALNY_VAT", rt::Ctl::Check, QStringLiteral("VAT kwartalny"), g));
+    k.push_back(years::kontrolka("?PROMPT_ORGAN_ZAL", rt::Ctl::Prompt, QStringLiteral("Organ rejestrowy"), g));
+    k.push_back(years::kontrolka("?FIR:ORGAN_ZAL", rt::Ctl::Entry, {}, g, "@s100"));
+    k.push_back(years::kontrolka("?PROMPT_NAZWA_REJ", rt::Ctl::Prompt, QStringLiteral("Nazwa rejestru"), g));
+    k.push_back(years::kontrolka("?FIR:NAZWA_REJ", rt::Ctl::Entry, {}, g, "@s100"));
+    k.push_back(years::kontrolka("?PROMPT_NR_W_REJ", rt::Ctl::Prompt, QStringLiteral("Nr w rejestrze"), g));
+    k.push_back(years::kontrolka("?FIR:NR_W_REJ", rt::Ctl::Entry, {}, g, "@s25"));
+    k.push_back(years::kontrolka("?PROMPT_DATA_REJ", rt::Ctl::Prompt, QStringLiteral("Data rejestracji:"), g));
+    k.push_back(years::kontrolka("?FIR:DATA_REJ", rt::Ctl::Entry, {}, g, "@d6-"));
+    k.push_back(years::kontrolka("?B_FIR:DATA_REJ", rt::Ctl::Button, QStringLiteral("..."), g));
+    k.push_back(years::kontrolka("?PROMPT_DATA_ROZP", rt::Ctl::Prompt, QStringLiteral("Data rozp. działaln."), g));
+    k.push_back(years::kontrolka("?FIR:DATA_ROZP_DZIAL", rt::Ctl::Entry, {}, g, "@d6-"));
+    k.push_back(years::kontrolka("?B_FIR:DATA_ROZP_DZIAL", rt::Ctl::Button, QStringLiteral("..."), g));
+    k.push_back(years::kontrolka("?PROMPT_RODZAJ_PLATNIKA", rt::Ctl::Prompt, QStringLiteral("Rodzaj platnika"), g));
+    k.push_back(years::kontrolka("?FIR:RODZAJ_PLATNIKA", rt::Ctl::Option, {}, g));
     k.back().from = QStringList{kNieOsobaFizyczna, kOsobaFizyczna};
-    k.push_back(c("?RADIO_NIE_OSOBA", rt::Ctl::Radio, QStringLiteral("Podatnik niebędący osobą fizyczną"), "?FIR:RODZAJ_PLATNIKA"));
-    k.push_back(c("?RADIO_OSOBA", rt::Ctl::Radio, QStringLiteral("Osoba fizyczna"), "?FIR:RODZAJ_PLATNIKA"));
-    k.push_back(c("?PROMPT_DZIALALNOSC", rt::Ctl::Prompt, QStringLiteral("Działalność"), g));
-    k.push_back(c("?FIR:RODZAJ_DZIAL_P", rt::Ctl::Check, QStringLiteral("Produkcyjna"), g));
-    k.push_back(c("?FIR:RODZAJ_DZIAL_U", rt::Ctl::Check, QStringLiteral("Usługowa"), g));
-    k.push_back(c("?FIR:RODZAJ_DZIAL_H", rt::Ctl::Check, QStringLiteral("Handlowa"), g));
-    k.push_back(c("?FIR:AKTYWNA", rt::Ctl::Check, {}, p));
+    k.push_back(years::kontrolka("?RADIO_NIE_OSOBA", rt::Ctl::Radio, QStringLiteral("Podatnik niebędący osobą fizyczną"), "?FIR:RODZAJ_PLATNIKA"));
+    k.push_back(years::kontrolka("?RADIO_OSOBA", rt::Ctl::Radio, QStringLiteral("Osoba fizyczna"), "?FIR:RODZAJ_PLATNIKA"));
+    k.push_back(years::kontrolka("?PROMPT_DZIALALNOSC", rt::Ctl::Prompt, QStringLiteral("Działalność"), g));
+    k.push_back(years::kontrolka("?FIR:RODZAJ_DZIAL_P", rt::Ctl::Check, QStringLiteral("Produkcyjna"), g));
+    k.push_back(years::kontrolka("?FIR:RODZAJ_DZIAL_U", rt::Ctl::Check, QStringLiteral("Usługowa"), g));
+    k.push_back(years::kontrolka("?FIR:RODZAJ_DZIAL_H", rt::Ctl::Check, QStringLiteral("Handlowa"), g));
+    k.push_back(years::kontrolka("?FIR:AKTYWNA", rt::Ctl::Check, {}, p));
     k.back().hidden = true;
 
     const QStringList adresy = {QStringLiteral("Data"), QStringLiteral("Ulica"), QStringLiteral("Nr domu"),
                                 QStringLiteral("Kod"), QStringLiteral("Poczta"), QStringLiteral("Miejscowość")};
-    k.push_back(c("?TAB_SIEDZIBA", rt::Ctl::Tab, QStringLiteral("Adresy &siedziby"), "?SHEET1"));
+    k.push_back(years::kontrolka("?TAB_SIEDZIBA", rt::Ctl::Tab, QStringLiteral("Adresy &siedziby"), "?SHEET1"));
     listaZPrzyciskami(k, "?TAB_SIEDZIBA", "?LIST:2", "", adresy);
-    k.push_back(c("?TAB_KORESPONDENCJA", rt::Ctl::Tab, QStringLiteral("Adresy do korespondencji"), "?SHEET1"));
+    k.push_back(years::kontrolka("?TAB_KORESPONDENCJA", rt::Ctl::Tab, QStringLiteral("Adresy do korespondencji"), "?SHEET1"));
     listaZPrzyciskami(k, "?TAB_KORESPONDENCJA", "?LIST:3", ":2", adresy);
-    k.push_back(c("?TAB_DZIALALNOSC", rt::Ctl::Tab, QStringLiteral("Adresy &działalności"), "?SHEET1"));
+    k.push_back(years::kontrolka("?TAB_DZIALALNOSC", rt::Ctl::Tab, QStringLiteral("Adresy &działalności"), "?SHEET1"));
     listaZPrzyciskami(k, "?TAB_DZIALALNOSC", "?LIST:4", ":3", adresy);
-    k.push_back(c("?TAB_RACHUNKI", rt::Ctl::Tab, QStringLiteral("Rachunki &bankowe"), "?SHEET1"));
+    k.push_back(years::kontrolka("?TAB_RACHUNKI", rt::Ctl::Tab, QStringLiteral("Rachunki &bankowe"), "?SHEET1"));
     listaZPrzyciskami(k, "?TAB_RACHUNKI", "?LIST:5", ":4",
                       {QString(), QStringLiteral("Nr rachunku"), QStringLiteral("Waluta"), QStringLiteral("Nawa banku")});
-    k.push_back(c("?B_DOMYSLNY", rt::Ctl::Button, QStringLiteral("Ustaw jako domyślny"), "?TAB_RACHUNKI"));
+    k.push_back(years::kontrolka("?B_DOMYSLNY", rt::Ctl::Button, QStringLiteral("Ustaw jako domyślny"), "?TAB_RACHUNKI"));
     k.back().disabled = true;
-    k.push_back(c("?TAB_URZEDY", rt::Ctl::Tab, QStringLiteral("&Urzędy Skarbowe"), "?SHEET1"));
+    k.push_back(years::kontrolka("?TAB_URZEDY", rt::Ctl::Tab, QStringLiteral("&Urzędy Skarbowe"), "?SHEET1"));
     listaZPrzyciskami(k, "?TAB_URZEDY", "?LIST:6", ":5",
                       {QStringLiteral("Data"), QStringLiteral("Nazwa"), QStringLiteral("Kod pocztowy"), QStringLiteral("Miejscowość")});
-    k.push_back(c("?B_DOMYSLNY_2", rt::Ctl::Button, QStringLiteral("Ustaw jako domyślny"), "?TAB_URZEDY"));
+    k.push_back(years::kontrolka("?B_DOMYSLNY_2", rt::Ctl::Button, QStringLiteral("Ustaw jako domyślny"), "?TAB_URZEDY"));
     k.back().disabled = true;
 
     const char *pula = "?TAB_PULA";
-    k.push_back(c(pula, rt::Ctl::Tab, QStringLiteral("Pula numerów kont księgowych kontrahentów"), "?SHEET1"));
-    k.push_back(c("?OPIS_PULI1", rt::Ctl::String,
+    k.push_back(years::kontrolka(pula, rt::Ctl::Tab, QStringLiteral("Pula numerów kont księgowych kontrahentów"), "?SHEET1"));
+    k.push_back(years::kontrolka("?OPIS_PULI1", rt::Ctl::String,
                   QStringLiteral("Określenie puli numerów spowoduje domyślne nadawanie wartości identyfikatora kontrahenta (analityka kontrahenta)"), pula));
-    k.push_back(c("?OPIS_PULI2", rt::Ctl::String, QStringLiteral("w danym zakresie."), pula));
-    k.push_back(c("?OPIS_PULI3", rt::Ctl::String,
+    k.push_back(years::kontrolka("?OPIS_PULI2", rt::Ctl::String, QStringLiteral("w danym zakresie."), pula));
+    k.push_back(years::kontrolka("?OPIS_PULI3", rt::Ctl::String,
                   QStringLiteral("W celu wypełnienia luk w numeracji należy odpowiednio ustawić wartość pola: \"Numer ostatnio nadany\"."), pula));
-    k.push_back(c("?PROMPT_PULA_OD", rt::Ctl::Prompt, QStringLiteral("Numer początku puli"), pula));
-    k.push_back(c("?FIR:NR_FK_PULA_OD", rt::Ctl::Spin, {}, pula, "@n10"));
-    k.push_back(c("?PROMPT_PULA_DO", rt::Ctl::Prompt, QStringLiteral("Numer końca puli"), pula));
-    k.push_back(c("?FIR:NR_FK_PULA_DO", rt::Ctl::Spin, {}, pula, "@n10"));
-    k.push_back(c("?PROMPT_PULA_AKT", rt::Ctl::Prompt, QStringLiteral("Numer ostatnio nadany"), pula));
-    k.push_back(c("?FIR:NR_FK_PULA_AKTUALNY", rt::Ctl::Spin, {}, pula, "@n10"));
+    k.push_back(years::kontrolka("?PROMPT_PULA_OD", rt::Ctl::Prompt, QStringLiteral("Numer początku puli"), pula));
+    k.push_back(years::kontrolka("?FIR:NR_FK_PULA_OD", rt::Ctl::Spin, {}, pula, "@n10"));
+    k.push_back(years::kontrolka("?PROMPT_PULA_DO", rt::Ctl::Prompt, QStringLiteral("Numer końca puli"), pula));
+    k.push_back(years::kontrolka("?FIR:NR_FK_PULA_DO", rt::Ctl::Spin, {}, pula, "@n10"));
+    k.push_back(years::kontrolka("?PROMPT_PULA_AKT", rt::Ctl::Prompt, QStringLiteral("Numer ostatnio nadany"), pula));
+    k.push_back(years::kontrolka("?FIR:NR_FK_PULA_AKTUALNY", rt::Ctl::Spin, {}, pula, "@n10"));
 
     const char *wyd = "?TAB_WYDRUKI";
-    k.push_back(c(wyd, rt::Ctl::Tab, QStringLiteral("Dane do wydruków"), "?SHEET1"));
-    k.push_back(c("?GR_KRS", rt::Ctl::Group, QStringLiteral("Informacje o KRS i kapitale zakładowym (dotyczy spółek prawa handlowego)"), wyd));
-    k.push_back(c("?FIR:NAGLOWEK2", rt::Ctl::Text, {}, "?GR_KRS", "@s500"));
-    k.push_back(c("?GR_LOGO", rt::Ctl::Group, QStringLiteral("Plik graficzny z nagłówkiem firmy (wydruk faktury)"), wyd));
-    k.push_back(c("?FIR:LOGO_FIRMY", rt::Ctl::Entry, {}, "?GR_LOGO", "@s255"));
-    k.push_back(c("?B_LOGO", rt::Ctl::Button, QStringLiteral("..."), "?GR_LOGO"));
+    k.push_back(years::kontrolka(wyd, rt::Ctl::Tab, QStringLiteral("Dane do wydruków"), "?SHEET1"));
+    k.push_back(years::kontrolka("?GR_KRS", rt::Ctl::Group, QStringLiteral("Informacje o KRS i kapitale zakładowym (dotyczy spółek prawa handlowego)"), wyd));
+    k.push_back(years::kontrolka("?FIR:NAGLOWEK2", rt::Ctl::Text, {}, "?GR_KRS", "@s500"));
+    k.push_back(years::kontrolka("?GR_LOGO", rt::Ctl::Group, QStringLiteral("Plik graficzny z nagłówkiem firmy (wydruk faktury)"), wyd));
+    k.push_back(years::kontrolka("?FIR:LOGO_FIRMY", rt::Ctl::Entry, {}, "?GR_LOGO", "@s255"));
+    k.push_back(years::kontrolka("?B_LOGO", rt::Ctl::Button, QStringLiteral("..."), "?GR_LOGO"));
 
-    k.push_back(c("?OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
+    k.push_back(years::kontrolka("?OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
     k.back().key = rt::Key::F10;
-    k.push_back(c("?CANCEL", rt::Ctl::Button, QStringLiteral("Anuluj")));
+    k.push_back(years::kontrolka("?CANCEL", rt::Ctl::Button, QStringLiteral("Anuluj")));
     k.back().key = rt::Key::Esc;
-    k.push_back(c("?B_UDZIALOWCY", rt::Ctl::Button, QStringLiteral("Udziałowcy")));
+    k.push_back(years::kontrolka("?B_UDZIALOWCY", rt::Ctl::Button, QStringLiteral("Udziałowcy")));
     k.back().key = rt::Key::letter('U', rt::Key::Ctrl);
-    k.push_back(c("?B_RACHUNKI", rt::Ctl::Button, QStringLiteral("Rachunki wirtualne")));
+    k.push_back(years::kontrolka("?B_RACHUNKI", rt::Ctl::Button, QStringLiteral("Rachunki wirtualne")));
     k.back().key = rt::Key::letter('R', rt::Key::Ctrl);
-    k.push_back(c("?BUTTON29", rt::Ctl::Button, QStringLiteral("Oddziały")));
+    k.push_back(years::kontrolka("?BUTTON29", rt::Ctl::Button, QStringLiteral("Oddziały")));
     k.back().key = rt::Key::letter('O', rt::Key::Ctrl);
     return d;
 }

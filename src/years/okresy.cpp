@@ -14,6 +14,17 @@ QVariant tekstSql(const QString &text)
     return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
 }
 
+rt::ControlDecl kontrolka(const char *id, rt::Ctl type, const QString &text, const char *parent, const char *picture)
+{
+    rt::ControlDecl d;
+    d.id = QString::fromLatin1(id);
+    d.type = type;
+    d.text = text;
+    d.parent = QString::fromLatin1(parent);
+    d.picture = QString::fromLatin1(picture);
+    return d;
+}
+
 rt::Row wiersz(QStringList cells)
 {
     rt::Row r;

@@ -22,41 +22,28 @@ constexpr long kOwnColour = -1;
 constexpr long kClosedText = 0x008080;          // red 0, green 128, blue 128
 constexpr long kClosedSelectedText = 0xD6FEF3;  // red 214, green 254, blue 243
 
-rt::ControlDecl c(const char *id, rt::Ctl type, const QString &text = {})
-{
-    rt::ControlDecl d;
-    d.id = QString::fromLatin1(id);
-    d.type = type;
-    d.text = text;
-    return d;
-}
-
 rt::WindowDecl declaration()
 {
     rt::WindowDecl d;
-    d.title = QStringLiteral("Ustawienia");
-    d.modal = true;
+    Internal::naglowekUstawien(d);
     d.width = 260;
     d.height = 140;
     auto &k = d.controls;
-    k.push_back(c("?NAGLOWEK", rt::Ctl::String, QStringLiteral("Parametry pracy")));
-    k.push_back(c("?OPIS1", rt::Ctl::String, QStringLiteral("Określenie parametrów pracy użytkownika ")));
-    k.push_back(c("?OPIS2", rt::Ctl::String, QStringLiteral("oraz wartości domyślnych.")));
-    k.push_back(c("?PROMPT_ROK", rt::Ctl::Prompt, QStringLiteral("Rok obrotowy")));
-    k.push_back(c("?KR:NAZWA", rt::Ctl::DropList));
-    k.push_back(c("?PROMPT_OKRES", rt::Ctl::Prompt, QStringLiteral("Okres obrotowy")));
-    k.push_back(c("?OKO:N", rt::Ctl::DropList));
+    k.push_back(kontrolka("?PROMPT_ROK", rt::Ctl::Prompt, QStringLiteral("Rok obrotowy")));
+    k.push_back(kontrolka("?KR:NAZWA", rt::Ctl::DropList));
+    k.push_back(kontrolka("?PROMPT_OKRES", rt::Ctl::Prompt, QStringLiteral("Okres obrotowy")));
+    k.push_back(kontrolka("?OKO:N", rt::Ctl::DropList));
     k.back().columns = QStringList{QStringLiteral("Okres")};
-    k.push_back(c("?PROMPT_DATA", rt::Ctl::Prompt, QStringLiteral("Data księgowania")));
-    k.push_back(c("?DATA_K", rt::Ctl::Spin));
+    k.push_back(kontrolka("?PROMPT_DATA", rt::Ctl::Prompt, QStringLiteral("Data księgowania")));
+    k.push_back(kontrolka("?DATA_K", rt::Ctl::Spin));
     k.back().picture = QStringLiteral("@d6-");
-    k.push_back(c("?B_DATA_K", rt::Ctl::Button, QStringLiteral("...")));
-    k.push_back(c("?PROMPT_WALUTA", rt::Ctl::Prompt, QStringLiteral("Aktywna waluta")));
-    k.push_back(c("?WAL:SYM_WALUTY", rt::Ctl::DropList));
+    k.push_back(kontrolka("?B_DATA_K", rt::Ctl::Button, QStringLiteral("...")));
+    k.push_back(kontrolka("?PROMPT_WALUTA", rt::Ctl::Prompt, QStringLiteral("Aktywna waluta")));
+    k.push_back(kontrolka("?WAL:SYM_WALUTY", rt::Ctl::DropList));
     k.back().columns = QStringList{QStringLiteral("Symbol"), QStringLiteral("Nazwa")};
-    k.push_back(c("?B_OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
+    k.push_back(kontrolka("?B_OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
     k.back().key = rt::Key::F10;
-    k.push_back(c("?BUTTON3", rt::Ctl::Button, QStringLiteral("Anuluj")));
+    k.push_back(kontrolka("?BUTTON3", rt::Ctl::Button, QStringLiteral("Anuluj")));
     k.back().key = rt::Key::Esc;
     k.back().tip = QStringLiteral("Esc");
     return d;
@@ -179,11 +166,9 @@ shell::OkresRow ThisWindow::okres() const
 
 void ThisWindow::regulaDaty()
 {
-    const long code = okres().DATA;
-    if (!window->disabled(ctl(QStringLiteral("?DATA_K"))) || code == 0)
-        return;
-    if (!dataWOkresie(m_data, code)) {
-        m_data = koniecMiesiacaOkresu(code);
+    const long date = Internal::dataWOkresiePrzyBlokadzie(m_data, okres().DATA, window->disabled(ctl(QStringLiteral("?DATA_K"))));
+    if (date != m_data) {
+        m_data = date;
         pokazDate();
     }
 }

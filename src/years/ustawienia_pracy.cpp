@@ -9,6 +9,22 @@
 
 namespace years::Internal {
 
+void naglowekUstawien(rt::WindowDecl &decl)
+{
+    decl.title = QStringLiteral("Ustawienia");
+    decl.modal = true;
+    decl.controls.push_back(kontrolka("?NAGLOWEK", rt::Ctl::String, QStringLiteral("Parametry pracy")));
+    decl.controls.push_back(kontrolka("?OPIS1", rt::Ctl::String, QStringLiteral("Określenie parametrów pracy użytkownika ")));
+    decl.controls.push_back(kontrolka("?OPIS2", rt::Ctl::String, QStringLiteral("oraz wartości domyślnych.")));
+}
+
+long dataWOkresiePrzyBlokadzie(long date, long periodCode, bool locked)
+{
+    if (!locked || periodCode == 0 || dataWOkresie(date, periodCode))
+        return date;
+    return koniecMiesiacaOkresu(periodCode);
+}
+
 bool dataZSystemu()
 {
     return GETPARAMETRU(12).trimmed().toLower() == QStringLiteral("z systemu");

@@ -13,6 +13,13 @@
 
 namespace years::Internal {
 
+/** The title and heading texts both settings windows open with. */
+void naglowekUstawien(rt::WindowDecl &decl);
+
+/** The posting date kept inside the period's month while the date entry
+ *  is locked: the last day of that month when it lies outside. */
+long dataWOkresiePrzyBlokadzie(long date, long periodCode, bool locked);
+
 /** The user's option 12 in the company: the posting date follows the period. */
 bool dataZSystemu();
 

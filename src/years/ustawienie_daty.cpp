@@ -16,46 +16,32 @@
 namespace years {
 namespace {
 
-rt::ControlDecl c(const char *id, rt::Ctl type, const QString &text = {}, const char *parent = "")
-{
-    rt::ControlDecl d;
-    d.id = QString::fromLatin1(id);
-    d.type = type;
-    d.text = text;
-    d.parent = QString::fromLatin1(parent);
-    return d;
-}
-
 rt::WindowDecl declaration()
 {
     rt::WindowDecl d;
-    d.title = QStringLiteral("Ustawienia");
-    d.modal = true;
+    Internal::naglowekUstawien(d);
     d.width = 260;
     d.height = 150;
     auto &k = d.controls;
-    k.push_back(c("?NAGLOWEK", rt::Ctl::String, QStringLiteral("Parametry pracy")));
-    k.push_back(c("?OPIS1", rt::Ctl::String, QStringLiteral("Określenie parametrów pracy użytkownika ")));
-    k.push_back(c("?OPIS2", rt::Ctl::String, QStringLiteral("oraz wartości domyślnych.")));
-    k.push_back(c("?PROMPT_FIRMA", rt::Ctl::Prompt, QStringLiteral("Firma")));
-    k.push_back(c("?Q:NAZWA_FIRMY", rt::Ctl::DropList));
-    k.push_back(c("?B_FIRMA", rt::Ctl::Button));
+    k.push_back(kontrolka("?PROMPT_FIRMA", rt::Ctl::Prompt, QStringLiteral("Firma")));
+    k.push_back(kontrolka("?Q:NAZWA_FIRMY", rt::Ctl::DropList));
+    k.push_back(kontrolka("?B_FIRMA", rt::Ctl::Button));
     k.back().icon = QStringLiteral("book.ico");
-    k.push_back(c("?GR_RESZTA", rt::Ctl::Group));
-    k.push_back(c("?PROMPT_ROK", rt::Ctl::Prompt, QStringLiteral("Rok obrotowy"), "?GR_RESZTA"));
-    k.push_back(c("?KR:NAZWA", rt::Ctl::DropList, {}, "?GR_RESZTA"));
-    k.push_back(c("?B_ROK", rt::Ctl::Button, {}, "?GR_RESZTA"));
+    k.push_back(kontrolka("?GR_RESZTA", rt::Ctl::Group));
+    k.push_back(kontrolka("?PROMPT_ROK", rt::Ctl::Prompt, QStringLiteral("Rok obrotowy"), "?GR_RESZTA"));
+    k.push_back(kontrolka("?KR:NAZWA", rt::Ctl::DropList, {}, "?GR_RESZTA"));
+    k.push_back(kontrolka("?B_ROK", rt::Ctl::Button, {}, "?GR_RESZTA"));
     k.back().icon = QStringLiteral("book.ico");
-    k.push_back(c("?PROMPT_OKRES", rt::Ctl::Prompt, QStringLiteral("Okres obrotowy"), "?GR_RESZTA"));
-    k.push_back(c("?DOK:NAZWA", rt::Ctl::DropList, {}, "?GR_RESZTA"));
-    k.push_back(c("?PROMPT_DATA", rt::Ctl::Prompt, QStringLiteral("Data księgowania"), "?GR_RESZTA"));
-    k.push_back(c("?DANE_DATA_BIEZACA", rt::Ctl::Spin, {}, "?GR_RESZTA"));
+    k.push_back(kontrolka("?PROMPT_OKRES", rt::Ctl::Prompt, QStringLiteral("Okres obrotowy"), "?GR_RESZTA"));
+    k.push_back(kontrolka("?DOK:NAZWA", rt::Ctl::DropList, {}, "?GR_RESZTA"));
+    k.push_back(kontrolka("?PROMPT_DATA", rt::Ctl::Prompt, QStringLiteral("Data księgowania"), "?GR_RESZTA"));
+    k.push_back(kontrolka("?DANE_DATA_BIEZACA", rt::Ctl::Spin, {}, "?GR_RESZTA"));
     k.back().picture = QStringLiteral("@d6-");
-    k.push_back(c("?B_DANE_DATA_BIEZACA", rt::Ctl::Button, QStringLiteral("..."), "?GR_RESZTA"));
-    k.push_back(c("?PROMPT_WALUTA", rt::Ctl::Prompt, QStringLiteral("Aktywna waluta"), "?GR_RESZTA"));
-    k.push_back(c("?WAL:SYM_WALUTY", rt::Ctl::DropList, {}, "?GR_RESZTA"));
+    k.push_back(kontrolka("?B_DANE_DATA_BIEZACA", rt::Ctl::Button, QStringLiteral("..."), "?GR_RESZTA"));
+    k.push_back(kontrolka("?PROMPT_WALUTA", rt::Ctl::Prompt, QStringLiteral("Aktywna waluta"), "?GR_RESZTA"));
+    k.push_back(kontrolka("?WAL:SYM_WALUTY", rt::Ctl::DropList, {}, "?GR_RESZTA"));
     k.back().columns = QStringList{QStringLiteral("Symbol"), QStringLiteral("Nazwa")};
-    k.push_back(c("?B_OK", rt::Ctl::Button, QStringLiteral("OK")));
+    k.push_back(kontrolka("?B_OK", rt::Ctl::Button, QStringLiteral("OK")));
     k.back().key = rt::Key::F10;
     return d;
 }
@@ -302,11 +288,9 @@ shell::FirmaRow ThisWindow::biezacaFirma() const
 
 void ThisWindow::Dopasuj_date_ksiegowania()
 {
-    const long code = biezacyOkres().DATA;
-    if (!window->disabled(ctl(QStringLiteral("?DANE_DATA_BIEZACA"))) || code == 0)
-        return;
-    if (!dataWOkresie(DANE_DATA_BIEZACA, code)) {
-        DANE_DATA_BIEZACA = koniecMiesiacaOkresu(code);
+    const long date = Internal::dataWOkresiePrzyBlokadzie(DANE_DATA_BIEZACA, biezacyOkres().DATA, window->disabled(ctl(QStringLiteral("?DANE_DATA_BIEZACA"))));
+    if (date != DANE_DATA_BIEZACA) {
+        DANE_DATA_BIEZACA = date;
         pokazDate();
     }
 }

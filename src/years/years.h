@@ -21,6 +21,10 @@ long dataZTekstu(const QString &text);
  *  columns take no nulls, and a null QString would bind as NULL). */
 QVariant tekstSql(const QString &text);
 
+/** One control of a window declaration. */
+rt::ControlDecl kontrolka(const char *id, rt::Ctl type, const QString &text = {}, const char *parent = "",
+                          const char *picture = "");
+
 /** A row of a list window with its column texts. */
 rt::Row wiersz(QStringList cells);
 
