@@ -113,6 +113,7 @@ TEST_F(DispatchTest, CompanyParametersStartOnceFromEitherFace)
 {
     d.press(frameWindow, "?7_5_B");
     d.press(frameWindow, "?7_5");
+    ASSERT_TRUE(view.waitUntil([] { return recorded("ParamSys").size() == 2; }, 5000));
     const auto runs = recorded("ParamSys");
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0].args, (QStringList{"1", "", ""}));

@@ -84,6 +84,8 @@ protected:
         for (int round = 0; round < 50 && !ended; ++round) {
             for (auto &w : view.openWindows())
                 rt::post(rt::Event::CloseWindow, w->thread());
+            if (const long panel = GLO::PANELWYSTARTOWANY.get())
+                rt::post(rt::Event::CloseWindow, int(panel));
             ended = rt::joinAll(100);
         }
         QStringList left;
