@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -17,6 +18,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +196,111 @@ TEST(QtViewTest, ToolWindowAsksFromItsThreadWhileTheFrameKeepsWorking)
     ASSERT_TRUE(t1.waitUntil([&] { return mdi->subWindowList().isEmpty() && !rt::isAlive(tool); }));
     EXPECT_TRUE(rt::joinAll(5000));
 
+    t1.frame->close();
+    ASSERT_TRUE(t1.waitUntil([&] { return view.frame() == nullptr; }));
+}
+
+namespace {
+
+struct Seen {
+    int event;
+    QString id;
+    QVariant value;
+    bool operator==(const Seen &o) const { return event == o.event && id == o.id && value == o.value; }
+};
+
+// A form that keeps every field event it handles with the value its control
+// had by then, so that the test sees what the user's input did on its thread.
+class RecordingForm : public rt::WindowManager {
+public:
+    RecordingForm(std::mutex &mutex, std::vector<Seen> &seen) : m_mutex(mutex), m_seen(seen) {}
+
+    rt::Level Init() override
+    {
+        const rt::Level level = rt::WindowManager::Init();
+        rt::WindowDecl d;
+        d.title = QStringLiteral("Konta");
+        d.width = 220;
+        d.height = 160;
+        auto ok = control("?OK", rt::Ctl::Button, "&OK");
+        ok.key = rt::Key::F2;
+        auto list = control("?L", rt::Ctl::List);
+        list.columns = QStringList{"Konto", "Nazwa"};
+        d.controls = {control("?E1", rt::Ctl::Entry), control("?C1", rt::Ctl::Check, "Płatnik VAT"),
+                      control("?OPT", rt::Ctl::Option, "Rodzaj"), control("?R1", rt::Ctl::Radio, "Spółka", "?OPT"),
+                      control("?R2", rt::Ctl::Radio, "Osoba fizyczna", "?OPT"), list, ok};
+        Open(d, QStringLiteral("Konta"));
+        std::vector<rt::Row> rows(2);
+        rows[0].cells = QStringList{"201", "Rozrachunki"};
+        rows[1].cells = QStringList{"202", "Dostawcy"};
+        window->setRows(ctl("?L"), rows);
+        AddItem(ctl("?OK"), rt::Response::Completed);
+        return level;
+    }
+
+    rt::Level TakeEvent() override
+    {
+        if (field() > 0 && event() != rt::Event::Selected) {
+            const QVariant v = event() == rt::Event::NewSelection ? QVariant(window->selected(field())) : window->value(field());
+            std::lock_guard lock(m_mutex);
+            m_seen.push_back({event(), window->idOf(field()), window->typeOf(field()) == rt::Ctl::Button ? QVariant() : v});
+        }
+        return rt::WindowManager::TakeEvent();
+    }
+
+private:
+    std::mutex &m_mutex;
+    std::vector<Seen> &m_seen;
+};
+
+} // namespace
+
+TEST(QtViewTest, WhatTheUserDoesReachesTheWindowsThreadAsItsEvents)
+{
+    ui::QtView view;
+    view.install();
+    FrameThread t1;
+    t1.frame = rt::Window::create(frameDecl(), QStringLiteral("Main"));
+    t1.frame->open();
+    std::mutex mutex;
+    std::vector<Seen> seen;
+    const int tool = rt::start([&](const QString &, const QString &, const QString &) {
+        RecordingForm form(mutex, seen);
+        form.Run();
+    }, 30000);
+    ASSERT_TRUE(t1.waitUntil([&] { return view.mdiArea() && view.mdiArea()->subWindowList().size() == 1; }));
+    auto *form = qobject_cast<ui::WindowView *>(view.mdiArea()->subWindowList().first()->widget());
+    ASSERT_NE(form, nullptr);
+    QApplication::setActiveWindow(view.frame());
+    auto widget = [&](const char *id) { return form->widgetOf(form->window()->ctl(QString::fromLatin1(id))); };
+
+    QTest::mouseClick(widget("?E1"), Qt::LeftButton);
+    // Polish letters come as text with no Latin key (QTest's typing knows only ASCII)
+    for (QChar ch : QStringLiteral("Łódź")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget("?E1"), &press);
+    }
+    // on the box itself: a check box stretched across the form answers only there
+    QTest::mouseClick(widget("?C1"), Qt::LeftButton, {}, QPoint(6, widget("?C1")->height() / 2));
+    QTest::mouseClick(widget("?R2"), Qt::LeftButton, {}, QPoint(6, widget("?R2")->height() / 2));
+    auto *list = qobject_cast<QTreeWidget *>(widget("?L"));
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
+    QTest::keyClick(list, Qt::Key_F2);
+
+    ASSERT_TRUE(t1.waitUntil([&] { return !rt::isAlive(tool); }));
+    const std::vector<Seen> expected = {
+        {rt::Event::Accepted, "?E1", QStringLiteral("Łódź")},
+        {rt::Event::Accepted, "?C1", 1},
+        {rt::Event::Accepted, "?OPT", 2},
+        {rt::Event::NewSelection, "?L", 2},
+        {rt::Event::Accepted, "?OK", QVariant()},
+    };
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(seen[i], expected[i]) << "event " << i << ": " << seen[i].id.toStdString() << " "
+                                        << seen[i].value.toString().toStdString();
     t1.frame->close();
     ASSERT_TRUE(t1.waitUntil([&] { return view.frame() == nullptr; }));
 }

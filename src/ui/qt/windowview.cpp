@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -17,6 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -81,6 +84,17 @@ Picture parsePicture(const QString &p)
         out.decimals = m.captured(2).toInt();
     }
     return out;
+}
+
+template <class Editor, class Get, class Set>
+bool showValue(Editor *e, const rt::ControlState &st, Get get, Set set)
+{
+    e->setReadOnly(st.readOnly);
+    const QString v = st.value.toString();
+    if ((e->*get)() == v)
+        return false;
+    (e->*set)(v);
+    return true;
 }
 
 QString buttonCaption(const QString &text, int key)
@@ -148,12 +162,7 @@ WindowView::WindowView(rt::WindowPtr window, bool body, QWidget *parent)
     build(body);
 }
 
-WindowView::~WindowView()
-{
-    // the frame's menu bar and toolbar belong to the main window, which may outlive us
-    if (m_host && m_host != this)
-        m_host->removeEventFilter(this);
-}
+WindowView::~WindowView() = default;
 
 QSize WindowView::toPixels(QSize u) const
 {
@@ -276,14 +285,15 @@ void WindowView::buildToolbar(const std::vector<rt::ControlState> &all)
     for (const auto &bar : all) {
         if (bar.decl.type != rt::Ctl::Toolbar)
             continue;
-        if (!m_toolBar) {
-            m_toolBar = new QToolBar;
-            m_toolBar->setMovable(false);
-        }
-        m_items[bar.number].widget = m_toolBar;
         for (const auto &st : all) {
             if (!sameId(st.decl.parent, bar.decl.id))
                 continue;
+            // a toolbar with nothing on it takes no room
+            if (!m_toolBar) {
+                m_toolBar = new QToolBar;
+                m_toolBar->setMovable(false);
+            }
+            m_items[bar.number].widget = m_toolBar;
             Item &item = m_items[st.number];
             if (st.decl.type == rt::Ctl::Separator) {
                 item.action = m_toolBar->addSeparator();
@@ -775,15 +785,17 @@ bool WindowView::eventFilter(QObject *watched, QEvent *event)
             post(rt::Event::CloseWindow, 0);
             return true;
         }
-        if (event->type() == QEvent::Resize && !m_syncing && m_host->isVisible()) {
-            const QRect r(m_lastGeometry.topLeft(), toUnits(m_host->size() - chrome()));
-            if (r != m_lastGeometry) {
-                m_lastGeometry = r;
-                post(rt::Event::Sized, 0, [r](rt::Window &win) { win.setGeometry(r); });
-            }
-        }
+        if (event->type() == QEvent::Resize && !m_syncing && m_host->isVisible())
+            sizedTo(m_host->size() - chrome());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void WindowView::closeEvent(QCloseEvent *event)
+{
+    // a window standing alone has no host to watch: its own close box asks the runtime
+    event->ignore();
+    post(rt::Event::CloseWindow, 0);
 }
 
 void WindowView::resizeEvent(QResizeEvent *event)
@@ -791,13 +803,17 @@ void WindowView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_overlay)
         m_overlay->setGeometry(rect());
-    if (m_host == this && !m_syncing && isVisible()) {
-        const QRect r(m_lastGeometry.topLeft(), toUnits(size()));
-        if (r != m_lastGeometry) {
-            m_lastGeometry = r;
-            post(rt::Event::Sized, 0, [r](rt::Window &win) { win.setGeometry(r); });
-        }
-    }
+    if (m_host == this && !m_syncing && isVisible())
+        sizedTo(size());
+}
+
+void WindowView::sizedTo(QSize pixels)
+{
+    const QRect r(m_lastGeometry.topLeft(), toUnits(pixels));
+    if (r == m_lastGeometry)
+        return;
+    m_lastGeometry = r;
+    post(rt::Event::Sized, 0, [r](rt::Window &win) { win.setGeometry(r); });
 }
 
 // -- model to widgets -------------------------------------------------------------
@@ -938,33 +954,19 @@ void WindowView::syncControl(int n)
     }
 
     switch (item.type) {
-    case Ctl::Entry: {
-        auto *e = static_cast<QLineEdit *>(w);
-        e->setReadOnly(st.readOnly);
-        if (e->text() != st.value.toString()) {
-            e->setText(st.value.toString());
-            m_edited.erase(n);   // what the procedure put there wins over half-typed text
-        }
-        break;
-    }
-    case Ctl::Text: {
-        auto *t = static_cast<QPlainTextEdit *>(w);
-        t->setReadOnly(st.readOnly);
-        if (t->toPlainText() != st.value.toString()) {
-            t->setPlainText(st.value.toString());
+    // what the procedure puts into an editor wins over half-typed text
+    case Ctl::Entry:
+        if (showValue(static_cast<QLineEdit *>(w), st, &QLineEdit::text, &QLineEdit::setText))
             m_edited.erase(n);
-        }
         break;
-    }
-    case Ctl::Rtf: {
-        auto *t = static_cast<QTextEdit *>(w);
-        t->setReadOnly(st.readOnly);
-        if (t->toPlainText() != st.value.toString()) {
-            t->setPlainText(st.value.toString());
+    case Ctl::Text:
+        if (showValue(static_cast<QPlainTextEdit *>(w), st, &QPlainTextEdit::toPlainText, &QPlainTextEdit::setPlainText))
             m_edited.erase(n);
-        }
         break;
-    }
+    case Ctl::Rtf:
+        if (showValue(static_cast<QTextEdit *>(w), st, &QTextEdit::toPlainText, &QTextEdit::setPlainText))
+            m_edited.erase(n);
+        break;
     case Ctl::Spin:
         static_cast<QSpinBox *>(w)->setValue(st.value.toInt());
         m_edited.erase(n);
@@ -1061,8 +1063,11 @@ void WindowView::syncWindow()
     if (g != m_lastGeometry || !m_host->isVisible()) {
         m_lastGeometry = g;
         placeHost();
-        if (m_window->minimumSize().isValid())
-            setMinimumSize(toPixels(m_window->minimumSize()));
+        if (m_window->minimumSize().isValid()) {
+            // inside a subwindow or dialog the limit is the client area's; the frame's is its own
+            QWidget *limited = qobject_cast<QMainWindow *>(m_host.data()) ? m_host.data() : this;
+            limited->setMinimumSize(toPixels(m_window->minimumSize()));
+        }
     }
     const bool hidden = m_window->isHidden();
     if (m_host->isVisible() == hidden)
@@ -1079,9 +1084,27 @@ void WindowView::syncWindow()
         m_host->activateWindow();
     }
     m_lastActive = active;
+    if (auto *main = qobject_cast<QMainWindow *>(m_host.data()))
+        syncStatusBar(main);
     applyFocus();
     m_overlay->setGeometry(rect());
     m_overlay->setDrawings(m_window->drawings());
+}
+
+void WindowView::syncStatusBar(QMainWindow *main)
+{
+    // zones 2..7 of the frame: user, company, fiscal year, period, posting date, database
+    QStatusBar *bar = main->statusBar();
+    if (m_statusZones.empty()) {
+        for (int zone = 2; zone <= 7; ++zone) {
+            auto *label = new QLabel(bar);
+            label->setObjectName(QStringLiteral("zone%1").arg(zone));
+            bar->addPermanentWidget(label, zone == 3 ? 2 : 1);
+            m_statusZones.push_back(label);
+        }
+    }
+    for (int zone = 2; zone <= 7; ++zone)
+        m_statusZones[size_t(zone - 2)]->setText(m_window->statusText(zone));
 }
 
 void WindowView::applyFocus()

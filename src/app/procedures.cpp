@@ -1,0 +1,5 @@
+#include "procedures.h"
+
+void registerProcedures()
+{
+}
