@@ -1,7 +1,6 @@
 #include "main.h"
 
 #include "command_table.h"
-#include "frame_routines.h"
 #include "maincommandbars.h"
 #include "uruchom_edeklaracje.h"
 

@@ -174,6 +174,9 @@ TEST_F(DispatchTest, ReloginIsRefusedWhileAToolWindowIsOpen)
     rt::DANE_WATKI().add(4242, 0);
     view.setAutoAnswer(true);
     d.press(frameWindow, "?1_2");
+    ASSERT_TRUE(view.waitUntil([&] { return !view.messageHistory().empty(); }, 5000));
+    EXPECT_EQ(view.messageHistory().back().request.text,
+              "W celu wykonania tej operacji konieczne jest zamknięcie wszystkich okien aplikacji.");
     EXPECT_TRUE(rt::isAlive(frameThread)) << "no log-in was tried";
     EXPECT_TRUE(frameWindow->isOpen());
     rt::DANE_WATKI().clear();

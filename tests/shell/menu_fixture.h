@@ -73,6 +73,7 @@ protected:
         DANE_CZY_WERSJA_BUDZET = 0;
         GGG::IS_FUNKCJONALNOSC_CECH = 0;
         GLO::PANELWYSTARTOWANY = 0;
+        GLO::RIBBONOFF = 1;
         GGG::PROGRAMPATH = dir.path();
         GGG::PROGCOMMONBELVO = dir.path();
     }
