@@ -406,6 +406,8 @@ QWidget *WindowView::makeControl(const rt::ControlState &st, const std::vector<r
     switch (st.decl.type) {
     case Ctl::Entry: {
         auto *e = new QLineEdit;
+        if (st.decl.password)
+            e->setEchoMode(QLineEdit::Password);
         const Picture pic = parsePicture(st.decl.picture);
         if (pic.kind == QLatin1Char('s') && pic.width > 0)
             e->setMaxLength(pic.width);
