@@ -41,14 +41,22 @@ QVariant bindable(const QVariant &v, const Dialect &dialect)
 
 Result run(Connection &c, const QString &text, const Params &params)
 {
-    QSqlQuery q(c.database());
-    q.setForwardOnly(true);
-    if (!q.prepare(text))
-        return Result::failure(errorText(q.lastError()));
+    QString error;
+    auto lease = c.statements().acquire(c.database(), text, &error);
+    if (!lease)
+        return Result::failure(error.isEmpty() ? QStringLiteral("Błąd wykonania polecenia SQL.") : error);
+    Internal::StatementCache::Entry *entry = lease->entry();
+    if (entry && entry->params >= 0 && entry->params != params.size())
+        return Result::failure(QStringLiteral("Liczba parametrów (%1) nie zgadza się z poleceniem (%2).")
+                                   .arg(params.size())
+                                   .arg(entry->params));
+    QSqlQuery &q = lease->query();
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, bindable(params[i], c.dialect()));
     if (!q.exec())
         return Result::failure(errorText(q.lastError()));
+    if (entry)
+        entry->params = int(params.size());
     Result r;
     // A procedure on the server may answer with several result sets; the
     // program reads the first one that has columns.
@@ -71,10 +79,24 @@ Result run(Connection &c, const QString &text, const Params &params)
     return r;
 }
 
+// Most statements are not calls: a look at the first word spares them the
+// full pattern.
+bool mayBeCall(const QString &statement)
+{
+    int i = 0;
+    while (i < statement.size() && statement[i].isSpace())
+        ++i;
+    if (i < statement.size() && statement[i] == QLatin1Char('{'))
+        return true;
+    return QStringView(statement).mid(i, 4).compare(QLatin1String("call"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 bool parseCall(const QString &statement, const Params &params, Call &call, QString *error)
 {
+    if (!mayBeCall(statement))
+        return false;
     static const QRegularExpression head(
         QStringLiteral("^\\s*\\{?\\s*call\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s*(\\((.*)\\))?\\s*\\}?\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
@@ -197,7 +219,11 @@ Result execute(const QString &statement, const Params &params)
             return Result::failure(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
         return handler(call);
     }
-    return executeNative(c->dialect().translate(statement), params);
+    const QString *translated = c->statements().translated(statement);
+    if (!translated)
+        translated = &c->statements().keepTranslation(statement, c->dialect().translate(statement));
+    // Copied: the run may itself translate statements and push this entry out.
+    return executeNative(QString(*translated), params);
 }
 
 } // namespace db
