@@ -39,6 +39,20 @@ QVariant bindable(const QVariant &v, const Dialect &dialect)
     return v;
 }
 
+bool startsWithWord(const QString &statement, QLatin1String word)
+{
+    int i = 0;
+    while (i < statement.size() && statement[i].isSpace())
+        ++i;
+    return QStringView(statement).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+bool changesSchema(const QString &statement)
+{
+    return startsWithWord(statement, QLatin1String("create")) || startsWithWord(statement, QLatin1String("alter"))
+           || startsWithWord(statement, QLatin1String("drop"));
+}
+
 Result run(Connection &c, const QString &text, const Params &params)
 {
     QString error;
@@ -57,6 +71,8 @@ Result run(Connection &c, const QString &text, const Params &params)
         return Result::failure(errorText(q.lastError()));
     if (entry)
         entry->params = int(params.size());
+    if (changesSchema(text))
+        c.statements().forgetPrepared();
     Result r;
     // A procedure on the server may answer with several result sets; the
     // program reads the first one that has columns.
@@ -83,12 +99,7 @@ Result run(Connection &c, const QString &text, const Params &params)
 // full pattern.
 bool mayBeCall(const QString &statement)
 {
-    int i = 0;
-    while (i < statement.size() && statement[i].isSpace())
-        ++i;
-    if (i < statement.size() && statement[i] == QLatin1Char('{'))
-        return true;
-    return QStringView(statement).mid(i, 4).compare(QLatin1String("call"), Qt::CaseInsensitive) == 0;
+    return startsWithWord(statement, QLatin1String("{")) || startsWithWord(statement, QLatin1String("call"));
 }
 
 } // namespace

@@ -41,6 +41,11 @@ std::optional<StatementCache::Lease> StatementCache::acquire(QSqlDatabase &db, c
     return Lease(&kept);
 }
 
+void StatementCache::forgetPrepared()
+{
+    m_prepared.removeIf([](const Entry &e) { return !e.busy; });
+}
+
 void StatementCache::clear()
 {
     m_prepared.clear();

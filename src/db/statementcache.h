@@ -55,6 +55,18 @@ public:
         m_index.clear();
         m_order.clear();
     }
+    template <class Pred>
+    void removeIf(Pred pred)
+    {
+        for (auto it = m_order.begin(); it != m_order.end();) {
+            if (pred(it->second)) {
+                m_index.remove(it->first);
+                it = m_order.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     int size() const { return int(m_order.size()); }
     int capacity() const { return m_capacity; }
 
@@ -114,6 +126,9 @@ public:
 
     /** Finalizes every statement; called before the connection closes. */
     void clear();
+    /** Forgets the prepared statements not in use: after a change of the
+     *  schema, the driver's record of their columns would be out of date. */
+    void forgetPrepared();
     int preparedCount() const { return m_prepared.size(); }
 
 private:
