@@ -14,8 +14,16 @@ namespace {
 std::mutex g_mutex;
 CallHandler g_handler;
 
+// SQLSTATE class 08: the link to the server is gone (a dropped network, a
+// restarted server). The driver still calls the connection open.
+thread_local bool t_linkLost = false;
+
 QString errorText(const QSqlError &e)
 {
+    const auto codes = e.nativeErrorCode().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &code : codes)
+        if (code.trimmed().startsWith(QLatin1String("08")))
+            t_linkLost = true;
     QString t = e.databaseText().trimmed();
     if (t.isEmpty())
         t = e.text().trimmed();
@@ -197,8 +205,11 @@ Result executeNative(const QString &statement, const Params &params)
     Connection *c = Connection::current();
     if (!c)
         return Result::failure(Connection::lastOpenError());
+    t_linkLost = false;
     Result r = run(*c, statement, params);
-    if (!r.ok && !c->isOpen())
+    // The failed statement reports the driver's text; the next one opens a
+    // new connection.
+    if (!r.ok && (t_linkLost || !c->isOpen()))
         Connection::closeThreadConnection();
     return r;
 }
