@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -67,7 +68,14 @@ public:
             const QString *s = static_cast<const QString *>(value.constData());
             if (s->isNull())
                 return api().bindNull(m_stmt, index);
-            return api().bindText16(m_stmt, index, s->utf16(), int(s->size() * sizeof(char16_t)), SQLITE_STATIC);
+            // Encoded once into this step's own buffer: SQLite then keeps the
+            // text as it is, without a conversion and a copy of its own.
+            const qsizetype start = m_utf8.size();
+            m_utf8.resize(start + s->size() * 3);
+            char *end = m_encoder.appendToBuffer(m_utf8.data() + start, *s);
+            m_utf8.resize(end - m_utf8.data());
+            m_texts.push_back({start, int(end - m_utf8.data() - start), index});
+            return SQLITE_OK;
         }
         case QMetaType::QByteArray: {
             const QByteArray *b = static_cast<const QByteArray *>(value.constData());
@@ -94,17 +102,35 @@ public:
     /** Runs the bound statement to its end; rows it may return are not read. */
     bool run()
     {
+        // The texts are bound only now: the buffer no longer moves.
+        for (const auto &t : m_texts) {
+            if (api().bindText(m_stmt, t.index, m_utf8.constData() + t.start, t.size, SQLITE_STATIC) != SQLITE_OK) {
+                m_texts.clear();
+                m_utf8.resize(0);
+                return false;
+            }
+        }
         int rc;
         while ((rc = api().step(m_stmt)) == SQLITE_ROW) {
         }
         api().reset(m_stmt);
+        m_texts.clear();
+        m_utf8.resize(0);
         return rc == SQLITE_DONE;
     }
     int changes() const { return api().changes(m_db); }
 
 private:
+    struct Text {
+        qsizetype start;
+        int size;
+        int index;
+    };
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    QByteArray m_utf8;           // keeps its capacity from step to step
+    std::vector<Text> m_texts;
 };
 
 /** "insert into T (a, b) values (?, ?)": the part before the row of marks, and the count of marks. */

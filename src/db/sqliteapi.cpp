@@ -44,6 +44,7 @@ const SqliteApi &sqliteApi()
         sym(r.bindNull, "sqlite3_bind_null");
         sym(r.bindInt64, "sqlite3_bind_int64");
         sym(r.bindDouble, "sqlite3_bind_double");
+        sym(r.bindText, "sqlite3_bind_text");
         sym(r.bindText16, "sqlite3_bind_text16");
         sym(r.bindBlob, "sqlite3_bind_blob");
         sym(r.parameterCount, "sqlite3_bind_parameter_count");

@@ -31,6 +31,7 @@ struct SqliteApi {
     decltype(&sqlite3_bind_null) bindNull = nullptr;
     decltype(&sqlite3_bind_int64) bindInt64 = nullptr;
     decltype(&sqlite3_bind_double) bindDouble = nullptr;
+    decltype(&sqlite3_bind_text) bindText = nullptr;
     decltype(&sqlite3_bind_text16) bindText16 = nullptr;
     decltype(&sqlite3_bind_blob) bindBlob = nullptr;
     decltype(&sqlite3_bind_parameter_count) parameterCount = nullptr;
