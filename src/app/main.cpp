@@ -1,1 +1,34 @@
-int main() { return 0; }
+// The program `zodivar`: the Qt view on the process's first thread (the
+// frame's thread 1), then the program main.
+#include "procedures.h"
+
+#include "shell/main.h"
+#include "shell/program.h"
+#include "ui/qt/qtview.h"
+
+#include <libs/adminlib/loginwindow.h>
+
+#include "runtime/threads.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KV-Zordi"));
+    rt::adoptCurrentThread();
+    ui::QtView view;
+    view.install();
+    installLoginWindow();
+    registerProcedures();
+
+    const int rc = shell::runProgram(QApplication::arguments(), [] { shell::Main(); });
+
+    // windows of other threads close with the frame; one that does not answer
+    // must not keep the process alive or outlive the view
+    if (!rt::joinAll(3000))
+        std::_Exit(rc);
+    return rc;
+}

@@ -35,6 +35,7 @@ struct ControlDecl {
     bool disabled = false;
     bool readOnly = false;
     bool tree = false;        // a list shown as a tree
+    bool password = false;    // an entry that shows no characters
     QStringList columns;      // list column headers
     QStringList from;         // fixed choices of a drop list or combo
     QRect rect;               // position and size in window units (0 = laid out by the view)
@@ -149,6 +150,10 @@ public:
     std::vector<Drawing> drawings() const;
     QSize minimumSize() const;
     int windowAlert(int key) const;               // 1 when the window alerts the key
+    /** The status-bar zones of a frame (1..9). Any thread may write them: they
+     *  are texts for the user and nothing of the window's logic reads them. */
+    QString statusText(int zone) const;
+    void setStatusText(int zone, const QString &text);
 
     // -- changing (owner thread) ----------------------------------------------
     void setTitle(const QString &t);
@@ -212,6 +217,7 @@ private:
     bool m_active = false;
     std::vector<int> m_windowAlerts;
     std::vector<Drawing> m_drawings;
+    std::array<QString, 10> m_status;
     int m_first = 0;
     int m_last = 0;
     std::atomic<bool> m_open{false};

@@ -72,6 +72,12 @@ Level WindowManager::Ask()
 {
     m_outer = tCurrent;
     tCurrent = this;
+    // a halt (or any exception) passing through leaves the thread's stack of
+    // event loops as it found it
+    struct Restore {
+        WindowManager *outer;
+        ~Restore() { tCurrent = outer; }
+    } restore{m_outer};
     m_loopEnded = false;
     if (window) {
         window->open();
@@ -106,7 +112,6 @@ Level WindowManager::Ask()
                 break;
         }
     }
-    tCurrent = m_outer;
     return Level::Benign;
 }
 
@@ -157,20 +162,55 @@ Level WindowManager::TakeFieldEvent()
 
 Level WindowManager::TakeAccepted()
 {
+    if (OkControl && m_event.control == OkControl && !m_completing) {
+        if (TakeCompleted() != Level::Benign)
+            return Level::Notify;
+        Response = Response::Completed;
+        Close();
+        return Level::Benign;
+    }
     auto it = m_buttons.find(m_event.control);
     if (it != m_buttons.end()) {
         Response = it->second;
-        if (Response == Response::Completed) {
-            const Level l = TakeCompleted();
-            if (l != Level::Benign)
-                return l;
-        }
         Close();
     }
     return Level::Benign;
 }
 
-Level WindowManager::TakeCompleted() { return Level::Benign; }
+Level WindowManager::TakeCompleted()
+{
+    if (!window)
+        return Level::Benign;
+    // every field's accepted handling once more, in window order
+    const EventMsg saved = m_event;
+    m_completing = true;
+    m_completionCancelled = false;
+    Level result = Level::Benign;
+    for (int c : window->controls()) {
+        if (c <= 0 || c == OkControl || m_buttons.count(c))
+            continue;
+        switch (window->typeOf(c)) {
+        case Ctl::Entry: case Ctl::Text: case Ctl::Spin: case Ctl::Combo: case Ctl::DropCombo:
+        case Ctl::DropList: case Ctl::Check: case Ctl::Option:
+            break;
+        default:
+            continue;
+        }
+        if (window->hidden(c) || window->disabled(c))
+            continue;
+        m_event = EventMsg{};
+        m_event.event = Event::Accepted;
+        m_event.control = c;
+        const Level l = TakeAccepted();
+        if (l != Level::Benign || m_completionCancelled) {
+            result = Level::Notify;
+            break;
+        }
+    }
+    m_completing = false;
+    m_event = saved;
+    return result;
+}
 Level WindowManager::TakeNewSelection() { return Level::Benign; }
 
 Level WindowManager::TakeSelected()

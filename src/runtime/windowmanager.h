@@ -36,6 +36,10 @@ public:
 
     /** A button that ends the window with a response. */
     void AddItem(int button, int response);
+    /** The form's save button: accepting it runs `TakeCompleted`, which
+     *  re-accepts every field in window order; only when all of them pass is
+     *  the window ended with the completed response. */
+    int OkControl = 0;
     void AddItem(ToolbarClass &toolbar);
     void AddItem(WindowResizeClass &resizer);
     void SetAlerts();
@@ -75,6 +79,10 @@ public:
     void pressKey(int keyCode);
     /** Moves the focus to a control; it receives the selected event next. */
     void select(int control);
+    /** While `TakeCompleted` re-accepts the fields: a handler that finds its
+     *  field wrong calls this (after selecting the field) to stop the save. */
+    void cancelCompletion() { m_completionCancelled = true; }
+    bool completing() const { return m_completing; }
 
     /** The window manager whose event loop runs on the current thread (innermost). */
     static WindowManager *current();
@@ -88,6 +96,8 @@ private:
     EventMsg m_event;
     bool m_loopEnded = false;
     bool m_inited = false;
+    bool m_completing = false;
+    bool m_completionCancelled = false;
     WindowManager *m_outer = nullptr;
     std::vector<EventMsg> m_pending;  // synthesised by pressKey, handled next
 };

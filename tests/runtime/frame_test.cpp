@@ -192,3 +192,32 @@ TEST_F(RuntimeTest, WindowPlaceIsKeptUnderItsProcedureName)
     EXPECT_EQ(again->geometry(), QRect(40, 50, 300, 180));
     d.press(again, "?Cancel");
 }
+
+TEST_F(RuntimeTest, SavingAFormReacceptsEveryFieldAndStopsAtAWrongOne)
+{
+    registerTool("Formularz", {}, [](ToolWindow &w) {
+        w.onSetup = [](ToolWindow &t) { t.OkControl = t.ctl("?OK"); };
+        w.onAccepted = [](ToolWindow &t) {
+            if (t.field() == t.ctl("?E1") && t.completing()) {
+                t.status(t.window->valueText(t.ctl("?STATUS")) + "E1 ");
+                if (t.window->valueText(t.ctl("?E1")).isEmpty()) {
+                    t.select(t.ctl("?E1"));
+                    t.cancelCompletion();
+                }
+            }
+            if (t.field() == t.ctl("?E2") && t.completing())
+                t.status(t.window->valueText(t.ctl("?STATUS")) + "E2 ");
+        };
+    });
+    d.start("Formularz");
+    auto w = d.waitWindow("Formularz");
+    d.press(w, "?OK");
+    EXPECT_TRUE(w->isOpen()) << "an empty required field stops the save";
+    EXPECT_EQ(d.value(w, "?STATUS"), "E1 ") << "fields after the wrong one are not accepted";
+    EXPECT_EQ(w->idOf(w->focus()), "?E1");
+    d.type(w, "?E1", "Nazwa");
+    d.type(w, "?STATUS", "");
+    d.press(w, "?OK");
+    d.waitClosed(w);
+    EXPECT_EQ(w->valueText(w->ctl("?STATUS")), "E1 E2 ");
+}

@@ -1,0 +1,141 @@
+#include "loginwindow.h"
+
+#include "adminlib.h"
+
+#include "runtime/events.h"
+#include "runtime/stdwindow.h"
+
+namespace {
+
+const QString kEmbedded = QStringLiteral("(lokalna baza danych)");
+
+rt::ControlDecl control(const QString &id, rt::Ctl type, const QString &text = {}, bool password = false)
+{
+    rt::ControlDecl c;
+    c.id = id;
+    c.type = type;
+    c.text = text;
+    c.password = password;
+    c.picture = type == rt::Ctl::Entry ? QStringLiteral("@s20") : QString();
+    return c;
+}
+
+// The three questions of the log-in share one window shape: a prompt and an
+// entry per field, the refusal of the previous attempt, OK and cancel.
+rt::WindowDecl declaration(int stage)
+{
+    rt::WindowDecl d;
+    d.modal = true;
+    d.width = 220;
+    d.height = 120;
+    auto &c = d.controls;
+    switch (stage) {
+    case 1:
+        d.title = QStringLiteral("Pierwszy administrator systemu");
+        c.push_back(control(QStringLiteral("?INFO"), rt::Ctl::String,
+                            QStringLiteral("Baza danych nie ma jeszcze użytkowników. Podaj identyfikator i hasło administratora.")));
+        c.push_back(control(QStringLiteral("?PROMPT_ID"), rt::Ctl::Prompt, QStringLiteral("&Identyfikator:")));
+        c.push_back(control(QStringLiteral("?IDENTYFIKATOR"), rt::Ctl::Entry));
+        c.push_back(control(QStringLiteral("?PROMPT_H1"), rt::Ctl::Prompt, QStringLiteral("&Hasło:")));
+        c.push_back(control(QStringLiteral("?HASLO"), rt::Ctl::Entry, {}, true));
+        c.push_back(control(QStringLiteral("?PROMPT_H2"), rt::Ctl::Prompt, QStringLiteral("&Powtórz hasło:")));
+        c.push_back(control(QStringLiteral("?HASLO2"), rt::Ctl::Entry, {}, true));
+        break;
+    case 2:
+        d.title = QStringLiteral("Ustalenie hasła");
+        c.push_back(control(QStringLiteral("?INFO"), rt::Ctl::String,
+                            QStringLiteral("Konto nie ma jeszcze hasła. Podaj nowe hasło.")));
+        c.push_back(control(QStringLiteral("?PROMPT_H1"), rt::Ctl::Prompt, QStringLiteral("&Nowe hasło:")));
+        c.push_back(control(QStringLiteral("?HASLO"), rt::Ctl::Entry, {}, true));
+        c.push_back(control(QStringLiteral("?PROMPT_H2"), rt::Ctl::Prompt, QStringLiteral("&Powtórz hasło:")));
+        c.push_back(control(QStringLiteral("?HASLO2"), rt::Ctl::Entry, {}, true));
+        break;
+    default:
+        d.title = QStringLiteral("Logowanie do systemu KV-Zordi");
+        c.push_back(control(QStringLiteral("?PROMPT_ID"), rt::Ctl::Prompt, QStringLiteral("&Identyfikator:")));
+        c.push_back(control(QStringLiteral("?IDENTYFIKATOR"), rt::Ctl::Entry));
+        c.push_back(control(QStringLiteral("?PROMPT_H1"), rt::Ctl::Prompt, QStringLiteral("&Hasło:")));
+        c.push_back(control(QStringLiteral("?HASLO"), rt::Ctl::Entry, {}, true));
+        c.push_back(control(QStringLiteral("?PROMPT_SERWER"), rt::Ctl::Prompt, QStringLiteral("&Serwer:")));
+        c.push_back(control(QStringLiteral("?SERWER"), rt::Ctl::Combo));
+        c.back().from = QStringList{kEmbedded};
+        c.push_back(control(QStringLiteral("?PROMPT_BAZA"), rt::Ctl::Prompt, QStringLiteral("&Baza danych:")));
+        c.push_back(control(QStringLiteral("?BAZA"), rt::Ctl::Entry));
+        break;
+    }
+    c.push_back(control(QStringLiteral("?KOMUNIKAT"), rt::Ctl::String));
+    c.push_back(control(QStringLiteral("?OK"), rt::Ctl::Button, QStringLiteral("&OK")));
+    c.back().key = rt::Key::Enter;
+    c.push_back(control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Anuluj")));
+    c.back().key = rt::Key::Esc;
+    return d;
+}
+
+class LoginWindow : public rt::StandardWindow {
+public:
+    LoginWindow(int stage, LoginSettings &s, const QString &message)
+        : rt::StandardWindow(options(), declaration(stage)), m_stage(stage), m_settings(s), m_message(message)
+    {
+    }
+    static rt::FrameOptions options()
+    {
+        rt::FrameOptions o;
+        o.procedure = QStringLiteral("LoginApp");
+        o.closeButton = QStringLiteral("?Cancel");
+        return o;
+    }
+    rt::Level Setup() override
+    {
+        // the fields never show a password that was typed before
+        window->setValue(ctl(QStringLiteral("?KOMUNIKAT")), m_message);
+        if (m_stage == 0) {
+            window->setValue(ctl(QStringLiteral("?IDENTYFIKATOR")), m_settings.identifier);
+            window->setValue(ctl(QStringLiteral("?SERWER")), m_settings.server.isEmpty() ? kEmbedded : m_settings.server);
+            window->setValue(ctl(QStringLiteral("?BAZA")), m_settings.database);
+        }
+        OkControl = ctl(QStringLiteral("?OK"));
+        return rt::Level::Benign;
+    }
+    rt::Level TakeCompleted() override
+    {
+        auto v = [this](const char *id) { return window->valueText(ctl(QLatin1String(id))); };
+        switch (m_stage) {
+        case 1:
+            m_settings.adminIdentifier = v("?IDENTYFIKATOR");
+            m_settings.adminPassword = v("?HASLO");
+            m_settings.adminPasswordRepeat = v("?HASLO2");
+            break;
+        case 2:
+            m_settings.newPassword = v("?HASLO");
+            m_settings.newPasswordRepeat = v("?HASLO2");
+            break;
+        default:
+            m_settings.identifier = v("?IDENTYFIKATOR");
+            m_settings.password = v("?HASLO");
+            m_settings.server = v("?SERWER") == kEmbedded ? QString() : v("?SERWER");
+            m_settings.database = v("?BAZA");
+            break;
+        }
+        m_accepted = true;
+        return rt::Level::Benign;
+    }
+    bool accepted() const { return m_accepted; }
+
+private:
+    int m_stage;
+    LoginSettings &m_settings;
+    QString m_message;
+    bool m_accepted = false;
+};
+
+} // namespace
+
+void installLoginWindow()
+{
+    setLoginDialog([](int stage, LoginSettings &settings, const QString &message) {
+        LoginWindow w(stage, settings, message);
+        w.Run();
+        settings.cancelled = !w.accepted();
+        return w.accepted();
+    });
+}

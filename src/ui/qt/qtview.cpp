@@ -1,0 +1,409 @@
+#include "qtview.h"
+
+#include "windowview.h"
+
+#include "runtime/locale.h"
+#include "runtime/threads.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <future>
+
+namespace ui {
+
+struct QtView::Shared {
+    std::mutex mutex;
+    QtView *view = nullptr;                      // null once the view is gone
+    std::map<quint64, std::set<int>> dirty;      // changes not yet shown, by window
+};
+
+QtView::QtView(QObject *parent) : QObject(parent), m_shared(std::make_shared<Shared>())
+{
+    m_shared->view = this;
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *from, QWidget *to) {
+        WindowView *left = keyTarget(from);
+        WindowView *arrived = keyTarget(to);
+        if (left && left != arrived)
+            left->focusMoved(from, nullptr);
+        if (arrived)
+            arrived->focusMoved(left == arrived ? from : nullptr, to);
+    });
+}
+
+QtView::~QtView()
+{
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->view = nullptr;
+    }
+    if (rt::view() == this)
+        rt::setView(nullptr);
+    if (rt::Window::observer() == this)
+        rt::Window::setObserver(nullptr);
+    qApp->removeEventFilter(this);
+    for (auto &[serial, o] : m_open)
+        if (o.host && o.host != m_frame)
+            delete o.host;
+    delete m_frame;
+}
+
+void QtView::install()
+{
+    rt::setView(this);
+    rt::Window::setObserver(this);
+    installPump();
+}
+
+// -- the pump of the GUI thread -------------------------------------------------
+
+void QtView::installPump()
+{
+    std::weak_ptr<Shared> shared = m_shared;
+    rt::Pump pump;
+    pump.pumpOnce = [this](int ms) { pumpOnce(ms); };
+    pump.wake = [shared] {
+        auto s = shared.lock();
+        if (!s)
+            return;
+        std::lock_guard lock(s->mutex);
+        if (!s->view)
+            return;
+        // a queued call: it reaches the loop even when posted just before the loop starts
+        QMetaObject::invokeMethod(s->view, [v = s->view] {
+            if (!v->m_pumpLoops.empty())
+                v->m_pumpLoops.back()->quit();
+        }, Qt::QueuedConnection);
+    };
+    rt::setPump(std::move(pump));
+}
+
+void QtView::pumpOnce(int ms)
+{
+    if (ms <= 0) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(ms);
+    m_pumpLoops.push_back(&loop);
+    loop.exec();
+    m_pumpLoops.pop_back();
+}
+
+// -- windows, from their own threads ---------------------------------------------
+
+void QtView::windowOpened(const rt::WindowPtr &w)
+{
+    QMetaObject::invokeMethod(this, [this, w] { openOnGui(w); }, Qt::QueuedConnection);
+}
+
+void QtView::windowChanged(const rt::WindowPtr &w, int control)
+{
+    // a burst of changes to one window is shown in one go
+    bool first;
+    {
+        std::lock_guard lock(m_shared->mutex);
+        auto &d = m_shared->dirty[w->serial()];
+        first = d.empty();
+        d.insert(control);
+    }
+    if (first)
+        QMetaObject::invokeMethod(this, [this, s = w->serial()] { flushChanges(s); }, Qt::QueuedConnection);
+}
+
+void QtView::windowClosed(const rt::WindowPtr &w)
+{
+    QMetaObject::invokeMethod(this, [this, w] { closeOnGui(w); }, Qt::QueuedConnection);
+}
+
+void QtView::flushChanges(quint64 serial)
+{
+    std::set<int> controls;
+    {
+        std::lock_guard lock(m_shared->mutex);
+        auto it = m_shared->dirty.find(serial);
+        if (it == m_shared->dirty.end())
+            return;
+        controls = std::move(it->second);
+        m_shared->dirty.erase(it);
+    }
+    auto it = m_open.find(serial);
+    if (it != m_open.end() && it->second.view)
+        it->second.view->sync(controls);
+}
+
+void QtView::openOnGui(const rt::WindowPtr &w)
+{
+    if (!w->isOpen() || m_open.count(w->serial()))
+        return;
+    Open o;
+    o.window = w;
+    if (w->decl().frame && !m_frame) {
+        auto *main = new QMainWindow;
+        main->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_mdi = new QMdiArea(main);
+        main->setCentralWidget(m_mdi);
+        auto *view = new WindowView(w, false, main);
+        view->hide();
+        if (view->menuBar())
+            main->setMenuBar(view->menuBar());
+        if (view->toolBar())
+            main->addToolBar(view->toolBar());
+        if (!w->decl().icon.isEmpty())
+            main->setWindowIcon(QIcon(w->decl().icon));
+        connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+            if (auto *v = sub ? qobject_cast<WindowView *>(sub->widget()) : nullptr)
+                v->applyFocus();
+        });
+        m_frame = main;
+        m_frameView = view;
+        o.view = view;
+        o.host = main;
+        view->setHost(main);
+    } else {
+        auto *view = new WindowView(w, true);
+        if (w->decl().modal) {
+            auto *dialog = new QDialog(ownerFor(w->thread()));
+            auto *layout = new QVBoxLayout(dialog);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(view);
+            dialog->setModal(false);
+            dialog->setWindowModality(Qt::WindowModal);
+            o.host = dialog;
+        } else if (m_mdi) {
+            auto *sub = m_mdi->addSubWindow(view);
+            sub->setAttribute(Qt::WA_DeleteOnClose, false);
+            if (!w->decl().icon.isEmpty())
+                sub->setWindowIcon(QIcon(w->decl().icon));
+            o.host = sub;
+        } else {
+            // before the frame exists (the start-up messages) a window stands alone
+            o.host = view;
+        }
+        o.view = view;
+        view->setHost(o.host);
+    }
+    m_open[w->serial()] = o;
+    o.view->syncAll();
+}
+
+void QtView::closeOnGui(const rt::WindowPtr &w)
+{
+    auto it = m_open.find(w->serial());
+    if (it == m_open.end())
+        return;
+    Open o = it->second;
+    m_open.erase(it);
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->dirty.erase(w->serial());
+    }
+    if (o.host == m_frame) {
+        m_frameView = nullptr;
+        m_mdi = nullptr;
+        if (m_frame)
+            m_frame->deleteLater();
+        m_frame = nullptr;
+        return;
+    }
+    if (o.host)
+        o.host->deleteLater();
+}
+
+QMainWindow *QtView::frame() const { return m_frame; }
+
+WindowView *QtView::viewOf(const rt::WindowPtr &w) const
+{
+    auto it = w ? m_open.find(w->serial()) : m_open.end();
+    return it == m_open.end() ? nullptr : it->second.view.data();
+}
+
+// -- keys -------------------------------------------------------------------------
+
+WindowView *QtView::keyTarget(QObject *watched) const
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *v = qobject_cast<WindowView *>(w))
+            return v;
+    // in the frame itself (the MDI area, its toolbar) the keys are the frame's
+    if (widget && m_frame && widget->window() == m_frame.data())
+        return m_frameView;
+    return nullptr;
+}
+
+bool QtView::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
+    // one look per key: the event also passes through the parents Qt offers it to
+    if (watched != QApplication::focusWidget() && QApplication::focusWidget())
+        return false;
+    WindowView *target = keyTarget(watched);
+    if (!target || !target->window()->isOpen())
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (type == QEvent::KeyRelease)
+        return target->takeKeyRelease(key);
+    return target->takeKey(key, type == QEvent::ShortcutOverride);
+}
+
+// -- message boxes and dialogs ------------------------------------------------------
+
+QVariant QtView::await(const std::function<void(std::function<void(QVariant)>)> &show)
+{
+    if (QThread::currentThread() == thread()) {
+        // the GUI thread waits in a local loop; the other windows keep working
+        QVariant result;
+        bool finished = false;
+        QEventLoop loop;
+        show([&](QVariant v) {
+            result = std::move(v);
+            finished = true;
+            loop.quit();
+        });
+        if (!finished)
+            loop.exec();
+        return result;
+    }
+    auto promise = std::make_shared<std::promise<QVariant>>();
+    auto future = promise->get_future();
+    QMetaObject::invokeMethod(this, [show, promise] {
+        show([promise](QVariant v) { promise->set_value(std::move(v)); });
+    }, Qt::QueuedConnection);
+    return future.get();
+}
+
+QWidget *QtView::ownerFor(int thread) const
+{
+    // over the caller's own dialog when it has one shown, else over the frame
+    for (const auto &[serial, o] : m_open)
+        if (o.window->thread() == thread && o.window->decl().modal && o.host && o.host->isVisible())
+            return o.host;
+    return m_frame;
+}
+
+int QtView::message(const rt::MessageRequest &request)
+{
+    const bool gui = QThread::currentThread() == thread();
+    const QVariant answer = await([this, request, gui](std::function<void(QVariant)> done) {
+        auto *box = new QMessageBox(ownerFor(request.thread));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowTitle(request.caption);
+        box->setText(request.lines().join(QLatin1Char('\n')));
+        switch (request.icon) {
+        case rt::Icon::Exclamation: box->setIcon(QMessageBox::Warning); break;
+        case rt::Icon::Information: box->setIcon(QMessageBox::Information); break;
+        case rt::Icon::Question: box->setIcon(QMessageBox::Question); break;
+        case rt::Icon::Stop: box->setIcon(QMessageBox::Critical); break;
+        case rt::Icon::None: break;
+        }
+        QList<QAbstractButton *> buttons;
+        for (const QString &text : request.buttons)
+            buttons << box->addButton(text, QMessageBox::AcceptRole);
+        if (auto *b = qobject_cast<QPushButton *>(buttons.value(request.defaultButton - 1)))
+            box->setDefaultButton(b);
+        // Esc answers with the cancel button, or with the only one there is
+        const QString cancel = rt::locale::buttonCaptions().value(6);
+        for (auto *b : buttons)
+            if (b->text() == cancel)
+                box->setEscapeButton(b);
+        if (buttons.size() == 1)
+            box->setEscapeButton(buttons.first());
+        // a box of the frame's thread stops the frame; any other stops only its caller
+        box->setWindowModality(gui ? Qt::WindowModal : Qt::NonModal);
+        connect(box, &QMessageBox::finished, box, [box, buttons, done, request] {
+            const int index = buttons.indexOf(box->clickedButton());
+            done(index >= 0 ? index + 1 : request.defaultButton);
+        });
+        box->show();
+    });
+    return answer.toInt();
+}
+
+QString QtView::qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &p : patterns)
+            if (p.trimmed() == QLatin1String("*.*"))
+                p = QStringLiteral("*");   // files without an extension too, as "all files" means
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' ')));
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtView::fileDialog(const rt::FileDialogRequest &request)
+{
+    const QVariant answer = await([this, request](std::function<void(QVariant)> done) {
+        auto *dialog = new QFileDialog(ownerFor(request.thread), request.title);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog->setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (!request.filter.isEmpty())
+            dialog->setNameFilter(qtFilter(request.filter));
+        const QFileInfo start(request.file);
+        if (!request.file.isEmpty()) {
+            if (start.isDir()) {
+                dialog->setDirectory(request.file);
+            } else {
+                dialog->setDirectory(start.absolutePath());
+                dialog->selectFile(start.fileName());
+            }
+        }
+        connect(dialog, &QFileDialog::finished, dialog, [dialog, done](int result) {
+            done(result == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString());
+        });
+        dialog->show();
+    });
+    return answer.toString();
+}
+
+void QtView::showHelp(const QString &file, const QString &topic)
+{
+    // a topic is a page beside the help file when there is one; else the file itself
+    QString page = file;
+    const QFileInfo info(file);
+    if (!topic.isEmpty() && QFileInfo::exists(info.dir().filePath(topic)))
+        page = info.dir().filePath(topic);
+    if (page.isEmpty() || !QFileInfo::exists(page))
+        return;
+    QMetaObject::invokeMethod(this, [page] { QDesktopServices::openUrl(QUrl::fromLocalFile(page)); },
+                              Qt::QueuedConnection);
+}
+
+void QtView::openMenu()
+{
+    QMetaObject::invokeMethod(this, [this] {
+        if (!m_frame || !m_frame->menuBar() || m_frame->menuBar()->actions().isEmpty())
+            return;
+        m_frame->activateWindow();
+        m_frame->menuBar()->setActiveAction(m_frame->menuBar()->actions().first());
+    }, Qt::QueuedConnection);
+}
+
+} // namespace ui

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "runtime/view.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+class QEventLoop;
+class QMainWindow;
+#include <QMdiArea>
+
+namespace ui {
+
+class WindowView;
+
+/** The desktop view: runtime windows as Qt widgets. The frame window becomes
+ *  the main window with the MDI area, every other window a subwindow of it
+ *  (or a dialog when modal). Window calls arrive on the windows' own threads
+ *  and are carried over to the GUI thread; message boxes and file dialogs
+ *  block only their caller.
+ *
+ *  The program, on the GUI thread (thread 1):
+ *      ui::QtView view;
+ *      view.install();
+ */
+class QtView : public QObject, public rt::View {
+    Q_OBJECT
+public:
+    /** Made on the GUI thread, after the QApplication. */
+    explicit QtView(QObject *parent = nullptr);
+    ~QtView() override;
+
+    /** Makes this the process's view and window observer and installs the pump. */
+    void install();
+    /** Lets runtime waits on the calling (GUI) thread keep the widgets alive. */
+    void installPump();
+
+    void windowOpened(const rt::WindowPtr &w) override;
+    void windowChanged(const rt::WindowPtr &w, int control) override;
+    void windowClosed(const rt::WindowPtr &w) override;
+    int message(const rt::MessageRequest &request) override;
+    QString fileDialog(const rt::FileDialogRequest &request) override;
+    void showHelp(const QString &file, const QString &topic) override;
+    void openMenu() override;
+
+    /** The frame's main window, once the frame has opened. */
+    QMainWindow *frame() const;
+    QMdiArea *mdiArea() const { return m_mdi; }
+    /** The widgets of an open window (GUI thread). */
+    WindowView *viewOf(const rt::WindowPtr &w) const;
+
+    /** "Pliki graficzne|*.jpg;*.bmp|Wszystkie pliki|*.*" in Qt's filter form. */
+    static QString qtFilter(const QString &filter);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Open {
+        rt::WindowPtr window;          // kept alive while its widgets exist
+        QPointer<WindowView> view;
+        QPointer<QWidget> host;
+    };
+    struct Shared;
+
+    void openOnGui(const rt::WindowPtr &w);
+    void closeOnGui(const rt::WindowPtr &w);
+    void flushChanges(quint64 serial);
+    WindowView *keyTarget(QObject *watched) const;
+    QWidget *ownerFor(int thread) const;
+    void pumpOnce(int timeoutMs);
+    /** Runs `show` on the GUI thread and blocks the caller until it calls `done`. */
+    QVariant await(const std::function<void(std::function<void(QVariant)> done)> &show);
+
+    std::shared_ptr<Shared> m_shared;   // what other threads may reach, even during our end
+    std::map<quint64, Open> m_open;
+    QPointer<QMainWindow> m_frame;
+    QPointer<QMdiArea> m_mdi;
+    WindowView *m_frameView = nullptr;
+    std::vector<QEventLoop *> m_pumpLoops;
+};
+
+} // namespace ui
