@@ -67,7 +67,7 @@ public:
         case QMetaType::QString: {
             const QString *s = static_cast<const QString *>(value.constData());
             if (s->isNull())
-                return api().bindNull(m_stmt, index);
+                return api().bindText(m_stmt, index, "", 0, SQLITE_STATIC);
             // Encoded once into this step's own buffer: SQLite then keeps the
             // text as it is, without a conversion and a copy of its own.
             const qsizetype start = m_utf8.size();

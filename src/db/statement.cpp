@@ -44,6 +44,10 @@ QVariant bindable(const QVariant &v, const Dialect &dialect)
     }
     if (v.typeId() == QMetaType::Bool)
         return int(v.toBool());
+    // a text left empty is an empty text, not a missing value: Qt would bind
+    // a null QString as NULL and a NOT NULL text column would refuse it
+    if (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull())
+        return QStringLiteral("");
     return v;
 }
 
