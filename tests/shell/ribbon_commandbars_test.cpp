@@ -112,7 +112,9 @@ TEST_F(RibbonTest, AChoicePostsTheBoundItemToTheFramesThread)
         EXPECT_EQ(posted(), c.posts) << c.name;
     }
     ASSERT_TRUE(rt::joinAll(5000));
-    EXPECT_EQ(rt::calllog::lines(), (QStringList{"PROGI_PODATKOWE", "KONTROLAINAPRAWADANYCH \"\""}));
+    QStringList started = rt::calllog::lines();
+    started.sort();   // two threads of their own: either may come first
+    EXPECT_EQ(started, (QStringList{"KONTROLAINAPRAWADANYCH \"\"", "PROGI_PODATKOWE"}));
 
     // every posting control reaches its own item
     for (const auto &c : shell::ribbon::controls())

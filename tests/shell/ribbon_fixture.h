@@ -3,6 +3,7 @@
 // The frame's own small windows and the ribbon: a fresh embedded database per
 // test, the headless view, and a frame model on the test's own thread 1.
 
+#include "shell/frame_windows.h"
 #include "shell/main.h"
 #include "shell/maincommandbars.h"
 #include "shell/ribbon_layout.h"
@@ -51,7 +52,7 @@ protected:
         GGG::PARAMETR_UZ_TOOLBAR = 1;
         GGG::MAKSYMALIZACJA_ZORDI = 0;
         shell::MainCommandBars::setComponentFailure(false);
-        shell::registerRibbonProcedures();
+        shell::registerFrameWindowProcedures();
         rt::calllog::clear();
         drain();
     }
