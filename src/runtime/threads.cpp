@@ -103,22 +103,41 @@ struct StartArgs {
     QString p1, p2, p3;
 };
 
+// The thread's end is announced only after every thread-local object of the
+// thread (its database connection, its buffers) has been destroyed: this
+// object is the thread's first thread-local, so it is destroyed last.
+struct ThreadEnd {
+    std::shared_ptr<ThreadRec> rec;
+    ~ThreadEnd()
+    {
+        if (!rec)
+            return;
+        unregister(rec);
+        auto &reg = registry();
+        std::lock_guard lock(reg.mutex);
+        --reg.running;
+        reg.allDone.notify_all();
+    }
+};
+
 void runStarted(StartArgs *args)
 {
+    static thread_local ThreadEnd end;
     std::unique_ptr<StartArgs> a(args);
+    end.rec = a->rec;
     tCurrent = a->rec;
     try {
         a->procedure(a->p1, a->p2, a->p3);
     } catch (const Halted &) {
         // a halt in a test ends only this procedure
     }
-    unregister(a->rec);
+    {
+        // no further posts reach a thread whose procedure has returned
+        std::lock_guard lock(a->rec->mutex);
+        a->rec->alive = false;
+        a->rec->queue.clear();
+    }
     tCurrent.reset();
-    a.reset();
-    auto &reg = registry();
-    std::lock_guard lock(reg.mutex);
-    --reg.running;
-    reg.allDone.notify_all();
 }
 
 #ifndef _WIN32

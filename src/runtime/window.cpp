@@ -162,6 +162,20 @@ int Window::windowAlert(int key) const
     return std::find(m_windowAlerts.begin(), m_windowAlerts.end(), key) != m_windowAlerts.end() ? 1 : 0;
 }
 
+QString Window::statusText(int zone) const
+{
+    std::lock_guard lock(m_mutex);
+    return zone >= 0 && zone < int(m_status.size()) ? m_status[zone] : QString();
+}
+
+void Window::setStatusText(int zone, const QString &text)
+{
+    if (zone < 0 || zone >= int(m_status.size()))
+        return;
+    { std::lock_guard lock(m_mutex); m_status[zone] = text; }
+    changed(0);
+}
+
 void Window::changed(int control)
 {
     if (!m_open.load())

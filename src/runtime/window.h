@@ -150,6 +150,10 @@ public:
     std::vector<Drawing> drawings() const;
     QSize minimumSize() const;
     int windowAlert(int key) const;               // 1 when the window alerts the key
+    /** The status-bar zones of a frame (1..9). Any thread may write them: they
+     *  are texts for the user and nothing of the window's logic reads them. */
+    QString statusText(int zone) const;
+    void setStatusText(int zone, const QString &text);
 
     // -- changing (owner thread) ----------------------------------------------
     void setTitle(const QString &t);
@@ -213,6 +217,7 @@ private:
     bool m_active = false;
     std::vector<int> m_windowAlerts;
     std::vector<Drawing> m_drawings;
+    std::array<QString, 10> m_status;
     int m_first = 0;
     int m_last = 0;
     std::atomic<bool> m_open{false};

@@ -72,6 +72,12 @@ Level WindowManager::Ask()
 {
     m_outer = tCurrent;
     tCurrent = this;
+    // a halt (or any exception) passing through leaves the thread's stack of
+    // event loops as it found it
+    struct Restore {
+        WindowManager *outer;
+        ~Restore() { tCurrent = outer; }
+    } restore{m_outer};
     m_loopEnded = false;
     if (window) {
         window->open();
@@ -106,7 +112,6 @@ Level WindowManager::Ask()
                 break;
         }
     }
-    tCurrent = m_outer;
     return Level::Benign;
 }
 

@@ -8,6 +8,8 @@
 #include "runtime/standins.h"
 #include "runtime/stdwindow.h"
 
+#include <QStringList>
+
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +41,16 @@ public:
     QString NuveloTicket;
     long PeriodDate = 0;
 
+    /** Where the archiving tool may lie, in the order it is looked for. */
+    QStringList ArchiverCandidates;
+
+    /** The frame's wallpaper as the theme shows it. */
+    struct Wallpaper {
+        QString file;          // "~1600_bg_belvo.jpg": a picture of the program
+        bool tiled = false;
+        std::uint8_t on = 0;   // the theme's wallpaper switch
+    } Tapeta;
+
     rt::NetServer NetServer;
     rt::CriticalSection MimicLock;
     std::unique_ptr<MainCommandBars> CommandBars;
@@ -64,5 +76,91 @@ void Archiwizacja_przy_wyjsciu();
 
 /** Every file dialog of the process goes through the program's hook. */
 void installFileDialogHook();
+
+// --- the start-up road and the log-in ------------------------------------------
+
+/** Everything between the empty frame and the working state; runs once, when
+ *  the frame's window opens. */
+void runStartupRoad(MainFrame &frame);
+
+/** The log-in: mode "0" at start, "1" to log in as another user. The caller
+ *  reads `frame.LoginFailed`; after a failure a close request is posted. */
+void Zaloguj(MainFrame &frame, const QString &mode);
+
+/** "8.10.6": the displayed version, made from `DANE_WERSJA_BAZY`. */
+QString versionText();
+
+// --- the working context -------------------------------------------------------
+// The frame-taking forms act on the frame's menus as well; the forms of
+// shell.h find the running frame themselves.
+
+void Wybierz_firme();
+void Sprawdz_okres();
+void Sprawdz_rok_obrotowy(MainFrame &frame);
+void Wczytaj_opcje(MainFrame &frame);
+
+/** The periods of a fiscal year by its first and last day: every month (at
+ *  most 25, named with the year when the year spans two), then "BZ". Empty
+ *  without valid days. */
+std::vector<OkresRow> periodsOf(long firstDay, long lastDay);
+
+/** The menu sets. Enabling a set applies the rights again afterwards, so no
+ *  item the rights disabled comes back. */
+void Odblokuj_menu_glowne(MainFrame &frame);
+void Zablokuj_menu_glowne(MainFrame &frame);
+void Odblokuj_menu_roku(MainFrame &frame);
+void Zablokuj_menu_roku(MainFrame &frame);
+void Odblokuj_menu_awaryjne(MainFrame &frame);
+void Zablokuj_menu_awaryjne(MainFrame &frame);
+
+/** The control ids of the three sets, in the order they are switched. */
+const QStringList &mainMenuSet();
+const QStringList &yearMenuSet();
+const QStringList &emergencyMenuSet();
+
+// --- options, look and caches ------------------------------------------------
+
+void Ustaw_tapete(MainFrame &frame);
+void Ustaw_menu_marginesow(MainFrame &frame);
+void Ustaw_pasek_narzedzi(MainFrame &frame);
+void Ustaw_pasek_ikon();
+void Ustaw_przycisk_wiadomosci(MainFrame &frame);
+
+void Wczytaj_podgrupy_VAT();
+void Wczytaj_stawki_VAT();
+void Wczytaj_formuly_deklaracji();
+void Wczytaj_klasyfikacje_VAT();
+void Wczytaj_odliczenia_VAT();
+
+/** The primary screen's width in pixels, as the view reports it (the
+ *  wallpaper is chosen by it). */
+int screenWidth();
+void setScreenWidth(int pixels);
+
+// --- modal children ----------------------------------------------------------
+
+/** Starts a registered window procedure on a thread of its own (25000 bytes)
+ *  and waits in a local loop until it posts the user event 1024 to this
+ *  thread; every other event meanwhile is dropped. A child that ends without
+ *  posting ends the wait too, so the caller is never left hanging. False when
+ *  no such procedure is registered. */
+bool startAndWait(const QString &procedure, const QString &p1 = {}, const QString &p2 = {},
+                  const QString &p3 = {});
+
+/** The caller-thread text a waited-for child receives: this thread's number. */
+QString callerThreadText();
+
+/** Posts the user event 1024 to the thread named by a caller-thread text;
+ *  an empty or zero text posts nothing. */
+void notifyCaller(const QString &callerThread);
+
+/** Folder and file joined with the platform's separator. */
+QString pathJoin(const QString &folder, const QString &file);
+
+// --- registration ------------------------------------------------------------
+
+/** Registers the shell's own window procedures (StartMessage, StartMessageQ)
+ *  and the stand-ins of windows other subsystems have not built yet. */
+void registerShellProcedures();
 
 } // namespace shell

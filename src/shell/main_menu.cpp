@@ -1,5 +1,7 @@
 #include "main.h"
 
+#include "command_table.h"
+
 namespace shell {
 
 rt::WindowDecl mainFrameDecl()
@@ -11,19 +13,37 @@ rt::WindowDecl mainFrameDecl()
     d.height = 234;
     d.frame = true;
     d.resizable = true;
-    auto add = [&](const QString &id, rt::Ctl type, const QString &text, const QString &parent = {}) {
+    auto add = [&](const QString &id, rt::Ctl type, const QString &text, const QString &parent = {}) -> rt::ControlDecl & {
         rt::ControlDecl c;
         c.id = id;
         c.type = type;
         c.text = text;
         c.parent = parent;
         d.controls.push_back(c);
+        return d.controls.back();
     };
     add(QStringLiteral("?MENUBAR"), rt::Ctl::MenuBar, {});
-    add(QStringLiteral("?1"), rt::Ctl::Menu, QStringLiteral("&System"), QStringLiteral("?MENUBAR"));
-    add(QStringLiteral("?1_K"), rt::Ctl::Item, QStringLiteral("&Koniec"), QStringLiteral("?1"));
-    add(QStringLiteral("?TOOLBAR_IKONY"), rt::Ctl::Toolbar, {});
-    add(QStringLiteral("?PANEL1"), rt::Ctl::Panel, {});
+    // shown in classic mode once the user's settings are known
+    add(kToolbarId, rt::Ctl::Toolbar, {}).hidden = true;
+
+    const QStringList budget = budgetItems();
+    for (const CommandRow &r : commandTable()) {
+        rt::ControlDecl &c = add(r.id, r.type, r.caption, r.parent);
+        c.key = r.key;
+        c.tip = r.tip;
+        c.icon = r.icon;
+        if (r.type == rt::Ctl::Button)
+            c.rect = QRect(r.x, 1, 24, 22);
+        // feature items stay out of sight until the working context asks for them
+        if (budget.contains(r.id)) {
+            c.hidden = true;
+            c.disabled = true;
+        }
+        if (r.id == QLatin1String("?6_15_1"))
+            c.hidden = true;
+    }
+
+    add(QStringLiteral("?PANEL1"), rt::Ctl::Panel, {}).rect = QRect(0, 0, 2000, 1);
     return d;
 }
 

@@ -28,6 +28,43 @@ struct OkresRow {
     long DATA = 0;         // the period code (a day number)
 };
 
+// Rows of the dictionary caches, refilled at every options load.
+struct StawkaVatRow {
+    long ID_STAWKI = 0;
+    QString NAZWA;            // up to 5
+    QString OPIS;             // up to 50
+    QString WARTOSC;          // decimal 15.2 as text ("23.00")
+    long SORTOWANIE = 0;
+    std::uint8_t STANDARDOWA = 0;
+    std::uint8_t REJESTR_S = 0, REJESTR_Z = 0, REJESTR_D = 0, REJESTR_N = 0, REJESTR_U = 0;
+};
+struct VatPodgrupaRow {
+    long ID_VAT_GRUPY_ZNACZNIK = 0;
+    long ID_GRUPY = 0;
+    QString NAZWA;            // up to 100
+};
+struct DeklaracjaFormulaRow {
+    long ID_DEKLARACJE_WZORZEC = 0;
+    QString POZYCJA_ID;       // decimal 15.2 as text
+    QString POZYCJA_NAZWA;    // up to 300
+    QString POZYCJA_OPIS;     // up to 500
+    long POZYCJA_RODZAJ = 0;
+    long POZYCJA_WYDRUK = 0;
+    long POZIOM = 0;
+    std::uint8_t STYL = 0;
+    QString FILTR;            // up to 3000, the "--" rate's id put in
+};
+struct VatKlasyfikacjaRow {
+    long ID_VAT_KLASYFIKACJA = 0;
+    long GRUPA_KLASYFIKACJI = 0;
+    QString NAZWA;            // up to 300
+};
+struct VatOdliczenieRow {
+    long ID_VAT_ODLICZENIE = 0;
+    QString NAZWA1, NAZWA2;   // up to 20
+    QString OPIS1, OPIS2;     // up to 200
+};
+
 /** The frame window as other threads see it: its status-bar zones
  *  (2 user, 3 company, 4 fiscal year, 5 period, 6 posting date, 7 database). */
 class FrameRef {
@@ -55,6 +92,15 @@ inline coredata::Shared<std::uint8_t> Odpowiedz_rok_obrotowy;   // 1 "&Rok obrot
 inline coredata::Shared<QString> Data_wydania;
 inline coredata::Shared<QString> Katalog_narzedzi;
 inline shell::FrameRef Ramka_aplikacji;
+
+// The dictionary caches (one copy for the process).
+namespace GGG {
+inline coredata::SharedList<shell::StawkaVatRow> STAWKI_VAT;
+inline coredata::SharedList<shell::VatPodgrupaRow> VAT_PODGRUPY;
+inline coredata::SharedList<shell::DeklaracjaFormulaRow> DEKLARACJA_FORMULA;
+inline coredata::SharedList<shell::VatKlasyfikacjaRow> VAT_KLASYFIKACJA;
+inline coredata::SharedList<shell::VatOdliczenieRow> VAT_ODLICZENIE;
+} // namespace GGG
 
 namespace shell {
 

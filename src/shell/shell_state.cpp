@@ -18,8 +18,14 @@ void FrameRef::setStatus(int zone, const QString &text)
 {
     if (zone < 0 || zone >= int(m_zones.size()))
         return;
-    std::lock_guard lock(m_mutex);
-    m_zones[zone] = text;
+    rt::WindowPtr frame;
+    {
+        std::lock_guard lock(m_mutex);
+        m_zones[zone] = text;
+        frame = m_frame;
+    }
+    if (frame)
+        frame->setStatusText(zone, text);
 }
 
 QString FrameRef::status(int zone) const
@@ -29,11 +35,5 @@ QString FrameRef::status(int zone) const
     std::lock_guard lock(m_mutex);
     return m_zones[zone];
 }
-
-void Buduj_okresy() {}
-void Wczytaj_opcje() {}
-void Sprawdz_rok_obrotowy() {}
-void Sprawdz_okres() {}
-void ShowStartMessage(const QString &, int) {}
 
 } // namespace shell

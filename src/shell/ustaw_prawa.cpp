@@ -1,7 +1,271 @@
+#include "ustaw_prawa.h"
+
+#include "command_table.h"
 #include "main.h"
 
-namespace shell {
+#include <libs/commonfuncs/commonfuncs.h>
+#include <libs/coredata/coredata.h>
 
-void Ustaw_prawa(MainFrame &) {}
+#include <QHash>
+
+namespace shell {
+namespace {
+
+// The catalogue's qualifying rows in the server's id_menu order. The menu
+// knows them only by position: the label of the controls is the key in
+// capitals with a question mark.
+const char *const kKeys[] = {
+    "1", "1_1", "1_2", "1_3",
+    "2", "2_01", "2_1", "2_2", "2_3", "2_4", "2_5",
+    "2_6_a", "2_6_a_1", "2_6_a_2", "2_6_a_3", "2_6_a_4",
+    "2_6_b", "2_6_b_1", "2_6_b_2", "2_6_b_3", "2_6_b_4",
+    "2_7", "2_7_1", "2_7_2", "2_7_3", "2_7_4", "2_7_5",
+    "2_8", "2_8_1", "2_8_2", "2_8_3", "2_9", "2_9_1", "2_9_2",
+    "2a", "2a_1", "2a_2", "2a_2_1", "2a_2_2", "2a_3", "2a_3_1", "2a_3_2",
+    "3", "3_1", "3_3", "3_4", "3_4_1", "3_4_2",
+    "4", "4_1", "4_1_1", "4_1_2", "4_1_3", "4_1_4", "4_1_5", "4_1_6", "4_2", "4_3", "4_4", "4_5",
+    "4_6", "4_6_1", "4_6_2", "4_60", "4_62", "4_7", "4_7_1", "4_7_3", "4_9",
+    "5", "5_1", "5_2", "5_4", "5_5", "5_6", "5_7",
+    "5a", "5a_1", "5a_2", "5a_3", "5a_4",
+    "6", "6_01", "6_02", "6_03", "6_03_1", "6_03_2", "6_03_3", "6_03_4", "6_03_5", "6_03_6", "6_03_7",
+    "6_03_8", "6_03_9", "6_04", "6_05", "6_06", "6_06_1", "6_06_2", "6_06_3", "6_06_4", "6_07", "6_07_3",
+    "6_08", "6_08_1", "6_08_2", "6_08_3", "6_08_4", "6_08_5", "6_08_6", "6_09", "6_10", "6_11",
+    "6_12", "6_12_1", "6_12_1_1", "6_12_1_2", "6_12_2", "6_12_3", "6_13", "6_13_1", "6_13_2",
+    "6_14", "6_14_1", "6_14_2", "6_14_3", "6_15", "6_15_1", "6_15_2", "6_16",
+    "7", "7_1", "7_2", "7_3", "7_4", "7_5", "7_5a", "7_6", "7_7", "7_7_1", "7_7_2", "7_7_3", "7_7_4",
+    "8", "8_1", "8_2", "8_3",
+};
+
+// Rows 7 and 8 share the documents' item, so neither governs a control alone.
+constexpr int kPairFirst = 7;
+constexpr int kPairSecond = 8;
+constexpr int kLastGoverned = 147;
+
+std::vector<RightsPosition> buildPositions()
+{
+    const QHash<QString, QStringList> twins = {
+        {"3_1", {"?3_1_B"}},     {"4_1_1", {"?4_1_1_B"}}, {"4_1_2", {"?4_1_2_B"}}, {"4_7_1", {"?4_6_B"}},
+        {"5_1", {"?5_1_B"}},     {"5_5", {"?5_5_DUBLET"}}, {"6_03_1", {"?6_03_1_B"}}, {"6_03_2", {"?6_03_2_B"}},
+        {"6_05", {"?6_05_B"}},   {"6_09", {"?6_09_B"}},   {"6_10", {"?6_10_B"}},   {"7_1", {"?1_LIKE_7_1"}},
+        {"7_5", {"?7_5_B"}},
+    };
+    std::vector<RightsPosition> out;
+    int position = 0;
+    for (const char *k : kKeys) {
+        ++position;
+        RightsPosition p;
+        p.menuKey = QString::fromLatin1(k);
+        if (position != kPairFirst && position != kPairSecond)
+            p.controls = QStringList{QLatin1Char('?') + p.menuKey.toUpper()} + twins.value(p.menuKey);
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+bool neverBlocked(int position) { return position <= 4 || (position >= 144 && position <= kLastGoverned); }
+
+void setDisabled(MainFrame &frame, const QString &id, bool on)
+{
+    if (const int c = frame.ctl(id))
+        frame.window->setDisabled(c, on);
+}
+void setHidden(MainFrame &frame, const QString &id, bool on)
+{
+    if (const int c = frame.ctl(id))
+        frame.window->setHidden(c, on);
+}
+bool isHidden(MainFrame &frame, const QString &id)
+{
+    const int c = frame.ctl(id);
+    return c != 0 && frame.window->hidden(c);
+}
+
+bool budget() { return DANE_CZY_WERSJA_BUDZET.get() == 1; }
+
+// A separator and the groups of controls around it; it is hidden when every
+// control of any one group is hidden.
+struct SeparatorRule {
+    const char *separator;
+    std::vector<QStringList> groups;
+};
+
+const std::vector<SeparatorRule> &separatorRules()
+{
+    static const std::vector<SeparatorRule> rules = {
+        {"?2_3_S", {{"?2_2", "?2_3"}, {"?2_4"}}},
+        {"?2_4_S", {{"?2_4"}, {"?2_5"}}},
+        {"?2_5_S", {{"?2_5"}, {"?2_6_A", "?2_6_B"}}},
+        {"?2_6_S", {{"?2_6_A", "?2_6_B"}, {"?2_7", "?2_8"}}},
+        {"?2_8_S", {{"?2_7", "?2_8"}, {"?2_9"}}},
+        {"?2_01_S", {{"?2_9"}, {"?2_01"}}},
+        {"?3_3_S", {{"?3_1", "?3_3"}, {"?3_4"}}},
+        {"?4_2_S", {{"?4_1"}, {"?4_2", "?4_3"}}},
+        {"?4_3_S", {{"?4_2", "?4_3"}, {"?4_4", "?4_5", "?4_6"}}},
+        {"?4_6_S", {{"?4_4", "?4_5", "?4_6"}, {"?4_7"}}},
+        {"?4_7_S", {{"?4_7"}, {"?4_9"}}},
+        {"?5_3_S", {{"?5_1", "?5_2"}, {"?5_4"}, {"?5_7"}}},
+        {"?5_4_S", {{"?5_4"}, {"?5_5"}}},
+        {"?5_5_S", {{"?5_5"}, {"?5_6"}}},
+        {"?5_7_S", {{"?5_7"}}},
+        {"?6_01_S", {{"?6_01"}, {"?6_02"}}},
+        {"?6_02_S", {{"?6_02"}, {"?6_03", "?6_04"}}},
+        {"?6_04_S", {{"?6_03", "?6_04"}, {"?6_05"}}},
+        {"?6_05_S", {{"?6_16"}}},
+        {"?6_16_S", {{"?6_05"}, {"?6_16"}}},
+        {"?6_06_S", {{"?6_06"}, {"?6_07"}}},
+        {"?6_07_S", {{"?6_07", "?6_07_3"}, {"?6_06"}, {"?6_08"}}},
+        {"?6_08_S", {{"?6_08"}, {"?6_09"}}},
+        {"?6_09_S", {{"?6_09"}, {"?6_10", "?6_11"}}},
+        {"?6_11_S", {{"?6_10", "?6_11"}, {"?6_12"}}},
+        {"?6_12_S", {{"?6_13"}}},
+        {"?6_13_S", {{"?6_13"}, {"?6_14"}}},
+        {"?6_14_S", {{"?6_14"}, {"?6_15"}}},
+        {"?7_1_S", {{"?7_1"}, {"?7_2", "?7_3", "?7_4"}}},
+        {"?7_4_S", {{"?7_1", "?7_2", "?7_3", "?7_4"}, {"?7_5", "?7_5A"}}},
+        {"?7_5_S", {{"?7_5", "?7_5A"}, {"?7_6"}}},
+        {"?7_6_S", {{"?7_6"}, {"?7_7"}}},
+    };
+    return rules;
+}
+
+// Fails closed: without the catalogue nobody but an administrator gets the
+// business menus.
+void blockEverythingButSystemAndHelp(MainFrame &frame)
+{
+    const auto &positions = rightsPositions();
+    for (int p = 5; p <= 143; ++p)
+        for (const QString &id : positions[p - 1].controls)
+            setDisabled(frame, id, true);
+    setDisabled(frame, QStringLiteral("?2_2"), true);
+    setDisabled(frame, QStringLiteral("?2_2_B"), true);
+}
+
+} // namespace
+
+const std::vector<RightsPosition> &rightsPositions()
+{
+    static const std::vector<RightsPosition> positions = buildPositions();
+    return positions;
+}
+
+const QStringList &managedSeparators()
+{
+    static const QStringList ids = [] {
+        QStringList out;
+        for (const auto &r : separatorRules())
+            out << QString::fromLatin1(r.separator);
+        return out;
+    }();
+    return ids;
+}
+
+void Ukryj_moduly(MainFrame &frame)
+{
+    setHidden(frame, QStringLiteral("?6_15_1"), GGG::IS_FUNKCJONALNOSC_CECH.get() != 1);
+    const bool on = budget();
+    for (const QString &id : budgetItems())
+        setHidden(frame, id, !on);
+}
+
+void Odblokuj_menu(MainFrame &frame)
+{
+    const QStringList budgetIds = budgetItems();
+    auto enable = [&](const QString &id) {
+        // a budget item follows the accounting mode, never the rights alone
+        setDisabled(frame, id, budgetIds.contains(id) && !budget());
+    };
+    for (const RightsPosition &p : rightsPositions())
+        for (const QString &id : p.controls)
+            enable(id);
+    enable(QStringLiteral("?2_2"));
+    enable(QStringLiteral("?2_2_B"));
+}
+
+void Pokaz_separatory(MainFrame &frame)
+{
+    for (const QString &id : managedSeparators())
+        setHidden(frame, id, false);
+}
+
+void Zablokuj_wg_praw(MainFrame &frame, const std::vector<PrawoRow> &rows)
+{
+    const auto &positions = rightsPositions();
+    bool firstOfPair = false, secondOfPair = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int position = int(i) + 1;
+        if (!rows[i].CZY_UKRYTY || position > kLastGoverned || neverBlocked(position))
+            continue;
+        if (position == kPairFirst) {
+            firstOfPair = true;
+            continue;
+        }
+        if (position == kPairSecond) {
+            secondOfPair = true;
+            continue;
+        }
+        for (const QString &id : positions[i].controls)
+            setDisabled(frame, id, true);
+    }
+    if (firstOfPair && secondOfPair) {
+        setDisabled(frame, QStringLiteral("?2_2"), true);
+        setDisabled(frame, QStringLiteral("?2_2_B"), true);
+    }
+}
+
+void Ukryj_separatory(MainFrame &frame)
+{
+    for (const SeparatorRule &rule : separatorRules()) {
+        for (const QStringList &group : rule.groups) {
+            const bool allHidden = std::all_of(group.begin(), group.end(), [&](const QString &id) { return isHidden(frame, id); });
+            if (allHidden) {
+                setHidden(frame, QString::fromLatin1(rule.separator), true);
+                break;
+            }
+        }
+    }
+}
+
+void Ustaw_prawa(MainFrame &frame)
+{
+    if (!frame.window)
+        return;
+    Ukryj_moduly(frame);
+
+    std::vector<PrawoRow> rows;
+    EXECSQL(QStringLiteral("select 0, id_menu from MENU where czy_funkcja <> 1 order by id_menu"));
+    const bool catalogueRead = ERRORCODE() == 0;
+    if (!catalogueRead) {
+        MSG_OST(FILEERROR());
+    } else {
+        while (NEXT(ZAPYTANIESQL)) {
+            PrawoRow r;
+            r.NAZWA_ITEM = ZAPYTANIESQL.KOL2.trimmed().left(20);
+            rows.push_back(std::move(r));
+        }
+    }
+
+    const bool administrator = DANE_ADMINISTRATOR.get() == 1;
+    if (!administrator) {
+        const qlonglong company = DANE_ID_FIRMY.get();
+        const QString user = DANE_ID_UZYT.get();
+        for (PrawoRow &r : rows) {
+            EXECSQL(QStringLiteral("CALL USTAL_PRAWO_DOSTEPU_FUNKCJA(?, ?, ?)"), {company, user, r.NAZWA_ITEM});
+            // anything but a clear yes blocks: a failed call, no row, another answer
+            const bool allowed = ERRORCODE() == 0 && NEXT(ZAPYTANIESQL) && ZAPYTANIESQL.KOL1.toLongLong() == 1;
+            r.CZY_UKRYTY = allowed ? 0 : 1;
+        }
+    }
+
+    Odblokuj_menu(frame);
+    Pokaz_separatory(frame);
+    Zablokuj_wg_praw(frame, rows);
+    if (!catalogueRead && !administrator)
+        blockEverythingButSystemAndHelp(frame);
+    Ukryj_separatory(frame);
+
+    EXECSQL(QStringLiteral("CALL USUN_BLOKADY(?)"), {DANE_ID_UZYT.get()});
+    if (ERRORCODE() != 0)
+        MSG_OST(FILEERROR());
+}
 
 } // namespace shell

@@ -101,10 +101,10 @@ void Driver::settle(const rt::WindowPtr &w)
     auto done = std::make_shared<std::atomic<bool>>(false);
     rt::EventMsg marker;
     marker.event = rt::Event::None;
-    HeadlessView *view = &m_view;
-    marker.apply = [done, view] {
+    auto waker = m_view.waker();
+    marker.apply = [done, waker] {
         done->store(true);
-        view->notifyAll();
+        waker->wake();
     };
     // no window serial: whichever loop the thread runs takes the marker
     if (!rt::post(std::move(marker), w->thread()))

@@ -21,7 +21,7 @@ public:
  *  thread shows a message box). */
 class Driver {
 public:
-    explicit Driver(HeadlessView &view, int timeoutMs = 5000);
+    explicit Driver(HeadlessView &view, int timeoutMs = 15000);
 
     /** Starts a registered procedure on a thread of its own. */
     int start(const QString &procedure, const QString &p1 = {}, const QString &p2 = {}, const QString &p3 = {});

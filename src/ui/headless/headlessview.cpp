@@ -9,6 +9,20 @@ HeadlessView::HeadlessView() = default;
 
 HeadlessView::~HeadlessView()
 {
+    {
+        // a thread still waiting for an answer gets its default button and
+        // leaves before the view's state goes away
+        std::unique_lock lock(m_mutex);
+        m_closing = true;
+        for (auto &rec : m_pending) {
+            rec.answer = rec.request.defaultButton;
+            rec.answered = true;
+            m_history.push_back(rec);
+        }
+        m_pending.clear();
+        m_cv.notify_all();
+        m_cv.wait_for(lock, std::chrono::seconds(5), [&] { return m_inside == 0; });
+    }
     if (rt::view() == this)
         rt::setView(nullptr);
     if (rt::Window::observer() == this)
@@ -21,19 +35,26 @@ void HeadlessView::install()
     rt::Window::setObserver(this);
 }
 
+void HeadlessView::Waker::wake()
+{
+    { std::lock_guard lock(mutex); ++generation; }
+    cv.notify_all();
+}
+
 void HeadlessView::notifyAll()
 {
     { std::lock_guard lock(m_mutex); }
     m_cv.notify_all();
+    m_waker->wake();
 }
 
 void HeadlessView::windowOpened(const rt::WindowPtr &w)
 {
     { std::lock_guard lock(m_mutex); m_windows.push_back(w); }
-    m_cv.notify_all();
+    notifyAll();
 }
 
-void HeadlessView::windowChanged(const rt::WindowPtr &, int) { m_cv.notify_all(); }
+void HeadlessView::windowChanged(const rt::WindowPtr &, int) { m_waker->wake(); }
 
 void HeadlessView::windowClosed(const rt::WindowPtr &w)
 {
@@ -41,7 +62,7 @@ void HeadlessView::windowClosed(const rt::WindowPtr &w)
         std::lock_guard lock(m_mutex);
         m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), w), m_windows.end());
     }
-    m_cv.notify_all();
+    notifyAll();
 }
 
 int HeadlessView::message(const rt::MessageRequest &request)
@@ -50,7 +71,7 @@ int HeadlessView::message(const rt::MessageRequest &request)
     MessageRecord rec;
     rec.request = request;
     rec.id = ++m_nextId;
-    if (m_autoAnswer) {
+    if (m_autoAnswer || m_closing) {
         rec.answer = request.defaultButton;
         rec.answered = true;
         m_history.push_back(rec);
@@ -58,10 +79,14 @@ int HeadlessView::message(const rt::MessageRequest &request)
     }
     const quint64 id = rec.id;
     m_pending.push_back(rec);
+    ++m_inside;
     m_cv.notify_all();
+    m_waker->wake();
     m_cv.wait(lock, [&] {
         return std::none_of(m_pending.begin(), m_pending.end(), [&](const MessageRecord &r) { return r.id == id; });
     });
+    --m_inside;
+    m_cv.notify_all();
     auto it = std::find_if(m_history.rbegin(), m_history.rend(), [&](const MessageRecord &r) { return r.id == id; });
     return it == m_history.rend() ? request.defaultButton : it->answer;
 }
@@ -80,13 +105,13 @@ QString HeadlessView::fileDialog(const rt::FileDialogRequest &request)
 void HeadlessView::showHelp(const QString &file, const QString &topic)
 {
     { std::lock_guard lock(m_mutex); m_help.emplace_back(file, topic); }
-    m_cv.notify_all();
+    notifyAll();
 }
 
 void HeadlessView::openMenu()
 {
     { std::lock_guard lock(m_mutex); ++m_menuOpened; }
-    m_cv.notify_all();
+    notifyAll();
 }
 
 std::vector<rt::WindowPtr> HeadlessView::openWindows() const
@@ -98,18 +123,20 @@ std::vector<rt::WindowPtr> HeadlessView::openWindows() const
 bool HeadlessView::waitUntil(const std::function<bool()> &pred, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::unique_lock lock(m_mutex);
+    auto waker = m_waker;
     for (;;) {
-        lock.unlock();
-        const bool ok = pred();
-        lock.lock();
-        if (ok)
+        quint64 seen;
+        {
+            std::lock_guard lock(waker->mutex);
+            seen = waker->generation;
+        }
+        if (pred())
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        // model changes of other windows notify too; a short slice covers the
-        // conditions nobody notifies about (a thread ending)
-        m_cv.wait_for(lock, std::chrono::milliseconds(10));
+        // a short slice also covers what nobody announces (a thread ending)
+        std::unique_lock lock(waker->mutex);
+        waker->cv.wait_for(lock, std::chrono::milliseconds(10), [&] { return waker->generation != seen; });
     }
 }
 
@@ -134,7 +161,7 @@ void HeadlessView::answer(quint64 id, int button)
         m_history.push_back(rec);
         m_pending.erase(it);
     }
-    m_cv.notify_all();
+    notifyAll();
 }
 
 std::vector<MessageRecord> HeadlessView::messageHistory() const

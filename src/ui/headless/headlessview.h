@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -54,7 +55,18 @@ public:
     void setAutoAnswer(bool on);
     void notifyAll();
 
+    /** What a waiting test is woken by. Events that outlive the view (a
+     *  driver's marker still queued on a thread) hold it, not the view. */
+    struct Waker {
+        std::mutex mutex;
+        std::condition_variable cv;
+        quint64 generation = 0;
+        void wake();
+    };
+    std::shared_ptr<Waker> waker() const { return m_waker; }
+
 private:
+    std::shared_ptr<Waker> m_waker = std::make_shared<Waker>();
     mutable std::mutex m_mutex;
     std::condition_variable m_cv;
     std::vector<rt::WindowPtr> m_windows;
@@ -66,6 +78,8 @@ private:
     int m_menuOpened = 0;
     quint64 m_nextId = 0;
     bool m_autoAnswer = false;
+    bool m_closing = false;
+    int m_inside = 0;          // threads waiting in message()
 };
 
 } // namespace ui

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -405,6 +406,8 @@ QWidget *WindowView::makeControl(const rt::ControlState &st, const std::vector<r
     switch (st.decl.type) {
     case Ctl::Entry: {
         auto *e = new QLineEdit;
+        if (st.decl.password)
+            e->setEchoMode(QLineEdit::Password);
         const Picture pic = parsePicture(st.decl.picture);
         if (pic.kind == QLatin1Char('s') && pic.width > 0)
             e->setMaxLength(pic.width);
@@ -1083,9 +1086,27 @@ void WindowView::syncWindow()
         m_host->activateWindow();
     }
     m_lastActive = active;
+    if (auto *main = qobject_cast<QMainWindow *>(m_host.data()))
+        syncStatusBar(main);
     applyFocus();
     m_overlay->setGeometry(rect());
     m_overlay->setDrawings(m_window->drawings());
+}
+
+void WindowView::syncStatusBar(QMainWindow *main)
+{
+    // zones 2..7 of the frame: user, company, fiscal year, period, posting date, database
+    QStatusBar *bar = main->statusBar();
+    if (m_statusZones.empty()) {
+        for (int zone = 2; zone <= 7; ++zone) {
+            auto *label = new QLabel(bar);
+            label->setObjectName(QStringLiteral("zone%1").arg(zone));
+            bar->addPermanentWidget(label, zone == 3 ? 2 : 1);
+            m_statusZones.push_back(label);
+        }
+    }
+    for (int zone = 2; zone <= 7; ++zone)
+        m_statusZones[size_t(zone - 2)]->setText(m_window->statusText(zone));
 }
 
 void WindowView::applyFocus()

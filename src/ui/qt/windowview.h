@@ -10,6 +10,8 @@
 #include <set>
 
 class QAction;
+class QLabel;
+class QMainWindow;
 class QButtonGroup;
 class QFormLayout;
 class QKeyEvent;
@@ -57,6 +59,7 @@ public:
     void syncAll();
     /** Puts the model's focus on its widget (when this window is the active one). */
     void applyFocus();
+    void syncStatusBar(QMainWindow *main);
 
     /** A key typed into this window. Returns true when the runtime takes it
      *  (it is posted and Qt must not see it). `shortcutPhase` is Qt's
@@ -122,6 +125,7 @@ private:
     QMenuBar *m_menuBar = nullptr;
     QToolBar *m_toolBar = nullptr;
     QPointer<QWidget> m_host;
+    std::vector<QLabel *> m_statusZones;
     DrawingOverlay *m_overlay = nullptr;
     double m_xScale = 1.75;
     double m_yScale = 1.75;

@@ -1,0 +1,43 @@
+#pragma once
+
+// Companies and their administration: what the other subsystems call.
+// Declarations only.
+
+#include <libs/coredata/records.h>
+
+#include <QString>
+
+/** Registers every window procedure of companies, fiscal years and the
+ *  working settings by name, and their stand-in server procedures. Called
+ *  once at start, before the first window opens. */
+void registerAdminYearsProcedures();
+
+namespace admin {
+
+/** The new-company wizard; the caller's thread number as text, which gets
+ *  the user event 0x400 when the wizard closes. */
+void Kreate_Firm(const QString &callerThread);
+
+/** The company form, on the caller's thread: the request in GlobalRequest
+ *  (insert, change, or 0 to view) and the company in the FIRMA buffer, or
+ *  Edycja_biezacej_firmy 1 (frame) or 2 (wizard) for the company
+ *  DANE_ID_FIRMY. Answers in GlobalResponse. */
+void Up_Firma();
+
+/** The company record by its key. */
+bool czytajFirme(long id, coredata::FirmaRecord &record);
+/** Writes the record: an insert takes its id from the database. False with
+ *  the server's text in `error`. */
+bool zapiszFirme(coredata::FirmaRecord &record, bool insert, QString &error);
+
+/** The company's record lock for the logged-in user; a refusal has been
+ *  shown when it returns false. */
+bool Zablokuj_firme(long id);
+void Odblokuj_firme(long id);
+
+} // namespace admin
+
+namespace admin {
+/** The id the database gave the last insert on this thread's connection; 0 when none. */
+long nowyIdentyfikator();
+} // namespace admin

@@ -1,0 +1,642 @@
+#include "admin.h"
+
+#include <libs/commonfuncs/commonfuncs.h>
+#include <libs/coredata/coredata.h>
+#include <shell/shell.h>
+#include <years/years.h>
+
+#include "runtime/calllog.h"
+#include "runtime/message.h"
+#include "runtime/register.h"
+#include "runtime/stdwindow.h"
+
+#include <variant>
+
+// The company form: one company's names, tax data, ownership form with the
+// tax settings that follow from it, registration, activity, the contractor
+// number pool and the print data. Opened by the frame for the working
+// company (locked while open), by the company list, and by the new-company
+// wizard (without a lock, only the company's own data).
+
+namespace admin {
+namespace {
+
+using coredata::FirmaRecord;
+
+constexpr int kWidok = 0;   // the request of a form opened only to look
+
+const QString kOsobaFizyczna = QStringLiteral("Osoba fizyczna");
+const QString kNieOsobaFizyczna = QStringLiteral("Płatnik nie będący osobą fizyczną");
+const QString kJednostkaBudzetowa = QStringLiteral("Jednostka budżetowa");
+const QString kJednostkaSamorzadu = QStringLiteral("Jednostka samorządu teryt.");
+
+const QStringList kFormyWlasnosci = {
+    QString(), QStringLiteral("Działalność gospodarcza"), QStringLiteral("Spółka cywilna"), QStringLiteral("Spółka jawna"),
+    QStringLiteral("Spółka partnerska"), QStringLiteral("Spółka komandytowa"), QStringLiteral("Spółka komandytowo-akcyjna"),
+    QStringLiteral("Spółka z o.o."), QStringLiteral("Spółka akcyjna"), QStringLiteral("Przedsiębiorstwo państwowe"),
+    QStringLiteral("Spółdzielnia"), QStringLiteral("Fundacja"), kJednostkaBudzetowa, kJednostkaSamorzadu,
+    QStringLiteral("Stowarzyszenie")};
+
+// The pages whose lists are the company's addresses, accounts and offices.
+const char *const kStronyList[] = {"?TAB_SIEDZIBA", "?TAB_KORESPONDENCJA", "?TAB_DZIALALNOSC", "?TAB_RACHUNKI", "?TAB_URZEDY"};
+
+void listaZPrzyciskami(std::vector<rt::ControlDecl> &k, const char *tab, const char *list, const char *suffix,
+                       const QStringList &columns)
+{
+    k.push_back(years::kontrolka(list, rt::Ctl::List, {}, tab));
+    k.back().columns = columns;
+    const QString s = QString::fromLatin1(suffix);
+    const std::pair<QString, QString> buttons[] = {{QStringLiteral("?INSERT"), QStringLiteral("Dodaj")},
+                                                   {QStringLiteral("?CHANGE"), QStringLiteral("Popraw")},
+                                                   {QStringLiteral("?DELETE"), QStringLiteral("Usuń")}};
+    for (const auto &[id, text] : buttons) {
+        rt::ControlDecl b = years::kontrolka("", rt::Ctl::Button, text, tab);
+        b.id = id + s;
+        b.disabled = true;   // the row forms come with the company's lists
+        k.push_back(b);
+    }
+}
+
+rt::WindowDecl declaration()
+{
+    rt::WindowDecl d;
+    d.title = QStringLiteral("Firma/Popraw");
+    d.width = 400;
+    d.height = 260;
+    d.modal = true;
+    auto &k = d.controls;
+    k.push_back(years::kontrolka("?NAGLOWEK", rt::Ctl::String));
+    k.push_back(years::kontrolka("?PROMPT_WZORZEC", rt::Ctl::Prompt, QStringLiteral("Wzorzec")));
+    k.push_back(years::kontrolka("?KL:NAZWA", rt::Ctl::DropList));
+    k.push_back(years::kontrolka("?SHEET1", rt::Ctl::Sheet));
+
+    k.push_back(years::kontrolka("?TAB_PODSTAWOWE", rt::Ctl::Tab, QStringLiteral("&Podstawowe"), "?SHEET1"));
+    const char *p = "?TAB_PODSTAWOWE";
+    k.push_back(years::kontrolka("?PROMPT_NAZWA", rt::Ctl::Prompt, QStringLiteral("Nazwa"), p));
+    k.push_back(years::kontrolka("?FIR:NAZWA", rt::Ctl::Entry, {}, p, "@s50"));
+    k.push_back(years::kontrolka("?PROMPT_NAZWA_PELNA", rt::Ctl::Prompt, QStringLiteral("Nazwa pełna"), p));
+    k.push_back(years::kontrolka("?FIR:NAZWA_PELNA", rt::Ctl::Entry, {}, p, "@s100"));
+    k.push_back(years::kontrolka("?PROMPT_NIP", rt::Ctl::Prompt, QStringLiteral("NIP"), p));
+    k.push_back(years::kontrolka("?FIR:NIP", rt::Ctl::Entry, {}, p, "@s13"));
+    k.push_back(years::kontrolka("?PROMPT_REGON", rt::Ctl::Prompt, QStringLiteral("Regon"), p));
+    k.push_back(years::kontrolka("?FIR:REGON", rt::Ctl::Entry, {}, p, "@s14"));
+    k.push_back(years::kontrolka("?PROMPT_SW", rt::Ctl::Prompt, QStringLiteral("Struktura własności"), p));
+    k.push_back(years::kontrolka("?SW:NAZWA", rt::Ctl::DropList, {}, p));
+    k.push_back(years::kontrolka("?FIR:METODA_KASOWA", rt::Ctl::Check, QStringLiteral("Metoda kasowa"), p));
+    k.push_back(years::kontrolka("?PROMPT_FK_ID_JB", rt::Ctl::Prompt, QStringLiteral("Identyfikator"), p));
+    k.push_back(years::kontrolka("?FIR:FK_ID_JB", rt::Ctl::Entry, {}, p, "@n05"));
+    k.push_back(years::kontrolka("?GR_BUDZET_HIDE", rt::Ctl::Group, {}, p));
+    const char *g = "?GR_BUDZET_HIDE";
+    k.push_back(years::kontrolka("?FIR:MP", rt::Ctl::Check, QStringLiteral("Mały podatnik"), g));
+    k.push_back(years::kontrolka("?B_HISTORIAMP", rt::Ctl::Button, {}, g));
+    k.back().tip = QStringLiteral("Historia statusu małego podatnika firmy");
+    k.push_back(years::kontrolka("?FIR:KWARTALNY_VAT", rt::Ctl::Check, QStringLiteral("VAT kwartalny"), g));
+    k.push_back(years::kontrolka("?PROMPT_ORGAN_ZAL", rt::Ctl::Prompt, QStringLiteral("Organ rejestrowy"), g));
+    k.push_back(years::kontrolka("?FIR:ORGAN_ZAL", rt::Ctl::Entry, {}, g, "@s100"));
+    k.push_back(years::kontrolka("?PROMPT_NAZWA_REJ", rt::Ctl::Prompt, QStringLiteral("Nazwa rejestru"), g));
+    k.push_back(years::kontrolka("?FIR:NAZWA_REJ", rt::Ctl::Entry, {}, g, "@s100"));
+    k.push_back(years::kontrolka("?PROMPT_NR_W_REJ", rt::Ctl::Prompt, QStringLiteral("Nr w rejestrze"), g));
+    k.push_back(years::kontrolka("?FIR:NR_W_REJ", rt::Ctl::Entry, {}, g, "@s25"));
+    k.push_back(years::kontrolka("?PROMPT_DATA_REJ", rt::Ctl::Prompt, QStringLiteral("Data rejestracji:"), g));
+    k.push_back(years::kontrolka("?FIR:DATA_REJ", rt::Ctl::Entry, {}, g, "@d6-"));
+    k.push_back(years::kontrolka("?B_FIR:DATA_REJ", rt::Ctl::Button, QStringLiteral("..."), g));
+    k.push_back(years::kontrolka("?PROMPT_DATA_ROZP", rt::Ctl::Prompt, QStringLiteral("Data rozp. działaln."), g));
+    k.push_back(years::kontrolka("?FIR:DATA_ROZP_DZIAL", rt::Ctl::Entry, {}, g, "@d6-"));
+    k.push_back(years::kontrolka("?B_FIR:DATA_ROZP_DZIAL", rt::Ctl::Button, QStringLiteral("..."), g));
+    k.push_back(years::kontrolka("?PROMPT_RODZAJ_PLATNIKA", rt::Ctl::Prompt, QStringLiteral("Rodzaj platnika"), g));
+    k.push_back(years::kontrolka("?FIR:RODZAJ_PLATNIKA", rt::Ctl::Option, {}, g));
+    k.back().from = QStringList{kNieOsobaFizyczna, kOsobaFizyczna};
+    k.push_back(years::kontrolka("?RADIO_NIE_OSOBA", rt::Ctl::Radio, QStringLiteral("Podatnik niebędący osobą fizyczną"), "?FIR:RODZAJ_PLATNIKA"));
+    k.push_back(years::kontrolka("?RADIO_OSOBA", rt::Ctl::Radio, QStringLiteral("Osoba fizyczna"), "?FIR:RODZAJ_PLATNIKA"));
+    k.push_back(years::kontrolka("?PROMPT_DZIALALNOSC", rt::Ctl::Prompt, QStringLiteral("Działalność"), g));
+    k.push_back(years::kontrolka("?FIR:RODZAJ_DZIAL_P", rt::Ctl::Check, QStringLiteral("Produkcyjna"), g));
+    k.push_back(years::kontrolka("?FIR:RODZAJ_DZIAL_U", rt::Ctl::Check, QStringLiteral("Usługowa"), g));
+    k.push_back(years::kontrolka("?FIR:RODZAJ_DZIAL_H", rt::Ctl::Check, QStringLiteral("Handlowa"), g));
+    k.push_back(years::kontrolka("?FIR:AKTYWNA", rt::Ctl::Check, {}, p));
+    k.back().hidden = true;
+
+    const QStringList adresy = {QStringLiteral("Data"), QStringLiteral("Ulica"), QStringLiteral("Nr domu"),
+                                QStringLiteral("Kod"), QStringLiteral("Poczta"), QStringLiteral("Miejscowość")};
+    k.push_back(years::kontrolka("?TAB_SIEDZIBA", rt::Ctl::Tab, QStringLiteral("Adresy &siedziby"), "?SHEET1"));
+    listaZPrzyciskami(k, "?TAB_SIEDZIBA", "?LIST:2", "", adresy);
+    k.push_back(years::kontrolka("?TAB_KORESPONDENCJA", rt::Ctl::Tab, QStringLiteral("Adresy do korespondencji"), "?SHEET1"));
+    listaZPrzyciskami(k, "?TAB_KORESPONDENCJA", "?LIST:3", ":2", adresy);
+    k.push_back(years::kontrolka("?TAB_DZIALALNOSC", rt::Ctl::Tab, QStringLiteral("Adresy &działalności"), "?SHEET1"));
+    listaZPrzyciskami(k, "?TAB_DZIALALNOSC", "?LIST:4", ":3", adresy);
+    k.push_back(years::kontrolka("?TAB_RACHUNKI", rt::Ctl::Tab, QStringLiteral("Rachunki &bankowe"), "?SHEET1"));
+    listaZPrzyciskami(k, "?TAB_RACHUNKI", "?LIST:5", ":4",
+                      {QString(), QStringLiteral("Nr rachunku"), QStringLiteral("Waluta"), QStringLiteral("Nawa banku")});
+    k.push_back(years::kontrolka("?B_DOMYSLNY", rt::Ctl::Button, QStringLiteral("Ustaw jako domyślny"), "?TAB_RACHUNKI"));
+    k.back().disabled = true;
+    k.push_back(years::kontrolka("?TAB_URZEDY", rt::Ctl::Tab, QStringLiteral("&Urzędy Skarbowe"), "?SHEET1"));
+    listaZPrzyciskami(k, "?TAB_URZEDY", "?LIST:6", ":5",
+                      {QStringLiteral("Data"), QStringLiteral("Nazwa"), QStringLiteral("Kod pocztowy"), QStringLiteral("Miejscowość")});
+    k.push_back(years::kontrolka("?B_DOMYSLNY_2", rt::Ctl::Button, QStringLiteral("Ustaw jako domyślny"), "?TAB_URZEDY"));
+    k.back().disabled = true;
+
+    const char *pula = "?TAB_PULA";
+    k.push_back(years::kontrolka(pula, rt::Ctl::Tab, QStringLiteral("Pula numerów kont księgowych kontrahentów"), "?SHEET1"));
+    k.push_back(years::kontrolka("?OPIS_PULI1", rt::Ctl::String,
+                  QStringLiteral("Określenie puli numerów spowoduje domyślne nadawanie wartości identyfikatora kontrahenta (analityka kontrahenta)"), pula));
+    k.push_back(years::kontrolka("?OPIS_PULI2", rt::Ctl::String, QStringLiteral("w danym zakresie."), pula));
+    k.push_back(years::kontrolka("?OPIS_PULI3", rt::Ctl::String,
+                  QStringLiteral("W celu wypełnienia luk w numeracji należy odpowiednio ustawić wartość pola: \"Numer ostatnio nadany\"."), pula));
+    k.push_back(years::kontrolka("?PROMPT_PULA_OD", rt::Ctl::Prompt, QStringLiteral("Numer początku puli"), pula));
+    k.push_back(years::kontrolka("?FIR:NR_FK_PULA_OD", rt::Ctl::Spin, {}, pula, "@n10"));
+    k.push_back(years::kontrolka("?PROMPT_PULA_DO", rt::Ctl::Prompt, QStringLiteral("Numer końca puli"), pula));
+    k.push_back(years::kontrolka("?FIR:NR_FK_PULA_DO", rt::Ctl::Spin, {}, pula, "@n10"));
+    k.push_back(years::kontrolka("?PROMPT_PULA_AKT", rt::Ctl::Prompt, QStringLiteral("Numer ostatnio nadany"), pula));
+    k.push_back(years::kontrolka("?FIR:NR_FK_PULA_AKTUALNY", rt::Ctl::Spin, {}, pula, "@n10"));
+
+    const char *wyd = "?TAB_WYDRUKI";
+    k.push_back(years::kontrolka(wyd, rt::Ctl::Tab, QStringLiteral("Dane do wydruków"), "?SHEET1"));
+    k.push_back(years::kontrolka("?GR_KRS", rt::Ctl::Group, QStringLiteral("Informacje o KRS i kapitale zakładowym (dotyczy spółek prawa handlowego)"), wyd));
+    k.push_back(years::kontrolka("?FIR:NAGLOWEK2", rt::Ctl::Text, {}, "?GR_KRS", "@s500"));
+    k.push_back(years::kontrolka("?GR_LOGO", rt::Ctl::Group, QStringLiteral("Plik graficzny z nagłówkiem firmy (wydruk faktury)"), wyd));
+    k.push_back(years::kontrolka("?FIR:LOGO_FIRMY", rt::Ctl::Entry, {}, "?GR_LOGO", "@s255"));
+    k.push_back(years::kontrolka("?B_LOGO", rt::Ctl::Button, QStringLiteral("..."), "?GR_LOGO"));
+
+    k.push_back(years::kontrolka("?OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
+    k.back().key = rt::Key::F10;
+    k.push_back(years::kontrolka("?CANCEL", rt::Ctl::Button, QStringLiteral("Anuluj")));
+    k.back().key = rt::Key::Esc;
+    k.push_back(years::kontrolka("?B_UDZIALOWCY", rt::Ctl::Button, QStringLiteral("Udziałowcy")));
+    k.back().key = rt::Key::letter('U', rt::Key::Ctrl);
+    k.push_back(years::kontrolka("?B_RACHUNKI", rt::Ctl::Button, QStringLiteral("Rachunki wirtualne")));
+    k.back().key = rt::Key::letter('R', rt::Key::Ctrl);
+    k.push_back(years::kontrolka("?BUTTON29", rt::Ctl::Button, QStringLiteral("Oddziały")));
+    k.back().key = rt::Key::letter('O', rt::Key::Ctrl);
+    return d;
+}
+
+// The form's fields and the record's members they show.
+enum class Rodzaj { Tekst, Znacznik, Data, Liczba };
+using Pole = std::variant<QString FirmaRecord::*, long FirmaRecord::*, std::uint8_t FirmaRecord::*>;
+struct Wiazanie {
+    const char *id;
+    Pole pole;
+    Rodzaj rodzaj;
+};
+const Wiazanie kPola[] = {
+    {"?FIR:NAZWA", &FirmaRecord::NAZWA, Rodzaj::Tekst},
+    {"?FIR:NAZWA_PELNA", &FirmaRecord::NAZWA_PELNA, Rodzaj::Tekst},
+    {"?FIR:NIP", &FirmaRecord::NIP, Rodzaj::Tekst},
+    {"?FIR:REGON", &FirmaRecord::REGON, Rodzaj::Tekst},
+    {"?SW:NAZWA", &FirmaRecord::STRUKT_WL_FIRMY, Rodzaj::Tekst},
+    {"?FIR:METODA_KASOWA", &FirmaRecord::METODA_KASOWA, Rodzaj::Znacznik},
+    {"?FIR:FK_ID_JB", &FirmaRecord::FK_ID_JB, Rodzaj::Tekst},
+    {"?FIR:MP", &FirmaRecord::MP, Rodzaj::Znacznik},
+    {"?FIR:KWARTALNY_VAT", &FirmaRecord::KWARTALNY_VAT, Rodzaj::Znacznik},
+    {"?FIR:ORGAN_ZAL", &FirmaRecord::ORGAN_ZAL, Rodzaj::Tekst},
+    {"?FIR:NAZWA_REJ", &FirmaRecord::NAZWA_REJ, Rodzaj::Tekst},
+    {"?FIR:NR_W_REJ", &FirmaRecord::NR_W_REJ, Rodzaj::Tekst},
+    {"?FIR:DATA_REJ", &FirmaRecord::DATA_REJ, Rodzaj::Data},
+    {"?FIR:DATA_ROZP_DZIAL", &FirmaRecord::DATA_ROZP_DZIAL, Rodzaj::Data},
+    {"?FIR:RODZAJ_PLATNIKA", &FirmaRecord::RODZAJ_PLATNIKA, Rodzaj::Tekst},
+    {"?FIR:RODZAJ_DZIAL_P", &FirmaRecord::RODZAJ_DZIAL_P, Rodzaj::Znacznik},
+    {"?FIR:RODZAJ_DZIAL_U", &FirmaRecord::RODZAJ_DZIAL_U, Rodzaj::Znacznik},
+    {"?FIR:RODZAJ_DZIAL_H", &FirmaRecord::RODZAJ_DZIAL_H, Rodzaj::Znacznik},
+    {"?FIR:AKTYWNA", &FirmaRecord::AKTYWNA, Rodzaj::Znacznik},
+    {"?FIR:NR_FK_PULA_OD", &FirmaRecord::NR_FK_PULA_OD, Rodzaj::Liczba},
+    {"?FIR:NR_FK_PULA_DO", &FirmaRecord::NR_FK_PULA_DO, Rodzaj::Liczba},
+    {"?FIR:NR_FK_PULA_AKTUALNY", &FirmaRecord::NR_FK_PULA_AKTUALNY, Rodzaj::Liczba},
+    {"?FIR:NAGLOWEK2", &FirmaRecord::NAGLOWEK2, Rodzaj::Tekst},
+    {"?FIR:LOGO_FIRMY", &FirmaRecord::LOGO_FIRMY, Rodzaj::Tekst},
+};
+
+QVariant naEkran(const FirmaRecord &r, const Wiazanie &w)
+{
+    return std::visit([&](auto member) -> QVariant {
+        using T = std::decay_t<decltype(r.*member)>;
+        if constexpr (std::is_same_v<T, QString>)
+            return r.*member;
+        else if (w.rodzaj == Rodzaj::Data)
+            return years::dataTekst(long(r.*member));
+        else
+            return qlonglong(r.*member);
+    }, w.pole);
+}
+
+// A value that cannot be what the field holds (a date that is no date, a
+// number that is no number) leaves the record as it was.
+void zEkranu(FirmaRecord &r, const Wiazanie &w, const QVariant &v)
+{
+    std::visit([&](auto member) {
+        using T = std::decay_t<decltype(r.*member)>;
+        if constexpr (std::is_same_v<T, QString>) {
+            r.*member = v.toString();
+        } else if (w.rodzaj == Rodzaj::Data) {
+            const QString text = v.toString().trimmed();
+            const long day = years::dataZTekstu(text);
+            if (day || text.isEmpty())
+                r.*member = T(day);
+        } else {
+            bool ok = false;
+            const qlonglong n = v.toLongLong(&ok);
+            if (ok)
+                r.*member = T(n);
+        }
+    }, w.pole);
+}
+
+struct Wzorzec {
+    QString nazwa;
+    long id;
+};
+
+class ThisWindow : public rt::StandardWindow {
+public:
+    ThisWindow() : rt::StandardWindow(options(), declaration()) {}
+
+    static rt::FrameOptions options()
+    {
+        rt::FrameOptions o;
+        o.procedure = QStringLiteral("Up_Firma");
+        o.closeButton = QStringLiteral("?CANCEL");
+        return o;
+    }
+
+    rt::Level Init() override;
+    rt::Level Setup() override;
+    rt::Level Kill() override;
+    rt::Level TakeAccepted() override;
+    rt::Level TakeSelected() override;
+
+    FirmaRecord rekord;
+
+private:
+    void Wczytaj_formy_wlasnosci();
+    void Wczytaj_wzorce();
+    void Wczytaj_listy();
+    void regulaWlasnosci();
+    void pokaz();
+    void pokaz(const char *id);
+    void pobierz();
+    void Zapisz();
+    void kalendarz(const QString &button);
+    void wybierzLogo();
+
+    // a company not yet written has no id: no other row is the same record
+    long wlasnyId() const { return rekord.ID_FIRMY == 0 && m_request == rt::Request::Insert ? -1 : rekord.ID_FIRMY; }
+
+    int m_request = 0;
+    bool m_kreator = false;
+    bool m_blokada = false;          // this form set the company's lock
+    bool m_sprawdzony = false;       // "Zapisz" passed its checks
+    std::vector<Wzorzec> m_wzorce;
+    int m_wzorzec = 0;
+};
+
+rt::Level ThisWindow::Init()
+{
+    m_request = rt::GlobalRequest;
+    const std::uint8_t tryb = Edycja_biezacej_firmy.exchange(0);
+    rekord = FIRMA;
+    if (tryb == 1 || tryb == 2) {
+        m_request = rt::Request::Change;
+        m_kreator = tryb == 2;
+        if (!czytajFirme(DANE_ID_FIRMY, rekord)) {
+            MSG_OST(QStringLiteral("Błąd odczytu."));
+            return rt::Level::Fatal;
+        }
+        if (tryb == 1) {
+            if (!Zablokuj_firme(rekord.ID_FIRMY))
+                return rt::Level::Fatal;
+            m_blokada = true;
+        }
+    }
+    rt::GlobalRequest = m_request;
+    return rt::StandardWindow::Init();
+}
+
+rt::Level ThisWindow::Setup()
+{
+    AddItem(ctl(QStringLiteral("?CANCEL")), rt::Response::Cancelled);
+    window->setTitle(m_request == rt::Request::Insert   ? QStringLiteral("Firma/Dodaj")
+                     : m_request == rt::Request::Change ? QStringLiteral("Firma/Popraw")
+                                                        : QStringLiteral("View Record"));
+    if (m_kreator) {
+        for (const char *tab : kStronyList)
+            window->setDisabled(ctl(QString::fromLatin1(tab)), true);
+        window->setDisabled(ctl(QStringLiteral("?B_UDZIALOWCY")), true);
+    }
+    Wczytaj_formy_wlasnosci();
+    if (m_request == rt::Request::Insert) {
+        rekord.NAZWA.clear();
+        rekord.NR_FK_PULA_DO = 99999999;
+        rekord.RODZAJ_PLATNIKA = kNieOsobaFizyczna;
+        rekord.AKTYWNA = 1;
+        Wczytaj_wzorce();
+    } else {
+        window->setHidden(ctl(QStringLiteral("?KL:NAZWA")), true);
+        window->setHidden(ctl(QStringLiteral("?PROMPT_WZORZEC")), true);
+    }
+    if (rekord.DATA_REJ == 0)
+        rekord.DATA_REJ = coredata::today();
+    if (rekord.DATA_ROZP_DZIAL == 0)
+        rekord.DATA_ROZP_DZIAL = coredata::today();
+    regulaWlasnosci();
+    window->setDisabled(ctl(QStringLiteral("?FIR:METODA_KASOWA")), rekord.MP != 1);
+    Wczytaj_listy();
+    pokaz();
+    Help.SetTopic(QStringLiteral("05_03_dane_podstawowe_firmy.htm"));
+    ID_NOWEJ_FIRMY = rekord.ID_FIRMY;
+    FIRSTFIELD = ctl(QStringLiteral("?FIR:NAZWA"));
+    return rt::Level::Benign;
+}
+
+rt::Level ThisWindow::Kill()
+{
+    const rt::Level level = rt::StandardWindow::Kill();
+    if (m_blokada) {
+        Odblokuj_firme(rekord.ID_FIRMY);
+        m_blokada = false;
+    }
+    return level;
+}
+
+void ThisWindow::Wczytaj_formy_wlasnosci()
+{
+    std::vector<rt::Row> rows;
+    for (const QString &f : kFormyWlasnosci)
+        rows.push_back(years::wiersz({f}));
+    window->setRows(ctl(QStringLiteral("?SW:NAZWA")), rows);
+    if (m_request == rt::Request::Insert && !DANE_CZY_WERSJA_BUDZET.get())
+        rekord.STRUKT_WL_FIRMY = QStringLiteral("Spółka z o.o.");
+}
+
+void ThisWindow::Wczytaj_wzorce()
+{
+    m_wzorce = {{QStringLiteral("<Bez wzorca>"), -1}};
+    EXECVAX(QStringLiteral("select id_firmy, nazwa from FIRMA where zordi = 1 and id_firmy <> ? order by nazwa"),
+            {qlonglong(wlasnyId())});
+    while (NEXT(VAX_FK))
+        m_wzorce.push_back({VAX_FK.col(2).trimmed().left(49), long(VAX_FK.num(1).toLongLong())});
+    std::vector<rt::Row> rows;
+    m_wzorzec = 1;
+    for (size_t i = 0; i < m_wzorce.size(); ++i) {
+        rows.push_back(years::wiersz({m_wzorce[i].nazwa}));
+        if (m_wzorce[i].id == 0)
+            m_wzorzec = int(i) + 1;
+    }
+    const int lista = ctl(QStringLiteral("?KL:NAZWA"));
+    window->setRows(lista, rows);
+    window->setSelected(lista, m_wzorzec);
+    window->setValue(lista, m_wzorce[m_wzorzec - 1].nazwa);
+}
+
+// The company's addresses, accounts and offices, to look at only.
+void ThisWindow::Wczytaj_listy()
+{
+    const qlonglong id = rekord.ID_FIRMY;
+    const std::pair<const char *, const char *> adresy[] = {{"?LIST:2", "S"}, {"?LIST:3", "K"}, {"?LIST:4", "D"}};
+    for (const auto &[list, typ] : adresy) {
+        EXECVAX(QStringLiteral("select data_od, ulica, nr_domu, kod_pocztowy, poczta, miejscowosc from ADRESY_FIRMY "
+                               "where id_firmy = ? and typ_adresu = ? order by data_od"),
+                {id, QString::fromLatin1(typ)});
+        std::vector<rt::Row> rows;
+        while (NEXT(VAX_FK))
+            rows.push_back(years::wiersz({years::dataTekst(long(VAX_FK.num(1).toLongLong())), VAX_FK.col(2), VAX_FK.col(3), VAX_FK.col(4),
+                             VAX_FK.col(5), VAX_FK.col(6)}));
+        window->setRows(ctl(QString::fromLatin1(list)), rows);
+    }
+    EXECVAX(QStringLiteral("select r.id_rachunku, r.lk, r.numer_rachunku, r.sym_waluty, b.nazwa from RACHUNEK_FIRMY r "
+                           "left join BANKI b on b.id_banku = r.id_banku where r.id_firmy = ? order by r.kod_rachunku"),
+            {id});
+    std::vector<rt::Row> rachunki;
+    while (NEXT(VAX_FK))
+        rachunki.push_back(years::wiersz({VAX_FK.num(1).toLongLong() == rekord.ID_RACHUNKU_DOMYSLNEGO ? QStringLiteral("*") : QString(),
+                             VAX_FK.col(3), VAX_FK.col(4), VAX_FK.col(5)}));
+    window->setRows(ctl(QStringLiteral("?LIST:5")), rachunki);
+    EXECVAX(QStringLiteral("select f.id_urzedu, f.data_od, u.nazwa, u.kod_pocztowy, u.miejscowosc from URZEDY_FIRMY f "
+                           "join URZEDY u on u.id_urzedu = f.id_urzedu where f.id_firmy = ? and f.typ_urzedu = 'US' order by f.data_od"),
+            {id});
+    std::vector<rt::Row> urzedy;
+    while (NEXT(VAX_FK)) {
+        rt::Row r = years::wiersz({years::dataTekst(long(VAX_FK.num(2).toLongLong())), VAX_FK.col(3), VAX_FK.col(4), VAX_FK.col(5)});
+        if (VAX_FK.num(1).toLongLong() == rekord.ID_URZEDU_DOMYSLNEGO)
+            r.icon = QStringLiteral("~boxon_red.ico");
+        urzedy.push_back(r);
+    }
+    window->setRows(ctl(QStringLiteral("?LIST:6")), urzedy);
+}
+
+void ThisWindow::regulaWlasnosci()
+{
+    const QString forma = rekord.STRUKT_WL_FIRMY;
+    const bool budzetowa = forma == kJednostkaBudzetowa || forma == kJednostkaSamorzadu;
+    window->setHidden(ctl(QStringLiteral("?GR_BUDZET_HIDE")), budzetowa);
+    if (budzetowa) {
+        rekord.BUDZET_BEZ_VAT = 0;
+        rekord.KWARTALNY_VAT = 0;
+    }
+    const bool identyfikator = forma == kJednostkaBudzetowa;
+    if (!identyfikator)
+        rekord.FK_ID_JB.clear();
+    window->setHidden(ctl(QStringLiteral("?FIR:FK_ID_JB")), !identyfikator);
+    window->setHidden(ctl(QStringLiteral("?PROMPT_FK_ID_JB")), !identyfikator);
+    pokaz("?FIR:KWARTALNY_VAT");
+    pokaz("?FIR:FK_ID_JB");
+}
+
+void ThisWindow::pokaz()
+{
+    for (const auto &w : kPola)
+        window->setValue(ctl(QString::fromLatin1(w.id)), naEkran(rekord, w));
+    const int sw = ctl(QStringLiteral("?SW:NAZWA"));
+    window->setSelected(sw, int(kFormyWlasnosci.indexOf(rekord.STRUKT_WL_FIRMY)) + 1);
+    window->setValue(ctl(QStringLiteral("?NAGLOWEK")), rekord.NAZWA);
+}
+
+void ThisWindow::pokaz(const char *id)
+{
+    for (const auto &w : kPola)
+        if (qstrcmp(w.id, id) == 0)
+            window->setValue(ctl(QString::fromLatin1(id)), naEkran(rekord, w));
+}
+
+void ThisWindow::pobierz()
+{
+    for (const auto &w : kPola)
+        zEkranu(rekord, w, window->value(ctl(QString::fromLatin1(w.id))));
+}
+
+rt::Level ThisWindow::TakeSelected()
+{
+    if (window->idOf(field()) == QLatin1String("?FIR:NAZWA_PELNA") &&
+        window->valueText(field()).trimmed().isEmpty()) {
+        rekord.NAZWA_PELNA = window->valueText(ctl(QStringLiteral("?FIR:NAZWA")));
+        pokaz("?FIR:NAZWA_PELNA");
+    }
+    return rt::StandardWindow::TakeSelected();
+}
+
+rt::Level ThisWindow::TakeAccepted()
+{
+    const QString id = window->idOf(field());
+    for (const auto &w : kPola)
+        if (id == QLatin1String(w.id)) {
+            zEkranu(rekord, w, window->value(field()));
+            pokaz(w.id);   // a date typed otherwise shows as the form writes it
+        }
+
+    if (id == QLatin1String("?FIR:NAZWA")) {
+        window->setValue(ctl(QStringLiteral("?NAGLOWEK")), rekord.NAZWA);
+    } else if (id == QLatin1String("?SW:NAZWA")) {
+        // the save's second pass over the fields takes the form as it is: the
+        // payer kind the user chose afterwards stays
+        if (!completing()) {
+            rekord.RODZAJ_PLATNIKA = rekord.STRUKT_WL_FIRMY.toLower() == QStringLiteral("działalność gospodarcza")
+                                         ? kOsobaFizyczna
+                                         : kNieOsobaFizyczna;
+            pokaz("?FIR:RODZAJ_PLATNIKA");
+            Zmiana_formy_wlasnosci = 1;
+        }
+        regulaWlasnosci();
+    } else if (id == QLatin1String("?FIR:MP")) {
+        if (rekord.MP == 1) {
+            if (!m_sprawdzony)
+                rekord.METODA_KASOWA = 1;
+        } else {
+            rekord.METODA_KASOWA = 0;
+        }
+        pokaz("?FIR:METODA_KASOWA");
+        window->setDisabled(ctl(QStringLiteral("?FIR:METODA_KASOWA")), rekord.MP != 1);
+    } else if (id == QLatin1String("?KL:NAZWA")) {
+        const int sel = window->selected(field());
+        if (sel >= 1 && sel <= int(m_wzorce.size()))
+            m_wzorzec = sel;
+    } else if (id == QLatin1String("?B_FIR:DATA_REJ") || id == QLatin1String("?B_FIR:DATA_ROZP_DZIAL")) {
+        kalendarz(id);
+    } else if (id == QLatin1String("?B_LOGO")) {
+        wybierzLogo();
+    } else if (id == QLatin1String("?B_HISTORIAMP")) {
+        pobierz();
+        rt::procedures::call(QStringLiteral("Historia_MP"), QString::number(rekord.MP));
+        pokaz();
+    } else if (id == QLatin1String("?B_UDZIALOWCY")) {
+        pobierz();
+        rt::calllog::record(QStringLiteral("UDZIALOWCY(%1, )").arg(rekord.ID_FIRMY));
+        pokaz();
+    } else if (id == QLatin1String("?B_RACHUNKI")) {
+        pobierz();
+        rt::calllog::record(QStringLiteral("RACHUNKI_WIRTUALNE(0, 0)"));
+        pokaz();
+    } else if (id == QLatin1String("?BUTTON29")) {
+        pobierz();
+        rt::calllog::record(QStringLiteral("FIRMA_ODDZIAL(0, %1)").arg(rekord.ID_FIRMY));
+        pokaz();
+    } else if (id == QLatin1String("?OK")) {
+        Zapisz();
+        return rt::Level::Benign;
+    }
+    return rt::StandardWindow::TakeAccepted();
+}
+
+void ThisWindow::kalendarz(const QString &button)
+{
+    pobierz();
+    const QString pole = QStringLiteral("?") + button.mid(3);   // "?B_FIR:DATA_REJ" -> "?FIR:DATA_REJ"
+    const bool rej = pole == QLatin1String("?FIR:DATA_REJ");
+    long &data = rej ? rekord.DATA_REJ : rekord.DATA_ROZP_DZIAL;
+    const QRect win = window->geometry();
+    const QRect b = window->state(field()).rect;
+    data = KALENDARZ(win.x() + b.x(), win.y() + b.y() + b.height(), data);
+    pokaz(rej ? "?FIR:DATA_REJ" : "?FIR:DATA_ROZP_DZIAL");
+    select(ctl(pole));
+    pressKey(rt::Key::Tab);
+}
+
+void ThisWindow::wybierzLogo()
+{
+    pobierz();
+    rt::View *v = rt::view();
+    if (!v)
+        return;
+    rt::FileDialogRequest r;
+    r.title = QStringLiteral("Wybierz plik graficzny");
+    r.filter = QStringLiteral("bmp|*.bmp|jpg|*.jpg|Wszystkie pliki|*.*");
+    r.file = rekord.LOGO_FIRMY;
+    r.thread = rt::thread();
+    const QString chosen = v->fileDialog(r);
+    if (!chosen.isEmpty()) {
+        rekord.LOGO_FIRMY = chosen.left(255);
+        pokaz("?FIR:LOGO_FIRMY");
+    }
+}
+
+void ThisWindow::Zapisz()
+{
+    pobierz();
+    if (rekord.STRUKT_WL_FIRMY.trimmed().isEmpty()) {
+        MSG_INF(QStringLiteral("Proszę określić strukturę własności firmy."));
+        return;
+    }
+    EXECSQL(QStringLiteral("CALL SPR_UNIKALNOSC(?, ?, ?, ?, ?)"),
+            {qlonglong(DANE_ID_FIRMY.get()), QStringLiteral("F"), qlonglong(wlasnyId()), 0, years::tekstSql(rekord.NAZWA.trimmed())});
+    if (ERRORCODE()) {
+        MSG_OST(FILEERROR());
+        return;
+    }
+    if (NEXT(ZAPYTANIESQL) && ZAPYTANIESQL.KOL2.trimmed() == QLatin1String("1")) {
+        MSG_INF(QStringLiteral("Firma o podanej nazwie już istnieje w systemie."));
+        select(ctl(QStringLiteral("?FIR:NAZWA")));
+        return;
+    }
+    m_sprawdzony = true;
+    if (m_request == kWidok) {
+        Response = rt::Response::Cancelled;
+        Close();
+        return;
+    }
+    if (TakeCompleted() != rt::Level::Benign)
+        return;
+    pobierz();
+
+    const bool nowa = m_request == rt::Request::Insert;
+    QString error;
+    if (!zapiszFirme(rekord, nowa, error)) {
+        MSG_OST(error);
+        return;
+    }
+    FIRMA = rekord;
+    ID_NOWEJ_FIRMY = rekord.ID_FIRMY;
+
+    // the working context follows only a company that was written
+    if (rekord.ID_FIRMY == DANE_ID_FIRMY.get()) {
+        GGG::PRN_NAGLOWEK_2 = rekord.NAGLOWEK2;
+        GGG::PRN_KRS = rekord.NAGLOWEK2.trimmed().isEmpty() ? 0 : 1;
+        GGG::LOGO_FIRMY = rekord.LOGO_FIRMY;
+        QString name = rekord.NAZWA;
+        const QString pelna = FUNCVAY(
+            QStringLiteral("select nazwa_wartosci from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_opcje = 69 and id_uzyt = ?"),
+            {qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get()});
+        if (pelna.trimmed().toLower() == QStringLiteral("tak") && !rekord.NAZWA_PELNA.trimmed().isEmpty())
+            name = rekord.NAZWA_PELNA;
+        DANE_NAZWA_FIRMY = name;
+    }
+
+    if (nowa) {
+        const long wzorzec = m_wzorzec >= 1 ? m_wzorce[m_wzorzec - 1].id : -1;
+        EXECSQL(QStringLiteral("CALL NOWA_FIRMA(?, ?, ?)"), {qlonglong(rekord.ID_FIRMY), qlonglong(wzorzec), 1});
+        if (ERRORCODE())
+            MSG_OST(FILEERROR());
+        if (wzorzec != -1) {
+            EXECSQL(QStringLiteral("CALL KOPIUJ_TYPY_DOKUMENTOW(?, ?)"), {qlonglong(rekord.ID_FIRMY), qlonglong(wzorzec)});
+            if (ERRORCODE())
+                MSG_OST(FILEERROR());
+        }
+    }
+    Response = rt::Response::Completed;
+    Close();
+}
+
+} // namespace
+
+void Up_Firma()
+{
+    ThisWindow w;
+    rt::GlobalResponse = w.Run();
+}
+
+} // namespace admin

@@ -1,0 +1,27 @@
+#include "pickers.h"
+#include "pickerwindow.h"
+
+#include <libs/coredata/coredata.h>
+
+namespace pickers {
+
+void KONTRAH(const QString &text, const QString &mode, const QString &value)
+{
+    PickerSpec s;
+    s.procedure = QStringLiteral("KONTRAH");
+    s.title = QStringLiteral("Kontrahenci");
+    s.columns = {QStringLiteral("Kod"), QStringLiteral("Nazwa")};
+    s.statement = QStringLiteral("select id_kontrahenta, kod_kontrahenta, nazwa from KONTRAHENT where id_firmy = ? order by nazwa");
+    s.params = {qlonglong(DANE_ID_FIRMY.get())};
+    s.choosing = mode.trimmed() == QLatin1String("1");
+    const long given = value.trimmed().toLong();
+    s.preselectKey = given ? QString::number(given) : QString();
+    s.locate = text.trimmed();
+    if (s.choosing) {
+        s.answer = [](const QString &key) { DANE_ID_KARTOTEKI = key.toLong(); };
+        s.cancelled = [given] { DANE_ID_KARTOTEKI = given; };
+    }
+    runPicker(std::move(s));
+}
+
+} // namespace pickers

@@ -1,0 +1,106 @@
+#include "pickerwindow.h"
+
+#include <libs/commonfuncs/commonfuncs.h>
+
+namespace pickers {
+namespace {
+
+rt::WindowDecl declaration(const PickerSpec &s)
+{
+    rt::WindowDecl d;
+    d.title = s.title;
+    d.width = 300;
+    d.height = 200;
+    d.resizable = true;
+    auto add = [&](const char *id, rt::Ctl type, const QString &text) -> rt::ControlDecl & {
+        rt::ControlDecl c;
+        c.id = QString::fromLatin1(id);
+        c.type = type;
+        c.text = text;
+        d.controls.push_back(c);
+        return d.controls.back();
+    };
+    add("?LISTA", rt::Ctl::List, {}).columns = s.columns;
+    add("?WYBIERZ", rt::Ctl::Button, QStringLiteral("&Wybierz")).hidden = !s.choosing;
+    add("?ZAMKNIJ", rt::Ctl::Button, QStringLiteral("&Zamknij"));
+    return d;
+}
+
+rt::FrameOptions frameOptionsOf(const PickerSpec &s)
+{
+    rt::FrameOptions o;
+    o.procedure = s.procedure;
+    o.resizable = true;
+    o.closeButton = QStringLiteral("?ZAMKNIJ");
+    o.navigatorExcluded = {QStringLiteral("?LISTA")};
+    return o;
+}
+
+class Picker : public rt::StandardWindow {
+public:
+    explicit Picker(PickerSpec spec) : rt::StandardWindow(frameOptionsOf(spec), declaration(spec)), m_spec(std::move(spec)) {}
+
+    rt::Level Setup() override
+    {
+        EXECVAX(m_spec.statement, m_spec.params);
+        if (ERRORCODE() != 0)
+            MSG_OST(FILEERROR());
+        std::vector<rt::Row> rows;
+        int chosen = 0;
+        while (NEXT(VAX_FK)) {
+            rt::Row r;
+            for (int c = 2; c <= m_spec.columns.size() + 1; ++c)
+                r.cells << VAX_FK.col(c).trimmed();
+            m_keys << VAX_FK.col(1).trimmed();
+            if (!chosen && !m_spec.preselectKey.isEmpty() && m_keys.last() == m_spec.preselectKey.trimmed())
+                chosen = int(m_keys.size());
+            if (!chosen && m_spec.preselectKey.isEmpty() && !m_spec.locate.isEmpty()
+                && r.cells.value(0).startsWith(m_spec.locate, Qt::CaseInsensitive))
+                chosen = int(m_keys.size());
+            rows.push_back(std::move(r));
+        }
+        const int list = ctl(QStringLiteral("?LISTA"));
+        window->setRows(list, std::move(rows));
+        window->setSelected(list, chosen ? chosen : (m_keys.isEmpty() ? 0 : 1));
+        window->setFocus(list);
+        return rt::Level::Benign;
+    }
+
+    rt::Level TakeAccepted() override
+    {
+        const bool onList = field() == ctl(QStringLiteral("?LISTA"));
+        if (m_spec.choosing && (field() == ctl(QStringLiteral("?WYBIERZ")) || onList)) {
+            const int row = window->selected(ctl(QStringLiteral("?LISTA")));
+            if (row >= 1 && row <= m_keys.size()) {
+                m_chosen = true;
+                if (m_spec.answer)
+                    m_spec.answer(m_keys[row - 1]);
+                Close();
+                return rt::Level::Benign;
+            }
+        }
+        return rt::StandardWindow::TakeAccepted();
+    }
+
+    rt::Level Kill() override
+    {
+        if (!m_chosen && m_spec.cancelled)
+            m_spec.cancelled();
+        return rt::StandardWindow::Kill();
+    }
+
+private:
+    PickerSpec m_spec;
+    QStringList m_keys;
+    bool m_chosen = false;
+};
+
+} // namespace
+
+void runPicker(PickerSpec spec)
+{
+    Picker w(std::move(spec));
+    w.Run();
+}
+
+} // namespace pickers

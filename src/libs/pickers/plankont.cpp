@@ -1,0 +1,30 @@
+#include "pickers.h"
+#include "pickerwindow.h"
+
+#include <libs/coredata/coredata.h>
+
+namespace pickers {
+
+void PLANKONT()
+{
+    PickerSpec s;
+    s.procedure = QStringLiteral("PLANKONT");
+    s.title = QStringLiteral("Plan kont");
+    s.columns = {QStringLiteral("Konto"), QStringLiteral("Nazwa")};
+    QString restriction;
+    switch (DANE_STATUS_WYBORU.get()) {
+    case 1: restriction = QStringLiteral(" and poziom_anal = 1"); break;
+    case 2: restriction = QStringLiteral(" and poziom_anal > 1"); break;
+    default: break;
+    }
+    s.statement = QStringLiteral("select nr_konta, nr_konta, nazwa_konta from WARTOSCI_KONT where id_firmy = ? and id_lata_obrot = ?")
+                  + restriction + QStringLiteral(" order by nr_konta");
+    s.params = {qlonglong(DANE_ID_FIRMY.get()), qlonglong(DANE_LATA_OBROTOWE.get())};
+    s.choosing = FLAGA_POKAZ_B_WYBIERZ.exchange(0) == 1;
+    s.preselectKey = DANE_NUMER_KONTA.get();
+    if (s.choosing)
+        s.answer = [](const QString &key) { DANE_NUMER_KONTA = key.left(60); };
+    runPicker(std::move(s));
+}
+
+} // namespace pickers

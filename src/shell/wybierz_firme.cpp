@@ -1,0 +1,90 @@
+#include "main.h"
+
+#include <libs/commonfuncs/commonfuncs.h>
+#include <libs/coredata/coredata.h>
+
+#include "runtime/ini.h"
+#include "runtime/locale.h"
+
+#include <algorithm>
+
+namespace shell {
+namespace {
+
+QString withoutTrailingBlanks(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+std::vector<FirmaRow> companiesOfUser(bool administrator)
+{
+    if (administrator) {
+        EXECVAX(QStringLiteral("select f.id_firmy, f.nazwa from FIRMA f with (NOLOCK) "
+                               "where f.id_firmy <> 0 AND f.zordi = 1 order by f.nazwa asc"));
+    } else {
+        // one row per company, however many of its groups the user is in
+        EXECVAX(QStringLiteral("select distinct f.id_firmy, f.nazwa from FIRMA f with (NOLOCK) "
+                               "join GRUPA_UZYTKOWNIK g with (NOLOCK) on g.id_firmy = f.id_firmy "
+                               "where f.id_firmy <> 0 AND f.zordi = 1 AND upper(g.id_uzyt) = upper(?) "
+                               "order by f.nazwa asc"),
+                {DANE_ID_UZYT.get()});
+    }
+    std::vector<FirmaRow> rows;
+    if (ERRORCODE() != 0) {
+        MSG_OST(FILEERROR());
+        return rows;
+    }
+    while (NEXT(VAX_FK))
+        rows.push_back({withoutTrailingBlanks(VAX_FK.col(2)).left(50), long(VAX_FK.num(1).toLongLong())});
+    return rows;
+}
+
+long chosenCompany(const std::vector<FirmaRow> &rows)
+{
+    const long wanted = Wybrana_firma.get();
+    if (wanted != 0) {
+        for (const FirmaRow &r : rows)
+            if (r.ID_FIRMY == wanted)
+                return r.ID_FIRMY;
+        return rows.front().ID_FIRMY;
+    }
+    const QString last = rt::ini::get(pathJoin(GGG::CUINSTANCE.get(), QStringLiteral("zodivar.ini")),
+                                      QStringLiteral("uzytkownik"), QStringLiteral("firma"));
+    if (last.isEmpty())
+        return rows.front().ID_FIRMY;
+    const QString name = last.left(50);
+    for (const FirmaRow &r : rows)
+        if (r.NAZWA_FIRMY == name)
+            return r.ID_FIRMY;
+    return rows.front().ID_FIRMY;
+}
+
+} // namespace
+
+void Wybierz_firme()
+{
+    Lista_firm.clear();
+
+    const QString administrators = FUNCVAY(
+        QStringLiteral("select 1 from GRUPA_UZYTKOWNIK with (NOLOCK) where id_firmy = 0 AND id_grupy = 0 AND id_uzyt = ?"),
+        {DANE_ID_UZYT.get()});
+    DANE_ADMINISTRATOR = std::uint8_t(administrators.trimmed() == QLatin1String("1") ? 1 : 0);
+
+    std::vector<FirmaRow> rows = companiesOfUser(DANE_ADMINISTRATOR.get() == 1);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const FirmaRow &a, const FirmaRow &b) { return rt::locale::less(a.NAZWA_FIRMY, b.NAZWA_FIRMY); });
+
+    if (!rows.empty()) {
+        TRYB_AWARYJNY = 0;
+        DANE_ID_FIRMY = chosenCompany(rows);
+    } else {
+        TRYB_AWARYJNY = 1;
+        DANE_ID_FIRMY = 0;
+    }
+    Lista_firm.set(std::move(rows));
+    Wybrana_firma = 0;
+}
+
+} // namespace shell

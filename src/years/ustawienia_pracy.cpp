@@ -1,0 +1,93 @@
+#include "ustawienia_pracy.h"
+
+#include "years.h"
+
+#include <libs/commonfuncs/commonfuncs.h>
+#include <libs/coredata/coredata.h>
+
+#include "runtime/message.h"
+
+namespace years::Internal {
+
+void naglowekUstawien(rt::WindowDecl &decl)
+{
+    decl.title = QStringLiteral("Ustawienia");
+    decl.modal = true;
+    decl.controls.push_back(kontrolka("?NAGLOWEK", rt::Ctl::String, QStringLiteral("Parametry pracy")));
+    decl.controls.push_back(kontrolka("?OPIS1", rt::Ctl::String, QStringLiteral("Określenie parametrów pracy użytkownika ")));
+    decl.controls.push_back(kontrolka("?OPIS2", rt::Ctl::String, QStringLiteral("oraz wartości domyślnych.")));
+}
+
+long dataWOkresiePrzyBlokadzie(long date, long periodCode, bool locked)
+{
+    if (!locked || periodCode == 0 || dataWOkresie(date, periodCode))
+        return date;
+    return koniecMiesiacaOkresu(periodCode);
+}
+
+bool dataZSystemu()
+{
+    return GETPARAMETRU(12).trimmed().toLower() == QStringLiteral("z systemu");
+}
+
+bool potwierdzDateKsiegowania(long company, long year, long date, long periodCode)
+{
+    if (dataWOkresie(date, periodCode))
+        return true;
+    const QString text = QStringLiteral("Domyślna data księgowania znajduje się poza wybranym okresem obrotowym.");
+    const QString rule = FUNCVAY(
+        QStringLiteral("select nazwa_wartosci from OPCJE_SYSTEMOWE where id_firmy = ? and id_lata_obrot = ? and id_opcje = ?"),
+        {qlonglong(company), qlonglong(year), 222});
+    if (rule == QStringLiteral("blokuj")) {
+        MSG_INF(text);
+        return false;
+    }
+    return rt::Message(text, kCaptionInformacja, rt::Icon::Question, QStringLiteral("&OK|&Anuluj"), 1) == 1;
+}
+
+void zapiszUstawienia(long postingDate, const QString &yearName, const QString &periodName, const QString &currency)
+{
+    const std::pair<long, QString> values[] = {
+        {10, QString::number(postingDate)}, {7, yearName}, {8, periodName}, {9, currency}};
+    for (const auto &[option, value] : values)
+        EXECSQL(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
+                {tekstSql(value), qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)});
+}
+
+long dataWydruku(long postingDate)
+{
+    return GETPARAMETRU(73) == QStringLiteral("daty systemowej") ? coredata::today() : postingDate;
+}
+
+std::vector<rt::Row> waluty()
+{
+    std::vector<rt::Row> rows;
+    EXECVAX(QStringLiteral("select sym_waluty, nazwa from WALUTY order by sym_waluty"));
+    while (NEXT(VAX_FK))
+        rows.push_back(wiersz({VAX_FK.col(1).trimmed().left(3), VAX_FK.col(2).trimmed().left(30)}));
+    return rows;
+}
+
+void pokazListe(rt::Window &w, int control, std::vector<rt::Row> rows, int selected)
+{
+    w.setRows(control, std::move(rows));
+    pokazWiersz(w, control, selected);
+}
+
+void pokazWiersz(rt::Window &w, int control, int selected)
+{
+    const auto rows = w.rows(control);
+    if (selected < 1 || selected > int(rows.size()))
+        selected = 0;
+    w.setSelected(control, selected);
+    w.setValue(control, selected ? rows[selected - 1].cells.value(0) : QString());
+}
+
+long kalendarzPodPrzyciskiem(rt::WindowManager &w, int button, long date)
+{
+    const QRect win = w.window->geometry();
+    const QRect b = w.window->state(button).rect;
+    return KALENDARZ(win.x() + b.x(), win.y() + b.y() + b.height(), date);
+}
+
+} // namespace years::Internal

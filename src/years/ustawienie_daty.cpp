@@ -1,0 +1,414 @@
+#include "years.h"
+#include "ustawienia_pracy.h"
+
+#include <libs/commonfuncs/commonfuncs.h>
+#include <libs/coredata/coredata.h>
+
+#include "runtime/ini.h"
+#include "runtime/stdwindow.h"
+
+#include <QDir>
+
+// The working settings "Ustawienia": company, fiscal year, period, posting
+// date and currency of the working context. Modal on the frame's thread; it
+// is left only through "OK", and every closing saves.
+
+namespace years {
+namespace {
+
+rt::WindowDecl declaration()
+{
+    rt::WindowDecl d;
+    Internal::naglowekUstawien(d);
+    d.width = 260;
+    d.height = 150;
+    auto &k = d.controls;
+    k.push_back(kontrolka("?PROMPT_FIRMA", rt::Ctl::Prompt, QStringLiteral("Firma")));
+    k.push_back(kontrolka("?Q:NAZWA_FIRMY", rt::Ctl::DropList));
+    k.push_back(kontrolka("?B_FIRMA", rt::Ctl::Button));
+    k.back().icon = QStringLiteral("book.ico");
+    k.push_back(kontrolka("?GR_RESZTA", rt::Ctl::Group));
+    k.push_back(kontrolka("?PROMPT_ROK", rt::Ctl::Prompt, QStringLiteral("Rok obrotowy"), "?GR_RESZTA"));
+    k.push_back(kontrolka("?KR:NAZWA", rt::Ctl::DropList, {}, "?GR_RESZTA"));
+    k.push_back(kontrolka("?B_ROK", rt::Ctl::Button, {}, "?GR_RESZTA"));
+    k.back().icon = QStringLiteral("book.ico");
+    k.push_back(kontrolka("?PROMPT_OKRES", rt::Ctl::Prompt, QStringLiteral("Okres obrotowy"), "?GR_RESZTA"));
+    k.push_back(kontrolka("?DOK:NAZWA", rt::Ctl::DropList, {}, "?GR_RESZTA"));
+    k.push_back(kontrolka("?PROMPT_DATA", rt::Ctl::Prompt, QStringLiteral("Data księgowania"), "?GR_RESZTA"));
+    k.push_back(kontrolka("?DANE_DATA_BIEZACA", rt::Ctl::Spin, {}, "?GR_RESZTA"));
+    k.back().picture = QStringLiteral("@d6-");
+    k.push_back(kontrolka("?B_DANE_DATA_BIEZACA", rt::Ctl::Button, QStringLiteral("..."), "?GR_RESZTA"));
+    k.push_back(kontrolka("?PROMPT_WALUTA", rt::Ctl::Prompt, QStringLiteral("Aktywna waluta"), "?GR_RESZTA"));
+    k.push_back(kontrolka("?WAL:SYM_WALUTY", rt::Ctl::DropList, {}, "?GR_RESZTA"));
+    k.back().columns = QStringList{QStringLiteral("Symbol"), QStringLiteral("Nazwa")};
+    k.push_back(kontrolka("?B_OK", rt::Ctl::Button, QStringLiteral("OK")));
+    k.back().key = rt::Key::F10;
+    return d;
+}
+
+struct RokWiersz {
+    QString nazwa;
+    long id = 0;
+};
+
+class ThisWindow : public rt::StandardWindow {
+public:
+    ThisWindow() : rt::StandardWindow(options(), declaration()) {}
+
+    static rt::FrameOptions options()
+    {
+        rt::FrameOptions o;
+        o.procedure = QStringLiteral("Ustawienie_daty");
+        return o;
+    }
+
+    rt::Level Setup() override;
+    rt::Level TakeAccepted() override;
+    rt::Level TakeSelected() override;
+    rt::Level TakeWindowEvent() override;
+
+private:
+    void Ustaw_firme();
+    void Uzupelnij_opcje_uzytkownika();
+    void Wczytaj_ustawienia();
+    void Wczytaj_lata();
+    void Wczytaj_rok();
+    void Dopasuj_date_ksiegowania();
+    void Zapisz_ustawienia();
+
+    void pokazOkresy(bool fromPostingDate);
+    void pokazDate();
+    shell::OkresRow biezacyOkres() const;
+    shell::FirmaRow biezacaFirma() const;
+
+    int m_firma = 0;                 // current row of the company list
+    std::vector<shell::FirmaRow> m_firmy;
+    std::vector<RokWiersz> m_lata;
+    int m_okres = 0;                 // current row of the period list
+    bool m_zamykanie = false;
+};
+
+rt::Level ThisWindow::Setup()
+{
+    DANE_AKTYWNA_WALUTA = QStringLiteral("PLN");
+    window->setRows(ctl(QStringLiteral("?WAL:SYM_WALUTY")), Internal::waluty());
+
+    m_firmy = Lista_firm.get();
+    std::vector<rt::Row> rows;
+    for (size_t i = 0; i < m_firmy.size(); ++i) {
+        rows.push_back(wiersz({m_firmy[i].NAZWA_FIRMY}));
+        if (m_firmy[i].ID_FIRMY == DANE_ID_FIRMY.get())
+            m_firma = int(i) + 1;
+    }
+    Internal::pokazListe(*window, ctl(QStringLiteral("?Q:NAZWA_FIRMY")), rows, m_firma);
+
+    if (!TRYB_AWARYJNY.get())
+        Ustaw_firme();
+    else
+        window->setDisabled(ctl(QStringLiteral("?GR_RESZTA")), true);
+    FIRSTFIELD = ctl(QStringLiteral("?Q:NAZWA_FIRMY"));
+    return rt::Level::Benign;
+}
+
+void ThisWindow::Ustaw_firme()
+{
+    Uzupelnij_opcje_uzytkownika();
+    Wczytaj_ustawienia();
+    Wczytaj_lata();
+    pokazOkresy(true);
+    const bool locked = Internal::dataZSystemu();
+    window->setDisabled(ctl(QStringLiteral("?DANE_DATA_BIEZACA")), locked);
+    window->setDisabled(ctl(QStringLiteral("?B_DANE_DATA_BIEZACA")), locked);
+    Dopasuj_date_ksiegowania();
+    DANE_DATA_KSIEGOWANIA = DANE_DATA_BIEZACA.get();
+
+    const int waluta = ctl(QStringLiteral("?WAL:SYM_WALUTY"));
+    const auto rows = window->rows(waluta);
+    int sel = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].cells.value(0).compare(DANE_AKTYWNA_WALUTA.get(), Qt::CaseInsensitive) == 0)
+            sel = int(i) + 1;
+    Internal::pokazWiersz(*window, waluta, sel);
+    pokazDate();
+}
+
+void ThisWindow::Uzupelnij_opcje_uzytkownika()
+{
+    const Params key{qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get()};
+    EXECSQL(QStringLiteral("select 1 from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = ? and id_opcje = 7"), key);
+    if (NEXT(ZAPYTANIESQL))
+        return;
+    // every user option with its default value, the first flagged value in
+    // the order of option and value
+    EXECVAX(QStringLiteral(
+        "select o.id_opcje, (select d.nazwa_wartosci from OPCJE_DOZWOLONE d where d.id_opcje = o.id_opcje and d.domyslna = 1 "
+        "order by d.id_opcje, d.nazwa_wartosci) from OPCJE o where isnull(o.czy_sys,0) = 0 order by o.id_opcje"));
+    std::vector<std::pair<qlonglong, QString>> options;
+    while (NEXT(VAX_FK))
+        options.emplace_back(VAX_FK.num(1).toLongLong(), VAX_FK.col(2));
+    for (const auto &[id, value] : options) {
+        EXECSQL(QStringLiteral("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_opcje, id_uzyt, nazwa_wartosci) values (?, ?, ?, ?)"),
+                {key[0], id, key[1], tekstSql(value)});
+        if (ERRORCODE())
+            MSG_OST(FILEERROR());
+    }
+}
+
+void ThisWindow::Wczytaj_ustawienia()
+{
+    DANE_LATA_OBROT_NAZWA = QString();
+    DANE_DATA_BIEZACA = 0;
+    DANE_DATA_KSIEGOWANIA = 0;
+    DANE_LATA_OBROTOWE = 0;
+    DANE_DATA_OKRESU = 0;
+
+    const Params key{qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get()};
+    auto option = [&](long id, QString &value) {
+        EXECVAX(QStringLiteral("select nazwa_wartosci from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
+                key + Params{qlonglong(id)});
+        if (!NEXT(VAX_FK))
+            return false;
+        value = VAX_FK.col(1);
+        return true;
+    };
+    QString name;
+    if (option(7, name)) {
+        DANE_LATA_OBROT_NAZWA = name;
+        EXECVAX(QStringLiteral("select id_lata_obrot, poczatek_roku, koniec_roku from LATA_OBROTOWE where id_firmy = ? and rok_obrotowy = ?"),
+                {key[0], name});
+        if (NEXT(VAX_FK)) {
+            DANE_LATA_OBROTOWE = long(VAX_FK.num(1).toLongLong());
+            DANE_POCZATEK_ROKU = long(VAX_FK.num(2).toLongLong());
+            DANE_KONIEC_ROKU = long(VAX_FK.num(3).toLongLong());
+        }
+    }
+    if (DANE_LATA_OBROTOWE.get()) {
+        QString value;
+        if (option(8, value))
+            DANE_DATA_OKRESU = okresZNazwy(value, DANE_POCZATEK_ROKU, DANE_KONIEC_ROKU);
+        if (option(9, value)) {
+            DANE_SYMBOL_WALUTY = value.trimmed().toUpper();
+            DANE_AKTYWNA_WALUTA = value.trimmed().toUpper();
+        }
+        if (DANE_AKTYWNA_WALUTA.get().isEmpty()) {
+            DANE_SYMBOL_WALUTY = QStringLiteral("PLN");
+            DANE_AKTYWNA_WALUTA = QStringLiteral("PLN");
+        }
+    }
+    DANE_DATA_BIEZACA = coredata::today();
+}
+
+void ThisWindow::Wczytaj_lata()
+{
+    m_lata.clear();
+    EXECVAX(QStringLiteral("select rok_obrotowy, id_lata_obrot from LATA_OBROTOWE where id_firmy = ? "
+                           "order by poczatek_roku desc, id_lata_obrot desc"),
+            {qlonglong(DANE_ID_FIRMY.get())});
+    while (NEXT(VAX_FK))
+        m_lata.push_back({VAX_FK.col(1).trimmed().left(50), long(VAX_FK.num(2).toLongLong())});
+
+    const int lista = ctl(QStringLiteral("?KR:NAZWA"));
+    std::vector<rt::Row> rows;
+    int sel = 0;
+    for (size_t i = 0; i < m_lata.size(); ++i) {
+        rows.push_back(wiersz({m_lata[i].nazwa}));
+        if (!sel && m_lata[i].nazwa == DANE_LATA_OBROT_NAZWA.get())
+            sel = int(i) + 1;
+    }
+    if (!sel && !m_lata.empty())
+        sel = 1;   // a stored name of no year: the latest year
+    Internal::pokazListe(*window, lista, rows, sel);
+    if (m_lata.empty()) {
+        window->setDisabled(lista, true);
+        return;
+    }
+    DANE_LATA_OBROTOWE = m_lata[sel - 1].id;
+    DANE_LATA_OBROT_NAZWA = m_lata[sel - 1].nazwa;
+    Wczytaj_rok();
+    window->setDisabled(lista, false);
+}
+
+void ThisWindow::Wczytaj_rok()
+{
+    coredata::LataObrotoweRecord year;
+    if (!czytajRok(DANE_LATA_OBROTOWE, year))
+        return;
+    DANE_POCZATEK_ROKU = year.POCZATEK_ROKU;
+    DANE_KONIEC_ROKU = year.KONIEC_ROKU;
+    pokazOkresy(false);
+}
+
+// The period list of the year in DANE_POCZATEK_ROKU..DANE_KONIEC_ROKU, on
+// the row of DANE_DATA_OKRESU; with `fromPostingDate` an unknown period
+// becomes the posting date's month first.
+void ThisWindow::pokazOkresy(bool fromPostingDate)
+{
+    const int lista = ctl(QStringLiteral("?DOK:NAZWA"));
+    DOZWOLONE_OKRESY_KOL.clear();
+    m_okres = 0;
+    if (DANE_LATA_OBROTOWE.get() == 0) {
+        Internal::pokazListe(*window, lista, {}, 0);
+        window->setDisabled(lista, true);
+        return;
+    }
+    coredata::LataObrotoweRecord year;
+    if (fromPostingDate && !czytajRok(DANE_LATA_OBROTOWE, year)) {
+        Internal::pokazListe(*window, lista, {}, 0);
+        return;
+    }
+    DOZWOLONE_OKRESY_KOL.set(okresyRoku(DANE_POCZATEK_ROKU, DANE_KONIEC_ROKU));
+    if (fromPostingDate && DANE_DATA_OKRESU.get() == 0) {
+        const QDate d = coredata::fromDayNumber(DANE_DATA_BIEZACA);
+        if (d.isValid())
+            DANE_DATA_OKRESU = coredata::toDayNumber(QDate(d.year(), d.month(), 2));
+    }
+    const auto okresy = DOZWOLONE_OKRESY_KOL.get();
+    std::vector<rt::Row> rows;
+    for (size_t i = 0; i < okresy.size(); ++i) {
+        rows.push_back(wiersz({okresy[i].NAZWA}));
+        if (okresy[i].DATA == DANE_DATA_OKRESU.get() && !m_okres)
+            m_okres = int(i) + 1;
+    }
+    if (!m_okres && !okresy.empty())
+        m_okres = 1;
+    Internal::pokazListe(*window, lista, rows, m_okres);
+    window->setDisabled(lista, false);
+}
+
+shell::OkresRow ThisWindow::biezacyOkres() const
+{
+    const auto okresy = DOZWOLONE_OKRESY_KOL.get();
+    return m_okres >= 1 && m_okres <= int(okresy.size()) ? okresy[m_okres - 1] : shell::OkresRow{};
+}
+
+shell::FirmaRow ThisWindow::biezacaFirma() const
+{
+    return m_firma >= 1 && m_firma <= int(m_firmy.size()) ? m_firmy[m_firma - 1] : shell::FirmaRow{};
+}
+
+void ThisWindow::Dopasuj_date_ksiegowania()
+{
+    const long date = Internal::dataWOkresiePrzyBlokadzie(DANE_DATA_BIEZACA, biezacyOkres().DATA, window->disabled(ctl(QStringLiteral("?DANE_DATA_BIEZACA"))));
+    if (date != DANE_DATA_BIEZACA) {
+        DANE_DATA_BIEZACA = date;
+        pokazDate();
+    }
+}
+
+void ThisWindow::pokazDate()
+{
+    window->setValue(ctl(QStringLiteral("?DANE_DATA_BIEZACA")), dataTekst(DANE_DATA_BIEZACA));
+}
+
+rt::Level ThisWindow::TakeAccepted()
+{
+    const QString id = window->idOf(field());
+    const int sel = window->selected(field());
+    if (id == QLatin1String("?Q:NAZWA_FIRMY")) {
+        if (sel >= 1 && sel <= int(m_firmy.size())) {
+            m_firma = sel;
+            DANE_ID_FIRMY = m_firmy[sel - 1].ID_FIRMY;
+            DANE_LATA_OBROTOWE = 0;
+            DANE_LATA_OBROT_NAZWA = QString();
+            Ustaw_firme();
+        }
+    } else if (id == QLatin1String("?KR:NAZWA")) {
+        if (sel >= 1 && sel <= int(m_lata.size())) {
+            DANE_LATA_OBROTOWE = m_lata[sel - 1].id;
+            DANE_LATA_OBROT_NAZWA = m_lata[sel - 1].nazwa;
+            if (DANE_LATA_OBROTOWE.get()) {
+                Wczytaj_rok();
+                Dopasuj_date_ksiegowania();
+            }
+        }
+    } else if (id == QLatin1String("?DOK:NAZWA")) {
+        if (sel >= 1)
+            m_okres = sel;
+        Dopasuj_date_ksiegowania();
+    } else if (id == QLatin1String("?DANE_DATA_BIEZACA")) {
+        // a text that is no date leaves the date as it was
+        const long d = dataZTekstu(window->valueText(field()));
+        if (d)
+            DANE_DATA_BIEZACA = d;
+        pokazDate();
+        DANE_DATA_KSIEGOWANIA = DANE_DATA_BIEZACA.get();
+    } else if (id == QLatin1String("?B_DANE_DATA_BIEZACA")) {
+        DANE_DATA_BIEZACA = Internal::kalendarzPodPrzyciskiem(*this, field(), DANE_DATA_BIEZACA);
+        pokazDate();
+        DANE_DATA_KSIEGOWANIA = DANE_DATA_BIEZACA.get();
+    } else if (id == QLatin1String("?WAL:SYM_WALUTY")) {
+        const auto rows = window->rows(field());
+        if (sel >= 1 && sel <= int(rows.size()))
+            DANE_AKTYWNA_WALUTA = rows[sel - 1].cells.value(0);
+    } else if (id == QLatin1String("?B_OK")) {
+        const shell::OkresRow okres = biezacyOkres();
+        if (!TRYB_AWARYJNY.get() && okres.DATA &&
+            !Internal::potwierdzDateKsiegowania(DANE_ID_FIRMY, DANE_LATA_OBROTOWE, DANE_DATA_BIEZACA, okres.DATA))
+            return rt::Level::Benign;
+        m_zamykanie = true;
+        Close();
+    }
+    return rt::StandardWindow::TakeAccepted();
+}
+
+rt::Level ThisWindow::TakeSelected()
+{
+    const int lista = ctl(QStringLiteral("?DOK:NAZWA"));
+    if (field() == lista && window->selected(lista) >= 1)
+        m_okres = window->selected(lista);
+    return rt::StandardWindow::TakeSelected();
+}
+
+rt::Level ThisWindow::TakeWindowEvent()
+{
+    if (event() == rt::Event::CloseWindow) {
+        // Esc and the close box do nothing: the window is left through "OK"
+        if (!m_zamykanie)
+            return rt::Level::Notify;
+        Zapisz_ustawienia();
+    }
+    return rt::StandardWindow::TakeWindowEvent();
+}
+
+void ThisWindow::Zapisz_ustawienia()
+{
+    const shell::FirmaRow firma = biezacaFirma();
+    const shell::OkresRow okres = biezacyOkres();
+    QString name;
+    if (GETPARAMETRU(69).trimmed().toLower() == QStringLiteral("tak"))
+        name = FUNCVAY(QStringLiteral("select nazwa_pelna from FIRMA where id_firmy = ?"), {qlonglong(DANE_ID_FIRMY.get())})
+                   .trimmed()
+                   .left(100);
+    if (name.isEmpty())
+        name = firma.NAZWA_FIRMY;
+    DANE_NAZWA_FIRMY = name;
+
+    Internal::zapiszUstawienia(DANE_DATA_BIEZACA, DANE_LATA_OBROT_NAZWA, okres.NAZWA, DANE_AKTYWNA_WALUTA);
+    DANE_DATA_OKRESU = okres.DATA;
+
+    QString folder = GGG::CUINSTANCE.get();
+    while (folder.endsWith(QLatin1Char(' ')))
+        folder.chop(1);
+    rt::ini::put(folder + QDir::separator() + QStringLiteral("zodivar.ini"), QStringLiteral("uzytkownik"),
+                 QStringLiteral("firma"), firma.NAZWA_FIRMY);
+
+    Ramka_aplikacji.setStatus(2, QStringLiteral("Użytkownik: ") + DANE_ID_UZYT.get());
+    Ramka_aplikacji.setStatus(3, QStringLiteral("Firma: ") + (DANE_CZY_WERSJA_BUDZET.get() ? firma.NAZWA_FIRMY : DANE_NAZWA_FIRMY.get()));
+    Ramka_aplikacji.setStatus(4, QStringLiteral("Rok obrotowy: ") + DANE_LATA_OBROT_NAZWA.get());
+    Ramka_aplikacji.setStatus(5, QStringLiteral("Okres obrotowy: ") + okres.NAZWA);
+    Ramka_aplikacji.setStatus(6, QStringLiteral("Data księgowania: ") + dataTekst(DANE_DATA_BIEZACA));
+    Ramka_aplikacji.setStatus(7, QStringLiteral("BD: ") + GGG::BAZA.get().trimmed() + QStringLiteral(", Serwer: ") +
+                                     GGG::SERWER.get().trimmed());
+
+    DANE_DATA_WYDRUKU = Internal::dataWydruku(DANE_DATA_BIEZACA);
+}
+
+} // namespace
+
+void Ustawienie_daty(const QString &)
+{
+    ThisWindow w;
+    w.Run();
+}
+
+} // namespace years

@@ -1,0 +1,94 @@
+#pragma once
+
+// Fiscal years, periods and the working settings: what the other subsystems
+// call. Declarations only.
+
+#include <libs/coredata/records.h>
+#include <shell/shell.h>
+
+#include <QString>
+
+#include <vector>
+
+namespace years {
+
+// --- dates as every window shows them: 31-12-2013 ---------------------------
+QString dataTekst(long day);
+/** 0 when the text is no date of the form dd-mm-yyyy. */
+long dataZTekstu(const QString &text);
+
+/** A text as a statement's value: an empty text goes as '' (the text
+ *  columns take no nulls, and a null QString would bind as NULL). */
+QVariant tekstSql(const QString &text);
+
+/** One control of a window declaration. */
+rt::ControlDecl kontrolka(const char *id, rt::Ctl type, const QString &text = {}, const char *parent = "",
+                          const char *picture = "");
+
+/** A row of a list window with its column texts. */
+rt::Row wiersz(QStringList cells);
+
+// --- periods -----------------------------------------------------------------
+/** The selectable periods of a year from its first to its last day: every
+ *  month (at most 25), prefixed by the calendar year and two blanks when the
+ *  year spans two calendar years, each coded by day 2 of the month; then "BZ"
+ *  coded by day 28 of the last month. */
+std::vector<shell::OkresRow> okresyRoku(long first, long last);
+/** A stored period name back to its code ("BO", "BZ", a month name, or
+ *  "YYYY  month"); 0 for a name that is none of them. */
+long okresZNazwy(const QString &name, long first, long last);
+/** Whether a date lies in the month (and year) of a period code. */
+bool dataWOkresie(long date, long periodCode);
+/** The last day of the month of a period code. */
+long koniecMiesiacaOkresu(long periodCode);
+
+// --- the fiscal-year record ---------------------------------------------------
+/** Reads a year by its id; false when there is none. */
+bool czytajRok(long id, coredata::LataObrotoweRecord &year);
+/** Whether a period of the year is closed: a month up to `zamkniety_okres`,
+ *  "BO" by `zamkniete_bo`, "BZ" by the approved status. */
+bool okresZamkniety(const coredata::LataObrotoweRecord &year, long periodCode);
+
+/** The longest span of a year (last day minus first day) that the
+ *  fiscal-year form accepts; the new-company wizard allows 562. */
+constexpr long kMaksRozpietoscRoku = 732;
+constexpr long kMaksRozpietoscPierwszegoRoku = 562;
+bool zakresRokuPoprawny(long first, long last, long maxSpan = kMaksRozpietoscRoku);
+
+/** Whether the company has a year that starts later than the given one. */
+bool maPozniejszyRok(const coredata::LataObrotoweRecord &year);
+/** The company's year with the latest start; false when it has none. */
+bool ostatniRok(long company, coredata::LataObrotoweRecord &year);
+
+/** The name and dates proposed for a company's next year. */
+struct PropozycjaRoku {
+    QString nazwa;
+    long poczatek = 0;
+    long koniec = 0;
+    bool poczatekStaly = false;   // the first day follows the latest year
+};
+PropozycjaRoku propozycjaNowegoRoku(long company);
+/** The proposal from the latest year's last day (0: none), or the server's year. */
+PropozycjaRoku propozycjaNowegoRoku(long latestEnd, int serverYear);
+/** The server's calendar year; 0 when it cannot be read. */
+int rokSerwera();
+
+/** The cost-accounting variants (company option 110). */
+inline const QString kTylkoZespol4 = QStringLiteral("tylko zespół 4");
+inline const QString kTylkoZespol5 = QStringLiteral("tylko zespół 5");
+inline const QString kZespol4i5 = QStringLiteral("zespół 4 i 5");
+inline constexpr long kOpcjaRachunekKosztow = 110;
+
+/** The chart-of-accounts template of a company without a source year. */
+struct Wzorzec {
+    QString kod;                  // "-1" .. "-6", "-10", "-11"; empty: no generation
+    int opcjeDomyslne = 0;        // GENERUJ_OPCJE_SYS of the wizard's call
+};
+Wzorzec wzorzecPlanuKont(bool budgetUnits, const QString &ownershipForm, long productionMark,
+                         const QString &variant);
+
+// --- the working settings windows (on the frame's thread) -------------------
+void Ustawienie_daty(const QString &ignored);
+void Szybka_zmiana_parametrow(const QString &ignored);
+
+} // namespace years

@@ -1,0 +1,196 @@
+#pragma once
+
+// The shell's scenario tests: a fresh embedded database per test, the headless
+// view, and the frame run on the test's own thread (thread 1) while a user
+// thread drives it.
+
+#include "shell/main.h"
+#include "shell/shell.h"
+
+#include <db/connection.h>
+#include <db/statement.h>
+#include <libs/adminlib/adminlib.h>
+#include <libs/coredata/coredata.h>
+#include <server/server.h>
+
+#include "runtime/calllog.h"
+#include "runtime/ini.h"
+#include "runtime/register.h"
+#include "runtime/threads.h"
+#include "ui/headless/driver.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rt::adoptCurrentThread();
+        view.install();
+        qputenv("ZORDI_HOME", home.path().toUtf8());
+        GGG::CUINSTANCE = home.filePath(QStringLiteral("cuinstance"));
+        QDir().mkpath(GGG::CUINSTANCE.get());
+        rt::IniManager().Init(home.filePath(QStringLiteral("daruvoziro.ini")));
+        rt::DANE_WATKI().clear();
+        rt::setHaltHandler([this](int) { halted = true; });
+        shell::registerShellProcedures();
+        server::install();
+        db::Settings s;
+        s.backend = db::Settings::Backend::Embedded;
+        s.embeddedPath = QDir(GGG::CUINSTANCE.get()).filePath(QStringLiteral("zordi.db"));
+        db::setSettings(s);
+        db::Connection::closeThreadConnection();
+        DANE_ID_UZYT = QString();
+        DANE_ID_FIRMY = 0;
+        DANE_LATA_OBROTOWE = 0;
+        DANE_DATA_OKRESU = 0;
+        DANE_AKTYWNA_WALUTA = QString();
+        TRYB_AWARYJNY = 0;
+        Wybrana_firma = 0;
+        Nowa_firma_parametry = 0;
+        GLO::PANELWYSTARTOWANY = 0;
+        GLO::RIBBONOFF = 1;
+        Lista_firm.clear();
+        rt::calllog::clear();
+    }
+    void TearDown() override
+    {
+        for (auto &w : view.openWindows())
+            rt::post(rt::Event::CloseWindow, w->thread());
+        view.setAutoAnswer(true);
+        EXPECT_TRUE(rt::joinAll(5000)) << "a window thread did not end";
+        LoginSettings none;
+        none.cancelled = true;
+        setLoginAnswer(none);
+        db::Connection::closeThreadConnection();
+    }
+
+    static long day(int y, int m, int d) { return coredata::toDayNumber(QDate(y, m, d)); }
+
+    void sql(const QString &statement, const db::Params &params = {})
+    {
+        const db::Result r = db::execute(statement, params);
+        ASSERT_TRUE(r.ok) << statement.toStdString() << ": " << r.error.toStdString();
+    }
+    QVariant one(const QString &statement, const db::Params &params = {})
+    {
+        const db::Result r = db::execute(statement, params);
+        return r.ok && !r.rows.empty() ? r.rows.front().value(0) : QVariant();
+    }
+
+    void company(long id, const QString &name)
+    {
+        sql(QStringLiteral("insert into FIRMA (id_firmy, nazwa, nazwa_pelna, zordi) values (?, ?, ?, 1)"), {qlonglong(id), name, name});
+    }
+    void year(long id, long company, QDate first, QDate last)
+    {
+        sql(QStringLiteral("insert into LATA_OBROTOWE (id_lata_obrot, id_firmy, rok_obrotowy, poczatek_roku, koniec_roku) values (?, ?, ?, ?, ?)"),
+            {qlonglong(id), qlonglong(company), QString::number(first.year()) + QStringLiteral("/") + QString::number(id),
+             qlonglong(coredata::toDayNumber(first)), qlonglong(coredata::toDayNumber(last))});
+    }
+    void thisYear(long id, long company)
+    {
+        const int y = QDate::currentDate().year();
+        year(id, company, QDate(y, 1, 1), QDate(y, 12, 31));
+    }
+    /** A user with a password; `groups` of (company, group) memberships. */
+    void user(const QString &identifier, const QString &password, std::vector<std::pair<long, long>> groups)
+    {
+        sql(QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator, czy_aktywny) values (?, 1)"), {identifier});
+        const long number = one(QStringLiteral("select id_uzytkownika from UZYTKOWNIK_FK where identyfikator = ?"), {identifier}).toLongLong();
+        QString hash;
+        ASSERT_EQ(EncodePWD(password, hash, number), 1);
+        sql(QStringLiteral("update UZYTKOWNIK_FK set haslos = ? where id_uzytkownika = ?"), {hash, qlonglong(number)});
+        for (auto [firm, group] : groups)
+            sql(QStringLiteral("insert into GRUPA_UZYTKOWNIK (id_firmy, id_grupy, id_uzyt) values (?, ?, ?)"),
+                {qlonglong(firm), qlonglong(group), identifier});
+    }
+    void administrator(const QString &identifier = QStringLiteral("ADMIN")) { user(identifier, QStringLiteral("Tajne-1"), {{0, 0}}); }
+    void logInAs(const QString &identifier, const QString &password = QStringLiteral("Tajne-1"))
+    {
+        LoginSettings s;
+        s.identifier = identifier;
+        s.password = password;
+        setLoginAnswer(s);
+    }
+    void lastCompany(const QString &name)
+    {
+        rt::ini::put(QDir(GGG::CUINSTANCE.get()).filePath(QStringLiteral("zodivar.ini")), QStringLiteral("uzytkownik"),
+                     QStringLiteral("firma"), name);
+    }
+
+    /** Runs `body` on thread 1 while `userWork` drives it from another thread;
+     *  a failure of the user ends every window so that `body` returns. */
+    void drive(const std::function<void()> &body, const std::function<void()> &userWork)
+    {
+        std::atomic<bool> done{false};
+        std::string failure;
+        std::thread t([&] {
+            try {
+                userWork();
+            } catch (const std::exception &e) {
+                failure = e.what();
+                view.setAutoAnswer(true);
+                while (!done) {
+                    for (auto &w : view.openWindows())
+                        rt::post(rt::Event::CloseWindow, w->thread());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+            }
+        });
+        std::string thrown;
+        try {
+            body();
+        } catch (const rt::Halted &) {
+        } catch (const std::exception &e) {
+            thrown = e.what();
+        }
+        done = true;
+        t.join();
+        if (!failure.empty())
+            ADD_FAILURE() << failure;
+        if (!thrown.empty())
+            ADD_FAILURE() << "the frame's thread threw: " << thrown;
+    }
+    /** The program's frame, driven by `userWork` until it closes. */
+    void runFrame(const std::function<void()> &userWork)
+    {
+        drive([] { shell::Main(); }, userWork);
+    }
+    /** The same with the frame on a thread of its own: a halt unwinds only
+     *  that thread, so the test's thread keeps a clean window stack. */
+    void runHaltingFrame(const std::function<void()> &userWork)
+    {
+        drive([this] {
+            const int t = rt::start([](const QString &, const QString &, const QString &) { shell::Main(); }, 25000);
+            EXPECT_TRUE(view.waitUntil([t] { return !rt::isAlive(t); }, 20000));
+        }, userWork);
+    }
+    /** The working settings window, confirmed as offered (or with a period). */
+    void confirmSettings(const QString &period = {})
+    {
+        auto w = d.waitWindow(QStringLiteral("Ustawienia"));
+        if (!period.isEmpty())
+            d.choose(w, QStringLiteral("?OKRES"), period);
+        d.press(w, QStringLiteral("?OK"));
+    }
+    /** Waits until the frame has finished its start-up road, then closes it. */
+    void closeFrame()
+    {
+        auto frame = d.waitWindow(QStringLiteral("Main"));
+        d.settle(frame);
+        d.key(frame, rt::Key::Esc);
+    }
+
+    QTemporaryDir home;
+    ui::HeadlessView view;
+    ui::Driver d{view};
+    std::atomic<bool> halted{false};
+};

@@ -1,0 +1,145 @@
+#include "road_fixture.h"
+
+#include <libs/panel/panel.h>
+
+namespace {
+const QString kNoRights = QStringLiteral("Aktualizację rozrachunków do wersji 6.04.0 może wykonać");
+}
+
+// An administrator on a database with two companies: the last company comes
+// from zodivar.ini, the working settings are applied and the menus enabled.
+TEST_F(ShellTest, AdministratorLogsInAndWorksInTheLastCompany)
+{
+    administrator();
+    company(1, QStringLiteral("Alfa"));
+    company(2, QStringLiteral("Beta"));
+    thisYear(11, 1);
+    thisYear(21, 2);
+    lastCompany(QStringLiteral("Beta"));
+    logInAs(QStringLiteral("ADMIN"));
+
+    rt::WindowPtr frame;
+    runFrame([&] {
+        auto settings = d.waitWindow(QStringLiteral("Ustawienia"));
+        EXPECT_EQ(d.value(settings, QStringLiteral("?FIRMA")), "Beta");
+        d.press(settings, QStringLiteral("?OK"));
+        frame = d.waitWindow(QStringLiteral("Main"));
+        d.settle(frame);
+        EXPECT_FALSE(d.disabled(frame, QStringLiteral("?1"))) << "the main menu is enabled";
+        EXPECT_FALSE(d.hidden(frame, QStringLiteral("?TOOLBAR_IKONY"))) << "classic menu with the icon toolbar";
+        d.key(frame, rt::Key::Esc);
+    });
+
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->title(), "KV-Zordi dla Windows - wersja 8.10.6");
+    EXPECT_TRUE(DANE_NAGLOWEK_STRONY.get().endsWith(",  Program finansowo-księgowy KV-Zordi, wersja 8.10.6"));
+    EXPECT_EQ(DANE_ID_UZYT.get(), "ADMIN");
+    EXPECT_EQ(DANE_ADMINISTRATOR.get(), 1);
+    EXPECT_EQ(DANE_ID_FIRMY.get(), 2);
+    EXPECT_EQ(DANE_LATA_OBROTOWE.get(), 21);
+    EXPECT_EQ(DANE_AKTYWNA_WALUTA.get(), "PLN");
+    EXPECT_EQ(DOZWOLONE_OKRESY_KOL.size(), 13u);
+    EXPECT_EQ(DANE_WERSJA_SERWERA.get().size(), 4);
+    EXPECT_EQ(GLO::RIBBONOFF.get(), 1);
+    EXPECT_EQ(TRYB_AWARYJNY.get(), 0);
+    EXPECT_EQ(DANE_ID_UZYTKOWNIKA_NR.get(), one(QStringLiteral("select id_uzytkownika from UZYTKOWNIK_FK where identyfikator='ADMIN'")).toLongLong());
+    EXPECT_EQ(one(QStringLiteral("select count(*) from ZALOGOWANI where identyfikator='ADMIN'")).toInt(), 1);
+    EXPECT_TRUE(rt::calllog::lines().contains(QStringLiteral("NuveloInit")));
+    EXPECT_FALSE(halted);
+}
+
+// A non-administrator at an unfinished conversion is told who may run it and
+// the program stops, logged out.
+TEST_F(ShellTest, ConversionGateStopsANonAdministrator)
+{
+    user(QStringLiteral("JAN"), QStringLiteral("haslo-1"), {{1, 1}});
+    company(1, QStringLiteral("Alfa"));
+    sql(QStringLiteral("update FIRMA set platnik_vat=2 where id_firmy=0"));
+    logInAs(QStringLiteral("JAN"), QStringLiteral("haslo-1"));
+
+    runHaltingFrame([&] { d.expectMessage(kNoRights); });
+
+    EXPECT_TRUE(halted);
+    EXPECT_EQ(d.messages().size(), 1u) << "no question before the refusal";
+    EXPECT_EQ(one(QStringLiteral("select count(*) from ZALOGOWANI where identyfikator='JAN'")).toInt(), 0)
+        << "logged out before the halt";
+    EXPECT_EQ(one(QStringLiteral("select platnik_vat from FIRMA where id_firmy=0")).toInt(), 2);
+}
+
+// An administrator at state 3 converts without a question; the state records
+// whether the conversion finished.
+TEST_F(ShellTest, ConversionGateRunsAgainForAnAdministrator)
+{
+    administrator();
+    company(1, QStringLiteral("Alfa"));
+    thisYear(11, 1);
+    struct { const char *button; int state; } cases[] = {{"?OK", 1}, {"?Cancel", 3}};
+    for (auto &c : cases) {
+        sql(QStringLiteral("update FIRMA set platnik_vat=3 where id_firmy=0"));
+        logInAs(QStringLiteral("ADMIN"));
+        DANE_ID_UZYT = QString();
+        runFrame([&] {
+            auto conversion = d.waitWindow(QStringLiteral("Aktualizacja rozrachunków do wersji 6.04.0"));
+            d.press(conversion, QString::fromLatin1(c.button));
+            confirmSettings();
+            closeFrame();
+        });
+        EXPECT_FALSE(halted);
+        EXPECT_TRUE(d.messages().empty()) << "no question at state 3";
+        EXPECT_EQ(one(QStringLiteral("select platnik_vat from FIRMA where id_firmy=0")).toInt(), c.state) << c.button;
+    }
+}
+
+// The first start after an update offers the list of changes and starts the
+// information panel either way.
+TEST_F(ShellTest, FirstStartAfterAnUpdateAsksAboutTheListOfChanges)
+{
+    administrator();
+    company(1, QStringLiteral("Alfa"));
+    thisYear(11, 1);
+    struct { const char *answer; int state; bool hint; } cases[] = {{"&Tak", 1, false}, {"&Nie", 2, true}};
+    for (auto &c : cases) {
+        sql(QStringLiteral("update BELVODBSTATE set START=1 where PRGKOD=1"));
+        GLO::PANELWYSTARTOWANY = 0;
+        logInAs(QStringLiteral("ADMIN"));
+        runFrame([&] {
+            confirmSettings();
+            auto box = d.waitMessage();
+            EXPECT_EQ(box.request.text, "Czy chcesz zapoznać się z listą zmian w nowej wersji programu ?");
+            EXPECT_EQ(box.request.caption, "KV-Zordi: Pytanie");
+            EXPECT_EQ(box.request.defaultButton, 1);
+            d.answer(box, QString::fromUtf8(c.answer));
+            if (c.hint)
+                d.expectMessage(QStringLiteral("Lista zmian dostępna jest w pomocy programu (F1)."));
+            auto panel = d.waitWindow(QStringLiteral("PULPITPROGRAMU"));
+            EXPECT_TRUE(panel->isOpen());
+            closeFrame();
+        });
+        EXPECT_EQ(GLO::STARTPOAKTUALIZACJI.get(), c.state);
+        const int panel = int(GLO::PANELWYSTARTOWANY.get());
+        EXPECT_GT(panel, 0);
+        EXPECT_EQ(one(QStringLiteral("select START from BELVODBSTATE where PRGKOD=1")).toInt(), 0);
+        rt::post(rt::Event::CloseWindow, panel);
+        ASSERT_TRUE(d.waitThreadEnded(panel));
+        EXPECT_EQ(GLO::PANELWYSTARTOWANY.get(), 0) << "a closed panel is no longer named";
+    }
+}
+
+// No company works with the program yet: the new-company wizard comes first,
+// and the company it creates is the one worked in.
+TEST_F(ShellTest, FirstStartOpensTheNewCompanyWizard)
+{
+    administrator();
+    logInAs(QStringLiteral("ADMIN"));
+    runFrame([&] {
+        auto wizard = d.waitWindow(QStringLiteral("Kreate_Firm"));
+        d.type(wizard, QStringLiteral("?NAZWA"), QStringLiteral("Nowa"));
+        d.press(wizard, QStringLiteral("?OK"));
+        confirmSettings();
+        d.waitWindow(QStringLiteral("ParamSys"));
+        closeFrame();
+    });
+    EXPECT_EQ(Lista_firm.size(), 1u);
+    EXPECT_NE(DANE_LATA_OBROTOWE.get(), 0);
+    EXPECT_EQ(Nowa_firma_parametry.get(), 0) << "the company parameters opened once";
+}

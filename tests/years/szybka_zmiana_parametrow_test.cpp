@@ -1,0 +1,123 @@
+#include "admin/workplace_fixture.h"
+
+namespace {
+
+class SzybkaZmianaTest : public WorkplaceTest {
+protected:
+    void SetUp() override
+    {
+        WorkplaceTest::SetUp();
+        user("ADAM");
+        alfa = company("Alfa");
+        rok2023 = year(alfa, "2023", QDate(2023, 1, 1), QDate(2023, 12, 31));
+        rok2024 = year(alfa, "2024", QDate(2024, 1, 1), QDate(2024, 12, 31));
+        sql("update LATA_OBROTOWE set zamkniety_okres = ?, status = '2' where id_lata_obrot = ?",
+            {qlonglong(coredata::toDayNumber(QDate(2024, 3, 2))), qlonglong(rok2024)});
+        DANE_ID_FIRMY = alfa;
+        PUTPARAMETRU(7, "2024");
+        PUTPARAMETRU(8, "Maj");
+        PUTPARAMETRU(9, "PLN");
+        PUTPARAMETRU(10, "0");
+        DANE_LATA_OBROTOWE = rok2024;
+        DANE_LATA_OBROT_NAZWA = "2024";
+        DANE_POCZATEK_ROKU = coredata::toDayNumber(QDate(2024, 1, 1));
+        DANE_KONIEC_ROKU = coredata::toDayNumber(QDate(2024, 12, 31));
+        DANE_DATA_OKRESU = coredata::toDayNumber(QDate(2024, 5, 2));
+        DANE_DATA_BIEZACA = coredata::toDayNumber(QDate(2024, 5, 10));
+        DANE_AKTYWNA_WALUTA = "PLN";
+    }
+    rt::WindowPtr open()
+    {
+        thread = d.start("Szybka_zmiana_parametrow");
+        return d.waitWindow("Szybka_zmiana_parametrow");
+    }
+    long alfa = 0, rok2023 = 0, rok2024 = 0;
+    int thread = 0;
+};
+
+} // namespace
+
+TEST_F(SzybkaZmianaTest, ClosedMonthsAndTheApprovedYearAreColoured)
+{
+    auto w = open();
+    EXPECT_EQ(d.column(w, "?KR:NAZWA"), (QStringList{"", "2024", "2023"}));
+    EXPECT_EQ(d.value(w, "?KR:NAZWA"), "2024");
+    EXPECT_EQ(d.value(w, "?OKO:N"), "Maj");
+    const auto rows = d.rows(w, "?OKO:N");
+    ASSERT_EQ(rows.size(), 13u);
+    const QString closed = QString::number(0x008080), closedSelected = QString::number(0xD6FEF3), own = "-1";
+    for (int i = 0; i < 13; ++i) {
+        const bool shut = i < 3 || i == 12;
+        EXPECT_EQ(rows[i].cells.value(1), shut ? closed : own) << rows[i].cells.value(0).toStdString();
+        EXPECT_EQ(rows[i].cells.value(3), shut ? closedSelected : own);
+        EXPECT_EQ(rows[i].cells.value(2), own);
+    }
+    d.press(w, "?BUTTON3");
+    d.waitThreadEnded(thread);
+}
+
+TEST_F(SzybkaZmianaTest, RefusedWhileAnotherToolWindowIsOpen)
+{
+    rt::DANE_WATKI().add(99, 0);
+    auto w = open();
+    d.press(w, "?B_OK");
+    auto box = d.expectMessage("W celu wykonania tej operacji, konieczne jest zamknięcie wszystkich innych okien aplikacji.");
+    EXPECT_EQ(box.request.caption, "KV-Zordi: Informacja");
+    d.settle(w);
+    EXPECT_TRUE(w->isOpen());
+    rt::DANE_WATKI().clear();
+    d.key(w, rt::Key::Esc);
+    d.waitThreadEnded(thread);
+}
+
+TEST_F(SzybkaZmianaTest, CancelLeavesEverythingAndSaveWritesTheChoice)
+{
+    Ramka_aplikacji.setStatus(4, "");
+    auto w = open();
+    d.choose(w, "?KR:NAZWA", "2023");
+    d.choose(w, "?OKO:N", "Luty");
+    d.type(w, "?DATA_K", "14-02-2023");
+    d.choose(w, "?WAL:SYM_WALUTY", "EUR");
+    d.press(w, "?BUTTON3");
+    d.waitThreadEnded(thread);
+    EXPECT_EQ(DANE_LATA_OBROTOWE.get(), rok2024);
+    EXPECT_EQ(DANE_DATA_BIEZACA.get(), coredata::toDayNumber(QDate(2024, 5, 10)));
+    EXPECT_EQ(DANE_AKTYWNA_WALUTA.get(), "PLN");
+    EXPECT_EQ(GETPARAMETRU(7), "2024");
+    EXPECT_EQ(Ramka_aplikacji.status(4), "");
+
+    w = open();
+    d.choose(w, "?KR:NAZWA", "2023");
+    d.choose(w, "?OKO:N", "Luty");
+    d.type(w, "?DATA_K", "14-02-2023");
+    d.choose(w, "?WAL:SYM_WALUTY", "EUR");
+    d.press(w, "?B_OK");
+    d.waitThreadEnded(thread);
+    EXPECT_EQ(DANE_LATA_OBROTOWE.get(), rok2023);
+    EXPECT_EQ(DANE_LATA_OBROT_NAZWA.get(), "2023");
+    EXPECT_EQ(DANE_KONIEC_ROKU.get(), coredata::toDayNumber(QDate(2023, 12, 31)));
+    EXPECT_EQ(DANE_DATA_OKRESU.get(), coredata::toDayNumber(QDate(2023, 2, 2)));
+    EXPECT_EQ(DANE_DATA_KSIEGOWANIA.get(), coredata::toDayNumber(QDate(2023, 2, 14)));
+    EXPECT_EQ(DANE_AKTYWNA_WALUTA.get(), "EUR");
+    EXPECT_EQ(GETPARAMETRU(7), "2023");
+    EXPECT_EQ(GETPARAMETRU(8), "Luty");
+    EXPECT_EQ(GETPARAMETRU(9), "EUR");
+    EXPECT_EQ(GETPARAMETRU(10), QString::number(coredata::toDayNumber(QDate(2023, 2, 14))));
+    EXPECT_EQ(Ramka_aplikacji.status(4), "Rok obrotowy:2023");
+    EXPECT_EQ(Ramka_aplikacji.status(5), "Okres obrotowy:Luty");
+    EXPECT_EQ(Ramka_aplikacji.status(6), "Data księgowania:14-02-2023");
+}
+
+TEST_F(SzybkaZmianaTest, TheEmptyYearRowClearsTheWorkingYear)
+{
+    auto w = open();
+    d.choose(w, "?KR:NAZWA", 1);
+    EXPECT_TRUE(d.rows(w, "?OKO:N").empty());
+    d.press(w, "?B_OK");
+    d.waitThreadEnded(thread);
+    EXPECT_EQ(DANE_LATA_OBROTOWE.get(), 0);
+    EXPECT_EQ(DANE_LATA_OBROT_NAZWA.get(), "");
+    EXPECT_EQ(DANE_POCZATEK_ROKU.get(), 0);
+    EXPECT_EQ(DANE_DATA_OKRESU.get(), 0);
+    EXPECT_EQ(GETPARAMETRU(8), "");
+}

@@ -1,0 +1,201 @@
+#include "admin/workplace_fixture.h"
+
+#include <QFile>
+
+namespace {
+
+class UstawienieDatyTest : public WorkplaceTest {
+protected:
+    void SetUp() override
+    {
+        WorkplaceTest::SetUp();
+        user("ADAM");
+        alfa = company("Alfa");
+        beta = company("Beta");
+        const int y = today.year();
+        rokPoprzedni = year(alfa, QString::number(y - 1), QDate(y - 1, 1, 1), QDate(y - 1, 12, 31));
+        rokBiezacy = year(alfa, QString::number(y), QDate(y, 1, 1), QDate(y, 12, 31));
+        Lista_firm.set({{"Alfa", alfa}, {"Beta", beta}});
+        DANE_ID_FIRMY = alfa;
+    }
+    rt::WindowPtr open()
+    {
+        thread = d.start("Ustawienie_daty");
+        return d.waitWindow("Ustawienie_daty");
+    }
+    void ok(const rt::WindowPtr &w, bool dateOutsidePeriod = false)
+    {
+        d.press(w, "?B_OK");
+        if (dateOutsidePeriod)
+            d.expectMessage("Domyślna data księgowania znajduje się poza wybranym okresem obrotowym.", 1);
+        EXPECT_TRUE(d.waitThreadEnded(thread));
+    }
+    /** The user's settings exist once the window has been opened in the company. */
+    void firstVisit()
+    {
+        ok(open());
+    }
+    QString option(long id, long firma = 0)
+    {
+        return value("select nazwa_wartosci from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = 'ADAM' and id_opcje = ?",
+                     {qlonglong(firma ? firma : alfa), qlonglong(id)}).toString();
+    }
+    void setOption(long id, const QString &v)
+    {
+        sql("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_firmy = ? and id_uzyt = 'ADAM' and id_opcje = ?",
+            {v, qlonglong(alfa), qlonglong(id)});
+    }
+    QDate today = QDate::currentDate();
+    long alfa = 0, beta = 0, rokPoprzedni = 0, rokBiezacy = 0;
+    int thread = 0;
+};
+
+} // namespace
+
+TEST_F(UstawienieDatyTest, FirstVisitCreatesTheUsersSettingsAndOpensOnTheLatestYear)
+{
+    auto w = open();
+    EXPECT_EQ(count("OPCJE_UZYTKOWNIKA", "id_firmy = ? and id_uzyt = 'ADAM'", {qlonglong(alfa)}),
+              count("OPCJE", "isnull(czy_sys,0) = 0"));
+    EXPECT_EQ(option(12), "pytaj") << "each option with its default";
+    EXPECT_EQ(d.value(w, "?Q:NAZWA_FIRMY"), "Alfa");
+    EXPECT_EQ(d.column(w, "?KR:NAZWA"), (QStringList{QString::number(today.year()), QString::number(today.year() - 1)}));
+    EXPECT_EQ(d.value(w, "?KR:NAZWA"), QString::number(today.year()));
+    EXPECT_EQ(d.value(w, "?DOK:NAZWA"), NAZWA_MIESIACA(today.month()));
+    EXPECT_EQ(d.value(w, "?DANE_DATA_BIEZACA"), today.toString("dd-MM-yyyy"));
+    EXPECT_EQ(d.value(w, "?WAL:SYM_WALUTY"), "PLN");
+    ok(w);
+
+    EXPECT_EQ(DANE_LATA_OBROTOWE.get(), rokBiezacy);
+    EXPECT_EQ(DANE_POCZATEK_ROKU.get(), coredata::toDayNumber(QDate(today.year(), 1, 1)));
+    EXPECT_EQ(DANE_DATA_OKRESU.get(), coredata::toDayNumber(QDate(today.year(), today.month(), 2)));
+    EXPECT_EQ(DANE_DATA_KSIEGOWANIA.get(), coredata::today());
+    EXPECT_EQ(option(7), QString::number(today.year()));
+    EXPECT_EQ(option(8), NAZWA_MIESIACA(today.month()));
+    EXPECT_EQ(option(9), "PLN");
+    EXPECT_EQ(option(10), QString::number(coredata::today()));
+    EXPECT_EQ(rt::ini::get(home.filePath("cuinstance/zodivar.ini"), "uzytkownik", "firma"), "Alfa");
+    EXPECT_EQ(DANE_NAZWA_FIRMY.get(), "Alfa");
+    EXPECT_EQ(DANE_DATA_WYDRUKU.get(), coredata::today()) << "option 73 \"daty systemowej\"";
+    EXPECT_EQ(Ramka_aplikacji.status(2), "Użytkownik: ADAM");
+    EXPECT_EQ(Ramka_aplikacji.status(3), "Firma: Alfa");
+    EXPECT_EQ(Ramka_aplikacji.status(4), "Rok obrotowy: " + QString::number(today.year()));
+    EXPECT_EQ(Ramka_aplikacji.status(5), "Okres obrotowy: " + NAZWA_MIESIACA(today.month()));
+    EXPECT_EQ(Ramka_aplikacji.status(6), "Data księgowania: " + today.toString("dd-MM-yyyy"));
+    EXPECT_EQ(Ramka_aplikacji.status(7), "BD: zordi, Serwer: (lokalna baza danych)");
+}
+
+TEST_F(UstawienieDatyTest, StoredSettingsComeBackAndTheDisplayNameFollowsOption69)
+{
+    firstVisit();
+    setOption(7, QString::number(today.year() - 1));
+    setOption(8, "BZ");
+    setOption(9, "eur");
+    setOption(69, "Tak");
+    auto w = open();
+    EXPECT_EQ(d.value(w, "?KR:NAZWA"), QString::number(today.year() - 1));
+    EXPECT_EQ(d.value(w, "?DOK:NAZWA"), "BZ");
+    EXPECT_EQ(d.value(w, "?WAL:SYM_WALUTY"), "EUR");
+    EXPECT_EQ(DANE_SYMBOL_WALUTY.get(), "EUR");
+    ok(w, true);
+    EXPECT_EQ(DANE_DATA_OKRESU.get(), coredata::toDayNumber(QDate(today.year() - 1, 12, 28)));
+    EXPECT_EQ(DANE_NAZWA_FIRMY.get(), "Alfa spółka z ograniczoną odpowiedzialnością");
+
+    // "BO" has no row of its own: the first period is shown and stored
+    setOption(8, "BO");
+    w = open();
+    EXPECT_EQ(d.value(w, "?DOK:NAZWA"), "Styczeń");
+    ok(w, true);
+    EXPECT_EQ(option(8), "Styczeń");
+}
+
+TEST_F(UstawienieDatyTest, AYearOverTwoCalendarYearsKeepsItsPeriodNames)
+{
+    const long gamma = company("Gamma");
+    year(gamma, "2023/2024", QDate(2023, 10, 1), QDate(2024, 9, 30));
+    Lista_firm.set({{"Gamma", gamma}});
+    DANE_ID_FIRMY = gamma;
+    ok(open(), true);
+    sql("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = '2024  Luty' where id_firmy = ? and id_opcje = 8", {qlonglong(gamma)});
+    auto w = open();
+    EXPECT_EQ(d.column(w, "?DOK:NAZWA").first(), "2023  Październik");
+    EXPECT_EQ(d.value(w, "?DOK:NAZWA"), "2024  Luty");
+    ok(w, true);
+    EXPECT_EQ(DANE_DATA_OKRESU.get(), coredata::toDayNumber(QDate(2024, 2, 2)));
+    EXPECT_EQ(option(8, gamma), "2024  Luty");
+}
+
+TEST_F(UstawienieDatyTest, PostingDateFromTheSystemFollowsThePeriod)
+{
+    firstVisit();
+    setOption(12, "Z SYSTEMU");
+    auto w = open();
+    EXPECT_TRUE(d.disabled(w, "?DANE_DATA_BIEZACA"));
+    EXPECT_TRUE(d.disabled(w, "?B_DANE_DATA_BIEZACA"));
+    const int other = today.month() == 3 ? 4 : 3;
+    d.choose(w, "?DOK:NAZWA", NAZWA_MIESIACA(other));
+    const QDate last = QDate(today.year(), other, 1).addMonths(1).addDays(-1);
+    EXPECT_EQ(d.value(w, "?DANE_DATA_BIEZACA"), last.toString("dd-MM-yyyy"));
+    d.choose(w, "?DOK:NAZWA", "BZ");
+    EXPECT_EQ(d.value(w, "?DANE_DATA_BIEZACA"), QDate(today.year(), 12, 31).toString("dd-MM-yyyy"));
+    ok(w);
+    EXPECT_EQ(DANE_DATA_BIEZACA.get(), coredata::toDayNumber(QDate(today.year(), 12, 31)));
+}
+
+TEST_F(UstawienieDatyTest, APostingDateOutsideThePeriodIsAskedForOrRefusedByOption222)
+{
+    firstVisit();
+    auto w = open();
+    const int other = today.month() == 3 ? 4 : 3;
+    d.choose(w, "?DOK:NAZWA", NAZWA_MIESIACA(other));
+    const QString text = "Domyślna data księgowania znajduje się poza wybranym okresem obrotowym.";
+
+    d.press(w, "?B_OK");
+    auto box = d.waitMessage();
+    EXPECT_EQ(box.request.text, text);
+    EXPECT_EQ(box.request.buttons, (QStringList{"&OK", "&Anuluj"}));
+    d.answer(box, "&Anuluj");
+    d.settle(w);
+    EXPECT_TRUE(w->isOpen());
+
+    sql("insert into OPCJE_SYSTEMOWE (id_firmy, id_lata_obrot, id_opcje, nazwa_wartosci) values (?, ?, 222, 'blokuj')",
+        {qlonglong(alfa), qlonglong(rokBiezacy)});
+    d.press(w, "?B_OK");
+    box = d.expectMessage(text);
+    EXPECT_EQ(box.request.buttons, QStringList{"&OK"});
+    d.settle(w);
+    EXPECT_TRUE(w->isOpen()) << "\"blokuj\" refuses";
+
+    // Esc and the close box leave it open; a date in the period passes
+    d.key(w, rt::Key::Esc);
+    d.post(w, rt::Event::CloseWindow);
+    EXPECT_TRUE(w->isOpen());
+    d.type(w, "?DANE_DATA_BIEZACA", QDate(today.year(), other, 15).toString("dd-MM-yyyy"));
+    ok(w);
+    EXPECT_EQ(DANE_DATA_BIEZACA.get(), coredata::toDayNumber(QDate(today.year(), other, 15)));
+}
+
+TEST_F(UstawienieDatyTest, ChoosingAnotherCompanyReloadsItsSettings)
+{
+    firstVisit();
+    auto w = open();
+    d.choose(w, "?Q:NAZWA_FIRMY", "Beta");
+    EXPECT_EQ(DANE_ID_FIRMY.get(), beta);
+    EXPECT_TRUE(d.disabled(w, "?KR:NAZWA")) << "Beta has no fiscal year";
+    EXPECT_TRUE(d.disabled(w, "?DOK:NAZWA"));
+    EXPECT_EQ(count("OPCJE_UZYTKOWNIKA", "id_firmy = ? and id_uzyt = 'ADAM'", {qlonglong(beta)}),
+              count("OPCJE", "isnull(czy_sys,0) = 0"));
+    ok(w);
+    EXPECT_EQ(DANE_LATA_OBROTOWE.get(), 0);
+    EXPECT_EQ(DANE_DATA_OKRESU.get(), 0);
+    EXPECT_EQ(rt::ini::get(home.filePath("cuinstance/zodivar.ini"), "uzytkownik", "firma"), "Beta");
+}
+
+TEST_F(UstawienieDatyTest, EmergencyModeLoadsNothing)
+{
+    TRYB_AWARYJNY = 1;
+    auto w = open();
+    EXPECT_TRUE(d.disabled(w, "?GR_RESZTA"));
+    ok(w);
+    EXPECT_EQ(count("OPCJE_UZYTKOWNIKA"), 0);
+}
