@@ -19,9 +19,10 @@ void Maksymalizacja_marginesy();
 /** The reset of window layouts, on the caller's thread. */
 void UsunIniOkienWindow();
 
-/** Shows a page of the information panel: starts the panel when none runs
- *  (one atomic step with the test, so that one panel at most runs), else
- *  sends the running panel the user event 1024 plus the page number. */
-void pokazStronePulpitu(int page);
+/** The information panel: starts it on the page when none runs, else posts
+ *  `eventWhileRunning` to the running panel (1024 plus the page number for a
+ *  page, 1025 for the panel itself). The test and the start are one atomic
+ *  step, so that one panel at most runs whoever asks at the same time. */
+void startOrShowPanel(const QString &page, int eventWhileRunning);
 
 } // namespace shell

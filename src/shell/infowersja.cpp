@@ -181,7 +181,7 @@ private:
         }
         if (l.page == 102)
             GGG::WWW_KONTRAHENTA = window->text(ctl(QStringLiteral("?STRINGIVORA")));
-        pokazStronePulpitu(l.page);
+        startOrShowPanel(QString::number(l.page), rt::Event::User + l.page);
     }
 
     void setAdverts()
@@ -209,13 +209,13 @@ private:
 
 } // namespace
 
-void pokazStronePulpitu(int page)
+void startOrShowPanel(const QString &page, int eventWhileRunning)
 {
-    GLO::PANELWYSTARTOWANY.update([page](long &panel) {
+    GLO::PANELWYSTARTOWANY.update([&](long &panel) {
         if (panel == 0)
-            panel = rt::procedures::start(QStringLiteral("PULPITPROGRAMU"), 25000, QString::number(page));
+            panel = rt::procedures::start(QStringLiteral("PULPITPROGRAMU"), 25000, page);
         else
-            rt::post(rt::Event::User + page, int(panel));
+            rt::post(eventWhileRunning, int(panel));
     });
 }
 

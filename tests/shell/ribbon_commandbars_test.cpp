@@ -116,7 +116,10 @@ TEST_F(RibbonTest, AChoicePostsTheBoundItemToTheFramesThread)
     started.sort();   // two threads of their own: either may come first
     EXPECT_EQ(started, (QStringList{"KONTROLAINAPRAWADANYCH \"\"", "PROGI_PODATKOWE"}));
 
-    // every posting control reaches its own item
+    // every posting control reaches its own item (the frame's menu starts
+    // with the budget items disabled)
+    for (int c : fm->frame.window->controls())
+        fm->frame.window->setDisabled(c, false);
     for (const auto &c : shell::ribbon::controls())
         if (c.posts()) {
             choose(c.nameText());
