@@ -7,6 +7,7 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include "main.h"
 #include "shell.h"
 
 #include "runtime/events.h"
@@ -42,15 +43,6 @@ QString rtrim(QString s)
     while (!s.isEmpty() && s.back().isSpace())
         s.chop(1);
     return s;
-}
-
-/** "8.10.6": the last four decimals of the expected database version. */
-QString displayedVersion()
-{
-    QString v = DANE_WERSJA_BAZY.get();
-    v.replace(QLatin1Char(','), QLatin1Char('.'));
-    const QString decimals = QString::number(v.toDouble(), 'f', 4).right(4);
-    return decimals.left(1) + QLatin1Char('.') + decimals.mid(1, 2) + QLatin1Char('.') + decimals.mid(3, 1);
 }
 
 rt::WindowDecl infoWersjaDecl()
@@ -122,7 +114,7 @@ public:
     {
         const QString build = rtrim(rt::ini::get(QDir(GGG::PROGRAMPATH.get()).filePath(QStringLiteral("admin_init.ini")),
                                                  QStringLiteral("Install"), QStringLiteral("BUILD")));
-        window->setValue(ctl(QStringLiteral("?WERSJA")), QStringLiteral("KV-Zordi dla Windows - wersja ") + displayedVersion() +
+        window->setValue(ctl(QStringLiteral("?WERSJA")), QStringLiteral("KV-Zordi dla Windows - wersja ") + versionText() +
                                                              QStringLiteral(", wydanie nr ") + build + QStringLiteral(" z dnia ") +
                                                              Data_wydania.get());
         window->setText(ctl(QStringLiteral("?WERSJA")), window->valueText(ctl(QStringLiteral("?WERSJA"))));

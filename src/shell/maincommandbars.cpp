@@ -19,17 +19,6 @@ std::atomic<bool> g_componentFails{false};
 
 const QString kProcedure = QStringLiteral("MainCommandBars");
 
-// The icon toolbar in classic mode follows the user's setting; the ribbon
-// replaces it.
-void applyToolbarRule(MainFrame &frame)
-{
-    const int toolbar = frame.ctl(QStringLiteral("?TOOLBAR_IKONY"));
-    if (!toolbar)
-        return;
-    const bool classic = GLO::RIBBONOFF.get() == 1;
-    frame.window->setHidden(toolbar, !(classic && GGG::PARAMETR_UZ_TOOLBAR.get() != 0));
-}
-
 void setMenuBarHidden(MainFrame &frame, bool hidden)
 {
     for (int c : frame.window->controls())
@@ -121,9 +110,9 @@ void MainCommandBars::InitComplete(MainFrame &frame)
         m_model.reset();
         m_mimics.clear();
         GLO::RIBBONOFF = 1;
-        applyToolbarRule(frame);
+        Ustaw_pasek_narzedzi(frame);
         // the next start opens in classic mode without trying the component
-        PUTPARAMETRU(75, QStringLiteral("pasek ikon"), 0);
+        Ustaw_pasek_ikon();
         return;
     }
     frame.RibbonActive = 1;
