@@ -1,6 +1,7 @@
 #include "procedures.h"
 
 #include "admin/admin.h"
+#include "shell/frame_windows.h"
 #include "shell/main.h"
 
 #include <libs/pickers/pickers.h>
@@ -14,4 +15,6 @@ void registerProcedures()
     pickers::registerPickerProcedures();
     // last: the shell's own windows and its stand-ins for what is not built yet
     shell::registerShellProcedures();
+    // the frame's own small windows and the ribbon replace their stand-ins
+    shell::registerFrameWindowProcedures();
 }
