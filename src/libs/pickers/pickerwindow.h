@@ -31,6 +31,6 @@ struct PickerSpec {
 };
 
 /** Runs the picker on the calling thread until it closes. */
-void runPicker(PickerSpec spec);
+void runPicker(PickerSpec definition);
 
 } // namespace pickers
