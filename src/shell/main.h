@@ -160,7 +160,9 @@ QString pathJoin(const QString &folder, const QString &file);
 // --- registration ------------------------------------------------------------
 
 /** Registers the shell's own window procedures (StartMessage, StartMessageQ)
- *  and the stand-ins of windows other subsystems have not built yet. */
+ *  and the stand-ins of windows other subsystems have not built yet; a real
+ *  window registered afterwards under the same name replaces its stand-in.
+ *  The program registers everything through `registerProgramProcedures`. */
 void registerShellProcedures();
 
 } // namespace shell
