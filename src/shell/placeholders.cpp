@@ -8,6 +8,7 @@
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
+#include <years/years.h>
 
 #include <db/connection.h>
 #include <db/statement.h>
@@ -93,11 +94,9 @@ rt::WindowDecl declaration(const QString &title, const QString &what, std::vecto
 
 rt::FrameOptions options(const QString &procedure, bool guarded, bool registered, const QString &closeButton = QStringLiteral("?Cancel"))
 {
-    rt::FrameOptions o;
-    o.procedure = procedure;
+    rt::FrameOptions o = years::opcjeOkna(procedure, closeButton);
     o.guarded = guarded;
     o.registered = registered;
-    o.closeButton = closeButton;
     return o;
 }
 
