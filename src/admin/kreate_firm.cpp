@@ -25,11 +25,7 @@ const QString kInformacja = QStringLiteral("KV-Zordi: Informacja");
 
 rt::WindowDecl declaration()
 {
-    rt::WindowDecl d;
-    d.title = QStringLiteral("Początek pracy systemu");
-    d.width = 330;
-    d.height = 202;
-    d.modal = true;
+    rt::WindowDecl d = years::oknoModalne(QStringLiteral("Początek pracy systemu"), 330, 202);
     auto &k = d.controls;
     k.push_back(years::kontrolka("?OBRAZ", rt::Ctl::Image));
     k.back().icon = QStringLiteral("kreator.png");
@@ -71,21 +67,9 @@ rt::WindowDecl declaration()
     return d;
 }
 
-struct FirmaBezRoku {
-    QString nazwa;
-    long id = 0;
-};
-
 class ThisWindow : public rt::StandardWindow {
 public:
-    ThisWindow() : rt::StandardWindow(options(), declaration()) {}
-
-    static rt::FrameOptions options()
-    {
-        rt::FrameOptions o;
-        o.procedure = QStringLiteral("Kreate_Firm");
-        return o;
-    }
+    ThisWindow() : rt::StandardWindow(years::opcjeOkna(QStringLiteral("Kreate_Firm")), declaration()) {}
 
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
@@ -102,7 +86,7 @@ private:
     void firma();
     void zakoncz();
 
-    std::vector<FirmaBezRoku> m_firmy;
+    std::vector<shell::FirmaRow> m_firmy;   // the companies without a year, then "<nowa firma>"
     int m_wpis = 0;                  // current entry of the company list
     int m_strona = 1;
     QString m_nazwaRoku;             // NAZWA_R
@@ -122,8 +106,8 @@ rt::Level ThisWindow::Setup()
     Wczytaj_firmy_bez_lat();
     m_wpis = 1;
     window->setSelected(ctl(QStringLiteral("?FW:NAZWA")), m_wpis);
-    window->setValue(ctl(QStringLiteral("?FW:NAZWA")), m_firmy[0].nazwa);
-    DANE_ID_FIRMY = m_firmy[0].id;
+    window->setValue(ctl(QStringLiteral("?FW:NAZWA")), m_firmy[0].NAZWA_FIRMY);
+    DANE_ID_FIRMY = m_firmy[0].ID_FIRMY;
     pokazStrone(1);
     FIRSTFIELD = ctl(QStringLiteral("?FW:NAZWA"));
     return rt::Level::Benign;
@@ -139,7 +123,7 @@ void ThisWindow::Wczytaj_firmy_bez_lat()
     m_firmy.push_back({QStringLiteral("<nowa firma>"), kNowaFirma});
     std::vector<rt::Row> rows;
     for (const auto &f : m_firmy)
-        rows.push_back(years::wiersz({f.nazwa}));
+        rows.push_back(years::wiersz({f.NAZWA_FIRMY}));
     window->setRows(ctl(QStringLiteral("?FW:NAZWA")), rows);
 }
 
@@ -170,7 +154,7 @@ bool ThisWindow::Utworz_firme_tymczasowa(QString *error)
     }
     DANE_ID_FIRMY = r.ID_FIRMY;
     m_tymczasowa = r.ID_FIRMY;
-    m_firmy[m_wpis - 1].id = r.ID_FIRMY;
+    m_firmy[m_wpis - 1].ID_FIRMY = r.ID_FIRMY;
     return true;
 }
 
@@ -209,7 +193,7 @@ rt::Level ThisWindow::TakeAccepted()
         const int sel = window->selected(field());
         if (sel >= 1 && sel <= int(m_firmy.size())) {
             m_wpis = sel;
-            DANE_ID_FIRMY = m_firmy[sel - 1].id;
+            DANE_ID_FIRMY = m_firmy[sel - 1].ID_FIRMY;
         }
     } else if (id == QLatin1String("?RACHUNEK_KOSZTOW")) {
         const int sel = window->selected(field());
@@ -228,7 +212,7 @@ rt::Level ThisWindow::TakeAccepted()
 
 void ThisWindow::firma()
 {
-    if (m_firmy[m_wpis - 1].id == kNowaFirma && !Utworz_firme_tymczasowa())
+    if (m_firmy[m_wpis - 1].ID_FIRMY == kNowaFirma && !Utworz_firme_tymczasowa())
         return;
     pobierz();
     Edycja_biezacej_firmy = 2;
@@ -236,14 +220,14 @@ void ThisWindow::firma()
     Up_Firma();
     const QString name = FUNCVAY(QStringLiteral("select nazwa from FIRMA where id_firmy = ?"), {qlonglong(DANE_ID_FIRMY.get())});
     if (!ERRORCODE() && !name.trimmed().isEmpty()) {
-        m_firmy[m_wpis - 1].nazwa = name.trimmed().left(50);
+        m_firmy[m_wpis - 1].NAZWA_FIRMY = name.trimmed().left(50);
         std::vector<rt::Row> rows;
         for (const auto &f : m_firmy)
-            rows.push_back(years::wiersz({f.nazwa}));
+            rows.push_back(years::wiersz({f.NAZWA_FIRMY}));
         const int lista = ctl(QStringLiteral("?FW:NAZWA"));
         window->setRows(lista, rows);
         window->setSelected(lista, m_wpis);
-        window->setValue(lista, m_firmy[m_wpis - 1].nazwa);
+        window->setValue(lista, m_firmy[m_wpis - 1].NAZWA_FIRMY);
     }
     select(ctl(QStringLiteral("?FW:NAZWA")));
 }
@@ -310,13 +294,13 @@ void ThisWindow::zakoncz()
 
     db::Transaction tx;
     QString error;
-    const bool newRow = m_firmy[m_wpis - 1].id == kNowaFirma;
+    const bool newRow = m_firmy[m_wpis - 1].ID_FIRMY == kNowaFirma;
     const long provisionalBefore = m_tymczasowa;
     auto fail = [&](const QString &text) {
         tx.rollback();
         if (newRow) {
             // the row made by this finish is gone with it
-            m_firmy[m_wpis - 1].id = kNowaFirma;
+            m_firmy[m_wpis - 1].ID_FIRMY = kNowaFirma;
             DANE_ID_FIRMY = kNowaFirma;
             m_tymczasowa = provisionalBefore;
         }

@@ -59,11 +59,7 @@ void listaZPrzyciskami(std::vector<rt::ControlDecl> &k, const char *tab, const c
 
 rt::WindowDecl declaration()
 {
-    rt::WindowDecl d;
-    d.title = QStringLiteral("Firma/Popraw");
-    d.width = 400;
-    d.height = 260;
-    d.modal = true;
+    rt::WindowDecl d = years::oknoModalne(QStringLiteral("Firma/Popraw"), 400, 260);
     auto &k = d.controls;
     k.push_back(years::kontrolka("?NAGLOWEK", rt::Ctl::String));
     k.push_back(years::kontrolka("?PROMPT_WZORZEC", rt::Ctl::Prompt, QStringLiteral("Wzorzec")));
@@ -246,15 +242,7 @@ struct Wzorzec {
 
 class ThisWindow : public rt::StandardWindow {
 public:
-    ThisWindow() : rt::StandardWindow(options(), declaration()) {}
-
-    static rt::FrameOptions options()
-    {
-        rt::FrameOptions o;
-        o.procedure = QStringLiteral("Up_Firma");
-        o.closeButton = QStringLiteral("?CANCEL");
-        return o;
-    }
+    ThisWindow() : rt::StandardWindow(years::opcjeOkna(QStringLiteral("Up_Firma"), QStringLiteral("?CANCEL")), declaration()) {}
 
     rt::Level Init() override;
     rt::Level Setup() override;

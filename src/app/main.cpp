@@ -1,9 +1,8 @@
 // The program `zodivar`: the Qt view on the process's first thread (the
 // frame's thread 1), then the program main.
-#include "procedures.h"
-
 #include "shell/main.h"
 #include "shell/program.h"
+#include "shell/register_all.h"
 #include "ui/qt/qtview.h"
 
 #include <libs/adminlib/loginwindow.h>
@@ -22,7 +21,7 @@ int main(int argc, char **argv)
     ui::QtView view;
     view.install();
     installLoginWindow();
-    registerProcedures();
+    shell::registerProgramProcedures();
 
     const int rc = shell::runProgram(QApplication::arguments(), [] { shell::Main(); });
 

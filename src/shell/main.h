@@ -99,11 +99,6 @@ void Sprawdz_okres();
 void Sprawdz_rok_obrotowy(MainFrame &frame);
 void Wczytaj_opcje(MainFrame &frame);
 
-/** The periods of a fiscal year by its first and last day: every month (at
- *  most 25, named with the year when the year spans two), then "BZ". Empty
- *  without valid days. */
-std::vector<OkresRow> periodsOf(long firstDay, long lastDay);
-
 /** The menu sets. Enabling a set applies the rights again afterwards, so no
  *  item the rights disabled comes back. */
 void Odblokuj_menu_glowne(MainFrame &frame);
@@ -160,7 +155,9 @@ QString pathJoin(const QString &folder, const QString &file);
 // --- registration ------------------------------------------------------------
 
 /** Registers the shell's own window procedures (StartMessage, StartMessageQ)
- *  and the stand-ins of windows other subsystems have not built yet. */
+ *  and the stand-ins of windows other subsystems have not built yet; a real
+ *  window registered afterwards under the same name replaces its stand-in.
+ *  The program registers everything through `registerProgramProcedures`. */
 void registerShellProcedures();
 
 } // namespace shell

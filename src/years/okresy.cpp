@@ -14,6 +14,24 @@ QVariant tekstSql(const QString &text)
     return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
 }
 
+rt::FrameOptions opcjeOkna(const QString &procedure, const QString &closeButton)
+{
+    rt::FrameOptions o;
+    o.procedure = procedure;
+    o.closeButton = closeButton;
+    return o;
+}
+
+rt::WindowDecl oknoModalne(const QString &title, int width, int height)
+{
+    rt::WindowDecl d;
+    d.title = title;
+    d.width = width;
+    d.height = height;
+    d.modal = true;
+    return d;
+}
+
 rt::ControlDecl kontrolka(const char *id, rt::Ctl type, const QString &text, const char *parent, const char *picture)
 {
     rt::ControlDecl d;

@@ -58,15 +58,9 @@ struct RokWiersz {
 
 class ThisWindow : public rt::StandardWindow {
 public:
-    ThisWindow() : rt::StandardWindow(options(), declaration()) {}
-
-    static rt::FrameOptions options()
-    {
-        rt::FrameOptions o;
-        o.procedure = QStringLiteral("Szybka_zmiana_parametrow");
-        o.closeButton = QStringLiteral("?BUTTON3");
-        return o;
-    }
+    ThisWindow()
+        : rt::StandardWindow(opcjeOkna(QStringLiteral("Szybka_zmiana_parametrow"), QStringLiteral("?BUTTON3")), declaration())
+    {}
 
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;

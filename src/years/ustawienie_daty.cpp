@@ -53,14 +53,7 @@ struct RokWiersz {
 
 class ThisWindow : public rt::StandardWindow {
 public:
-    ThisWindow() : rt::StandardWindow(options(), declaration()) {}
-
-    static rt::FrameOptions options()
-    {
-        rt::FrameOptions o;
-        o.procedure = QStringLiteral("Ustawienie_daty");
-        return o;
-    }
+    ThisWindow() : rt::StandardWindow(opcjeOkna(QStringLiteral("Ustawienie_daty")), declaration()) {}
 
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
@@ -256,7 +249,7 @@ void ThisWindow::pokazOkresy(bool fromPostingDate)
         Internal::pokazListe(*window, lista, {}, 0);
         return;
     }
-    DOZWOLONE_OKRESY_KOL.set(okresyRoku(DANE_POCZATEK_ROKU, DANE_KONIEC_ROKU));
+    shell::Buduj_okresy();
     if (fromPostingDate && DANE_DATA_OKRESU.get() == 0) {
         const QDate d = coredata::fromDayNumber(DANE_DATA_BIEZACA);
         if (d.isValid())

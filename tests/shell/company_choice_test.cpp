@@ -26,10 +26,10 @@ TEST_F(ShellTest, UserSeesOnlyTheCompaniesOfHisGroupsInPolishOrder)
     logInAs(QStringLiteral("jan"), QStringLiteral("haslo-1"));
 
     runFrame([&] {
-        auto settings = d.waitWindow(QStringLiteral("Ustawienia"));
-        EXPECT_EQ(settings->state(settings->ctl(QStringLiteral("?FIRMA"))).from, (QStringList{"Cebula", "Ćma", "Dąb"}));
-        EXPECT_EQ(d.value(settings, QStringLiteral("?FIRMA")), "Cebula");
-        d.press(settings, QStringLiteral("?OK"));
+        auto settings = d.waitWindow(QStringLiteral("Ustawienie_daty"));
+        EXPECT_EQ(d.column(settings, QStringLiteral("?Q:NAZWA_FIRMY")), (QStringList{"Cebula", "Ćma", "Dąb"}));
+        EXPECT_EQ(d.value(settings, QStringLiteral("?Q:NAZWA_FIRMY")), "Cebula");
+        d.press(settings, QStringLiteral("?B_OK"));
         closeFrame();
     });
     EXPECT_EQ(names(Lista_firm.get()), (QStringList{"Cebula", "Ćma", "Dąb"}));
@@ -116,7 +116,9 @@ TEST_F(ShellTest, CompanyWithoutFiscalYearOffersOne)
     }
 }
 
-// The closed-period warning by the day of the period code.
+// The closed-period warning by the day of the period code. The working
+// settings offer no opening balance, so its rows are given the period by a
+// settings stand-in that leaves the opening balance chosen.
 TEST_F(ShellTest, ClosedPeriodIsReportedByItsKind)
 {
     administrator();
@@ -134,11 +136,18 @@ TEST_F(ShellTest, ClosedPeriodIsReportedByItsKind)
         {"BZ", 1, day(2015, 12, 2), "1", false},
     };
     for (auto &c : cases) {
+        const bool openingBalance = QByteArray(c.period) == "BO";
+        if (openingBalance)
+            rt::procedures::add(QStringLiteral("Ustawienie_daty"), [](const QString &, const QString &, const QString &) {
+                DANE_LATA_OBROTOWE = 7;
+                DANE_DATA_OKRESU = coredata::toDayNumber(QDate(2015, 1, 1));
+            });
         sql(QStringLiteral("update LATA_OBROTOWE set zamkniete_bo = ?, zamkniety_okres = ?, status = ? where id_lata_obrot = 7"),
             {c.bo, qlonglong(c.closedUpTo), QString::fromLatin1(c.status)});
         std::atomic<bool> done{false};
         drive([&] { shell::Sprawdz_okres(); done = true; }, [&] {
-            confirmSettings(QString::fromUtf8(c.period));
+            if (!openingBalance)
+                confirmSettings(QString::fromUtf8(c.period));
             if (c.warns) {
                 d.expectMessage(QStringLiteral("Bieżący okres obrotowy jest zamknięty."));
                 return;
@@ -149,6 +158,8 @@ TEST_F(ShellTest, ClosedPeriodIsReportedByItsKind)
                 d.answer(*box, 1);
             }
         });
+        if (openingBalance)
+            shell::registerProgramProcedures();
     }
 }
 

@@ -69,7 +69,12 @@ protected:
         DANE_ADMINISTRATOR = 1;
         DANE_ID_FIRMY = 1;
         DANE_ID_UZYT = QStringLiteral("ADMIN");
+        // a whole working context, so that the year's commands stay enabled
+        // after a command that checks it again, whatever ran before
         DANE_LATA_OBROTOWE = 1;
+        DANE_DATA_OKRESU = coredata::toDayNumber(QDate(QDate::currentDate().year(), 1, 2));
+        DANE_AKTYWNA_WALUTA = QStringLiteral("PLN");
+        TRYB_AWARYJNY = 0;
         DANE_CZY_WERSJA_BUDZET = 0;
         GGG::IS_FUNKCJONALNOSC_CECH = 0;
         GLO::PANELWYSTARTOWANY = 0;

@@ -5,6 +5,7 @@
 // thread drives it.
 
 #include "shell/main.h"
+#include "shell/register_all.h"
 #include "shell/shell.h"
 
 #include <db/connection.h>
@@ -40,8 +41,8 @@ protected:
         rt::IniManager().Init(home.filePath(QStringLiteral("daruvoziro.ini")));
         rt::DANE_WATKI().clear();
         rt::setHaltHandler([this](int) { halted = true; });
-        shell::registerShellProcedures();
         server::install();
+        shell::registerProgramProcedures();
         db::Settings s;
         s.backend = db::Settings::Backend::Embedded;
         s.embeddedPath = QDir(GGG::CUINSTANCE.get()).filePath(QStringLiteral("zordi.db"));
@@ -173,13 +174,18 @@ protected:
             EXPECT_TRUE(view.waitUntil([t] { return !rt::isAlive(t); }, 20000));
         }, userWork);
     }
-    /** The working settings window, confirmed as offered (or with a period). */
+    /** The working settings window, confirmed as offered (or with a period).
+     *  A posting date outside the chosen period is accepted as it is. */
     void confirmSettings(const QString &period = {})
     {
-        auto w = d.waitWindow(QStringLiteral("Ustawienia"));
+        auto w = d.waitWindow(QStringLiteral("Ustawienie_daty"));
         if (!period.isEmpty())
-            d.choose(w, QStringLiteral("?OKRES"), period);
-        d.press(w, QStringLiteral("?OK"));
+            d.choose(w, QStringLiteral("?DOK:NAZWA"), period);
+        d.press(w, QStringLiteral("?B_OK"));
+        view.waitUntil([&] { return !w->isOpen() || bool(view.pendingMessage()); }, 5000);
+        if (w->isOpen())
+            d.expectMessage(QStringLiteral("Domyślna data księgowania znajduje się poza wybranym okresem obrotowym."), 1);
+        d.waitClosed(w);
     }
     /** Waits until the frame has finished its start-up road, then closes it. */
     void closeFrame()

@@ -20,9 +20,9 @@ TEST_F(ShellTest, AdministratorLogsInAndWorksInTheLastCompany)
 
     rt::WindowPtr frame;
     runFrame([&] {
-        auto settings = d.waitWindow(QStringLiteral("Ustawienia"));
-        EXPECT_EQ(d.value(settings, QStringLiteral("?FIRMA")), "Beta");
-        d.press(settings, QStringLiteral("?OK"));
+        auto settings = d.waitWindow(QStringLiteral("Ustawienie_daty"));
+        EXPECT_EQ(d.value(settings, QStringLiteral("?Q:NAZWA_FIRMY")), "Beta");
+        d.press(settings, QStringLiteral("?B_OK"));
         frame = d.waitWindow(QStringLiteral("Main"));
         d.settle(frame);
         EXPECT_FALSE(d.disabled(frame, QStringLiteral("?1"))) << "the main menu is enabled";
@@ -125,23 +125,4 @@ TEST_F(ShellTest, FirstStartAfterAnUpdateAsksAboutTheListOfChanges)
         ASSERT_TRUE(d.waitThreadEnded(panel));
         EXPECT_EQ(GLO::PANELWYSTARTOWANY.get(), 0) << "a closed panel is no longer named";
     }
-}
-
-// No company works with the program yet: the new-company wizard comes first,
-// and the company it creates is the one worked in.
-TEST_F(ShellTest, FirstStartOpensTheNewCompanyWizard)
-{
-    administrator();
-    logInAs(QStringLiteral("ADMIN"));
-    runFrame([&] {
-        auto wizard = d.waitWindow(QStringLiteral("Kreate_Firm"));
-        d.type(wizard, QStringLiteral("?NAZWA"), QStringLiteral("Nowa"));
-        d.press(wizard, QStringLiteral("?OK"));
-        confirmSettings();
-        d.waitWindow(QStringLiteral("ParamSys"));
-        closeFrame();
-    });
-    EXPECT_EQ(Lista_firm.size(), 1u);
-    EXPECT_NE(DANE_LATA_OBROTOWE.get(), 0);
-    EXPECT_EQ(Nowa_firma_parametry.get(), 0) << "the company parameters opened once";
 }

@@ -13,10 +13,7 @@ void KONTRAH(const QString &text, const QString &mode, const QString &value)
     s.columns = {QStringLiteral("Kod"), QStringLiteral("Nazwa")};
     s.statement = QStringLiteral("select id_kontrahenta, kod_kontrahenta, nazwa from KONTRAHENT where id_firmy = ? order by nazwa");
     s.params = {qlonglong(DANE_ID_FIRMY.get())};
-    s.choosing = mode.trimmed() == QLatin1String("1");
-    const long given = value.trimmed().toLong();
-    s.preselectKey = given ? QString::number(given) : QString();
-    s.locate = text.trimmed();
+    const long given = chooseByMode(s, text, mode, value);
     if (s.choosing) {
         s.answer = [](const QString &key) { DANE_ID_KARTOTEKI = key.toLong(); };
         s.cancelled = [given] { DANE_ID_KARTOTEKI = given; };

@@ -1,6 +1,7 @@
 #include "pickerwindow.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
+#include <libs/coredata/coredata.h>
 
 namespace pickers {
 namespace {
@@ -101,6 +102,21 @@ void runPicker(PickerSpec definition)
 {
     Picker w(std::move(definition));
     w.Run();
+}
+
+long chooseByMode(PickerSpec &spec, const QString &text, const QString &mode, const QString &current)
+{
+    spec.choosing = mode.trimmed() == QLatin1String("1");
+    const long given = current.trimmed().toLong();
+    spec.preselectKey = given ? QString::number(given) : QString();
+    spec.locate = text.trimmed();
+    return given;
+}
+
+void chooseByFlag(PickerSpec &spec, const QString &key)
+{
+    spec.choosing = FLAGA_POKAZ_B_WYBIERZ.exchange(0) == 1;
+    spec.preselectKey = key;
 }
 
 } // namespace pickers

@@ -20,8 +20,7 @@ void PLANKONT()
     s.statement = QStringLiteral("select nr_konta, nr_konta, nazwa_konta from WARTOSCI_KONT where id_firmy = ? and id_lata_obrot = ?")
                   + restriction + QStringLiteral(" order by nr_konta");
     s.params = {qlonglong(DANE_ID_FIRMY.get()), qlonglong(DANE_LATA_OBROTOWE.get())};
-    s.choosing = FLAGA_POKAZ_B_WYBIERZ.exchange(0) == 1;
-    s.preselectKey = DANE_NUMER_KONTA.get();
+    chooseByFlag(s, DANE_NUMER_KONTA.get());
     if (s.choosing)
         s.answer = [](const QString &key) { DANE_NUMER_KONTA = key.left(60); };
     runPicker(std::move(s));

@@ -14,10 +14,7 @@ void URZEDY(const QString &text, const QString &mode, const QString &current)
     s.title = QStringLiteral("Urzędy");
     s.columns = {QStringLiteral("Nazwa"), QStringLiteral("Miejscowość")};
     s.statement = QStringLiteral("select ID_URZEDU, NAZWA, MIEJSCOWOSC from URZEDY order by NAZWA");
-    s.choosing = mode.trimmed() == QLatin1String("1");
-    const long given = current.trimmed().toLong();
-    s.preselectKey = given ? QString::number(given) : QString();
-    s.locate = text.trimmed();
+    chooseByMode(s, text, mode, current);
     if (s.choosing) {
         s.answer = [](const QString &key) { ID_URZEDU = key.toLong(); };
         s.cancelled = [] { ID_URZEDU = 0; };

@@ -12,8 +12,7 @@ void WALUTY()
     s.title = QStringLiteral("Waluty");
     s.columns = {QStringLiteral("Symbol"), QStringLiteral("Nazwa")};
     s.statement = QStringLiteral("select sym_waluty, sym_waluty, nazwa from WALUTY order by sym_waluty");
-    s.choosing = FLAGA_POKAZ_B_WYBIERZ.exchange(0) == 1;
-    s.preselectKey = DANE_SYMBOL_WALUTY.get();
+    chooseByFlag(s, DANE_SYMBOL_WALUTY.get());
     if (s.choosing)
         s.answer = [](const QString &key) { DANE_SYMBOL_WALUTY = key.left(3); };
     runPicker(std::move(s));
