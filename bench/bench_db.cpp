@@ -1,6 +1,10 @@
 // Data-layer timings: one EXECSQL round trip, 1 000 000 POZ_DOK rows inserted
-// in one transaction, and a turnover aggregate by account and period over an
-// index that covers it.
+// in one transaction, and a turnover aggregate by account and period over the
+// indexes that cover it.
+//
+// The lines are written as the program writes them: document by document, each
+// document's lines together (125 000 documents of 8 lines over 12 periods and
+// 350 accounts).
 
 #include <db/connection.h>
 #include <db/statement.h>
@@ -13,6 +17,24 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+namespace {
+
+constexpr int kLines = 1000000;
+constexpr int kLinesPerDocument = 8;
+constexpr int kDocuments = kLines / kLinesPerDocument;
+
+const QString kInsertLine = QStringLiteral(
+    "insert into POZ_DOK (id_nag_dok, nr_poz_dok, konto_wn, konto_ma, kwota_wn, kwota_ma) values (?, ?, ?, ?, ?, ?)");
+
+db::Params line(int i, int firstDocument)
+{
+    return {firstDocument + i / kLinesPerDocument, 1 + i % kLinesPerDocument,
+            QStringLiteral("%1-%2").arg(100 + i % 50).arg(i % 7), QStringLiteral("200"),
+            QVariant::fromValue(db::Decimal::fromUnits(i % 100000)), 0};
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -33,29 +55,57 @@ int main(int argc, char **argv)
     }
     std::printf("EXECSQL round trip: %.1f us\n", t.nsecsElapsed() / 1000.0 / trips);
 
-    db::execute(QStringLiteral("insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, data_okresu) values (1, 1, 1, 0)"));
-    const int rows = 1000000;
+    // Headers first (not timed); the one-statement lines go to another company.
+    {
+        std::vector<db::Params> headers;
+        headers.reserve(kDocuments * 2);
+        for (int n = 1; n <= kDocuments * 2; ++n)
+            headers.push_back({n, n <= kDocuments ? 1 : 2, 1, 80000 + n % 12, 1 + n % 2});
+        db::Transaction tx;
+        db::executeMany(QStringLiteral("insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, data_okresu, status) "
+                                       "values (?, ?, ?, ?, ?)"),
+                        headers);
+        tx.commit();
+    }
+
+    // One statement per line, as a form saves a document: prepared once, bound per row.
+    const int single = 100000;
     t.restart();
     {
         db::Transaction tx;
-        for (int i = 0; i < rows; ++i)
-            db::execute(QStringLiteral("insert into POZ_DOK (id_nag_dok, nr_poz_dok, konto_wn, konto_ma, kwota_wn, kwota_ma) "
-                                       "values (?, ?, ?, ?, ?, ?)"),
-                        {1 + i % 1200, i, QStringLiteral("%1-%2").arg(100 + i % 50).arg(i % 7), QStringLiteral("200"),
-                         QVariant::fromValue(db::Decimal::fromUnits(i % 100000)), 0});
+        for (int i = 0; i < single; ++i)
+            db::execute(kInsertLine, line(i, kDocuments + 1));
         tx.commit();
     }
-    std::printf("insert %d POZ_DOK rows: %.2f s\n", rows, t.nsecsElapsed() / 1e9);
+    std::printf("insert %d POZ_DOK rows one statement each: %.2f s (%.2f us a row)\n", single, t.nsecsElapsed() / 1e9,
+                t.nsecsElapsed() / 1000.0 / single);
 
-    for (int n = 2; n <= 1200; ++n)
-        db::execute(QStringLiteral("insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, data_okresu) values (?, 1, 1, ?)"),
-                    {n, 80000 + n % 12});
-    db::execute(QStringLiteral("create index if not exists KEY_POZ_DOK_OBROTY on POZ_DOK(id_nag_dok, konto_wn, kwota_wn)"));
+    {
+        std::vector<db::Params> rows;
+        rows.reserve(kLines);
+        for (int i = 0; i < kLines; ++i)
+            rows.push_back(line(i, 1));
+        t.restart();
+        db::Transaction tx;
+        const db::Result r = db::executeMany(kInsertLine, rows);
+        if (!r.ok)
+            std::printf("insert failed: %s\n", qPrintable(r.error));
+        tx.commit();
+        std::printf("insert %d POZ_DOK rows in one transaction: %.2f s\n", kLines, t.nsecsElapsed() / 1e9);
+    }
+
     t.restart();
     const db::Result r = db::execute(QStringLiteral(
         "select p.konto_wn, n.data_okresu, sum(p.kwota_wn) from NAG_DOK n join POZ_DOK p on p.id_nag_dok = n.id_nag_dok "
         "where n.id_firmy = ? and n.id_lata_obrot = ? group by p.konto_wn, n.data_okresu"),
         {1, 1});
     std::printf("turnover aggregate (%zu groups): %.3f s\n", r.rows.size(), t.nsecsElapsed() / 1e9);
+    const db::Result plan = db::execute(QStringLiteral(
+        "explain query plan select p.konto_wn, n.data_okresu, sum(p.kwota_wn) from NAG_DOK n join POZ_DOK p "
+        "on p.id_nag_dok = n.id_nag_dok where n.id_firmy = ? and n.id_lata_obrot = ? "
+        "group by p.konto_wn, n.data_okresu"),
+        {1, 1});
+    for (const auto &row : plan.rows)
+        std::printf("  %s\n", qPrintable(row.value(3).toString()));
     return 0;
 }

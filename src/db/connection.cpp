@@ -14,7 +14,9 @@ namespace {
 struct Global {
     std::mutex mutex;
     Settings settings;
-    int generation = 0;
+    // Read without the lock on every statement: a thread whose connection
+    // belongs to the current generation goes straight on.
+    std::atomic<int> generation{0};
     ConnectionSetup setup;
 };
 
@@ -48,7 +50,7 @@ void setSettings(const Settings &settings)
 {
     std::lock_guard l(global().mutex);
     global().settings = settings;
-    ++global().generation;
+    global().generation.fetch_add(1, std::memory_order_release);
 }
 
 Settings settings()
@@ -105,6 +107,9 @@ Connection::Connection(const Settings &s)
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         q.exec(QStringLiteral("PRAGMA busy_timeout=10000"));
+        // Room for the pages of a large transaction and for the sorts of the
+        // turnover aggregates before SQLite spills them to temporary files.
+        q.exec(QStringLiteral("PRAGMA cache_size=-32768"));
         if (s.backend == Settings::Backend::Embedded) {
             ConnectionSetup setup;
             {
@@ -119,6 +124,7 @@ Connection::Connection(const Settings &s)
 
 Connection::~Connection()
 {
+    m_statements.clear();
     if (m_db.isValid())
         m_db.close();
     m_db = QSqlDatabase();
@@ -127,15 +133,16 @@ Connection::~Connection()
 
 Connection *Connection::current()
 {
+    if (t_slot.connection && t_slot.generation == global().generation.load(std::memory_order_acquire)
+        && t_slot.connection->isOpen())
+        return t_slot.connection.get();
     int generation;
     Settings s;
     {
         std::lock_guard l(global().mutex);
-        generation = global().generation;
+        generation = global().generation.load(std::memory_order_relaxed);
         s = global().settings;
     }
-    if (t_slot.connection && t_slot.generation == generation && t_slot.connection->isOpen())
-        return t_slot.connection.get();
     t_slot.connection.reset();
     auto c = std::make_unique<Connection>(s);
     if (!c->isOpen()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialect.h"
+#include "statementcache.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -52,6 +53,8 @@ public:
 
     QSqlDatabase &database() { return m_db; }
     const Dialect &dialect() const { return m_dialect; }
+    /** This connection's prepared statements and translated texts. */
+    Internal::StatementCache &statements() { return m_statements; }
     bool isOpen() const { return m_db.isOpen(); }
     /** The reason the last opening failed on this thread. */
     static QString lastOpenError();
@@ -66,6 +69,7 @@ private:
     QSqlDatabase m_db;
     Dialect m_dialect;
     QString m_error;
+    Internal::StatementCache m_statements;
     friend struct ConnectionOpener;
 };
 

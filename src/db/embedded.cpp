@@ -98,6 +98,7 @@ OpenStatus prepareEmbedded(const QString &path, QString *message)
                 QSqlQuery c(db);
                 c.exec(QStringLiteral("select count(*) from sqlite_master"));
                 const int objects = c.next() ? c.value(0).toInt() : -1;
+                c.finish();   // an open read would lock the tables an upgrade changes
                 QString error;
                 if (appId < 0 || objects < 0) {
                     result = fail(OpenStatus::NotADatabase, noDatabaseText(path));

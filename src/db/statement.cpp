@@ -14,8 +14,16 @@ namespace {
 std::mutex g_mutex;
 CallHandler g_handler;
 
+// SQLSTATE class 08: the link to the server is gone (a dropped network, a
+// restarted server). The driver still calls the connection open.
+thread_local bool t_linkLost = false;
+
 QString errorText(const QSqlError &e)
 {
+    const auto codes = e.nativeErrorCode().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &code : codes)
+        if (code.trimmed().startsWith(QLatin1String("08")))
+            t_linkLost = true;
     QString t = e.databaseText().trimmed();
     if (t.isEmpty())
         t = e.text().trimmed();
@@ -36,19 +44,47 @@ QVariant bindable(const QVariant &v, const Dialect &dialect)
     }
     if (v.typeId() == QMetaType::Bool)
         return int(v.toBool());
+    // a text left empty is an empty text, not a missing value: Qt would bind
+    // a null QString as NULL and a NOT NULL text column would refuse it
+    if (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull())
+        return QStringLiteral("");
     return v;
+}
+
+bool startsWithWord(const QString &statement, QLatin1String word)
+{
+    int i = 0;
+    while (i < statement.size() && statement[i].isSpace())
+        ++i;
+    return QStringView(statement).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+bool changesSchema(const QString &statement)
+{
+    return startsWithWord(statement, QLatin1String("create")) || startsWithWord(statement, QLatin1String("alter"))
+           || startsWithWord(statement, QLatin1String("drop"));
 }
 
 Result run(Connection &c, const QString &text, const Params &params)
 {
-    QSqlQuery q(c.database());
-    q.setForwardOnly(true);
-    if (!q.prepare(text))
-        return Result::failure(errorText(q.lastError()));
+    QString error;
+    auto lease = c.statements().acquire(c.database(), text, &error);
+    if (!lease)
+        return Result::failure(error.isEmpty() ? QStringLiteral("Błąd wykonania polecenia SQL.") : error);
+    Internal::StatementCache::Entry *entry = lease->entry();
+    if (entry && entry->params >= 0 && entry->params != params.size())
+        return Result::failure(QStringLiteral("Liczba parametrów (%1) nie zgadza się z poleceniem (%2).")
+                                   .arg(params.size())
+                                   .arg(entry->params));
+    QSqlQuery &q = lease->query();
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, bindable(params[i], c.dialect()));
     if (!q.exec())
         return Result::failure(errorText(q.lastError()));
+    if (entry)
+        entry->params = int(params.size());
+    if (changesSchema(text))
+        c.statements().forgetPrepared();
     Result r;
     // A procedure on the server may answer with several result sets; the
     // program reads the first one that has columns.
@@ -71,10 +107,19 @@ Result run(Connection &c, const QString &text, const Params &params)
     return r;
 }
 
+// Most statements are not calls: a look at the first word spares them the
+// full pattern.
+bool mayBeCall(const QString &statement)
+{
+    return startsWithWord(statement, QLatin1String("{")) || startsWithWord(statement, QLatin1String("call"));
+}
+
 } // namespace
 
 bool parseCall(const QString &statement, const Params &params, Call &call, QString *error)
 {
+    if (!mayBeCall(statement))
+        return false;
     static const QRegularExpression head(
         QStringLiteral("^\\s*\\{?\\s*call\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s*(\\((.*)\\))?\\s*\\}?\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
@@ -164,8 +209,11 @@ Result executeNative(const QString &statement, const Params &params)
     Connection *c = Connection::current();
     if (!c)
         return Result::failure(Connection::lastOpenError());
+    t_linkLost = false;
     Result r = run(*c, statement, params);
-    if (!r.ok && !c->isOpen())
+    // The failed statement reports the driver's text; the next one opens a
+    // new connection.
+    if (!r.ok && (t_linkLost || !c->isOpen()))
         Connection::closeThreadConnection();
     return r;
 }
@@ -197,7 +245,11 @@ Result execute(const QString &statement, const Params &params)
             return Result::failure(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
         return handler(call);
     }
-    return executeNative(c->dialect().translate(statement), params);
+    const QString *translated = c->statements().translated(statement);
+    if (!translated)
+        translated = &c->statements().keepTranslation(statement, c->dialect().translate(statement));
+    // Copied: the run may itself translate statements and push this entry out.
+    return executeNative(QString(*translated), params);
 }
 
 } // namespace db

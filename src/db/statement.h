@@ -44,6 +44,14 @@ bool parseCall(const QString &statement, const Params &params, Call &call, QStri
  *  driver's text. */
 Result execute(const QString &statement, const Params &params = {});
 
+/** Runs one statement once for each row of values (the lines of a document,
+ *  a copied list), on a statement prepared once for the whole call: never a
+ *  prepare per row. On the embedded database a plain `insert ... values
+ *  (?, ...)` takes a group of rows per step. Stops at the first failure with
+ *  the database's text; `affected` counts the rows written. Run it inside a
+ *  db::Transaction when the rows stand or fall together. */
+Result executeMany(const QString &statement, const std::vector<Params> &rows);
+
 /** The stand-in server's entry for `CALL` on a database without stored
  *  procedures. Installed by server::install(). */
 using CallHandler = std::function<Result(const Call &call)>;

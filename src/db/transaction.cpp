@@ -2,6 +2,7 @@
 #include "connection.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace db {
 namespace {
@@ -17,9 +18,23 @@ Transaction::Transaction()
         return;
     }
     if (t_depth == 0) {
-        if (!c->database().transaction()) {
-            m_error = c->database().lastError().text();
-            return;
+        // The embedded database takes the write lock at the start. A save
+        // reads before it writes, and a read transaction that then wants to
+        // write fails at once when another copy of the program wrote in
+        // between; a waiting begin is served within the busy timeout.
+        // Through ODBC the driver's own begin switches off autocommit.
+        const bool embedded = c->database().driverName() == QLatin1String("QSQLITE");
+        if (!embedded) {
+            if (!c->database().transaction()) {
+                m_error = c->database().lastError().text();
+                return;
+            }
+        } else {
+            QSqlQuery q(c->database());
+            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+                m_error = q.lastError().text();
+                return;
+            }
         }
         m_outer = true;
         t_failed = false;

@@ -57,6 +57,14 @@ Level WindowManager::Kill()
 
 int WindowManager::Run()
 {
+    // the window is the thread's current one from its Init to its Kill, so
+    // that what Init calls (header styling, boxes) finds it
+    m_outer = tCurrent;
+    tCurrent = this;
+    struct Restore {
+        WindowManager *outer;
+        ~Restore() { tCurrent = outer; }
+    } restore{m_outer};
     if (Init() == Level::Benign)
         Ask();
     Kill();
@@ -70,14 +78,17 @@ int WindowManager::Run(int, int) { return Response::Cancelled; }
 
 Level WindowManager::Ask()
 {
-    m_outer = tCurrent;
+    // Run makes this the current window; an Ask called on its own does too.
+    // A halt (or any exception) passing through leaves the thread's stack of
+    // event loops as it found it.
+    WindowManager *const before = tCurrent;
+    if (tCurrent != this)
+        m_outer = tCurrent;
     tCurrent = this;
-    // a halt (or any exception) passing through leaves the thread's stack of
-    // event loops as it found it
     struct Restore {
         WindowManager *outer;
         ~Restore() { tCurrent = outer; }
-    } restore{m_outer};
+    } restore{before};
     m_loopEnded = false;
     if (window) {
         window->open();

@@ -2,66 +2,16 @@
 #include "clock.h"
 
 #include <QDateTime>
-#include <QSqlDriver>
 #include <QVariant>
 
-#include <sqlite3.h>
-
-#ifndef Q_OS_WIN
-#include <dlfcn.h>
-#endif
+#include <db/sqliteapi.h>
 
 #include <mutex>
-
-// Qt's SQLite driver is a plugin: the SQLite library it uses is loaded with
-// it, and our functions must be registered through that very library. We
-// look its entry points up at run time instead of linking a second copy.
 
 namespace server {
 namespace {
 
-struct Api {
-    decltype(&sqlite3_create_function_v2) createFunction = nullptr;
-    decltype(&sqlite3_create_collation_v2) createCollation = nullptr;
-    decltype(&sqlite3_value_type) valueType = nullptr;
-    decltype(&sqlite3_value_text) valueText = nullptr;
-    decltype(&sqlite3_value_int64) valueInt64 = nullptr;
-    decltype(&sqlite3_value_double) valueDouble = nullptr;
-    decltype(&sqlite3_result_value) resultValue = nullptr;
-    decltype(&sqlite3_result_text) resultText = nullptr;
-    decltype(&sqlite3_result_int64) resultInt64 = nullptr;
-    decltype(&sqlite3_result_null) resultNull = nullptr;
-    bool ok = false;
-};
-
-const Api &api()
-{
-    static Api a = [] {
-        Api r;
-#ifndef Q_OS_WIN
-        void *lib = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
-        if (!lib)
-            lib = dlopen("libsqlite3.so.0", RTLD_NOW);
-        if (!lib)
-            return r;
-        auto sym = [&](auto &f, const char *name) { f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(dlsym(lib, name)); };
-        sym(r.createFunction, "sqlite3_create_function_v2");
-        sym(r.createCollation, "sqlite3_create_collation_v2");
-        sym(r.valueType, "sqlite3_value_type");
-        sym(r.valueText, "sqlite3_value_text");
-        sym(r.valueInt64, "sqlite3_value_int64");
-        sym(r.valueDouble, "sqlite3_value_double");
-        sym(r.resultValue, "sqlite3_result_value");
-        sym(r.resultText, "sqlite3_result_text");
-        sym(r.resultInt64, "sqlite3_result_int64");
-        sym(r.resultNull, "sqlite3_result_null");
-        r.ok = r.createFunction && r.createCollation && r.valueType && r.valueText && r.valueInt64
-               && r.valueDouble && r.resultValue && r.resultText && r.resultInt64 && r.resultNull;
-#endif
-        return r;
-    }();
-    return a;
-}
+const db::Internal::SqliteApi &api() { return db::Internal::sqliteApi(); }
 
 QString text(sqlite3_value *v)
 {
@@ -184,11 +134,8 @@ int compareMenuId(const QString &a, const QString &b)
 
 void registerFunctions(QSqlDatabase &db)
 {
-    const Api &a = api();
-    QVariant h = db.driver()->handle();
-    if (!a.ok || !h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return;
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(h.data());
+    const auto &a = api();
+    sqlite3 *handle = a.ok ? db::Internal::sqliteHandle(db) : nullptr;
     if (!handle)
         return;
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;

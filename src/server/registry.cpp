@@ -81,7 +81,7 @@ void install()
             registerFunctions(d);
             return createSchema(d, error) && seed(d, error);
         };
-        schema.upgrade = [](QSqlDatabase &, int, QString &) { return true; };
+        schema.upgrade = upgradeSchema;
         db::setEmbeddedSchema(schema);
         db::setConnectionSetup([](QSqlDatabase &d) { registerFunctions(d); });
         db::setCallHandler([](const db::Call &call) { return callProcedure(call); });

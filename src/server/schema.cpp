@@ -354,7 +354,6 @@ create table NAG_DOK (
   id_typ_dok integer not null default 0,
   id_paczka integer not null default 0
 );
-create index KEY_NAG_DOK_FIRMA_ROK on NAG_DOK(id_firmy, id_lata_obrot, data_okresu);
 create table DUP_NAG_DOK (id_nag_dok integer primary key, id_firmy integer not null, id_lata_obrot integer not null, data_biezaca integer not null default 0, czy_rk integer);
 create table POZ_DOK (
   id_poz_dok integer primary key,
@@ -365,7 +364,6 @@ create table POZ_DOK (
   kwota_wn decimal(15,2) not null default 0,
   kwota_ma decimal(15,2) not null default 0
 );
-create index KEY_POZ_DOK_NAG on POZ_DOK(id_nag_dok, nr_poz_dok);
 
 create table ROZRACHUNEK (
   id_rozrachunku integer primary key,
@@ -449,9 +447,48 @@ create table PARAMETRY_BAZY (nazwa varchar(50) primary key, wartosc varchar(200)
 create table INFORMATION_SCHEMA_VIEW_TABLE_USAGE (view_name varchar(128) not null COLLATE NOCASE, table_name varchar(128) not null COLLATE NOCASE);
 )SQL";
 
+// The turnovers of a company's year (sums by account and period, by side,
+// for approved or entered documents) are read from these two indexes alone:
+// the headers by company, year, period and status, then each document's
+// lines with their accounts and amounts. The lines' index also keeps them in
+// their order within the document. Version 2 brought them in this form.
+const char *const kDocumentIndexes[] = {
+    "drop index if exists KEY_NAG_DOK_FIRMA_ROK",
+    "create index KEY_NAG_DOK_FIRMA_ROK on NAG_DOK(id_firmy, id_lata_obrot, data_okresu, status)",
+    "drop index if exists KEY_POZ_DOK_NAG",
+    "create index KEY_POZ_DOK_NAG on POZ_DOK(id_nag_dok, nr_poz_dok, konto_wn, kwota_wn, konto_ma, kwota_ma)",
+};
+
+bool execAll(QSqlDatabase &db, const QStringList &statements, QString &error)
+{
+    QSqlQuery q(db);
+    for (const QString &s : statements) {
+        if (!q.exec(s)) {
+            error = q.lastError().text() + QStringLiteral(" [") + s.left(60) + QLatin1Char(']');
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList documentIndexes()
+{
+    QStringList list;
+    for (const char *s : kDocumentIndexes)
+        list << QString::fromLatin1(s);
+    return list;
+}
+
 } // namespace
 
-int schemaVersion() { return 1; }
+int schemaVersion() { return 2; }
+
+bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
+{
+    if (fromVersion < 2 && !execAll(db, documentIndexes(), error))
+        return false;
+    return true;
+}
 
 bool createSchema(QSqlDatabase &db, QString &error, bool withCollations)
 {
@@ -474,13 +511,9 @@ bool createSchema(QSqlDatabase &db, QString &error, bool withCollations)
             current.clear();
         }
     }
+    if (!execAll(db, statements + documentIndexes(), error))
+        return false;
     QSqlQuery q(db);
-    for (const QString &s : statements) {
-        if (!q.exec(s)) {
-            error = q.lastError().text() + QStringLiteral(" [") + s.left(60) + QLatin1Char(']');
-            return false;
-        }
-    }
     const char *views[][2] = {{"ROZRACHUNEK_ZORDI_V", "ROZRACHUNEK"},
                               {"ROZLICZENIE_ZORDI_V", "ROZLICZENIE"},
                               {"ROZLICZENIE_VIEW", "ROZLICZENIE"},

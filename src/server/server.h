@@ -25,6 +25,9 @@ int schemaVersion();
  *  `withCollations` false leaves out our own collations, for a database that
  *  a foreign SQLite client (the ODBC driver) must also open. */
 bool createSchema(QSqlDatabase &db, QString &error, bool withCollations = true);
+/** Brings a database written by an older version to `schemaVersion()`
+ *  (inside the caller's transaction). */
+bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error);
 /** The seed rows the program needs to run. */
 bool seed(QSqlDatabase &db, QString &error);
 

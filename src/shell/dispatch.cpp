@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "command_table.h"
+#include "frame_windows.h"
 #include "maincommandbars.h"
 #include "uruchom_edeklaracje.h"
 
@@ -74,12 +75,7 @@ void startRow(const CommandRow &row)
 
 void panel(const QString &page, int eventWhileRunning)
 {
-    const long running = GLO::PANELWYSTARTOWANY.get();
-    if (running != 0) {
-        rt::post(eventWhileRunning, int(running));
-        return;
-    }
-    GLO::PANELWYSTARTOWANY = rt::procedures::start(QStringLiteral("PULPITPROGRAMU"), 25000, page);
+    startOrShowPanel(page, eventWhileRunning);
 }
 
 // --- programs of the family --------------------------------------------------
@@ -175,6 +171,8 @@ void userSettings(MainFrame &frame)
     Sprawdz_rok_obrotowy(frame);
     Buduj_okresy();
     Ustaw_pasek_narzedzi(frame);
+    if (frame.CommandBars)
+        frame.CommandBars->MDICtrlsShow();
 }
 
 void vatRates(MainFrame &frame)

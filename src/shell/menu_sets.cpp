@@ -50,8 +50,8 @@ void apply(MainFrame &frame, const QStringList &set, bool enable)
     for (const QString &id : set)
         if (const int c = frame.ctl(id))
             frame.window->setDisabled(c, !enable);
-    if (frame.RibbonActive)
-        frame.CommandBars->ProcessMimics(frame);
+    if (frame.RibbonActive && frame.CommandBars)
+        frame.CommandBars->MirrorAfterRights(frame);
 }
 
 // Enabling a set must not give back what the rights took away.

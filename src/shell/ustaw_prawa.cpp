@@ -2,6 +2,7 @@
 
 #include "command_table.h"
 #include "main.h"
+#include "maincommandbars.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
@@ -262,6 +263,9 @@ void Ustaw_prawa(MainFrame &frame)
     if (!catalogueRead && !administrator)
         blockEverythingButSystemAndHelp(frame);
     Ukryj_separatory(frame);
+    // the ribbon shows what the rights left, whatever its run limit
+    if (frame.RibbonActive && frame.CommandBars)
+        frame.CommandBars->MirrorAfterRights(frame);
 
     EXECSQL(QStringLiteral("CALL USUN_BLOKADY(?)"), {DANE_ID_UZYT.get()});
     if (ERRORCODE() != 0)

@@ -24,6 +24,19 @@ TEST_F(Runners, NoRowLeavesColumnOneAtZeroAndTextsEmpty)
     EXPECT_EQ(FUNCVAY(QStringLiteral("select nazwa from FIRMA where id_firmy = ?"), {-5}), QString());
 }
 
+TEST_F(Runners, TextLeftEmptyIsStoredAsEmptyNotMissing)
+{
+    // a form's untouched entry holds a null text; NOT NULL text columns take it as ''
+    for (const QVariant &empty : {QVariant(QString()), QVariant(QStringLiteral(""))}) {
+        EXECSQL(QStringLiteral("delete from FIRMA where id_firmy = 8"));
+        EXECSQL(QStringLiteral("insert into FIRMA (id_firmy, nazwa, nazwa_pelna, zordi) values (8, 'Pusta', ?, 1)"), {empty});
+        ASSERT_EQ(ERRORCODE(), 0) << FILEERROR().toStdString();
+        EXPECT_EQ(FUNCVAY(QStringLiteral("select count(*) from FIRMA where id_firmy = 8 and nazwa_pelna = ''")), "1");
+    }
+    EXPECT_EQ(FUNCVAY(QStringLiteral("select case when ? is null then 1 else 0 end"), {QVariant()}), "1")
+        << "a value with no type stays a missing value";
+}
+
 TEST_F(Runners, FailingStatementSetsErrorAndServerText)
 {
     EXECSQL(QStringLiteral("select 1"));

@@ -100,28 +100,14 @@ TEST_F(Server, NewDatabaseIsCreatedAndSecondOpenFindsIt)
     EXPECT_EQ(db::prepareEmbedded(dbPath()), db::OpenStatus::Ready);
 }
 
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 TEST_F(Server, BadFilesAreRefusedAndNeverOverwritten)
 {
-    struct Case { const char *name; QByteArray content; db::OpenStatus expected; };
-    QByteArray corrupt("SQLite format 3\0", 16);
-    corrupt += QByteArray(4096, '\x7f');
-    const Case cases[] = {
-        {"tekst.db", QByteArray("to nie jest baza danych"), db::OpenStatus::NotADatabase},
-        {"uszkodzona.db", corrupt, db::OpenStatus::NotADatabase},
-    };
-    for (const auto &c : cases) {
-        const QString path = m_dir.filePath(QString::fromLatin1(c.name));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.content);
-        f.close();
-        QString message;
-        EXPECT_EQ(db::prepareEmbedded(path, &message), c.expected) << c.name;
-        EXPECT_FALSE(message.isEmpty());
-        QFile back(path);
-        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
-        EXPECT_EQ(back.readAll(), c.content) << c.name;
-    }
     // Another program's database and one written by a newer version.
     const QString foreign = m_dir.filePath(QStringLiteral("obca.db"));
     const QString newer = m_dir.filePath(QStringLiteral("nowsza.db"));
@@ -140,10 +126,36 @@ TEST_F(Server, BadFilesAreRefusedAndNeverOverwritten)
         d.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
-    QString message;
-    EXPECT_EQ(db::prepareEmbedded(foreign, &message), db::OpenStatus::Foreign);
-    EXPECT_EQ(db::prepareEmbedded(newer, &message), db::OpenStatus::TooNew);
-    EXPECT_TRUE(message.contains(QStringLiteral("nowszą wersję")));
+    QByteArray corrupt("SQLite format 3\0", 16);
+    corrupt += QByteArray(4096, '\x7f');
+    struct Case { const char *name; QByteArray content; db::OpenStatus expected; const char *says; };
+    const Case cases[] = {
+        {"tekst.db", QByteArray("to nie jest baza danych"), db::OpenStatus::NotADatabase, "nie jest bazą danych programu"},
+        {"uszkodzona.db", corrupt, db::OpenStatus::NotADatabase, "lub jest uszkodzony"},
+        {"obca.db", readAll(foreign), db::OpenStatus::Foreign, "nie jest bazą danych programu"},
+        {"nowsza.db", readAll(newer), db::OpenStatus::TooNew, "nowszą wersję programu"},
+    };
+    for (const auto &c : cases) {
+        const QString path = m_dir.filePath(QString::fromLatin1(c.name));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        QString message;
+        EXPECT_EQ(db::prepareEmbedded(path, &message), c.expected) << c.name;
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.says))) << c.name << ": " << message.toStdString();
+        // The program's own way in: the statement fails with the same text.
+        db::Settings s = db::settings();
+        s.embeddedPath = path;
+        db::setSettings(s);
+        EXECSQL(QStringLiteral("select count(*) from FIRMA"));
+        EXPECT_EQ(ERRORCODE(), kErrServer) << c.name;
+        EXPECT_EQ(FILEERROR(), message) << c.name;
+        EXPECT_FALSE(NEXT(ZAPYTANIESQL));
+        EXPECT_EQ(readAll(path), c.content) << c.name;
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal"))) << c.name;
+    }
 }
 
 TEST_F(Server, LogEntryCarriesTheWorkingContext)

@@ -271,7 +271,7 @@ TEST_F(DispatchTest, PanelStartsOnceThenHearsOfThePages)
     d.press(frameWindow, "?8_4");
     d.press(frameWindow, "?1_0");
     d.press(frameWindow, "?8_5");
-    ASSERT_EQ(recorded("PULPITPROGRAMU").size(), 1u);
+    ASSERT_TRUE(view.waitUntil([] { return recorded("PULPITPROGRAMU").size() == 1u; }, 5000));
     EXPECT_EQ(recorded("PULPITPROGRAMU")[0].args, QStringList{"2"});
     const int panel = recorded("PULPITPROGRAMU")[0].thread;
     EXPECT_EQ(GLO::PANELWYSTARTOWANY.get(), panel);

@@ -71,6 +71,7 @@ protected:
         for (auto &w : view.openWindows())
             s.parameterWindows += w->procedure() == QLatin1String("ParamSys");
         d.key(frame, rt::Key::Esc);
+        answerExit();
         return s;
     }
     void expectWorkingContext(const FrameState &s, long company, long year)
@@ -195,6 +196,7 @@ TEST_F(FirstStartTest, WizardClosedWithoutACompanyLeavesEmergencyMode)
         d.settle(frame);
         yearMenusDisabled = d.disabled(frame, QStringLiteral("?4")) && d.disabled(frame, QStringLiteral("?6"));
         d.key(frame, rt::Key::Esc);
+        answerExit();
     });
     EXPECT_FALSE(halted);
     EXPECT_EQ(TRYB_AWARYJNY.get(), 1);

@@ -200,6 +200,12 @@ protected:
         auto frame = d.waitWindow(QStringLiteral("Main"));
         d.settle(frame);
         d.key(frame, rt::Key::Esc);
+        answerExit();
+    }
+    /** Leaves the program in the exit dialog that a close request opens. */
+    void answerExit()
+    {
+        d.press(d.waitWindow(QStringLiteral("Zamknij_system")), QStringLiteral("?BUTTON1"));
     }
 
     QTemporaryDir home;

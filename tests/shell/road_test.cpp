@@ -27,7 +27,9 @@ TEST_F(ShellTest, AdministratorLogsInAndWorksInTheLastCompany)
         d.settle(frame);
         EXPECT_FALSE(d.disabled(frame, QStringLiteral("?1"))) << "the main menu is enabled";
         EXPECT_FALSE(d.hidden(frame, QStringLiteral("?TOOLBAR_IKONY"))) << "classic menu with the icon toolbar";
+        EXPECT_EQ(one(QStringLiteral("select count(*) from ZALOGOWANI where identyfikator='ADMIN'")).toInt(), 1);
         d.key(frame, rt::Key::Esc);
+        answerExit();
     });
 
     ASSERT_TRUE(frame);
@@ -43,7 +45,7 @@ TEST_F(ShellTest, AdministratorLogsInAndWorksInTheLastCompany)
     EXPECT_EQ(GLO::RIBBONOFF.get(), 1);
     EXPECT_EQ(TRYB_AWARYJNY.get(), 0);
     EXPECT_EQ(DANE_ID_UZYTKOWNIKA_NR.get(), one(QStringLiteral("select id_uzytkownika from UZYTKOWNIK_FK where identyfikator='ADMIN'")).toLongLong());
-    EXPECT_EQ(one(QStringLiteral("select count(*) from ZALOGOWANI where identyfikator='ADMIN'")).toInt(), 1);
+    EXPECT_EQ(one(QStringLiteral("select count(*) from ZALOGOWANI where identyfikator='ADMIN'")).toInt(), 0) << "logged out on leaving";
     EXPECT_TRUE(rt::calllog::lines().contains(QStringLiteral("NuveloInit")));
     EXPECT_FALSE(halted);
 }

@@ -1,6 +1,7 @@
 #include "commonfuncs.h"
 
 #include <runtime/message.h>
+#include <runtime/windowmanager.h>
 #include <server/server.h>
 
 #include <QRegularExpression>
@@ -246,5 +247,23 @@ void setKalendarzHook(KalendarzHook hook)
     g_kalendarz = std::move(hook);
 }
 
-void STRSTYLTOOLBAR(int, int, int, int) {}
-void STRSTYLNAGLOWEK(int, int) {}
+namespace {
+
+// A window's header line reads as a band: bold text on a pale background.
+// The size and the optional bytes of the callers change nothing more here.
+constexpr int kHeaderFontStyle = 700;
+constexpr long kHeaderBackground = 0xF0E6DC;   // pale blue-grey
+
+void styleHeader(int control)
+{
+    rt::WindowManager *wm = rt::WindowManager::current();
+    if (!wm || !wm->window || control <= 0)
+        return;
+    wm->window->setFontStyle(control, kHeaderFontStyle);
+    wm->window->setBackground(control, kHeaderBackground);
+}
+
+} // namespace
+
+void STRSTYLTOOLBAR(int control, int, int, int) { styleHeader(control); }
+void STRSTYLNAGLOWEK(int control, int) { styleHeader(control); }

@@ -77,6 +77,9 @@ public:
             show(QStringLiteral("3"));
             break;
         default:
+            // 1024 plus a page number: the version window's links to pages 90, 98, 99, 102
+            if (event() > rt::Event::User + 3 && event() <= rt::Event::User + 200)
+                show(QString::number(event() - rt::Event::User));
             break;
         }
         return level;

@@ -39,7 +39,7 @@ rt::FrameOptions frameOptionsOf(const PickerSpec &s)
 
 class Picker : public rt::StandardWindow {
 public:
-    explicit Picker(PickerSpec spec) : rt::StandardWindow(frameOptionsOf(spec), declaration(spec)), m_spec(std::move(spec)) {}
+    explicit Picker(PickerSpec definition) : rt::StandardWindow(frameOptionsOf(definition), declaration(definition)), m_spec(std::move(definition)) {}
 
     rt::Level Setup() override
     {
@@ -98,9 +98,9 @@ private:
 
 } // namespace
 
-void runPicker(PickerSpec spec)
+void runPicker(PickerSpec definition)
 {
-    Picker w(std::move(spec));
+    Picker w(std::move(definition));
     w.Run();
 }
 

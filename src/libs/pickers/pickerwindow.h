@@ -39,6 +39,6 @@ long chooseByMode(PickerSpec &spec, const QString &text, const QString &mode, co
 void chooseByFlag(PickerSpec &spec, const QString &key);
 
 /** Runs the picker on the calling thread until it closes. */
-void runPicker(PickerSpec spec);
+void runPicker(PickerSpec definition);
 
 } // namespace pickers

@@ -1,5 +1,7 @@
 #include "qtview.h"
 
+#include "ribbon/ribbonwidget.h"
+
 #include "windowview.h"
 
 #include "runtime/locale.h"
@@ -157,6 +159,12 @@ void QtView::openOnGui(const rt::WindowPtr &w)
 {
     if (!w->isOpen() || m_open.count(w->serial()))
         return;
+    // the ribbon's model is drawn by its own widget at the top of the frame
+    if (w->procedure() == QLatin1String("MainCommandBars")) {
+        if (m_frame)
+            ui::RibbonWidget::attach(m_frame, m_mdi, w);
+        return;
+    }
     Open o;
     o.window = w;
     if (w->decl().frame && !m_frame) {

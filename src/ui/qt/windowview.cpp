@@ -936,6 +936,10 @@ void WindowView::syncControl(int n)
     if (w != m_toolBar) {
         w->setVisible(!st.hidden);
         w->setEnabled(!st.disabled);
+    } else {
+        // a hidden icon toolbar gives its room back (ribbon mode)
+        w->setVisible(!st.hidden);
+        return;
     }
     if (st.background >= 0 || st.fontColor >= 0) {
         QPalette pal = w->palette();

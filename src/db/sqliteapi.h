@@ -1,0 +1,46 @@
+#pragma once
+
+#include <sqlite3.h>
+
+class QSqlDatabase;
+
+namespace db::Internal {
+
+/** The entry points of the SQLite library that Qt's driver plugin loaded.
+ *  Functions, collations and bulk rows must go through that very library,
+ *  so they are found at run time rather than linked as a second copy. `ok`
+ *  is false where the plugin carries its own SQLite (Windows); callers then
+ *  keep to what Qt offers. */
+struct SqliteApi {
+    decltype(&sqlite3_create_function_v2) createFunction = nullptr;
+    decltype(&sqlite3_create_collation_v2) createCollation = nullptr;
+    decltype(&sqlite3_value_type) valueType = nullptr;
+    decltype(&sqlite3_value_text) valueText = nullptr;
+    decltype(&sqlite3_value_int64) valueInt64 = nullptr;
+    decltype(&sqlite3_value_double) valueDouble = nullptr;
+    decltype(&sqlite3_result_value) resultValue = nullptr;
+    decltype(&sqlite3_result_text) resultText = nullptr;
+    decltype(&sqlite3_result_int64) resultInt64 = nullptr;
+    decltype(&sqlite3_result_null) resultNull = nullptr;
+    decltype(&sqlite3_prepare_v2) prepare = nullptr;
+    decltype(&sqlite3_finalize) finalize = nullptr;
+    decltype(&sqlite3_reset) reset = nullptr;
+    decltype(&sqlite3_step) step = nullptr;
+    decltype(&sqlite3_changes) changes = nullptr;
+    decltype(&sqlite3_errmsg) errmsg = nullptr;
+    decltype(&sqlite3_bind_null) bindNull = nullptr;
+    decltype(&sqlite3_bind_int64) bindInt64 = nullptr;
+    decltype(&sqlite3_bind_double) bindDouble = nullptr;
+    decltype(&sqlite3_bind_text) bindText = nullptr;
+    decltype(&sqlite3_bind_text16) bindText16 = nullptr;
+    decltype(&sqlite3_bind_blob) bindBlob = nullptr;
+    decltype(&sqlite3_bind_parameter_count) parameterCount = nullptr;
+    bool ok = false;
+};
+
+const SqliteApi &sqliteApi();
+
+/** The SQLite handle behind a QSQLITE connection; null for any other driver. */
+sqlite3 *sqliteHandle(QSqlDatabase &db);
+
+} // namespace db::Internal

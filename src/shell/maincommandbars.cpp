@@ -1,0 +1,283 @@
+#include "maincommandbars.h"
+
+#include "main.h"
+#include "ribbon_layout.h"
+
+#include <libs/commonfuncs/commonfuncs.h>
+#include <libs/coredata/coredata.h>
+
+#include "runtime/events.h"
+#include "runtime/register.h"
+#include "runtime/threads.h"
+
+#include <atomic>
+
+namespace shell {
+namespace {
+
+std::atomic<bool> g_componentFails{false};
+
+const QString kProcedure = QStringLiteral("MainCommandBars");
+
+void setMenuBarHidden(MainFrame &frame, bool hidden)
+{
+    for (int c : frame.window->controls())
+        if (frame.window->typeOf(c) == rt::Ctl::MenuBar)
+            frame.window->setHidden(c, hidden);
+}
+
+rt::ControlDecl item(const QString &id, rt::Ctl type, const QString &text, const QString &parent)
+{
+    rt::ControlDecl c;
+    c.id = id;
+    c.type = type;
+    c.text = text;
+    c.parent = parent;
+    return c;
+}
+
+rt::Ctl ctlType(ribbon::Type t)
+{
+    switch (t) {
+    case ribbon::Type::Popup: return rt::Ctl::Menu;
+    case ribbon::Type::WindowList: return rt::Ctl::List;
+    case ribbon::Type::Button: break;
+    }
+    return rt::Ctl::Button;
+}
+
+QString kindText(ribbon::Kind k)
+{
+    switch (k) {
+    case ribbon::Kind::Mimic: return QStringLiteral("Mimic");
+    case ribbon::Kind::Hidden: return QStringLiteral("Hidden");
+    case ribbon::Kind::Normal: break;
+    }
+    return QStringLiteral("Normal");
+}
+
+} // namespace
+
+MainCommandBars::MainCommandBars() = default;
+
+MainCommandBars::~MainCommandBars()
+{
+    if (m_model)
+        m_model->close();
+}
+
+void MainCommandBars::setComponentFailure(bool fails) { g_componentFails = fails; }
+
+// -- start ---------------------------------------------------------------------
+
+bool MainCommandBars::InitPrepare(MainFrame &frame, int mode)
+{
+    m_message.clear();
+    Init();
+    InitTemplateSettings(frame);
+    InitComplete(frame);
+    return frame.RibbonActive == 1;
+}
+
+void MainCommandBars::Init()
+{
+    m_application = QStringLiteral("ZODIVAR.EXE");
+}
+
+void MainCommandBars::InitTemplateSettings(MainFrame &frame)
+{
+    m_mimics.clear();
+    CreateContents();
+    m_model = rt::Window::create(m_decl, kProcedure);
+    // AddMimic: each mirroring control is bound to its window control by number
+    for (const ribbon::Control &c : ribbon::controls()) {
+        if (!c.mirroring())
+            continue;
+        const int source = frame.ctl(QString::fromUtf8(c.mirrors));
+        if (source)
+            m_mimics.emplace_back(modelCtl(c.name), source);
+    }
+    MDICtrlsShow();
+    if (g_componentFails.load())
+        m_message = QStringLiteral("Error");
+}
+
+void MainCommandBars::InitComplete(MainFrame &frame)
+{
+    if (m_message == QLatin1String("Error")) {
+        frame.RibbonActive = 0;
+        m_active = false;
+        m_model.reset();
+        m_mimics.clear();
+        GLO::RIBBONOFF = 1;
+        Ustaw_pasek_narzedzi(frame);
+        // the next start opens in classic mode without trying the component
+        Ustaw_pasek_ikon();
+        return;
+    }
+    frame.RibbonActive = 1;
+    m_active = true;
+    m_model->open();
+    setMenuBarHidden(frame, true);
+    applyBudgetRule();
+}
+
+// The bar, the application button, the tabs, the groups, the controls in
+// their creation order and the status bar, as one window model.
+void MainCommandBars::CreateContents()
+{
+    m_decl = rt::WindowDecl{};
+    m_decl.title = QStringLiteral("MainMenu");
+    m_decl.hidden = true;   // never a window of its own: the frame shows it
+    auto &out = m_decl.controls;
+
+    out.push_back(item(QStringLiteral("RIBBON"), rt::Ctl::Sheet, QStringLiteral("MainMenu"), {}));
+    rt::ControlDecl sb = item(QStringLiteral("SB1"), rt::Ctl::Menu, QStringLiteral("System"), QStringLiteral("RIBBON"));
+    sb.icon = QStringLiteral("~zordi.ico");
+    out.push_back(sb);
+
+    for (const ribbon::Tab &t : ribbon::tabs())
+        out.push_back(item(QString::fromUtf8(t.name), rt::Ctl::Tab, QString::fromUtf8(t.caption), QStringLiteral("RIBBON")));
+    for (const ribbon::Group &g : ribbon::groups()) {
+        rt::ControlDecl c = item(QString::fromUtf8(g.name), rt::Ctl::Group, QString::fromUtf8(g.caption), QString::fromUtf8(g.tab));
+        c.from << QStringLiteral("allowReduce=%1").arg(g.allowReduce);
+        out.push_back(c);
+    }
+    for (const ribbon::Control *r : ribbon::creationOrder()) {
+        rt::ControlDecl c = item(r->nameText(), ctlType(r->type), QString::fromUtf8(r->caption), r->parentText());
+        c.icon = QString::fromUtf8(r->icon);
+        c.rect = QRect(0, 0, r->iconWidth, r->iconHeight);
+        c.tip = kindText(r->kind);
+        c.hidden = r->kind == ribbon::Kind::Hidden;
+        if (r->iconWidth > 0)
+            c.from << QStringLiteral("small");
+        if (r->height > 0)
+            c.from << QStringLiteral("height=%1").arg(r->height);
+        if (r->secondFlag)
+            c.from << QStringLiteral("separator");
+        if (r->action)
+            c.from << QStringLiteral("action=%1").arg(r->action);
+        out.push_back(c);
+    }
+    rt::ControlDecl status = item(QStringLiteral("STATUSBAR"), rt::Ctl::String, QStringLiteral("Ready"), {});
+    status.hidden = true;
+    status.from << QStringLiteral("minHeight=20");
+    out.push_back(status);
+}
+
+int MainCommandBars::modelCtl(const char *name) const
+{
+    return m_model ? m_model->ctl(QString::fromUtf8(name)) : 0;
+}
+
+// -- mirroring ---------------------------------------------------------------------
+
+void MainCommandBars::ProcessMimics(MainFrame &frame)
+{
+    // the tests come before the lock: a request during a run returns at once,
+    // also one from inside the run on the same thread
+    if (!frame.RibbonActive || frame.MimicRuns > 10 || m_busy.load())
+        return;
+    run(frame);
+    ++frame.MimicRuns;
+}
+
+void MainCommandBars::MirrorAfterRights(MainFrame &frame)
+{
+    if (!frame.RibbonActive || m_busy.load())
+        return;
+    run(frame);
+}
+
+void MainCommandBars::run(MainFrame &frame)
+{
+    if (!m_model || !frame.window)
+        return;
+    frame.MimicLock.Wait();
+    m_busy = true;
+    for (const auto &[ribbonCtl, source] : m_mimics) {
+        m_model->setDisabled(ribbonCtl, frame.window->disabled(source));
+        m_model->setHidden(ribbonCtl, frame.window->hidden(source));
+    }
+    m_busy = false;
+    frame.MimicLock.Release();
+    applyBudgetRule();
+    for (const char *popup : ribbon::kResizedPopups)
+        m_model->setValue(modelCtl(popup), 22);
+}
+
+// Mirroring may unhide the budget controls; without budget-unit accounting
+// they are hidden again at once.
+void MainCommandBars::applyBudgetRule()
+{
+    if (!m_model || DANE_CZY_WERSJA_BUDZET.get() != 0)
+        return;
+    m_model->setHidden(modelCtl(ribbon::kBudgetTab), true);
+    m_model->setHidden(modelCtl(ribbon::kBudgetGroup), true);
+    for (const char *name : ribbon::kBudgetControls)
+        m_model->setHidden(modelCtl(name), true);
+}
+
+void MainCommandBars::MDICtrlsShow()
+{
+    if (m_model)
+        m_model->setValue(modelCtl("RIBBON"), GGG::MAKSYMALIZACJA_ZORDI.get() == 1 ? 0 : 1);
+}
+
+// -- choices ---------------------------------------------------------------------
+
+void MainCommandBars::NewSelection(MainFrame &frame, const QString &name, const QString &text)
+{
+    const ribbon::Control *c = ribbon::find(name);
+    if (c && c->posts() && frame.window) {
+        const int target = frame.ctl(QString::fromUtf8(c->runs));
+        const int mirror = c->mirroring() ? frame.ctl(QString::fromUtf8(c->mirrors)) : 0;
+        // the menu's live state decides, not what the ribbon last mirrored
+        const bool refused = !target || frame.window->disabled(target) || (mirror && frame.window->disabled(mirror));
+        if (!refused)
+            frame.Post(rt::Event::Accepted, target);
+    } else if (c && c->direct == ribbon::Direct::ProgiPodatkowe) {
+        rt::procedures::start(QStringLiteral("PROGI_PODATKOWE"), 25000);
+    } else if (c && c->direct == ribbon::Direct::KontrolaINaprawa) {
+        rt::procedures::start(QStringLiteral("KONTROLAINAPRAWADANYCH"), 25000, QString());
+    }
+    frame.Reset(false);
+}
+
+// -- end ---------------------------------------------------------------------
+
+void MainCommandBars::CLOSEOCXWINDOW()
+{
+    if (m_model)
+        m_model->close();
+}
+
+void MainCommandBars::Kill()
+{
+    if (!m_active.exchange(false))
+        return;
+    if (m_model)
+        m_model->close();
+}
+
+void registerRibbonProcedures()
+{
+    // A view's report of a choice is carried to the frame's own loop, so that
+    // the command runs after the current event, never inside a modal window
+    // on the frame's thread.
+    rt::procedures::add(kProcedure, [](const QString &name, const QString &text, const QString &) {
+        MainFrame *frame = MainFrame::running();
+        if (!frame || !frame->window)
+            return;
+        rt::EventMsg m;
+        m.event = rt::Event::None;
+        m.window = frame->window->serial();
+        m.apply = [name, text] {
+            if (MainFrame *f = MainFrame::running(); f && f->CommandBars)
+                f->CommandBars->NewSelection(*f, name, text);
+        };
+        rt::post(std::move(m), frame->window->thread());
+    });
+}
+
+} // namespace shell

@@ -1,0 +1,117 @@
+#include "dbtest.h"
+
+#include <db/embedded.h>
+#include <db/statement.h>
+#include <db/transaction.h>
+#include <libs/commonfuncs/commonfuncs.h>
+
+#include <QSqlQuery>
+
+namespace {
+
+class Statements : public DbTest {};
+
+TEST_F(Statements, KeptStatementFollowsChangesOfTheSchema)
+{
+    const QString read = QStringLiteral("select * from NOWA where id = ?");
+    EXPECT_FALSE(db::execute(read, {1}).ok);   // a failed text is not kept
+    ASSERT_TRUE(db::execute(QStringLiteral("create table NOWA (id integer primary key, a text)")).ok);
+    ASSERT_TRUE(db::execute(QStringLiteral("insert into NOWA values (1, 'x')")).ok);
+    EXPECT_EQ(db::execute(read, {1}).rows.at(0).size(), 2);
+    ASSERT_TRUE(db::execute(QStringLiteral("alter table NOWA add column b text default 'y'")).ok);
+    const db::Result r = db::execute(read, {1});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(r.rows.at(0).size(), 3);
+    EXPECT_EQ(r.rows[0][2].toString(), QStringLiteral("y"));
+    // Kept statements hold no lock: the table can go while they stay prepared.
+    EXPECT_TRUE(db::execute(QStringLiteral("drop table NOWA")).ok);
+}
+
+TEST_F(Statements, MoreStatementsThanTheCacheHoldsAndStaleValuesNeverReused)
+{
+    for (int i = 0; i < 3 * db::Internal::StatementCache::kCapacity; ++i) {
+        const db::Result r = db::execute(QStringLiteral("select ? + %1").arg(i), {1});
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(r.rows.at(0).at(0).toInt(), i + 1);
+    }
+    EXPECT_EQ(db::Connection::current()->statements().preparedCount(), db::Internal::StatementCache::kCapacity);
+    const QString two = QStringLiteral("select ?, ?");
+    EXPECT_EQ(db::execute(two, {1, 2}).rows.at(0).at(1).toInt(), 2);
+    const db::Result fewer = db::execute(two, {1});
+    EXPECT_FALSE(fewer.ok);
+    EXPECT_FALSE(fewer.error.isEmpty());
+}
+
+TEST_F(Statements, ManyRowsGoInGroupsAndReadBackExactly)
+{
+    const QString insert = QStringLiteral(
+        "insert into POZ_DOK (id_nag_dok, nr_poz_dok, konto_wn, konto_ma, kwota_wn, kwota_ma) values (?, ?, ?, ?, ?, ?)");
+    std::vector<db::Params> rows;
+    const int count = 1000;   // several whole groups and a remainder
+    for (int i = 0; i < count; ++i)
+        rows.push_back({1 + i / 8, 1 + i % 8, QStringLiteral("%1-ąę'\"").arg(i), QStringLiteral(""),
+                         QVariant::fromValue(db::Decimal::fromUnits(i * 101)), QVariant::fromValue(db::Decimal::fromUnits(i * 100))});
+    {
+        db::Transaction tx;
+        const db::Result r = db::executeMany(insert, rows);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.affected, count);
+        ASSERT_TRUE(tx.commit());
+    }
+    EXECSQL(QStringLiteral("select kwota_wn, konto_wn, konto_ma, kwota_ma from POZ_DOK where id_nag_dok = ? and nr_poz_dok = ?"),
+            {1 + 999 / 8, 1 + 999 % 8});
+    ASSERT_TRUE(NEXT(ZAPYTANIESQL));
+    EXPECT_EQ(ZAPYTANIESQL.KOL1, db::Decimal::fromUnits(999 * 101));
+    EXPECT_EQ(ZAPYTANIESQL.KOL2, QStringLiteral("999-ąę'\""));
+    EXPECT_EQ(ZAPYTANIESQL.KOL4, db::Decimal(999));
+    EXPECT_EQ(FUNCVAY(QStringLiteral("select count(*) from POZ_DOK where konto_ma = ''")), QString::number(count));
+
+    // A bad row stops the run; the transaction takes back the rows before it.
+    rows.assign(300, db::Params{1, 1, QStringLiteral("x"), QStringLiteral("y"), 1, 1});
+    rows[200] = db::Params{QVariant(), 1, QStringLiteral("x"), QStringLiteral("y"), 1, 1};   // id_nag_dok is not null
+    {
+        db::Transaction tx;
+        const db::Result r = db::executeMany(insert, rows);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QLatin1String("NOT NULL"), Qt::CaseInsensitive)) << r.error.toStdString();
+    }
+    EXPECT_EQ(FUNCVAY(QStringLiteral("select count(*) from POZ_DOK")), QString::number(count));
+    EXPECT_FALSE(db::executeMany(insert, {db::Params{1, 2, 3}}).ok);   // a row of the wrong width
+}
+
+TEST_F(Statements, OlderDatabaseGetsTheTurnoverIndexes)
+{
+    EXECSQL(QStringLiteral("select 1"));
+    db::Connection::closeThreadConnection();
+    const QString path = m_dir.filePath(QStringLiteral("wersja1.db"));
+    ASSERT_TRUE(QFile::copy(dbPath(), path));
+    {
+        auto d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+        d.setDatabaseName(path);
+        ASSERT_TRUE(d.open());
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("drop index KEY_POZ_DOK_NAG"));
+        q.exec(QStringLiteral("create index KEY_POZ_DOK_NAG on POZ_DOK(id_nag_dok, nr_poz_dok)"));
+        q.exec(QStringLiteral("PRAGMA user_version=1"));
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+    QString message;
+    ASSERT_EQ(db::prepareEmbedded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
+    db::Settings s = db::settings();
+    s.embeddedPath = path;
+    db::setSettings(s);
+    EXPECT_EQ(FUNCVAY(QStringLiteral("select group_concat(name) from pragma_index_info('KEY_POZ_DOK_NAG')")),
+              QStringLiteral("id_nag_dok,nr_poz_dok,konto_wn,kwota_wn,konto_ma,kwota_ma"));
+    EXPECT_EQ(FUNCVAY(QStringLiteral("PRAGMA user_version")).toInt(), server::schemaVersion());
+    const db::Result plan = db::execute(QStringLiteral(
+        "explain query plan select p.konto_ma, n.data_okresu, sum(p.kwota_ma) from NAG_DOK n join POZ_DOK p "
+        "on p.id_nag_dok = n.id_nag_dok where n.id_firmy = ? and n.id_lata_obrot = ? and n.status = ? "
+        "group by p.konto_ma, n.data_okresu"),
+        {1, 1, 2});
+    ASSERT_EQ(plan.rows.size(), 3u);
+    EXPECT_TRUE(plan.rows[0][3].toString().contains(QLatin1String("COVERING INDEX KEY_NAG_DOK_FIRMA_ROK")));
+    EXPECT_TRUE(plan.rows[1][3].toString().contains(QLatin1String("COVERING INDEX KEY_POZ_DOK_NAG")));
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#pragma once
+
+// The frame's own small windows and the ribbon: a fresh embedded database per
+// test, the headless view, and a frame model on the test's own thread 1.
+
+#include "shell/frame_windows.h"
+#include "shell/main.h"
+#include "shell/maincommandbars.h"
+#include "shell/ribbon_layout.h"
+#include "shell/shell.h"
+
+#include <db/connection.h>
+#include <db/statement.h>
+#include <libs/coredata/coredata.h>
+#include <server/server.h>
+
+#include "runtime/calllog.h"
+#include "runtime/ini.h"
+#include "runtime/register.h"
+#include "runtime/threads.h"
+#include "ui/headless/driver.h"
+
+#include <QDir>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+class FrameWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rt::adoptCurrentThread();
+        view.install();
+        qputenv("ZORDI_HOME", home.path().toUtf8());
+        GGG::CUINSTANCE = home.filePath(QStringLiteral("cuinstance"));
+        QDir().mkpath(GGG::CUINSTANCE.get());
+        GGG::SCIEZKA_SET = home.filePath(QStringLiteral("cuinstance/daruvoziro.ini"));
+        rt::IniManager().Init(GGG::SCIEZKA_SET.get());
+        rt::DANE_WATKI().clear();
+        server::install();
+        db::Settings s;
+        s.backend = db::Settings::Backend::Embedded;
+        s.embeddedPath = QDir(GGG::CUINSTANCE.get()).filePath(QStringLiteral("zordi.db"));
+        db::setSettings(s);
+        db::Connection::closeThreadConnection();
+        DANE_ID_UZYT = QStringLiteral("ADAM");
+        DANE_ID_UZYTKOWNIKA_NR = 7;
+        DANE_ID_FIRMY = 1;
+        DANE_CZY_WERSJA_BUDZET = 0;
+        GLO::RIBBONOFF = 0;
+        GGG::PARAMETR_UZ_TOOLBAR = 1;
+        GGG::MAKSYMALIZACJA_ZORDI = 0;
+        shell::MainCommandBars::setComponentFailure(false);
+        shell::registerFrameWindowProcedures();
+        rt::calllog::clear();
+        drain();
+    }
+    void TearDown() override
+    {
+        for (auto &w : view.openWindows())
+            if (w->thread() != 1)
+                rt::post(rt::Event::CloseWindow, w->thread());
+        view.setAutoAnswer(true);
+        EXPECT_TRUE(rt::joinAll(5000)) << "a window thread did not end";
+        drain();
+        db::Connection::closeThreadConnection();
+    }
+
+    /** Takes every event queued for thread 1 (the test's own thread). */
+    static std::vector<rt::EventMsg> drain()
+    {
+        std::vector<rt::EventMsg> out;
+        while (auto m = rt::waitEventFor(0))
+            out.push_back(std::move(*m));
+        return out;
+    }
+
+    void sql(const QString &statement, const db::Params &params = {})
+    {
+        const db::Result r = db::execute(statement, params);
+        ASSERT_TRUE(r.ok) << statement.toStdString() << ": " << r.error.toStdString();
+    }
+    QVariant one(const QString &statement, const db::Params &params = {})
+    {
+        const db::Result r = db::execute(statement, params);
+        return r.ok && !r.rows.empty() ? r.rows.front().value(0) : QVariant();
+    }
+
+    QTemporaryDir home;
+    ui::HeadlessView view;
+    ui::Driver d{view};
+};
+
+/** The frame's declaration with every menu item and toolbar button the ribbon
+ *  binds to, whether or not the frame's menu declares it yet. */
+inline rt::WindowDecl frameDeclWithBindings()
+{
+    rt::WindowDecl decl = shell::mainFrameDecl();
+    QSet<QString> have;
+    bool hasMenuBar = false;
+    for (const auto &c : decl.controls) {
+        have.insert(c.id);
+        hasMenuBar = hasMenuBar || c.type == rt::Ctl::MenuBar;
+    }
+    if (!hasMenuBar) {
+        rt::ControlDecl bar;
+        bar.id = QStringLiteral("?MENUBAR");
+        bar.type = rt::Ctl::MenuBar;
+        decl.controls.push_back(bar);
+    }
+    auto add = [&](const char *id) {
+        const QString s = QString::fromUtf8(id);
+        if (s.isEmpty() || have.contains(s))
+            return;
+        have.insert(s);
+        rt::ControlDecl c;
+        c.id = s;
+        c.type = rt::Ctl::Item;
+        c.text = s;
+        c.parent = QStringLiteral("?MENUBAR");
+        decl.controls.push_back(c);
+    };
+    for (const auto &c : shell::ribbon::controls()) {
+        add(c.runs);
+        add(c.mirrors);
+    }
+    return decl;
+}
+
+/** A frame whose window exists (not running its loop), so that the ribbon
+ *  can bind to it and post to its thread. */
+struct FrameModel {
+    shell::MainFrame frame;
+    FrameModel(const rt::WindowDecl &decl = frameDeclWithBindings()) { frame.Open(decl, QStringLiteral("Main")); }
+    int ctl(const QString &id) const { return frame.ctl(id); }
+    shell::MainCommandBars &bars() { return *frame.CommandBars; }
+};
