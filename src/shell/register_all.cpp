@@ -14,6 +14,8 @@ void registerProgramProcedures()
     // first, so that a real window registered under the same name replaces
     // the shell's stand-in; every call sets the whole table again
     registerShellProcedures();
+    // the frame's own small windows and the ribbon replace their stand-ins
+    registerFrameWindowProcedures();
     placeholders::registerPlaceholderProcedures();
     // the pickers also serve as the menu's lists, so they replace placeholders of the same name
     pickers::registerPickerProcedures();

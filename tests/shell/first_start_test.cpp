@@ -146,9 +146,14 @@ TEST_F(FirstStartTest, TheNextStartReturnsToTheLastCompany)
         d.waitWindow(QStringLiteral("ParamSys"));
         closeFrame();
     });
+    // the first process ends with every window it opened
+    const int panel = int(GLO::PANELWYSTARTOWANY.get());
     for (auto &w : view.openWindows())
         rt::post(rt::Event::CloseWindow, w->thread());
+    if (panel)
+        rt::post(rt::Event::CloseWindow, panel);
     ASSERT_TRUE(rt::joinAll(5000));
+    GLO::PANELWYSTARTOWANY = 0;
     const long firma = companyId(QStringLiteral("Alfa"));
 
     // a fresh process knows nothing of the first run but its files

@@ -63,10 +63,17 @@ protected:
     }
     void TearDown() override
     {
-        for (auto &w : view.openWindows())
-            rt::post(rt::Event::CloseWindow, w->thread());
         view.setAutoAnswer(true);
-        EXPECT_TRUE(rt::joinAll(5000)) << "a window thread did not end";
+        // the panel the road started may open its window only now
+        bool ended = false;
+        for (int round = 0; round < 50 && !ended; ++round) {
+            for (auto &w : view.openWindows())
+                rt::post(rt::Event::CloseWindow, w->thread());
+            if (const long panel = GLO::PANELWYSTARTOWANY.get())
+                rt::post(rt::Event::CloseWindow, int(panel));
+            ended = rt::joinAll(100);
+        }
+        EXPECT_TRUE(ended) << "a window thread did not end";
         LoginSettings none;
         none.cancelled = true;
         setLoginAnswer(none);
