@@ -2,6 +2,7 @@
 // fiscal years per company: the time from the frame's start to a working frame
 // (log-in included), and of one company change (the whole chain). The working
 // settings window is confirmed by a user thread through the headless driver.
+#include "shell/register_all.h"
 #include "shell/main.h"
 #include "shell/shell.h"
 
@@ -40,7 +41,7 @@ int main(int argc, char **argv)
     ui::HeadlessView view;
     view.install();
     ui::Driver d(view);
-    shell::registerShellProcedures();
+    shell::registerProgramProcedures();
     server::install();
     db::Settings s;
     s.embeddedPath = QDir(GGG::CUINSTANCE.get()).filePath("zordi.db");
@@ -78,7 +79,7 @@ int main(int argc, char **argv)
     Clock::time_point start, working, changeStart, changeEnd;
     std::thread user([&] {
         auto settings = d.waitWindow("Ustawienia");
-        d.press(settings, "?OK");
+        d.press(settings, "?B_OK");
         auto frame = d.waitWindow("Main");
         d.settle(frame);
         working = Clock::now();
@@ -97,12 +98,13 @@ int main(int argc, char **argv)
         rt::post(std::move(change), frame->thread());
         auto again = d.waitWindow("Ustawienia");
         const auto shown = Clock::now();
-        d.press(again, "?OK");
+        d.press(again, "?B_OK");
         d.settle(frame);
         const auto confirmed = Clock::now();
         std::printf("company change: %.1f ms in all, of which %.1f ms with the settings window open\n",
                     ms(changeEnd - changeStart), ms(confirmed - shown));
         d.key(frame, rt::Key::Esc);
+        d.press(d.waitWindow("Zamknij_system"), "?BUTTON1");
     });
     start = Clock::now();
     shell::Main();
