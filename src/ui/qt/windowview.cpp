@@ -203,6 +203,19 @@ QSize WindowView::chrome() const
 
 // -- building -----------------------------------------------------------------
 
+namespace {
+// A spin control with a picture other than a number's holds a text the
+// procedure formats itself (a date); a number box would show it as 0.
+bool editsAsText(const rt::ControlDecl &d)
+{
+    if (d.type != rt::Ctl::Spin || d.picture.isEmpty())
+        return false;
+    const QString p = d.picture.startsWith(QLatin1Char('@')) ? d.picture.mid(1) : d.picture;
+    return !p.startsWith(QLatin1Char('n'), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 void WindowView::build(bool body)
 {
     std::vector<rt::ControlState> all;
@@ -210,7 +223,7 @@ void WindowView::build(bool body)
         all.push_back(m_window->state(n));
     for (const auto &st : all) {
         Item item;
-        item.type = st.decl.type;
+        item.type = editsAsText(st.decl) ? rt::Ctl::Entry : st.decl.type;
         item.key = st.decl.key;
         m_items[st.number] = item;
         if (st.decl.key)
@@ -432,6 +445,11 @@ QWidget *WindowView::makeControl(const rt::ControlState &st, const std::vector<r
         break;
     }
     case Ctl::Spin: {
+        if (editsAsText(st.decl)) {
+            // a date shown in its picture's form ("dd-mm-yyyy") is typed as text
+            w = new QLineEdit;
+            break;
+        }
         auto *s = new QSpinBox;
         const Picture pic = parsePicture(st.decl.picture);
         s->setRange(0, pic.width > 0 && pic.width < 10 ? int(std::pow(10, pic.width) - 1) : 999999999);
@@ -582,7 +600,7 @@ void WindowView::connectControl(int n, const rt::ControlState &st)
         if (!m_syncing)
             m_edited.insert(n);
     };
-    switch (st.decl.type) {
+    switch (item.type) {
     case Ctl::Entry:
         connect(static_cast<QLineEdit *>(w), &QLineEdit::textEdited, this, edited);
         break;
