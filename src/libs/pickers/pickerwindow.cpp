@@ -104,19 +104,19 @@ void runPicker(PickerSpec definition)
     w.Run();
 }
 
-long chooseByMode(PickerSpec &spec, const QString &text, const QString &mode, const QString &current)
+long chooseByMode(PickerSpec &definition, const QString &text, const QString &mode, const QString &current)
 {
-    spec.choosing = mode.trimmed() == QLatin1String("1");
+    definition.choosing = mode.trimmed() == QLatin1String("1");
     const long given = current.trimmed().toLong();
-    spec.preselectKey = given ? QString::number(given) : QString();
-    spec.locate = text.trimmed();
+    definition.preselectKey = given ? QString::number(given) : QString();
+    definition.locate = text.trimmed();
     return given;
 }
 
-void chooseByFlag(PickerSpec &spec, const QString &key)
+void chooseByFlag(PickerSpec &definition, const QString &key)
 {
-    spec.choosing = FLAGA_POKAZ_B_WYBIERZ.exchange(0) == 1;
-    spec.preselectKey = key;
+    definition.choosing = FLAGA_POKAZ_B_WYBIERZ.exchange(0) == 1;
+    definition.preselectKey = key;
 }
 
 } // namespace pickers

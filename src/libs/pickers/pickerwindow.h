@@ -33,10 +33,10 @@ struct PickerSpec {
 /** The pickers that take a mode: "1" chooses. The row of the id `current`
  *  (0: none) is shown first, else the first whose code begins with `text`.
  *  Returns that id. */
-long chooseByMode(PickerSpec &spec, const QString &text, const QString &mode, const QString &current);
+long chooseByMode(PickerSpec &definition, const QString &text, const QString &mode, const QString &current);
 /** The pickers the caller asks through `FLAGA_POKAZ_B_WYBIERZ` (cleared on
  *  opening); the row of `key` is shown first. */
-void chooseByFlag(PickerSpec &spec, const QString &key);
+void chooseByFlag(PickerSpec &definition, const QString &key);
 
 /** Runs the picker on the calling thread until it closes. */
 void runPicker(PickerSpec definition);
