@@ -70,14 +70,7 @@ public:
     QString value(const QString &id) const { return window->valueText(ctl(id)); }
 };
 
-rt::ControlDecl control(const QString &id, rt::Ctl type, const QString &text = {})
-{
-    rt::ControlDecl c;
-    c.id = id;
-    c.type = type;
-    c.text = text;
-    return c;
-}
+using rt::control;
 
 rt::WindowDecl declaration(const QString &title, const QString &what, std::vector<rt::ControlDecl> controls, bool modal = false)
 {

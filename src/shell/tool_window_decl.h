@@ -11,12 +11,7 @@ namespace shell::toolwindow {
 
 inline rt::ControlDecl control(const char *id, rt::Ctl type, const QString &text = {}, const char *parent = "")
 {
-    rt::ControlDecl c;
-    c.id = QString::fromUtf8(id);
-    c.type = type;
-    c.text = text;
-    c.parent = QString::fromUtf8(parent);
-    return c;
+    return rt::control(QString::fromUtf8(id), type, text, QString::fromUtf8(parent));
 }
 
 /** A resizable window with the icon of the tool windows and its header. */

@@ -25,10 +25,7 @@ const QString kTool = QStringLiteral("Vaultor.exe");
 
 rt::ControlDecl control(const char *id, rt::Ctl type, const QString &text, QRect rect)
 {
-    rt::ControlDecl c;
-    c.id = QString::fromUtf8(id);
-    c.type = type;
-    c.text = text;
+    rt::ControlDecl c = rt::control(QString::fromUtf8(id), type, text);
     c.rect = rect;
     return c;
 }

@@ -28,15 +28,7 @@
 
 namespace {
 
-rt::ControlDecl control(const QString &id, rt::Ctl type, const QString &text = {}, const QString &parent = {})
-{
-    rt::ControlDecl c;
-    c.id = id;
-    c.type = type;
-    c.text = text;
-    c.parent = parent;
-    return c;
-}
+using rt::control;
 
 rt::WindowDecl frameDecl()
 {

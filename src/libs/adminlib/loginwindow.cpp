@@ -9,12 +9,9 @@ namespace {
 
 const QString kEmbedded = QStringLiteral("(lokalna baza danych)");
 
-rt::ControlDecl control(const QString &id, rt::Ctl type, const QString &text = {}, bool password = false)
+rt::ControlDecl field(const QString &id, rt::Ctl type, const QString &text = {}, bool password = false)
 {
-    rt::ControlDecl c;
-    c.id = id;
-    c.type = type;
-    c.text = text;
+    rt::ControlDecl c = rt::control(id, type, text);
     c.password = password;
     c.picture = type == rt::Ctl::Entry ? QStringLiteral("@s20") : QString();
     return c;
@@ -32,41 +29,41 @@ rt::WindowDecl declaration(int stage)
     switch (stage) {
     case 1:
         d.title = QStringLiteral("Pierwszy administrator systemu");
-        c.push_back(control(QStringLiteral("?INFO"), rt::Ctl::String,
+        c.push_back(field(QStringLiteral("?INFO"), rt::Ctl::String,
                             QStringLiteral("Baza danych nie ma jeszcze użytkowników. Podaj identyfikator i hasło administratora.")));
-        c.push_back(control(QStringLiteral("?PROMPT_ID"), rt::Ctl::Prompt, QStringLiteral("&Identyfikator:")));
-        c.push_back(control(QStringLiteral("?IDENTYFIKATOR"), rt::Ctl::Entry));
-        c.push_back(control(QStringLiteral("?PROMPT_H1"), rt::Ctl::Prompt, QStringLiteral("&Hasło:")));
-        c.push_back(control(QStringLiteral("?HASLO"), rt::Ctl::Entry, {}, true));
-        c.push_back(control(QStringLiteral("?PROMPT_H2"), rt::Ctl::Prompt, QStringLiteral("&Powtórz hasło:")));
-        c.push_back(control(QStringLiteral("?HASLO2"), rt::Ctl::Entry, {}, true));
+        c.push_back(field(QStringLiteral("?PROMPT_ID"), rt::Ctl::Prompt, QStringLiteral("&Identyfikator:")));
+        c.push_back(field(QStringLiteral("?IDENTYFIKATOR"), rt::Ctl::Entry));
+        c.push_back(field(QStringLiteral("?PROMPT_H1"), rt::Ctl::Prompt, QStringLiteral("&Hasło:")));
+        c.push_back(field(QStringLiteral("?HASLO"), rt::Ctl::Entry, {}, true));
+        c.push_back(field(QStringLiteral("?PROMPT_H2"), rt::Ctl::Prompt, QStringLiteral("&Powtórz hasło:")));
+        c.push_back(field(QStringLiteral("?HASLO2"), rt::Ctl::Entry, {}, true));
         break;
     case 2:
         d.title = QStringLiteral("Ustalenie hasła");
-        c.push_back(control(QStringLiteral("?INFO"), rt::Ctl::String,
+        c.push_back(field(QStringLiteral("?INFO"), rt::Ctl::String,
                             QStringLiteral("Konto nie ma jeszcze hasła. Podaj nowe hasło.")));
-        c.push_back(control(QStringLiteral("?PROMPT_H1"), rt::Ctl::Prompt, QStringLiteral("&Nowe hasło:")));
-        c.push_back(control(QStringLiteral("?HASLO"), rt::Ctl::Entry, {}, true));
-        c.push_back(control(QStringLiteral("?PROMPT_H2"), rt::Ctl::Prompt, QStringLiteral("&Powtórz hasło:")));
-        c.push_back(control(QStringLiteral("?HASLO2"), rt::Ctl::Entry, {}, true));
+        c.push_back(field(QStringLiteral("?PROMPT_H1"), rt::Ctl::Prompt, QStringLiteral("&Nowe hasło:")));
+        c.push_back(field(QStringLiteral("?HASLO"), rt::Ctl::Entry, {}, true));
+        c.push_back(field(QStringLiteral("?PROMPT_H2"), rt::Ctl::Prompt, QStringLiteral("&Powtórz hasło:")));
+        c.push_back(field(QStringLiteral("?HASLO2"), rt::Ctl::Entry, {}, true));
         break;
     default:
         d.title = QStringLiteral("Logowanie do systemu KV-Zordi");
-        c.push_back(control(QStringLiteral("?PROMPT_ID"), rt::Ctl::Prompt, QStringLiteral("&Identyfikator:")));
-        c.push_back(control(QStringLiteral("?IDENTYFIKATOR"), rt::Ctl::Entry));
-        c.push_back(control(QStringLiteral("?PROMPT_H1"), rt::Ctl::Prompt, QStringLiteral("&Hasło:")));
-        c.push_back(control(QStringLiteral("?HASLO"), rt::Ctl::Entry, {}, true));
-        c.push_back(control(QStringLiteral("?PROMPT_SERWER"), rt::Ctl::Prompt, QStringLiteral("&Serwer:")));
-        c.push_back(control(QStringLiteral("?SERWER"), rt::Ctl::Combo));
+        c.push_back(field(QStringLiteral("?PROMPT_ID"), rt::Ctl::Prompt, QStringLiteral("&Identyfikator:")));
+        c.push_back(field(QStringLiteral("?IDENTYFIKATOR"), rt::Ctl::Entry));
+        c.push_back(field(QStringLiteral("?PROMPT_H1"), rt::Ctl::Prompt, QStringLiteral("&Hasło:")));
+        c.push_back(field(QStringLiteral("?HASLO"), rt::Ctl::Entry, {}, true));
+        c.push_back(field(QStringLiteral("?PROMPT_SERWER"), rt::Ctl::Prompt, QStringLiteral("&Serwer:")));
+        c.push_back(field(QStringLiteral("?SERWER"), rt::Ctl::Combo));
         c.back().from = QStringList{kEmbedded};
-        c.push_back(control(QStringLiteral("?PROMPT_BAZA"), rt::Ctl::Prompt, QStringLiteral("&Baza danych:")));
-        c.push_back(control(QStringLiteral("?BAZA"), rt::Ctl::Entry));
+        c.push_back(field(QStringLiteral("?PROMPT_BAZA"), rt::Ctl::Prompt, QStringLiteral("&Baza danych:")));
+        c.push_back(field(QStringLiteral("?BAZA"), rt::Ctl::Entry));
         break;
     }
-    c.push_back(control(QStringLiteral("?KOMUNIKAT"), rt::Ctl::String));
-    c.push_back(control(QStringLiteral("?OK"), rt::Ctl::Button, QStringLiteral("&OK")));
+    c.push_back(field(QStringLiteral("?KOMUNIKAT"), rt::Ctl::String));
+    c.push_back(field(QStringLiteral("?OK"), rt::Ctl::Button, QStringLiteral("&OK")));
     c.back().key = rt::Key::Enter;
-    c.push_back(control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Anuluj")));
+    c.push_back(field(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Anuluj")));
     c.back().key = rt::Key::Esc;
     return d;
 }
