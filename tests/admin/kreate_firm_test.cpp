@@ -1,6 +1,6 @@
 #include "workplace_fixture.h"
 
-#include <server/company_year_procedures.h>
+#include <server/procedures.h>
 
 namespace {
 

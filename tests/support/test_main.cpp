@@ -1,5 +1,7 @@
 #include "runtime/threads.h"
 
+#include <server/server.h>
+
 #ifdef ZORDI_TEST_WIDGETS
 #include <QApplication>
 using App = QApplication;
@@ -12,11 +14,13 @@ using App = QCoreApplication;
 
 // The test's own thread is the frame's thread 1, as the program main's is; a
 // Qt application object exists so that Qt's services (SQL drivers, timers, the
-// offscreen platform) work.
+// offscreen platform) work; the stand-in server is installed once, as the
+// program main installs it.
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     App app(argc, argv);
     rt::adoptCurrentThread();
+    server::install();
     return RUN_ALL_TESTS();
 }

@@ -2,7 +2,6 @@
 
 #include <runtime/message.h>
 #include <runtime/windowmanager.h>
-#include <server/server.h>
 
 #include <QRegularExpression>
 
@@ -21,7 +20,6 @@ void setFailure(const QString &text) { t_error = {kErrServer, text}; }
 
 db::Result run(const QString &statement, const Params &params)
 {
-    server::install();
     db::Result r = db::execute(statement, params);
     if (r.ok)
         setOk();
@@ -110,7 +108,6 @@ void LOG_ADD(long recordId, const QString &kind, const QString &module, const QS
 {
     // The log never changes what the caller's last statement reported.
     const ErrorState saved = t_error;
-    server::install();
     db::execute(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, ID_REKORDU, "
                                "MODUL_OPERACJI, RODZAJ_OPERACJI, SZCZEGOLY_OPERACJI, ZRODLO, DATACZAS) "
                                "values (?, ?, ?, ?, ?, ?, ?, 'A', getdate())"),
@@ -159,7 +156,6 @@ QString LOG_DISPLAY(const QString &codeType, const QString &code)
 
 QString GETPARAMETRU(long option)
 {
-    server::install();
     const db::Result r = db::execute(
         QStringLiteral("select nazwa_wartosci from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
         {qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)});
@@ -168,7 +164,6 @@ QString GETPARAMETRU(long option)
 
 QString GETPARAMETRF(long option)
 {
-    server::install();
     const db::Result r = db::execute(
         QStringLiteral("select nazwa_wartosci from OPCJE_SYSTEMOWE where id_firmy = ? and id_lata_obrot = ? and id_opcje = ?"),
         {qlonglong(DANE_ID_FIRMY.get()), qlonglong(DANE_LATA_OBROTOWE.get()), qlonglong(option)});
@@ -177,7 +172,6 @@ QString GETPARAMETRF(long option)
 
 void PUTPARAMETRU(long option, const QString &value, long)
 {
-    server::install();
     const Params key{qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)};
     const db::Result u = db::execute(
         QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
