@@ -30,9 +30,23 @@ bool czytajFirme(long id, coredata::FirmaRecord &record);
  *  the server's text in `error`. */
 bool zapiszFirme(coredata::FirmaRecord &record, bool insert, QString &error);
 
-/** The company's record lock for the logged-in user; a refusal has been
- *  shown when it returns false. */
-bool Zablokuj_firme(long id);
+/** The text a user is shown for a refused write: a broken rule of the
+ *  database (a duplicate, a missing or still referenced row, an empty or
+ *  too long value) in Polish words saying what happened; any other server
+ *  text unchanged. */
+QString bladZapisu(const QString &serverText);
+
+/** What taking a company's record lock gave the caller. */
+enum class Blokada {
+    Odmowa,      // another user or instance holds it; the refusal has been shown
+    Ustawiona,   // the caller is one of its holders and releases it with Odblokuj_firme
+    Zastana,     // this user and instance held it already outside the company windows:
+                 // the caller may edit and leaves the lock alone
+};
+
+/** The company's record lock for the logged-in user. The server's lock goes
+ *  when the last holder of this program instance releases it. */
+Blokada Zablokuj_firme(long id);
 void Odblokuj_firme(long id);
 
 } // namespace admin

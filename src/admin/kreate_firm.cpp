@@ -79,6 +79,7 @@ private:
     bool Utworz_firme_tymczasowa(QString *error = nullptr);
     bool Usun_firme_tymczasowa();
     bool Generuj_pierwszy_rok(long year, QString &error);
+    bool wciazBezRoku();
     void pobierz();
     void pokazStrone(int page);
     void dalej();
@@ -146,7 +147,8 @@ bool ThisWindow::Utworz_firme_tymczasowa(QString *error)
             failure = ERRORCODE() ? FILEERROR() : tx.error();
     }
     if (!ok) {
-        DANE_ID_FIRMY = 0;
+        // the entry stays what it was, and so does the company it stands for
+        DANE_ID_FIRMY = m_firmy[m_wpis - 1].ID_FIRMY;
         m_tymczasowa = 0;
         if (error)
             *error = failure;
@@ -212,8 +214,13 @@ rt::Level ThisWindow::TakeAccepted()
 
 void ThisWindow::firma()
 {
-    if (m_firmy[m_wpis - 1].ID_FIRMY == kNowaFirma && !Utworz_firme_tymczasowa())
-        return;
+    if (m_firmy[m_wpis - 1].ID_FIRMY == kNowaFirma) {
+        QString error;
+        if (!Utworz_firme_tymczasowa(&error)) {
+            MSG_OST(bladZapisu(error));
+            return;
+        }
+    }
     pobierz();
     Edycja_biezacej_firmy = 2;
     rt::GlobalRequest = rt::Request::Change;
@@ -305,7 +312,7 @@ void ThisWindow::zakoncz()
             m_tymczasowa = provisionalBefore;
         }
         if (!text.isEmpty())
-            MSG_OST(text);
+            MSG_OST(bladZapisu(text));
     };
     auto call = [&](const QString &statement, const Params &params) {
         EXECSQL(statement, params);
@@ -315,6 +322,10 @@ void ThisWindow::zakoncz()
         return false;
     };
 
+    if (!tx.isActive())
+        return fail(tx.error());
+    if (!newRow && !wciazBezRoku())
+        return;
     if (newRow && !Utworz_firme_tymczasowa(&error))
         return fail(error);
     const long company = DANE_ID_FIRMY;
@@ -337,6 +348,41 @@ void ThisWindow::zakoncz()
         m_tymczasowa = 0;
     Nowa_firma_parametry = 1;
     Close();
+}
+
+// Inside the finish's transaction: the chosen company may have been
+// prepared, or deleted, by another user since the list was read. The
+// list is read again and the user chooses anew.
+bool ThisWindow::wciazBezRoku()
+{
+    const long company = DANE_ID_FIRMY;
+    EXECSQL(QStringLiteral("select count(*), (select count(*) from LATA_OBROTOWE l where l.id_firmy = f.id_firmy) "
+                           "from FIRMA f where f.id_firmy = ?"),
+            {qlonglong(company)});
+    if (ERRORCODE()) {
+        MSG_OST(bladZapisu(FILEERROR()));
+        return false;
+    }
+    NEXT(ZAPYTANIESQL);
+    const bool exists = ZAPYTANIESQL.KOL1.toLongLong() > 0;
+    if (exists && ZAPYTANIESQL.KOL2.toLongLong() == 0)
+        return true;
+    const QString name = m_firmy[m_wpis - 1].NAZWA_FIRMY;
+    MSG_INF(exists ? QStringLiteral("Firma \"%1\" ma już rok obrotowy: w tym samym czasie przygotował ją inny użytkownik. "
+                                    "Wybierz inną firmę.").arg(name)
+                   : QStringLiteral("Firmy \"%1\" nie ma już w bazie danych: w tym samym czasie usunął ją inny użytkownik. "
+                                    "Wybierz inną firmę.").arg(name));
+    if (m_tymczasowa == company)
+        m_tymczasowa = 0;
+    Wczytaj_firmy_bez_lat();
+    m_wpis = 1;
+    const int lista = ctl(QStringLiteral("?FW:NAZWA"));
+    window->setSelected(lista, m_wpis);
+    window->setValue(lista, m_firmy[0].NAZWA_FIRMY);
+    DANE_ID_FIRMY = m_firmy[0].ID_FIRMY;
+    pokazStrone(1);
+    select(lista);
+    return false;
 }
 
 bool ThisWindow::Generuj_pierwszy_rok(long year, QString &error)

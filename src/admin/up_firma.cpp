@@ -5,6 +5,8 @@
 #include <shell/shell.h>
 #include <years/years.h>
 
+#include <db/transaction.h>
+
 #include "runtime/calllog.h"
 #include "runtime/message.h"
 #include "runtime/register.h"
@@ -248,6 +250,7 @@ public:
     rt::Level Setup() override;
     rt::Level Kill() override;
     rt::Level TakeAccepted() override;
+    rt::Level TakeWindowEvent() override;
     rt::Level TakeSelected() override;
 
     FirmaRecord rekord;
@@ -261,6 +264,7 @@ private:
     void pokaz(const char *id);
     void pobierz();
     void Zapisz();
+    bool zapisz(bool nowa);
     void kalendarz(const QString &button);
     void wybierzLogo();
 
@@ -269,11 +273,16 @@ private:
 
     int m_request = 0;
     bool m_kreator = false;
-    bool m_blokada = false;          // this form set the company's lock
+    bool m_blokada = false;          // this form is one of the holders of the company's lock
+    QString m_miejsce;               // this form's claim on its company within the program
     bool m_sprawdzony = false;       // "Zapisz" passed its checks
     std::vector<Wzorzec> m_wzorce;
     int m_wzorzec = 0;
 };
+
+// One form per company in this program: a second one would save over the
+// first one's changes. Test-and-claim in one step; 0 when the claim is ours.
+QString miejsceFirmy(long id) { return QStringLiteral("Up_Firma:%1").arg(id); }
 
 rt::Level ThisWindow::Init()
 {
@@ -287,11 +296,27 @@ rt::Level ThisWindow::Init()
             MSG_OST(QStringLiteral("Błąd odczytu."));
             return rt::Level::Fatal;
         }
-        if (tryb == 1) {
-            if (!Zablokuj_firme(rekord.ID_FIRMY))
-                return rt::Level::Fatal;
+    }
+    // another user's lock is told first; the share of a lock this form took
+    // goes with it in Kill when the company's form is already open here
+    if (tryb == 1) {
+        switch (Zablokuj_firme(rekord.ID_FIRMY)) {
+        case Blokada::Odmowa:
+            return rt::Level::Fatal;
+        case Blokada::Ustawiona:
             m_blokada = true;
+            break;
+        case Blokada::Zastana:
+            break;
         }
+    }
+    if (m_request != rt::Request::Insert) {
+        const QString miejsce = miejsceFirmy(rekord.ID_FIRMY);
+        if (const int holder = rt::instance::claim(miejsce, rt::thread())) {
+            rt::post(rt::Event::GainFocus, holder);
+            return rt::Level::Fatal;
+        }
+        m_miejsce = miejsce;
     }
     rt::GlobalRequest = m_request;
     return rt::StandardWindow::Init();
@@ -339,6 +364,22 @@ rt::Level ThisWindow::Kill()
     if (m_blokada) {
         Odblokuj_firme(rekord.ID_FIRMY);
         m_blokada = false;
+    }
+    if (!m_miejsce.isEmpty()) {
+        rt::instance::release(m_miejsce, rt::thread());
+        m_miejsce.clear();
+    }
+    return level;
+}
+
+rt::Level ThisWindow::TakeWindowEvent()
+{
+    const rt::Level level = rt::StandardWindow::TakeWindowEvent();
+    // asked for again while open: the form comes forward
+    if (event() == rt::Event::GainFocus && OPENED && window) {
+        if (window->isIconized())
+            window->setIconized(false);
+        window->setActive(true);
     }
     return level;
 }
@@ -582,11 +623,8 @@ void ThisWindow::Zapisz()
     pobierz();
 
     const bool nowa = m_request == rt::Request::Insert;
-    QString error;
-    if (!zapiszFirme(rekord, nowa, error)) {
-        MSG_OST(error);
+    if (!zapisz(nowa))
         return;
-    }
     FIRMA = rekord;
     ID_NOWEJ_FIRMY = rekord.ID_FIRMY;
 
@@ -603,20 +641,42 @@ void ThisWindow::Zapisz()
             name = rekord.NAZWA_PELNA;
         DANE_NAZWA_FIRMY = name;
     }
+    Response = rt::Response::Completed;
+    Close();
+}
 
+// The record, and for a new company the server's preparation of its data:
+// all of it or none. A company whose preparation failed would be listed
+// and opened without the data every function expects of it.
+bool ThisWindow::zapisz(bool nowa)
+{
+    db::Transaction tx;
+    QString error;
+    auto failed = [&](const QString &text) {
+        tx.rollback();
+        if (nowa)
+            rekord.ID_FIRMY = 0;   // the next "Zapisz" inserts again
+        MSG_OST(bladZapisu(text));
+        return false;
+    };
+    if (!tx.isActive())
+        return failed(tx.error());
+    if (!zapiszFirme(rekord, nowa, error))
+        return failed(error);
     if (nowa) {
         const long wzorzec = m_wzorzec >= 1 ? m_wzorce[m_wzorzec - 1].id : -1;
         EXECSQL(QStringLiteral("CALL NOWA_FIRMA(?, ?, ?)"), {qlonglong(rekord.ID_FIRMY), qlonglong(wzorzec), 1});
         if (ERRORCODE())
-            MSG_OST(FILEERROR());
+            return failed(FILEERROR());
         if (wzorzec != -1) {
             EXECSQL(QStringLiteral("CALL KOPIUJ_TYPY_DOKUMENTOW(?, ?)"), {qlonglong(rekord.ID_FIRMY), qlonglong(wzorzec)});
             if (ERRORCODE())
-                MSG_OST(FILEERROR());
+                return failed(FILEERROR());
         }
     }
-    Response = rt::Response::Completed;
-    Close();
+    if (!tx.commit())
+        return failed(tx.error());
+    return true;
 }
 
 } // namespace

@@ -247,7 +247,8 @@ void eDeclarations(MainFrame &)
 
 const std::unordered_map<QString, Handler> &handlers()
 {
-    static const std::unordered_map<QString, Handler> map = {
+    // never destroyed, like the command table it serves
+    static const std::unordered_map<QString, Handler> &map = *new std::unordered_map<QString, Handler>{
         {"?1_0", [](MainFrame &) { panel(QString(), rt::Event::User + 1); }},
         {"?8_4", [](MainFrame &) { panel(QStringLiteral("2"), rt::Event::User + 2); }},
         {"?8_5", [](MainFrame &) { panel(QStringLiteral("3"), rt::Event::User + 3); }},

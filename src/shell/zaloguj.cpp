@@ -73,6 +73,7 @@ QString versionText()
 void Zaloguj(MainFrame &frame, const QString &mode)
 {
     frame.LoginFailed = 0;
+    frame.RightsApplied = 0;   // another user may log in: his rights come with his company
     const quint64 handle = frame.window ? frame.window->serial() : 0;
     GGG::APPFRAMEHWND = handle;
     QString descriptor;

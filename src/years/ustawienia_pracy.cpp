@@ -5,6 +5,8 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include <db/transaction.h>
+
 #include "runtime/message.h"
 
 namespace years::Internal {
@@ -45,13 +47,28 @@ bool potwierdzDateKsiegowania(long company, long year, long date, long periodCod
     return rt::Message(text, kCaptionInformacja, rt::Icon::Question, QStringLiteral("&OK|&Anuluj"), 1) == 1;
 }
 
-void zapiszUstawienia(long postingDate, const QString &yearName, const QString &periodName, const QString &currency)
+bool zapiszUstawienia(long postingDate, const QString &yearName, const QString &periodName, const QString &currency)
 {
+    // a year stored without its period would open the next start on a
+    // period of another year: the four go together or not at all
     const std::pair<long, QString> values[] = {
         {10, QString::number(postingDate)}, {7, yearName}, {8, periodName}, {9, currency}};
-    for (const auto &[option, value] : values)
+    db::Transaction tx;
+    for (const auto &[option, value] : values) {
         EXECSQL(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
                 {tekstSql(value), qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)});
+        if (ERRORCODE()) {
+            const QString error = FILEERROR();
+            tx.rollback();
+            MSG_OST(error);
+            return false;
+        }
+    }
+    if (!tx.commit()) {
+        MSG_OST(tx.error());
+        return false;
+    }
+    return true;
 }
 
 long dataWydruku(long postingDate)

@@ -4,6 +4,8 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include <db/transaction.h>
+
 #include "runtime/ini.h"
 #include "runtime/stdwindow.h"
 
@@ -125,26 +127,31 @@ void ThisWindow::Ustaw_firme()
     pokazDate();
 }
 
+// Whatever user option the user lacks in the company is created with its
+// default, every time the window sets up a company: a first visit cut short
+// leaves nothing half made, and an option added to the catalogue later
+// reaches users who already work. One statement in one transaction.
 void ThisWindow::Uzupelnij_opcje_uzytkownika()
 {
-    const Params key{qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get()};
-    EXECSQL(QStringLiteral("select 1 from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = ? and id_opcje = 7"), key);
-    if (NEXT(ZAPYTANIESQL))
+    const qlonglong company = DANE_ID_FIRMY.get();
+    const QString user = DANE_ID_UZYT.get();
+    db::Transaction tx;
+    // the default is the first flagged value in the order of option and value
+    EXECSQL(QStringLiteral(
+                "insert into OPCJE_UZYTKOWNIKA (id_firmy, id_opcje, id_uzyt, nazwa_wartosci) "
+                "select ?, o.id_opcje, ?, isnull((select min(d.nazwa_wartosci) from OPCJE_DOZWOLONE d "
+                "where d.id_opcje = o.id_opcje and d.domyslna = 1), '') from OPCJE o "
+                "where isnull(o.czy_sys,0) = 0 and not exists (select 1 from OPCJE_UZYTKOWNIKA u "
+                "where u.id_firmy = ? and u.id_uzyt = ? and u.id_opcje = o.id_opcje)"),
+            {company, user, company, user});
+    if (ERRORCODE()) {
+        const QString error = FILEERROR();
+        tx.rollback();
+        MSG_OST(error);
         return;
-    // every user option with its default value, the first flagged value in
-    // the order of option and value
-    EXECVAX(QStringLiteral(
-        "select o.id_opcje, (select d.nazwa_wartosci from OPCJE_DOZWOLONE d where d.id_opcje = o.id_opcje and d.domyslna = 1 "
-        "order by d.id_opcje, d.nazwa_wartosci) from OPCJE o where isnull(o.czy_sys,0) = 0 order by o.id_opcje"));
-    std::vector<std::pair<qlonglong, QString>> options;
-    while (NEXT(VAX_FK))
-        options.emplace_back(VAX_FK.num(1).toLongLong(), VAX_FK.col(2));
-    for (const auto &[id, value] : options) {
-        EXECSQL(QStringLiteral("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_opcje, id_uzyt, nazwa_wartosci) values (?, ?, ?, ?)"),
-                {key[0], id, key[1], tekstSql(value)});
-        if (ERRORCODE())
-            MSG_OST(FILEERROR());
     }
+    if (!tx.commit())
+        MSG_OST(tx.error());
 }
 
 void ThisWindow::Wczytaj_ustawienia()

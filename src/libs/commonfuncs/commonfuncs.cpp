@@ -3,7 +3,11 @@
 #include <runtime/message.h>
 #include <runtime/windowmanager.h>
 
+#include <db/transaction.h>
+
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <mutex>
 
@@ -172,13 +176,28 @@ QString GETPARAMETRF(long option)
 
 void PUTPARAMETRU(long option, const QString &value, long)
 {
+    // the working place and a few choices belong to one company; every
+    // other setting follows the user into all of his companies
+    static const long perCompany[] = {7, 8, 9, 10, 58, 70, 71};
+    const bool shared = std::find(std::begin(perCompany), std::end(perCompany), option) == std::end(perCompany);
     const Params key{qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)};
-    const db::Result u = db::execute(
-        QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
-        Params{value} + key);
-    if (u.ok && u.affected == 0)
-        db::execute(QStringLiteral("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_uzyt, id_opcje, nazwa_wartosci) values (?, ?, ?, ?)"),
-                    key + Params{value});
+    db::Transaction tx;
+    const db::Result u = shared
+        ? db::execute(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_uzyt = ? and id_opcje = ?"),
+                      {value, DANE_ID_UZYT.get(), qlonglong(option)})
+        : db::execute(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
+                      Params{value} + key);
+    if (!u.ok)
+        return;
+    const db::Result own = db::execute(
+        QStringLiteral("select count(*) from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = ? and id_opcje = ?"), key);
+    if (!own.ok)
+        return;
+    if (!own.rows.empty() && own.rows.front().value(0).toLongLong() == 0 &&
+        !db::execute(QStringLiteral("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_uzyt, id_opcje, nazwa_wartosci) values (?, ?, ?, ?)"),
+                     key + Params{value}).ok)
+        return;
+    tx.commit();
 }
 
 QString NAZWA_MIESIACA(int month, int year)

@@ -342,10 +342,20 @@ int QtView::message(const rt::MessageRequest &request)
             box->setEscapeButton(buttons.first());
         // a box of the frame's thread stops the frame; any other stops only its caller
         box->setWindowModality(gui ? Qt::WindowModal : Qt::NonModal);
-        connect(box, &QMessageBox::finished, box, [box, buttons, done, request] {
+        auto answered = std::make_shared<bool>(false);
+        auto reply = [done, answered](int button) {
+            if (!*answered) {
+                *answered = true;
+                done(button);
+            }
+        };
+        connect(box, &QMessageBox::finished, box, [box, buttons, reply, request] {
             const int index = buttons.indexOf(box->clickedButton());
-            done(index >= 0 ? index + 1 : request.defaultButton);
+            reply(index >= 0 ? index + 1 : request.defaultButton);
         });
+        // a box destroyed unanswered (its owner window closed under it)
+        // gives the waiting caller the default button
+        connect(box, &QObject::destroyed, this, [reply, request] { reply(request.defaultButton); });
         box->show();
     });
     return answer.toInt();
