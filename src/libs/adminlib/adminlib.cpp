@@ -5,6 +5,8 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <server/server.h>
 
+#include "runtime/text.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -163,9 +165,7 @@ Attempt attempt(LoginSettings &s, bool interactive)
     if (r.rows.empty())
         return {kRefused, {}};
     const long number = r.rows.front().value(0).toLongLong();
-    QString stored = r.rows.front().value(1).toString();
-    while (stored.endsWith(QLatin1Char(' ')))
-        stored.chop(1);
+    const QString stored = rt::withoutTrailingBlanks(r.rows.front().value(1).toString());
     const QString given = encoded(s.password, number);
     if (given.isEmpty() || given != stored)
         return {kRefused, {}};
