@@ -44,17 +44,6 @@ struct ControlDecl {
     QVariant initial;         // initial value
 };
 
-/** One control of a declaration; the rest of its fields keep their defaults. */
-inline ControlDecl control(const QString &id, Ctl type, const QString &text = {}, const QString &parent = {})
-{
-    ControlDecl c;
-    c.id = id;
-    c.type = type;
-    c.text = text;
-    c.parent = parent;
-    return c;
-}
-
 struct WindowDecl {
     QString title;
     int width = 0;

@@ -153,7 +153,6 @@ QString callerThreadText();
 void notifyCaller(const QString &callerThread);
 
 /** Folder and file joined with the platform's separator. */
-QString pathJoin(const QString &folder, const QString &file);
 
 // --- registration ------------------------------------------------------------
 

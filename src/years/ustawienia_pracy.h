@@ -13,8 +13,8 @@
 
 namespace years::Internal {
 
-/** The title and heading texts both settings windows open with. */
-void naglowekUstawien(rt::WindowDecl &decl);
+/** The dialog both settings windows are, with its title and heading texts. */
+rt::WindowDecl naglowekUstawien(int width, int height);
 
 /** The posting date kept inside the period's month while the date entry
  *  is locked: the last day of that month when it lies outside. */

@@ -8,8 +8,9 @@
 
 #include "runtime/ini.h"
 #include "runtime/stdwindow.h"
+#include "runtime/text.h"
+#include "runtime/toolkit.h"
 
-#include <QDir>
 
 // The working settings "Ustawienia": company, fiscal year, period, posting
 // date and currency of the working context. Modal on the frame's thread; it
@@ -20,30 +21,27 @@ namespace {
 
 rt::WindowDecl declaration()
 {
-    rt::WindowDecl d;
-    Internal::naglowekUstawien(d);
-    d.width = 260;
-    d.height = 150;
+    rt::WindowDecl d = Internal::naglowekUstawien(260, 150);
     auto &k = d.controls;
-    k.push_back(kontrolka("?PROMPT_FIRMA", rt::Ctl::Prompt, QStringLiteral("Firma")));
-    k.push_back(kontrolka("?Q:NAZWA_FIRMY", rt::Ctl::DropList));
-    k.push_back(kontrolka("?B_FIRMA", rt::Ctl::Button));
+    k.push_back(rt::control("?PROMPT_FIRMA", rt::Ctl::Prompt, QStringLiteral("Firma")));
+    k.push_back(rt::control("?Q:NAZWA_FIRMY", rt::Ctl::DropList));
+    k.push_back(rt::control("?B_FIRMA", rt::Ctl::Button));
     k.back().icon = QStringLiteral("book.ico");
-    k.push_back(kontrolka("?GR_RESZTA", rt::Ctl::Group));
-    k.push_back(kontrolka("?PROMPT_ROK", rt::Ctl::Prompt, QStringLiteral("Rok obrotowy"), "?GR_RESZTA"));
-    k.push_back(kontrolka("?KR:NAZWA", rt::Ctl::DropList, {}, "?GR_RESZTA"));
-    k.push_back(kontrolka("?B_ROK", rt::Ctl::Button, {}, "?GR_RESZTA"));
+    k.push_back(rt::control("?GR_RESZTA", rt::Ctl::Group));
+    k.push_back(rt::control("?PROMPT_ROK", rt::Ctl::Prompt, QStringLiteral("Rok obrotowy"), "?GR_RESZTA"));
+    k.push_back(rt::control("?KR:NAZWA", rt::Ctl::DropList, {}, "?GR_RESZTA"));
+    k.push_back(rt::control("?B_ROK", rt::Ctl::Button, {}, "?GR_RESZTA"));
     k.back().icon = QStringLiteral("book.ico");
-    k.push_back(kontrolka("?PROMPT_OKRES", rt::Ctl::Prompt, QStringLiteral("Okres obrotowy"), "?GR_RESZTA"));
-    k.push_back(kontrolka("?DOK:NAZWA", rt::Ctl::DropList, {}, "?GR_RESZTA"));
-    k.push_back(kontrolka("?PROMPT_DATA", rt::Ctl::Prompt, QStringLiteral("Data księgowania"), "?GR_RESZTA"));
-    k.push_back(kontrolka("?DANE_DATA_BIEZACA", rt::Ctl::Spin, {}, "?GR_RESZTA"));
+    k.push_back(rt::control("?PROMPT_OKRES", rt::Ctl::Prompt, QStringLiteral("Okres obrotowy"), "?GR_RESZTA"));
+    k.push_back(rt::control("?DOK:NAZWA", rt::Ctl::DropList, {}, "?GR_RESZTA"));
+    k.push_back(rt::control("?PROMPT_DATA", rt::Ctl::Prompt, QStringLiteral("Data księgowania"), "?GR_RESZTA"));
+    k.push_back(rt::control("?DANE_DATA_BIEZACA", rt::Ctl::Spin, {}, "?GR_RESZTA"));
     k.back().picture = QStringLiteral("@d6-");
-    k.push_back(kontrolka("?B_DANE_DATA_BIEZACA", rt::Ctl::Button, QStringLiteral("..."), "?GR_RESZTA"));
-    k.push_back(kontrolka("?PROMPT_WALUTA", rt::Ctl::Prompt, QStringLiteral("Aktywna waluta"), "?GR_RESZTA"));
-    k.push_back(kontrolka("?WAL:SYM_WALUTY", rt::Ctl::DropList, {}, "?GR_RESZTA"));
+    k.push_back(rt::control("?B_DANE_DATA_BIEZACA", rt::Ctl::Button, QStringLiteral("..."), "?GR_RESZTA"));
+    k.push_back(rt::control("?PROMPT_WALUTA", rt::Ctl::Prompt, QStringLiteral("Aktywna waluta"), "?GR_RESZTA"));
+    k.push_back(rt::control("?WAL:SYM_WALUTY", rt::Ctl::DropList, {}, "?GR_RESZTA"));
     k.back().columns = QStringList{QStringLiteral("Symbol"), QStringLiteral("Nazwa")};
-    k.push_back(kontrolka("?B_OK", rt::Ctl::Button, QStringLiteral("OK")));
+    k.push_back(rt::control("?B_OK", rt::Ctl::Button, QStringLiteral("OK")));
     k.back().key = rt::Key::F10;
     return d;
 }
@@ -55,7 +53,7 @@ struct RokWiersz {
 
 class ThisWindow : public rt::StandardWindow {
 public:
-    ThisWindow() : rt::StandardWindow(opcjeOkna(QStringLiteral("Ustawienie_daty")), declaration()) {}
+    ThisWindow() : rt::StandardWindow(rt::frameOptions(QStringLiteral("Ustawienie_daty")), declaration()) {}
 
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
@@ -91,7 +89,7 @@ rt::Level ThisWindow::Setup()
     m_firmy = Lista_firm.get();
     std::vector<rt::Row> rows;
     for (size_t i = 0; i < m_firmy.size(); ++i) {
-        rows.push_back(wiersz({m_firmy[i].NAZWA_FIRMY}));
+        rows.push_back(rt::row({m_firmy[i].NAZWA_FIRMY}));
         if (m_firmy[i].ID_FIRMY == DANE_ID_FIRMY.get())
             m_firma = int(i) + 1;
     }
@@ -211,7 +209,7 @@ void ThisWindow::Wczytaj_lata()
     std::vector<rt::Row> rows;
     int sel = 0;
     for (size_t i = 0; i < m_lata.size(); ++i) {
-        rows.push_back(wiersz({m_lata[i].nazwa}));
+        rows.push_back(rt::row({m_lata[i].nazwa}));
         if (!sel && m_lata[i].nazwa == DANE_LATA_OBROT_NAZWA.get())
             sel = int(i) + 1;
     }
@@ -265,7 +263,7 @@ void ThisWindow::pokazOkresy(bool fromPostingDate)
     const auto okresy = DOZWOLONE_OKRESY_KOL.get();
     std::vector<rt::Row> rows;
     for (size_t i = 0; i < okresy.size(); ++i) {
-        rows.push_back(wiersz({okresy[i].NAZWA}));
+        rows.push_back(rt::row({okresy[i].NAZWA}));
         if (okresy[i].DATA == DANE_DATA_OKRESU.get() && !m_okres)
             m_okres = int(i) + 1;
     }
@@ -297,7 +295,7 @@ void ThisWindow::Dopasuj_date_ksiegowania()
 
 void ThisWindow::pokazDate()
 {
-    window->setValue(ctl(QStringLiteral("?DANE_DATA_BIEZACA")), dataTekst(DANE_DATA_BIEZACA));
+    window->setValue(ctl(QStringLiteral("?DANE_DATA_BIEZACA")), coredata::dayText(DANE_DATA_BIEZACA));
 }
 
 rt::Level ThisWindow::TakeAccepted()
@@ -327,7 +325,7 @@ rt::Level ThisWindow::TakeAccepted()
         Dopasuj_date_ksiegowania();
     } else if (id == QLatin1String("?DANE_DATA_BIEZACA")) {
         // a text that is no date leaves the date as it was
-        const long d = dataZTekstu(window->valueText(field()));
+        const long d = coredata::dayFromText(window->valueText(field()));
         if (d)
             DANE_DATA_BIEZACA = d;
         pokazDate();
@@ -386,17 +384,14 @@ void ThisWindow::Zapisz_ustawienia()
     Internal::zapiszUstawienia(DANE_DATA_BIEZACA, DANE_LATA_OBROT_NAZWA, okres.NAZWA, DANE_AKTYWNA_WALUTA);
     DANE_DATA_OKRESU = okres.DATA;
 
-    QString folder = GGG::CUINSTANCE.get();
-    while (folder.endsWith(QLatin1Char(' ')))
-        folder.chop(1);
-    rt::ini::put(folder + QDir::separator() + QStringLiteral("zodivar.ini"), QStringLiteral("uzytkownik"),
+    rt::ini::put(rt::joinPath(GGG::CUINSTANCE.get(), QStringLiteral("zodivar.ini")), QStringLiteral("uzytkownik"),
                  QStringLiteral("firma"), firma.NAZWA_FIRMY);
 
     Ramka_aplikacji.setStatus(2, QStringLiteral("Użytkownik: ") + DANE_ID_UZYT.get());
     Ramka_aplikacji.setStatus(3, QStringLiteral("Firma: ") + (DANE_CZY_WERSJA_BUDZET.get() ? firma.NAZWA_FIRMY : DANE_NAZWA_FIRMY.get()));
     Ramka_aplikacji.setStatus(4, QStringLiteral("Rok obrotowy: ") + DANE_LATA_OBROT_NAZWA.get());
     Ramka_aplikacji.setStatus(5, QStringLiteral("Okres obrotowy: ") + okres.NAZWA);
-    Ramka_aplikacji.setStatus(6, QStringLiteral("Data księgowania: ") + dataTekst(DANE_DATA_BIEZACA));
+    Ramka_aplikacji.setStatus(6, QStringLiteral("Data księgowania: ") + coredata::dayText(DANE_DATA_BIEZACA));
     Ramka_aplikacji.setStatus(7, QStringLiteral("BD: ") + GGG::BAZA.get().trimmed() + QStringLiteral(", Serwer: ") +
                                      GGG::SERWER.get().trimmed());
 

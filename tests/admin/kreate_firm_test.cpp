@@ -122,12 +122,12 @@ TEST_F(KreateFirmTest, FinishRefusesAMissingNameAndWrongDates)
     auto w = startWizard();
     d.press(w, "?B_DALEJ");
     const QString start = d.value(w, "?P_ROKU");
-    const long p = years::dataZTekstu(start);
+    const long p = coredata::dayFromText(start);
     struct Case { QString name, first, last, message; } cases[] = {
-        {"", start, years::dataTekst(p + 364), "Podaj nazwę roku obrotowego."},
+        {"", start, coredata::dayText(p + 364), "Podaj nazwę roku obrotowego."},
         {"2024", start, start, "Błędnie podany zakres dat początku i końca roku."},
-        {"2024", start, years::dataTekst(p + 563), "Błędnie podany zakres dat początku i końca roku."},
-        {"2024", years::dataTekst(p + 10), start, "Błędnie podany zakres dat początku i końca roku."},
+        {"2024", start, coredata::dayText(p + 563), "Błędnie podany zakres dat początku i końca roku."},
+        {"2024", coredata::dayText(p + 10), start, "Błędnie podany zakres dat początku i końca roku."},
     };
     for (const auto &c : cases) {
         d.type(w, "?NAZWA_R", c.name);
@@ -146,7 +146,7 @@ TEST_F(KreateFirmTest, FinishRefusesAMissingNameAndWrongDates)
     // 562 days are accepted
     d.type(w, "?NAZWA_R", "2024");
     d.type(w, "?P_ROKU", start);
-    d.type(w, "?K_ROKU", years::dataTekst(p + 562));
+    d.type(w, "?K_ROKU", coredata::dayText(p + 562));
     d.press(w, "?B_DALEJ");
     d.press(w, "?B_DALEJ");
     d.waitClosed(w);

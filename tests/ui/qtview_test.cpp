@@ -4,6 +4,7 @@
 #include "runtime/events.h"
 #include "runtime/message.h"
 #include "runtime/threads.h"
+#include "runtime/toolkit.h"
 #include "runtime/windowmanager.h"
 
 #include <QApplication>

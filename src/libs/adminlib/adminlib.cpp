@@ -4,6 +4,8 @@
 #include <db/transaction.h>
 #include <libs/commonfuncs/commonfuncs.h>
 
+#include "runtime/text.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
@@ -282,9 +284,7 @@ Attempt attempt(LoginSettings &s, bool interactive)
     if (r.rows.empty())
         return {kRefused, {}};
     const long number = r.rows.front().value(0).toLongLong();
-    QString stored = r.rows.front().value(1).toString();
-    while (stored.endsWith(QLatin1Char(' ')))
-        stored.chop(1);
+    const QString stored = rt::withoutTrailingBlanks(r.rows.front().value(1).toString());
     const Verdict verdict = verify(s.password, number, stored);
     if (verdict == Verdict::Refused)
         return {kRefused, {}};

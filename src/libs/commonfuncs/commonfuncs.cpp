@@ -1,6 +1,7 @@
 #include "commonfuncs.h"
 
 #include <runtime/message.h>
+#include <runtime/text.h>
 #include <runtime/windowmanager.h>
 
 #include <db/transaction.h>
@@ -148,9 +149,7 @@ QString LOG_DISPLAY(const QString &codeType, const QString &code)
         {QStringLiteral("X"), QStringLiteral("Usunięcie logu")},
     };
     // Codes compare exactly, case included; trailing blanks of the fixed-width column do not count.
-    QString c = code;
-    while (c.endsWith(QLatin1Char(' ')))
-        c.chop(1);
+    const QString c = rt::withoutTrailingBlanks(code);
     if (codeType == QLatin1String("M"))
         return modules.value(c, QStringLiteral("Pozostałe"));
     if (codeType == QLatin1String("R"))

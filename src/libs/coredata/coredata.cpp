@@ -19,6 +19,26 @@ long toDayNumber(const QDate &date)
 
 long today() { return toDayNumber(QDate::currentDate()); }
 
+QString dayText(long day)
+{
+    const QDate d = fromDayNumber(day);
+    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+}
+
+long dayFromText(const QString &text)
+{
+    const QString t = text.trimmed();
+    QDate d = QDate::fromString(t, QStringLiteral("dd-MM-yyyy"));
+    if (!d.isValid())
+        d = QDate::fromString(t, QStringLiteral("d-M-yyyy"));
+    return toDayNumber(d);
+}
+
+QVariant sqlText(const QString &text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
 namespace {
 
 struct ContextValues {
