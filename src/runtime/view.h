@@ -2,6 +2,8 @@
 
 #include "window.h"
 
+#include <QDate>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,14 @@ struct FileDialogRequest {
     int thread = 0;
 };
 
+/** A calendar the caller opens at a place of the screen (window units of
+ *  the frame) to choose one date. */
+struct DateRequest {
+    QPoint at;
+    QDate date;               // shown first; invalid = today
+    int thread = 0;
+};
+
 /** What a view offers besides observing windows. Every call may come from any
  *  thread and blocks only its caller. */
 class View : public WindowObserver {
@@ -37,6 +47,8 @@ public:
     virtual int message(const MessageRequest &request) = 0;
     /** Returns the chosen file, or an empty text when the user cancelled. */
     virtual QString fileDialog(const FileDialogRequest &request) = 0;
+    /** The date the user chose; the request's own date when cancelled. */
+    virtual QDate chooseDate(const DateRequest &request) { return request.date; }
     virtual void showHelp(const QString &file, const QString &topic) {}
     /** The frame's menu opens (F10 on the frame's thread). */
     virtual void openMenu() {}

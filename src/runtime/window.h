@@ -42,6 +42,9 @@ struct ControlDecl {
     QString icon;
     QString tip;
     QVariant initial;         // initial value
+    /** Layout hint: the field a button stands beside, where the button does
+     *  not follow it directly (the view places it at the field's right). */
+    QString belongsTo;
 };
 
 struct WindowDecl {

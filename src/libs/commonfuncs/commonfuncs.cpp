@@ -1,6 +1,8 @@
 #include "commonfuncs.h"
 
 #include <runtime/message.h>
+#include <runtime/picture.h>
+#include <runtime/view.h>
 #include <runtime/text.h>
 #include <runtime/windowmanager.h>
 
@@ -250,7 +252,18 @@ long KALENDARZ(int x, int y, long date)
         std::lock_guard l(g_hookMutex);
         hook = g_kalendarz;
     }
-    return hook ? hook(x, y, date) : date;
+    if (hook)
+        return hook(x, y, date);
+    rt::View *v = rt::view();
+    if (!v)
+        return date;
+    rt::DateRequest request;
+    request.at = QPoint(x, y);
+    request.date = rt::fromDayNumber(date);
+    request.thread = rt::thread();
+    const QDate chosen = v->chooseDate(request);
+    // a calendar closed without a choice keeps the date it was given
+    return chosen.isValid() ? rt::toDayNumber(chosen) : date;
 }
 
 void setKalendarzHook(KalendarzHook hook)

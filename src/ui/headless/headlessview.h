@@ -36,6 +36,8 @@ public:
     void windowClosed(const rt::WindowPtr &w) override;
     int message(const rt::MessageRequest &request) override;
     QString fileDialog(const rt::FileDialogRequest &request) override;
+    /** Answers with the next scripted date, or the request's own (a cancel). */
+    QDate chooseDate(const rt::DateRequest &request) override;
     void showHelp(const QString &file, const QString &topic) override;
     void openMenu() override;
 
@@ -49,6 +51,8 @@ public:
     std::vector<MessageRecord> messageHistory() const;
     void scriptFileDialog(const QString &answer);
     std::vector<rt::FileDialogRequest> fileDialogs() const;
+    void scriptDate(const QDate &answer);
+    std::vector<rt::DateRequest> dateRequests() const;
     int menuOpened() const;
     std::vector<std::pair<QString, QString>> helpShown() const;
     /** When set, every box is answered at once with its default button. */
@@ -74,6 +78,8 @@ private:
     std::vector<MessageRecord> m_history;
     std::deque<QString> m_fileAnswers;
     std::vector<rt::FileDialogRequest> m_fileDialogs;
+    std::deque<QDate> m_dateAnswers;
+    std::vector<rt::DateRequest> m_dateRequests;
     std::vector<std::pair<QString, QString>> m_help;
     int m_menuOpened = 0;
     quint64 m_nextId = 0;
