@@ -3,9 +3,13 @@
 // Companies and their administration: what the other subsystems call.
 // Declarations only.
 
+#include "prn_raport.h"
+
 #include <libs/coredata/records.h>
 
 #include <QString>
+
+#include <vector>
 
 /** Registers every window procedure of companies, fiscal years and the
  *  working settings by name, and their stand-in server procedures. Called
@@ -55,3 +59,21 @@ namespace admin {
 /** The id the database gave the last insert on this thread's connection; 0 when none. */
 long nowyIdentyfikator();
 } // namespace admin
+
+namespace admin {
+
+/** One row of RAPORT_KZS: a debit account and a credit account with their
+ *  balances (decimal text), printed side by side. */
+struct RaportKzsRow {
+    QString TEKST1, TEKST2, TEKST3, TEKST4;
+};
+
+/** The zero-balance report of the rows in RAPORT_KZS, on the caller's thread,
+ *  after the caller's print protocol. */
+void Prn_Raport_KZS(const QString &title);
+
+} // namespace admin
+
+/** The rows of the next zero-balance report. The calling thread's own, like
+ *  DANE_OPIS_PRN: the check fills it and prints it on its thread. */
+inline thread_local std::vector<admin::RaportKzsRow> RAPORT_KZS;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reportpages.h"
 #include "window.h"
 
 #include <QDate>
@@ -40,6 +41,10 @@ struct DateRequest {
     int thread = 0;
 };
 
+/** How the user left a report's previewer: closed it, chose to print, or had
+ *  the pages mailed or saved as a PDF. */
+enum class PreviewAnswer { Closed, Print, MailPdf, SavePdf };
+
 /** What a view offers besides observing windows. Every call may come from any
  *  thread and blocks only its caller. */
 class View : public WindowObserver {
@@ -52,6 +57,18 @@ public:
     virtual void showHelp(const QString &file, const QString &topic) {}
     /** The frame's menu opens (F10 on the frame's thread). */
     virtual void openMenu() {}
+
+    /** A report's pages in the previewer; blocks its caller until the
+     *  previewer closes. Without a previewer nothing is shown. */
+    virtual PreviewAnswer previewReport(const ReportDocument &document, int thread)
+    {
+        return PreviewAnswer::Closed;
+    }
+    /** The pages to the printer, through the system's print dialog (copies,
+     *  printer); false when the user cancelled it or nothing could print. */
+    virtual bool printReport(const ReportDocument &document, int thread) { return false; }
+    /** The pages as a PDF file; false when it could not be written. */
+    virtual bool writePdf(const ReportDocument &document, const QString &path) { return false; }
 };
 
 /** The view of the process. Without one, message boxes answer their default

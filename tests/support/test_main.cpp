@@ -5,6 +5,9 @@
 #ifdef ZORDI_TEST_WIDGETS
 #include <QApplication>
 using App = QApplication;
+#elif defined(ZORDI_TEST_GUI)
+#include <QGuiApplication>
+using App = QGuiApplication;
 #else
 #include <QCoreApplication>
 using App = QCoreApplication;

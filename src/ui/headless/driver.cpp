@@ -240,4 +240,24 @@ MessageRecord Driver::expectMessage(const QString &textPart, int button)
     return box;
 }
 
+ReportRecord Driver::waitReport(int n)
+{
+    std::vector<ReportRecord> seen;
+    const bool ok = m_view.waitUntil([&] {
+        seen = m_view.reports();
+        return int(seen.size()) >= n || m_view.pendingMessage();
+    }, m_timeout);
+    if (int(seen.size()) >= n)
+        return seen[size_t(n - 1)];
+    if (ok)
+        failOnUnexpectedBox();
+    fail(QStringLiteral("report %1 was not finished (%2 so far)").arg(n).arg(seen.size()));
+}
+
+void Driver::tick(const rt::WindowPtr &w, int n)
+{
+    for (int i = 0; i < n && w->isOpen(); ++i)
+        post(w, rt::Event::Timer);
+}
+
 } // namespace ui

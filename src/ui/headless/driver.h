@@ -63,6 +63,14 @@ public:
     bool noMessagePending() const { return !m_view.pendingMessage(); }
     std::vector<MessageRecord> messages() const { return m_view.messageHistory(); }
 
+    /** The reports finished so far: previewed, printed or written as PDF. */
+    std::vector<ReportRecord> reports() const { return m_view.reports(); }
+    /** Waits until the `n`-th report (1-based) has been finished. */
+    ReportRecord waitReport(int n = 1);
+    /** `n` ticks of the window's timer, each handled before the next (while
+     *  the tests step the timers themselves). */
+    void tick(const rt::WindowPtr &w, int n = 1);
+
     HeadlessView &view() { return m_view; }
     int timeout() const { return m_timeout; }
 
