@@ -16,6 +16,8 @@ void registerCompanyYearProcedures()
         registerProcedure(QStringLiteral("NOWA_FIRMA"), Internal::NOWA_FIRMA);
         registerProcedure(QStringLiteral("KOPIUJ_TYPY_DOKUMENTOW"), Internal::KOPIUJ_TYPY_DOKUMENTOW);
         registerProcedure(QStringLiteral("NOWY_ROK"), Internal::NOWY_ROK);
+        registerProcedure(QStringLiteral("TG_DEL_LOG"), Internal::TG_DEL_LOG);
+        registerProcedure(QStringLiteral("OBSLUGA_KONFIG_BROW"), Internal::OBSLUGA_KONFIG_BROW);
     });
 }
 
