@@ -6,6 +6,8 @@
 
 #include "workplace_fixture.h"
 
+#include <admin/drzewo_filtrow.h>
+
 #include "runtime/popup.h"
 
 class LogTest : public WorkplaceTest {
@@ -53,11 +55,18 @@ protected:
     QStringList szczegoly(const rt::WindowPtr &w) { return d.column(w, QStringLiteral("?LIST1"), 7); }
 
     /** Chooses an entry of the pop-up menu that the last action opened. */
-    void wybierzZMenu(int entry)
+    void wybierzZMenu(const rt::WindowPtr &owner, int entry)
     {
         auto menu = d.waitWindow(QStringLiteral("POPUP"));
         d.press(menu, QStringLiteral("?POPUP%1").arg(entry));
         d.waitClosed(menu);
+        uspokoj(owner);
+    }
+    /** Waits also for what the window posted itself while it handled the last action. */
+    void uspokoj(const rt::WindowPtr &w)
+    {
+        d.settle(w);
+        d.settle(w);
     }
 
     long adam = 0, ewa = 0, alfa = 0, beta = 0, alfa2026 = 0, alfa2025 = 0, beta2026 = 0;

@@ -107,7 +107,7 @@ TEST_F(UzytkownikLogTest, ColumnLayoutIsKeptForTheUser)
     auto w = otworz();
     d.focus(w, "?LIST1");
     d.key(w, admin::kPrawyPrzyciskMyszy);
-    wybierzZMenu(1);
+    wybierzZMenu(w, 1);
     auto dlg = d.waitWindow("Konfiguracja kolumn");
     EXPECT_EQ(d.value(dlg, "?SZER8"), "400");
     d.type(dlg, "?SZER1", "99");
