@@ -5,7 +5,10 @@
 
 #include "prn_raport.h"
 
+#include <libs/commonfuncs/filtr.h>
 #include <libs/coredata/records.h>
+
+#include <cstdint>
 
 #include <QString>
 
@@ -56,6 +59,19 @@ void Odblokuj_firme(long id);
 } // namespace admin
 
 namespace admin {
+
+/** The activity log "Aktywność użytkowników", on a thread of its own. */
+void Uzytkownik_log();
+/** The quick filter of the activity log, on the caller's thread: the filter
+ *  of "Wykonaj", or an empty one when the dialog was left otherwise. */
+filtr::Filter Log_Szybki_Filtr();
+/** The purge of the activity log, on the caller's thread: 1 when the user
+ *  confirmed and the purge was sent to the server (also when it failed). */
+std::uint8_t Log_usun();
+/** Forgets what the log windows keep for the run of the program: the quick
+ *  filter's last settings and the activity log's filter tree. */
+void zapomnijUstawieniaLogu();
+
 /** The id the database gave the last insert on this thread's connection; 0 when none. */
 long nowyIdentyfikator();
 } // namespace admin

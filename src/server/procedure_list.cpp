@@ -17,6 +17,8 @@ const std::vector<ProcedureEntry> &procedureList()
         {"NOWA_FIRMA", NOWA_FIRMA},
         {"KOPIUJ_TYPY_DOKUMENTOW", KOPIUJ_TYPY_DOKUMENTOW},
         {"NOWY_ROK", NOWY_ROK},
+        {"TG_DEL_LOG", TG_DEL_LOG},
+        {"OBSLUGA_KONFIG_BROW", OBSLUGA_KONFIG_BROW},
     };
     return list;
 }

@@ -33,6 +33,8 @@ db::Result QBV_KartotekaSemaforPoloz(const db::Params &args);
 db::Result NOWA_FIRMA(const db::Params &args);
 db::Result KOPIUJ_TYPY_DOKUMENTOW(const db::Params &args);
 db::Result NOWY_ROK(const db::Params &args);
+db::Result TG_DEL_LOG(const db::Params &args);
+db::Result OBSLUGA_KONFIG_BROW(const db::Params &args);
 
 /** This program instance as the server knows its clients: host name and process id. */
 QString hostName();

@@ -479,13 +479,30 @@ QStringList documentIndexes()
     return list;
 }
 
+// Saved filter trees of the log browses, one row per tree row, keyed by
+// company, user identifier, browse id and the configuration's name. The
+// condition is kept as column, operator code and value, never as SQL text.
+// Version 3 brought the table.
+QStringList filterTreeTables()
+{
+    return {QStringLiteral(
+        "create table if not exists KONFIGURACJE_DRZEWA_FILTROW ("
+        " id_firmy integer not null, identyfikator varchar(8) not null, id_przegladarki integer not null,"
+        " nazwa varchar(50) not null, lp integer not null, display varchar(100) not null default '',"
+        " ikona integer not null default 1, poziom integer not null default 0, pole varchar(50) not null default '',"
+        " wartosc varchar(50) not null default '', warunek varchar(3) not null default '',"
+        " primary key (id_firmy, identyfikator, id_przegladarki, nazwa, lp))")};
+}
+
 } // namespace
 
-int schemaVersion() { return 2; }
+int schemaVersion() { return 3; }
 
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
     if (fromVersion < 2 && !execAll(db, documentIndexes(), error))
+        return false;
+    if (fromVersion < 3 && !execAll(db, filterTreeTables(), error))
         return false;
     return true;
 }
@@ -511,7 +528,7 @@ bool createSchema(QSqlDatabase &db, QString &error, bool withCollations)
             current.clear();
         }
     }
-    if (!execAll(db, statements + documentIndexes(), error))
+    if (!execAll(db, statements + documentIndexes() + filterTreeTables(), error))
         return false;
     QSqlQuery q(db);
     const char *views[][2] = {{"ROZRACHUNEK_ZORDI_V", "ROZRACHUNEK"},

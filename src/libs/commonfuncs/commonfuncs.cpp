@@ -124,9 +124,9 @@ void LOG_ADD(long recordId, const QString &kind, const QString &module, const QS
     t_error = saved;
 }
 
-QString LOG_DISPLAY(const QString &codeType, const QString &code)
+const std::vector<std::pair<QString, QString>> &LOG_KODY(const QString &codeType)
 {
-    static const QHash<QString, QString> modules = {
+    static const std::vector<std::pair<QString, QString>> modules = {
         {QStringLiteral("SYS"), QStringLiteral("System")},
         {QStringLiteral("PLA"), QStringLiteral("Plan kont")},
         {QStringLiteral("URZ"), QStringLiteral("Urzędy")},
@@ -143,19 +143,28 @@ QString LOG_DISPLAY(const QString &codeType, const QString &code)
         {QStringLiteral("PRZ"), QStringLiteral("Przelewy")},
         {QStringLiteral("VAT"), QStringLiteral("Rejestr VAT")},
     };
-    static const QHash<QString, QString> kinds = {
+    static const std::vector<std::pair<QString, QString>> kinds = {
         {QStringLiteral("P"), QStringLiteral("Poprawianie")},
         {QStringLiteral("Z"), QStringLiteral("Zatwierdzanie")},
         {QStringLiteral("D"), QStringLiteral("Dodawanie")},
         {QStringLiteral("U"), QStringLiteral("Usuwanie")},
         {QStringLiteral("X"), QStringLiteral("Usunięcie logu")},
     };
+    static const std::vector<std::pair<QString, QString>> none;
+    return codeType == QLatin1String("M") ? modules : codeType == QLatin1String("R") ? kinds : none;
+}
+
+QString LOG_DISPLAY(const QString &codeType, const QString &code)
+{
     // Codes compare exactly, case included; trailing blanks of the fixed-width column do not count.
     const QString c = rt::withoutTrailingBlanks(code);
+    for (const auto &[known, display] : LOG_KODY(codeType))
+        if (known == c)
+            return display;
     if (codeType == QLatin1String("M"))
-        return modules.value(c, QStringLiteral("Pozostałe"));
+        return QStringLiteral("Pozostałe");
     if (codeType == QLatin1String("R"))
-        return kinds.value(c, QStringLiteral("Inne operacje"));
+        return QStringLiteral("Inne operacje");
     return QString();
 }
 

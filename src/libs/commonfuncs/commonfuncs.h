@@ -12,6 +12,8 @@
 #include <QVariantList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 using Params = db::Params;
 
@@ -61,6 +63,9 @@ void MSG_OST(const QString &text);
 void LOG_ADD(long recordId, const QString &kind, const QString &module, const QString &details);
 /** Display text of a module ("M") or kind ("R") code, up to 50 characters. */
 QString LOG_DISPLAY(const QString &codeType, const QString &code);
+/** The known codes of a code type with their texts, in the log's order; any
+ *  other code shows as "Pozostałe" (modules) or "Inne operacje" (kinds). */
+const std::vector<std::pair<QString, QString>> &LOG_KODY(const QString &codeType);
 
 // --- user settings and company parameters ---
 /** The user's setting for the current company (DANE_ID_FIRMY, DANE_ID_UZYT); "" when missing. */

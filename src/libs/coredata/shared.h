@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QString>
+
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -69,6 +73,41 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::vector<T> m_rows;
+};
+
+/** One row of a filter tree (`FD:`): depth 0 is the root, a negative depth
+ *  the same depth shown collapsed. POLE names a column of the browse's fixed
+ *  list, WARUNEK an operator code of the filter's fixed list, WARTOSC the
+ *  plain value: the three never become statement text. */
+struct FiltrDrzewoRow {
+    QString DISPLAY;          // up to 100
+    std::uint8_t IKONA = 1;
+    long POZIOM = 0;
+    long LP = 0;
+    QString POLE;             // up to 50
+    QString WARTOSC;          // up to 50
+    QString WARUNEK;          // up to 3 in the exchange, 2 in a browse's tree
+};
+
+/** `GGG:FILTR_DRZEWO_UNI`: the exchange of whole trees, one per browse id. */
+class FiltrDrzewoUni {
+public:
+    std::vector<FiltrDrzewoRow> get(long browse) const
+    {
+        std::lock_guard l(m_mutex);
+        auto it = m_trees.find(browse);
+        return it == m_trees.end() ? std::vector<FiltrDrzewoRow>{} : it->second;
+    }
+    void set(long browse, std::vector<FiltrDrzewoRow> rows)
+    {
+        std::lock_guard l(m_mutex);
+        m_trees[browse] = std::move(rows);
+    }
+    void clear(long browse) { set(browse, {}); }
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<long, std::vector<FiltrDrzewoRow>> m_trees;
 };
 
 } // namespace coredata
