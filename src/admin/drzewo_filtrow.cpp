@@ -1,4 +1,5 @@
 #include "drzewo_filtrow.h"
+#include <runtime/toolkit.h>
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/commonfuncs/drzewo.h>

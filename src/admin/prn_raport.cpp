@@ -1,4 +1,5 @@
 #include "prn_raport.h"
+#include <runtime/toolkit.h>
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>

@@ -1,4 +1,5 @@
 #include "drzewo.h"
+#include <runtime/toolkit.h>
 
 #include "commonfuncs.h"
 

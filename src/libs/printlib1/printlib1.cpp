@@ -1,4 +1,5 @@
 #include "printlib1.h"
+#include <runtime/toolkit.h>
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
