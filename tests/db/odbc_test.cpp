@@ -7,7 +7,7 @@
 namespace {
 
 // The same runners through Qt's ODBC driver and unixODBC, with the SQLite
-// ODBC driver standing in for the server (which cannot load our collations).
+// ODBC driver standing in for the server (a client without our functions).
 class Odbc : public DbTest {
 protected:
     void SetUp() override
@@ -19,7 +19,7 @@ protected:
             d.setDatabaseName(path);
             ASSERT_TRUE(d.open());
             QString error;
-            ASSERT_TRUE(server::createSchema(d, error, false)) << error.toStdString();
+            ASSERT_TRUE(server::createSchema(d, error)) << error.toStdString();
             ASSERT_TRUE(server::seed(d, error)) << error.toStdString();
             d.close();
         }
