@@ -119,7 +119,7 @@ void ThisWindow::Wczytaj_firmy_bez_lat()
 {
     m_firmy.clear();
     EXECSQL(QStringLiteral("select f.id_firmy, f.nazwa from FIRMA f where f.id_firmy<>0 AND not exists(select 1 from "
-                           "LATA_OBROTOWE l where l.id_firmy=f.id_firmy) order by f.nazwa"));
+                           "LATA_OBROTOWE l where l.id_firmy=f.id_firmy) order by f.nazwa collate PL"));
     while (NEXT(ZAPYTANIESQL))
         m_firmy.push_back({ZAPYTANIESQL.KOL2.trimmed().left(50), long(ZAPYTANIESQL.KOL1.toLongLong())});
     m_firmy.push_back({QStringLiteral("<nowa firma>"), kNowaFirma});

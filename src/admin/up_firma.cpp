@@ -398,7 +398,7 @@ void ThisWindow::Wczytaj_formy_wlasnosci()
 void ThisWindow::Wczytaj_wzorce()
 {
     m_wzorce = {{QStringLiteral("<Bez wzorca>"), -1}};
-    EXECVAX(QStringLiteral("select id_firmy, nazwa from FIRMA where zordi = 1 and id_firmy <> ? order by nazwa"),
+    EXECVAX(QStringLiteral("select id_firmy, nazwa from FIRMA where zordi = 1 and id_firmy <> ? order by nazwa collate PL"),
             {qlonglong(wlasnyId())});
     while (NEXT(VAX_FK))
         m_wzorce.push_back({VAX_FK.col(2).trimmed().left(49), long(VAX_FK.num(1).toLongLong())});

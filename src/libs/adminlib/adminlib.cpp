@@ -96,7 +96,14 @@ struct Cost {
     size_t memoryKiB = 0;
     bool operator==(const Cost &) const = default;
 };
-const Cost kCurrentCost{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024};
+const Cost kDefaultCost{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024};
+Cost g_cost = kDefaultCost;   // under g_mutex
+
+Cost currentCost()
+{
+    std::lock_guard l(g_mutex);
+    return g_cost;
+}
 constexpr size_t kTagBytes = 16;
 
 QByteArray unpadded64(const unsigned char *data, size_t size)
@@ -184,7 +191,7 @@ Verdict verify(const QString &plain, long userNumber, const QString &stored)
         const QString again = encodeWith(plain, userNumber, *cost);
         if (again.isEmpty() || again != stored)
             return Verdict::Refused;
-        return *cost == kCurrentCost ? Verdict::Current : Verdict::Outdated;
+        return *cost == currentCost() ? Verdict::Current : Verdict::Outdated;
     }
     if (stored.startsWith(QLatin1String("$a2id$"))) {
         const QString again = legacyEncoding(plain, userNumber);
@@ -389,8 +396,14 @@ void GetNuveloTicket(QString &ticket)
 
 long EncodePWD(const QString &plain, QString &out, long userNumber, long)
 {
-    out = encodeWith(plain, userNumber, kCurrentCost);
+    out = encodeWith(plain, userNumber, currentCost());
     return out.isEmpty() ? 0 : 1;
 }
 
 void setEncodePWDFailure(bool fail) { g_encodeFails = fail; }
+
+void setPasswordCost(unsigned long long passes, size_t memoryKiB)
+{
+    std::lock_guard l(g_mutex);
+    g_cost = passes == 0 || memoryKiB == 0 ? kDefaultCost : Cost{passes, memoryKiB};
+}

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 #include <functional>
 
 /** Called first at start; prepares nothing the program depends on. */
@@ -60,8 +62,14 @@ void GetNuveloTicket(QString &ticket);
 /** Encodes a password for storage in UZYTKOWNIK_FK.HASLOS (at most 80
  *  characters): Argon2id over the text with a salt from the user number and
  *  the database's own random value, so equal (text, number) always give equal
- *  output and users with one password differ. Returns 1 on success, 0 on
- *  failure (`out` then empty). The plain text is never stored or logged. */
+ *  output and users with one password differ. The text has the standard form
+ *  "$argon2id$v=19$m=<KiB>,t=<passes>,p=1$<salt>$<hash>"; a stored value of
+ *  another cost still logs in and is encoded again at that log-in. Returns 1
+ *  on success, 0 on failure (`out` then empty). The plain text is never
+ *  stored or logged. */
 long EncodePWD(const QString &plain, QString &out, long userNumber, long reserved = 0);
 /** Tests: make the next encodings fail. */
 void setEncodePWDFailure(bool fail);
+/** The cost of new encodings (passes, memory in KiB); 0, 0 restores the
+ *  default (2 passes over 64 MiB). */
+void setPasswordCost(unsigned long long passes, size_t memoryKiB);
