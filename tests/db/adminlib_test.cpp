@@ -55,8 +55,9 @@ TEST_F(Login, GoodAndBadPasswords)
         EXPECT_EQ(d.isEmpty(), !c.ok);
         const auto shown = takeMessages();
         EXPECT_EQ(shown.size(), c.ok ? 0u : 1u);
-        if (!c.ok && !shown.empty())
+        if (!c.ok && !shown.empty()) {
             EXPECT_EQ(shown.front().caption, kCaptionOstrzezenie);
+        }
     }
 }
 
