@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 /** Registers every window procedure of companies, fiscal years and the
  *  working settings by name, and their stand-in server procedures. Called
  *  once at start, before the first window opens. */
@@ -23,6 +25,10 @@ void Kreate_Firm(const QString &callerThread);
  *  Edycja_biezacej_firmy 1 (frame) or 2 (wizard) for the company
  *  DANE_ID_FIRMY. Answers in GlobalResponse. */
 void Up_Firma();
+/** The same with the caller's mode (1 the frame, 2 the wizard) given to this
+ *  form alone: two forms started at once cannot take each other's mode from
+ *  the program-wide Edycja_biezacej_firmy. */
+void Up_Firma(std::uint8_t tryb);
 
 /** The company record by its key. */
 bool czytajFirme(long id, coredata::FirmaRecord &record);
