@@ -245,7 +245,11 @@ struct Wzorzec {
 
 class ThisWindow : public rt::StandardWindow {
 public:
-    ThisWindow() : rt::StandardWindow(rt::frameOptions(QStringLiteral("Up_Firma"), QStringLiteral("?CANCEL")), declaration()) {}
+    explicit ThisWindow(std::uint8_t tryb)
+        : rt::StandardWindow(rt::frameOptions(QStringLiteral("Up_Firma"), QStringLiteral("?CANCEL")), declaration()),
+          m_trybWywolania(tryb)
+    {
+    }
 
     rt::Level Init() override;
     rt::Level Setup() override;
@@ -273,6 +277,7 @@ private:
     long wlasnyId() const { return rekord.ID_FIRMY == 0 && m_request == rt::Request::Insert ? -1 : rekord.ID_FIRMY; }
 
     int m_request = 0;
+    std::uint8_t m_trybWywolania = 0;   // the caller's mode given to this form alone; 0 = the program-wide one
     bool m_kreator = false;
     bool m_blokada = false;          // this form is one of the holders of the company's lock
     QString m_miejsce;               // this form's claim on its company within the program
@@ -281,14 +286,15 @@ private:
     int m_wzorzec = 0;
 };
 
-// One form per company in this program: a second one would save over the
-// first one's changes. Test-and-claim in one step; 0 when the claim is ours.
+// One editing form per company in this program: a second one would save
+// over the first one's changes. Test-and-claim in one step; 0 when the claim is ours.
 QString miejsceFirmy(long id) { return QStringLiteral("Up_Firma:%1").arg(id); }
 
 rt::Level ThisWindow::Init()
 {
     m_request = rt::GlobalRequest;
-    const std::uint8_t tryb = Edycja_biezacej_firmy.exchange(0);
+    const std::uint8_t wspolny = Edycja_biezacej_firmy.exchange(0);
+    const std::uint8_t tryb = m_trybWywolania ? m_trybWywolania : wspolny;
     rekord = FIRMA;
     if (tryb == 1 || tryb == 2) {
         m_request = rt::Request::Change;
@@ -311,7 +317,7 @@ rt::Level ThisWindow::Init()
             break;
         }
     }
-    if (m_request != rt::Request::Insert) {
+    if (m_request == rt::Request::Change) {
         const QString miejsce = miejsceFirmy(rekord.ID_FIRMY);
         if (const int holder = rt::instance::claim(miejsce, rt::thread())) {
             rt::post(rt::Event::GainFocus, holder);
@@ -684,7 +690,12 @@ bool ThisWindow::zapisz(bool nowa)
 
 void Up_Firma()
 {
-    ThisWindow w;
+    Up_Firma(0);
+}
+
+void Up_Firma(std::uint8_t tryb)
+{
+    ThisWindow w(tryb);
     rt::GlobalResponse = w.Run();
 }
 

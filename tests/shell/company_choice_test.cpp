@@ -111,8 +111,9 @@ TEST_F(ShellTest, CompanyWithoutFiscalYearOffersOne)
         EXPECT_EQ(years, c.yearMade ? 1 : 0);
         EXPECT_EQ(DANE_LATA_OBROTOWE.get() != 0, c.yearMade);
         EXPECT_EQ(DOZWOLONE_OKRESY_KOL.size(), c.yearMade ? 13u : DOZWOLONE_OKRESY_KOL.size());
-        if (c.ribbonOff == 0)
+        if (c.ribbonOff == 0) {
             EXPECT_EQ(Odpowiedz_rok_obrotowy.get(), c.answer);
+        }
     }
 }
 

@@ -147,8 +147,9 @@ TEST_F(FrameEventsTest, ResumeInEmergencyModeReloadsOptionsAndPeriods)
         toFrame(rt::Event::Resume);
         EXPECT_EQ(rt::calllog::lines().contains(QStringLiteral("LADUJOPERACJEDODATKOWE")), c.reloads) << c.emergency;
         EXPECT_EQ(DOZWOLONE_OKRESY_KOL.size(), c.reloads ? 13u : 0u) << c.emergency;
-        if (c.reloads)
+        if (c.reloads) {
             EXPECT_TRUE(d.disabled(frameWindow, QStringLiteral("?4"))) << "the year's menus stay disabled";
+        }
     }
     EXPECT_TRUE(d.noMessagePending());
 }
