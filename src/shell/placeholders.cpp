@@ -86,9 +86,9 @@ rt::WindowDecl declaration(const QString &title, const QString &what, std::vecto
     return d;
 }
 
-rt::FrameOptions options(const QString &procedure, int pieces)
+rt::FrameOptions options(const QString &procedure, int flags)
 {
-    return rt::frameOptions(procedure, QStringLiteral("?Cancel"), pieces);
+    return rt::frameOptions(procedure, QStringLiteral("?Cancel"), flags);
 }
 
 constexpr int kToolWindow = rt::Frame::Guarded | rt::Frame::Registered;
