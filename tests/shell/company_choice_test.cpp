@@ -103,6 +103,9 @@ TEST_F(ShellTest, CompanyWithoutFiscalYearOffersOne)
             if (!c.yearMade)
                 return;
             auto years = d.waitWindow(QStringLiteral("Lata_Obrotowe"));
+            EXPECT_EQ(d.text(years, QStringLiteral("?INFO")),
+                      "W tej wersji programu ta funkcja jest dostępna w uproszczonej postaci.")
+                << "the user reads what the window is, not the procedure behind it";
             d.press(years, QStringLiteral("?Dodaj"));
             d.press(years, QStringLiteral("?Cancel"));
             confirmSettings();

@@ -85,10 +85,11 @@ TEST_F(DispatchTest, IrregularStartsOfTheTable)
 
 TEST_F(DispatchTest, ElectronicDocumentsHoldTheFrame)
 {
+    rt::calllog::clear();
     d.press(frameWindow, "?2_01");
     auto edok = d.waitWindow(QStringLiteral("EDOKVIEW"));
     EXPECT_EQ(edok->thread(), frameThread);
-    EXPECT_EQ(d.text(edok, "?PARAMETRY"), "Parametry: \"0\", \"0\"");
+    EXPECT_TRUE(rt::calllog::lines().contains("EFilingLib EDOKVIEW(0, 0)")) << rt::calllog::lines().join(" / ").toStdString();
     choose(QStringLiteral("?2_3"));
     d.settle(edok);
     EXPECT_EQ(d.findWindow(QStringLiteral("KSIEGOWANIE_DOKUMENTOW")), nullptr);

@@ -1,6 +1,7 @@
 #include "menu_fixture.h"
 
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 
 // The frame's reactions to the events other threads and the view send it:
 // the call to come forward, a size change told to the information panel,
@@ -60,13 +61,7 @@ TEST_F(FrameEventsTest, UserEvent1025BringsEveryRegisteredWindowForward)
     const QStringList tools{QStringLiteral("Narzedzie_A"), QStringLiteral("Narzedzie_B"), QStringLiteral("Narzedzie_C")};
     for (const QString &name : tools)
         rt::procedures::add(name, [name](const QString &, const QString &, const QString &) {
-            rt::FrameOptions o;
-            o.procedure = name;
-            o.guarded = true;
-            o.registered = true;
-            rt::WindowDecl decl;
-            decl.title = name;
-            rt::StandardWindow w(o, decl);
+            rt::StandardWindow w(rt::frameOptions(name, {}, rt::Frame::Guarded | rt::Frame::Registered), rt::windowDecl(name, 0, 0));
             w.Run();
         });
     startFrame();

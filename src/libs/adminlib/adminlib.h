@@ -38,6 +38,18 @@ struct LoginSettings {
     bool cancelled = false;
 };
 
+/** The identifier as the log-in takes it: without the blanks around it. */
+QString userIdentifier(const QString &typed);
+/** Why a typed user identifier cannot be taken, in words for the user; empty
+ *  when it can. It is never cut: more than 8 characters, or a tab, a new line,
+ *  NUL or any other character that does not show, is refused. */
+QString identifierRefusal(const QString &typed);
+/** The first administrator's identifier: as above, and not empty. */
+QString administratorRefusal(const QString &typed);
+/** Why a new password typed twice cannot be taken; empty when it can. */
+enum class EmptyPassword { Allowed, Refused };
+QString newPasswordRefusal(const QString &password, const QString &repeat, EmptyPassword empty);
+
 /** The dialog itself: shows the fields of `settings`, lets the user fill them
  *  and returns false on cancel. `stage` says which question is asked:
  *  0 log-in, 1 first administrator, 2 new password. `message` is the refusal
