@@ -24,6 +24,15 @@ struct ReportFont {
     bool bold = false;
     bool italic = false;
     bool operator==(const ReportFont &) const = default;
+
+    static ReportFont arial(int size, bool bold = false, bool italic = false)
+    {
+        ReportFont f;
+        f.size = size;
+        f.bold = bold;
+        f.italic = italic;
+        return f;
+    }
 };
 
 /** One thing drawn on a page. A line is horizontal when its height is 0 and
