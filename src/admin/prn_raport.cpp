@@ -398,6 +398,7 @@ rt::ReportDocument Prn_Raport::finishedPages()
 {
     m_engine->endPage();
     rt::ReportDocument doc = m_engine->document();
+    doc.title = title150();
     doc.fillPageCount();
     doc.copies = m_copies;
     return doc;
@@ -421,8 +422,6 @@ void Prn_Raport::finishPreview(bool escPending)
         print = answer == rt::PreviewAnswer::Print;
         if (answer == rt::PreviewAnswer::MailPdf)
             GGG::EMAILPDFSAVEAS = 1;
-        else if (answer == rt::PreviewAnswer::SavePdf)
-            GGG::EMAILPDFSAVEAS = 2;
     }
     const int mail = GGG::EMAILPDFSAVEAS.get();
     if (mail == 1 || mail == 2) {

@@ -80,6 +80,7 @@ struct ReportPage {
 /** The pages of one report run: what the previewer shows and the printer gets. */
 struct ReportDocument {
     QString job;               // the print job's name
+    QString title;             // the report's title, for the previewer's caption
     Orientation orientation = Orientation::Portrait;
     int copies = 1;
     std::vector<ReportPage> pages;

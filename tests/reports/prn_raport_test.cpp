@@ -3,31 +3,13 @@
 
 #include "report_fixture.h"
 
-#include "runtime/ini.h"
+#include "support/pdfpages.h"
 
-#include <QProcess>
-#include <QRegularExpression>
+#include "runtime/ini.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Konta wykazujące niezerowe saldo");
-
-/** The page count of a PDF file, as poppler's pdfinfo reads it. */
-int pdfPages(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {file});
-    if (p.waitForFinished(10000) && p.exitCode() == 0) {
-        const auto m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
-                           .match(QString::fromUtf8(p.readAllStandardOutput()));
-        return m.hasMatch() ? m.captured(1).toInt() : -1;
-    }
-    // without poppler-utils: the page objects of the file itself
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
-}
 
 class FrameTest : public ReportTest {
 protected:
@@ -157,7 +139,6 @@ TEST_F(FrameTest, WhatTheUserChoosesInThePreview)
         {rt::PreviewAnswer::Closed, {ui::ReportRecord::Preview}, 0},
         {rt::PreviewAnswer::Print, {ui::ReportRecord::Preview, ui::ReportRecord::Print}, 0},
         {rt::PreviewAnswer::MailPdf, {ui::ReportRecord::Preview, ui::ReportRecord::Pdf}, 1},
-        {rt::PreviewAnswer::SavePdf, {ui::ReportRecord::Preview, ui::ReportRecord::Pdf}, 2},
     };
     for (const auto &c : cases) {
         const size_t before = d.reports().size();
