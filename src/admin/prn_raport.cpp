@@ -397,7 +397,9 @@ void Prn_Raport::note(const QString &text, const QString &caption)
 rt::ReportDocument Prn_Raport::finishedPages()
 {
     m_engine->endPage();
-    rt::ReportDocument doc = m_engine->document();
+    // the engine is done with its pages: they move, so a long report is not copied
+    rt::ReportDocument doc = std::move(m_engine->document());
+    m_engine->discard();
     doc.title = title150();
     doc.fillPageCount();
     doc.copies = m_copies;
