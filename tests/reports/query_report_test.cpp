@@ -169,10 +169,14 @@ TEST_F(QueryReportTest, AFailingRowStatementIsShownAndTheReportStillEnds)
 
 TEST_F(QueryReportTest, NoCompanyNoReport)
 {
-    struct Case { bool broken; const char *warning; } cases[] = {{false, nullptr}, {true, "Record Retrieval Error"}};
+    struct Case { bool broken; bool printer; const char *warning; const char *note; } cases[] = {
+        {false, false, nullptr, "Nothing to Preview."},
+        {false, true, nullptr, "Nothing to Print."},
+        {true, false, "Record Retrieval Error", "Nothing to Preview."},
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.broken);
-        DANE_OPIS_PRN.clear();
+        SCOPED_TRACE(c.note);
+        DANE_DRUKARKA_EKRAN = c.printer ? 0 : 1;
         if (c.broken)
             sql(QStringLiteral("alter table FIRMA rename to FIRMA_ODLOZONA"));
         else
@@ -187,7 +191,8 @@ TEST_F(QueryReportTest, NoCompanyNoReport)
         }
         const ui::MessageRecord note = d.waitMessage();
         EXPECT_EQ(note.request.caption, QStringLiteral("NOTE..."));
-        EXPECT_EQ(note.request.text, QStringLiteral("Nothing to Preview."));
+        EXPECT_EQ(note.request.text, QLatin1String(c.note));
+        EXPECT_EQ(note.request.icon, rt::Icon::Information);
         d.answer(note, 1);
         EXPECT_TRUE(d.waitThreadEnded(t));
         EXPECT_TRUE(d.reports().empty());
