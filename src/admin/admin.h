@@ -3,12 +3,16 @@
 // Companies and their administration: what the other subsystems call.
 // Declarations only.
 
+#include "prn_raport.h"
+
 #include <libs/commonfuncs/filtr.h>
 #include <libs/coredata/records.h>
 
 #include <cstdint>
 
 #include <QString>
+
+#include <vector>
 
 /** Registers every window procedure of companies, fiscal years and the
  *  working settings by name, and their stand-in server procedures. Called
@@ -33,9 +37,23 @@ bool czytajFirme(long id, coredata::FirmaRecord &record);
  *  the server's text in `error`. */
 bool zapiszFirme(coredata::FirmaRecord &record, bool insert, QString &error);
 
-/** The company's record lock for the logged-in user; a refusal has been
- *  shown when it returns false. */
-bool Zablokuj_firme(long id);
+/** The text a user is shown for a refused write: a broken rule of the
+ *  database (a duplicate, a missing or still referenced row, an empty or
+ *  too long value) in Polish words saying what happened; any other server
+ *  text unchanged. */
+QString bladZapisu(const QString &serverText);
+
+/** What taking a company's record lock gave the caller. */
+enum class Blokada {
+    Odmowa,      // another user or instance holds it; the refusal has been shown
+    Ustawiona,   // the caller is one of its holders and releases it with Odblokuj_firme
+    Zastana,     // this user and instance held it already outside the company windows:
+                 // the caller may edit and leaves the lock alone
+};
+
+/** The company's record lock for the logged-in user. The server's lock goes
+ *  when the last holder of this program instance releases it. */
+Blokada Zablokuj_firme(long id);
 void Odblokuj_firme(long id);
 
 } // namespace admin
@@ -57,3 +75,21 @@ void zapomnijUstawieniaLogu();
 /** The id the database gave the last insert on this thread's connection; 0 when none. */
 long nowyIdentyfikator();
 } // namespace admin
+
+namespace admin {
+
+/** One row of RAPORT_KZS: a debit account and a credit account with their
+ *  balances (decimal text), printed side by side. */
+struct RaportKzsRow {
+    QString TEKST1, TEKST2, TEKST3, TEKST4;
+};
+
+/** The zero-balance report of the rows in RAPORT_KZS, on the caller's thread,
+ *  after the caller's print protocol. */
+void Prn_Raport_KZS(const QString &title);
+
+} // namespace admin
+
+/** The rows of the next zero-balance report. The calling thread's own, like
+ *  DANE_OPIS_PRN: the check fills it and prints it on its thread. */
+inline thread_local std::vector<admin::RaportKzsRow> RAPORT_KZS;

@@ -1,13 +1,11 @@
 #include "admin.h"
 
-#include <server/company_year_procedures.h>
 #include <years/years.h>
 
 #include "runtime/register.h"
 
 void registerAdminYearsProcedures()
 {
-    server::registerCompanyYearProcedures();
     rt::procedures::add(QStringLiteral("Kreate_Firm"),
                         [](const QString &caller, const QString &, const QString &) { admin::Kreate_Firm(caller); });
     rt::procedures::add(QStringLiteral("Up_Firma"), [](const QString &, const QString &, const QString &) { admin::Up_Firma(); });

@@ -3,7 +3,9 @@
 #include "dialect.h"
 #include "statementcache.h"
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QVariant>
 #include <QString>
 
 #include <functional>
@@ -56,6 +58,9 @@ public:
     /** This connection's prepared statements and translated texts. */
     Internal::StatementCache &statements() { return m_statements; }
     bool isOpen() const { return m_db.isOpen(); }
+    /** Values read once per connection (the database's own settings); they
+     *  go with the connection. */
+    QHash<QString, QVariant> &remembered() { return m_remembered; }
     /** The reason the last opening failed on this thread. */
     static QString lastOpenError();
 
@@ -70,6 +75,7 @@ private:
     Dialect m_dialect;
     QString m_error;
     Internal::StatementCache m_statements;
+    QHash<QString, QVariant> m_remembered;
     friend struct ConnectionOpener;
 };
 

@@ -267,6 +267,24 @@ std::optional<EventMsg> waitEventFor(int ms)
 
 EventMsg waitEvent() { return *waitEventFor(-1); }
 
+std::vector<EventMsg> takeEvents(const std::function<bool(const EventMsg &)> &match)
+{
+    std::vector<EventMsg> out;
+    auto rec = tCurrent;
+    if (!rec)
+        return out;
+    std::lock_guard lock(rec->mutex);
+    for (auto it = rec->queue.begin(); it != rec->queue.end();) {
+        if (match(*it)) {
+            out.push_back(std::move(*it));
+            it = rec->queue.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return out;
+}
+
 void waitForUserEvent(int userEvent)
 {
     for (;;) {

@@ -51,6 +51,10 @@ std::vector<int> liveThreads();
 EventMsg waitEvent();
 std::optional<EventMsg> waitEventFor(int milliseconds);
 
+/** Takes out of the calling thread's queue, in order, every event that
+ *  `match` picks (keys typed ahead, events of a window that has closed). */
+std::vector<EventMsg> takeEvents(const std::function<bool(const EventMsg &)> &match);
+
 /** The local wait of a caller for its child: every event is taken and dropped
  *  until `userEvent` arrives. */
 void waitForUserEvent(int userEvent = 0x400);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "reportpages.h"
 #include "window.h"
 
+#include <QDate>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +33,18 @@ struct FileDialogRequest {
     int thread = 0;
 };
 
+/** A calendar the caller opens at a place of the screen (window units of
+ *  the frame) to choose one date. */
+struct DateRequest {
+    QPoint at;
+    QDate date;               // shown first; invalid = today
+    int thread = 0;
+};
+
+/** How the user left a report's previewer: closed it, chose to print, or had
+ *  the pages mailed or saved as a PDF. */
+enum class PreviewAnswer { Closed, Print, MailPdf, SavePdf };
+
 /** What a view offers besides observing windows. Every call may come from any
  *  thread and blocks only its caller. */
 class View : public WindowObserver {
@@ -37,9 +52,23 @@ public:
     virtual int message(const MessageRequest &request) = 0;
     /** Returns the chosen file, or an empty text when the user cancelled. */
     virtual QString fileDialog(const FileDialogRequest &request) = 0;
+    /** The date the user chose; the request's own date when cancelled. */
+    virtual QDate chooseDate(const DateRequest &request) { return request.date; }
     virtual void showHelp(const QString &file, const QString &topic) {}
     /** The frame's menu opens (F10 on the frame's thread). */
     virtual void openMenu() {}
+
+    /** A report's pages in the previewer; blocks its caller until the
+     *  previewer closes. Without a previewer nothing is shown. */
+    virtual PreviewAnswer previewReport(const ReportDocument &document, int thread)
+    {
+        return PreviewAnswer::Closed;
+    }
+    /** The pages to the printer, through the system's print dialog (copies,
+     *  printer); false when the user cancelled it or nothing could print. */
+    virtual bool printReport(const ReportDocument &document, int thread) { return false; }
+    /** The pages as a PDF file; false when it could not be written. */
+    virtual bool writePdf(const ReportDocument &document, const QString &path) { return false; }
 };
 
 /** The view of the process. Without one, message boxes answer their default

@@ -3,6 +3,8 @@
 #include "standins.h"
 #include "view.h"
 
+#include <algorithm>
+#include <atomic>
 #include <deque>
 
 namespace rt {
@@ -11,7 +13,16 @@ thread_local WindowManager *tCurrent = nullptr;
 // Events that arrived for a window lower in this thread's stack while an inner
 // window's loop ran; they are handed over when that window's loop resumes.
 thread_local std::deque<EventMsg> tDeferred;
+std::atomic<bool> g_timersStepped{false};
 } // namespace
+
+void WindowManager::setTimersStepped(bool on) { g_timersStepped = on; }
+
+void WindowManager::setTimer(int hundredths)
+{
+    m_timer = std::max(0, hundredths);
+    m_nextTick = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timer * 10);
+}
 
 WindowManager::WindowManager() = default;
 WindowManager::~WindowManager()
@@ -102,6 +113,19 @@ Level WindowManager::Ask()
         if (it != tDeferred.end()) {
             m = std::move(*it);
             tDeferred.erase(it);
+        } else if (m_timer > 0 && !g_timersStepped) {
+            const auto now = std::chrono::steady_clock::now();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_nextTick - now).count();
+            // the GUI thread's widgets are kept alive also when every tick is late
+            auto got = waitEventFor(int(std::max<long long>(hasPump() ? 1 : 0, left)));
+            if (got) {
+                m = std::move(*got);
+            } else {
+                // a tick missed while the window was busy is not made up for
+                m_nextTick = std::max(m_nextTick + std::chrono::milliseconds(m_timer * 10), now);
+                m.event = Event::Timer;
+                m.window = window ? window->serial() : 0;
+            }
         } else {
             m = waitEvent();
         }

@@ -4,6 +4,7 @@
 #include "threads.h"
 #include "window.h"
 
+#include <chrono>
 #include <map>
 
 namespace rt {
@@ -50,6 +51,15 @@ public:
     void Open(const WindowDecl &decl, const QString &procedure);
     /** Posts an event to this window (on its own thread's queue). */
     void Post(int event, int control = 0);
+    /** The window's timer in hundredths of a second; 0 stops it. While it
+     *  runs, the loop hands the window Event::Timer whenever the time has
+     *  come, between the other events. */
+    void setTimer(int hundredths);
+    int timer() const { return m_timer; }
+    /** Tests step the timers themselves: while on, no timer ticks by itself
+     *  and a tick is an Event::Timer posted to the window. */
+    static void setTimersStepped(bool on);
+
     /** Ends the event loop: posts the close request. */
     void Close() { Post(Event::CloseWindow); }
 
@@ -100,6 +110,8 @@ private:
     bool m_completionCancelled = false;
     WindowManager *m_outer = nullptr;
     std::vector<EventMsg> m_pending;  // synthesised by pressKey, handled next
+    int m_timer = 0;
+    std::chrono::steady_clock::time_point m_nextTick;
 };
 
 } // namespace rt

@@ -28,6 +28,8 @@ bool createSchema(QSqlDatabase &db, QString &error, bool withCollations = true);
 /** Brings a database written by an older version to `schemaVersion()`
  *  (inside the caller's transaction). */
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error);
+/** A new random value for the salts of the password encoding. */
+QString newPasswordPepper();
 /** The seed rows the program needs to run. */
 bool seed(QSqlDatabase &db, QString &error);
 
@@ -44,6 +46,9 @@ using Procedure = std::function<db::Result(const db::Params &args)>;
 void registerProcedure(const QString &name, Procedure procedure);
 bool hasProcedure(const QString &name);
 void unregisterProcedure(const QString &name);
+/** Back to the server's own procedures: a procedure a test put in place of
+ *  one of them, or added, is gone. */
+void resetProcedures();
 /** Runs a registered procedure; an unknown name fails with the server's wording. */
 db::Result callProcedure(const db::Call &call);
 

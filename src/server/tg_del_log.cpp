@@ -1,5 +1,4 @@
 #include "clock.h"
-#include "company_year_procedures.h"
 #include "procedures.h"
 #include "server.h"
 

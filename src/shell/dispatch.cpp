@@ -12,6 +12,7 @@
 #include "runtime/events.h"
 #include "runtime/message.h"
 #include "runtime/register.h"
+#include "runtime/text.h"
 #include "runtime/threads.h"
 
 #include <QDir>
@@ -233,10 +234,8 @@ void eDeclarations(MainFrame &)
     if (rt::Message(QStringLiteral("Czy chcesz uruchomić moduł e-Deklaracji?"), QStringLiteral("KV-Zordi: Pytanie"),
                     rt::Icon::Question, QStringLiteral("&Tak|&Nie"), 1) != 1)
         return;
-    QString way = FUNCVAY(QStringLiteral("select nazwa_wartosci from OPCJE_SYSTEMOWE where id_firmy = ? and id_lata_obrot = ? and id_opcje = 306"),
-                          {qlonglong(DANE_ID_FIRMY.get()), qlonglong(DANE_LATA_OBROTOWE.get())});
-    while (way.endsWith(QLatin1Char(' ')))
-        way.chop(1);
+    const QString way = rt::withoutTrailingBlanks(FUNCVAY(QStringLiteral("select nazwa_wartosci from OPCJE_SYSTEMOWE where id_firmy = ? and id_lata_obrot = ? and id_opcje = 306"),
+                          {qlonglong(DANE_ID_FIRMY.get()), qlonglong(DANE_LATA_OBROTOWE.get())}));
     if (way == QLatin1String("do bazy")) {
         Uruchom_eDeklaracje();
         return;
@@ -247,7 +246,8 @@ void eDeclarations(MainFrame &)
 
 const std::unordered_map<QString, Handler> &handlers()
 {
-    static const std::unordered_map<QString, Handler> map = {
+    // never destroyed, like the command table it serves
+    static const std::unordered_map<QString, Handler> &map = *new std::unordered_map<QString, Handler>{
         {"?1_0", [](MainFrame &) { panel(QString(), rt::Event::User + 1); }},
         {"?8_4", [](MainFrame &) { panel(QStringLiteral("2"), rt::Event::User + 2); }},
         {"?8_5", [](MainFrame &) { panel(QStringLiteral("3"), rt::Event::User + 3); }},

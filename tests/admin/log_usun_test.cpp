@@ -1,6 +1,6 @@
 #include "log_fixture.h"
 
-#include <server/company_year_procedures.h>
+#include <server/procedures.h>
 
 #include <QMutex>
 
@@ -11,7 +11,6 @@ protected:
     void SetUp() override
     {
         LogTest::SetUp();
-        server::registerCompanyYearProcedures();
         wpis(adam, alfa, alfa2026, "SYS", "I", QStringLiteral("stary"), "2026-03-01 08:00:00");
         wpis(adam, alfa, alfa2026, "SYS", "I", QStringLiteral("na granicy"), "2026-03-02 10:00:00");
         wpis(adam, alfa, alfa2026, "SYS", "I", QStringLiteral("nowy"), "2026-03-03 08:00:00");

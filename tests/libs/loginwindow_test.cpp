@@ -1,6 +1,7 @@
 #include <libs/adminlib/adminlib.h>
 #include <libs/adminlib/loginwindow.h>
 
+#include "support/embedded.h"
 #include "ui/headless/driver.h"
 
 #include <QTemporaryDir>
@@ -24,8 +25,7 @@ long login(QString &descriptor)
 // made, a wrong password is refused in the window, the right one logs in.
 TEST(LoginWindow, FirstAdministratorThenRefusalThenLogIn)
 {
-    QTemporaryDir home;
-    qputenv("ZORDI_HOME", home.path().toUtf8());
+    testsupport::EmbeddedHome home;
     ui::HeadlessView view;
     view.install();
     ui::Driver d(view);

@@ -193,7 +193,6 @@ TEST_F(DispatchTest, FailedReloginEndsTheProgram)
     choose(QStringLiteral("?1_2"));
     EXPECT_TRUE(d.waitThreadEnded(frameThread));
     EXPECT_EQ(exitCode.load(), 0);
-    rt::setHaltHandler({});
 }
 
 TEST_F(DispatchTest, EDeclarationsTakeTheWayOfOption306)

@@ -4,6 +4,7 @@
 
 #include "runtime/events.h"
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 
 namespace {
 
@@ -21,10 +22,7 @@ rt::ControlDecl field(const QString &id, rt::Ctl type, const QString &text = {},
 // entry per field, the refusal of the previous attempt, OK and cancel.
 rt::WindowDecl declaration(int stage)
 {
-    rt::WindowDecl d;
-    d.modal = true;
-    d.width = 220;
-    d.height = 120;
+    rt::WindowDecl d = rt::dialogDecl({}, 220, 120);
     auto &c = d.controls;
     switch (stage) {
     case 1:
@@ -71,15 +69,9 @@ rt::WindowDecl declaration(int stage)
 class LoginWindow : public rt::StandardWindow {
 public:
     LoginWindow(int stage, LoginSettings &s, const QString &message)
-        : rt::StandardWindow(options(), declaration(stage)), m_stage(stage), m_settings(s), m_message(message)
+        : rt::StandardWindow(rt::frameOptions(QStringLiteral("LoginApp"), QStringLiteral("?Cancel")), declaration(stage)),
+          m_stage(stage), m_settings(s), m_message(message)
     {
-    }
-    static rt::FrameOptions options()
-    {
-        rt::FrameOptions o;
-        o.procedure = QStringLiteral("LoginApp");
-        o.closeButton = QStringLiteral("?Cancel");
-        return o;
     }
     rt::Level Setup() override
     {

@@ -72,7 +72,9 @@ const std::vector<std::pair<QString, QString>> &LOG_KODY(const QString &codeType
 QString GETPARAMETRU(long option);
 /** The company parameter for the current company and fiscal year; "" when missing. */
 QString GETPARAMETRF(long option);
-/** Stores the user's setting for the current company (insert or update). */
+/** Stores the user's setting: options 7, 8, 9, 10, 58, 70 and 71 for the
+ *  current company only, every other one in each of the user's companies
+ *  that has it, and the current company's row is created when missing. */
 void PUTPARAMETRU(long option, const QString &value, long reserved = 0);
 
 // --- texts ---

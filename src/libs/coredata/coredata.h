@@ -22,6 +22,10 @@ namespace coredata {
 QDate fromDayNumber(long day);        // invalid QDate for 0 or less
 long toDayNumber(const QDate &date);  // 0 for an invalid date
 long today();                         // today's day number
+/** A day as every window shows it: 31-12-2013; empty for no date. */
+QString dayText(long day);
+/** 0 when the text is no date of the form dd-mm-yyyy (or d-m-yyyy). */
+long dayFromText(const QString &text);
 } // namespace coredata
 
 using coredata::Shared;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -10,14 +11,33 @@
 
 namespace coredata {
 
+/** Puts every value of the working context (every Shared and SharedList of
+ *  the program, whichever library declares it) back to the value it started
+ *  with, and clears this thread's print description lines. Run between two
+ *  sessions of work in one process: the tests run it before each test. */
+void resetWorkingContext();
+
+namespace Internal {
+/** Each Shared and SharedList enters here at its construction and leaves at
+ *  its destruction, with the way to put it back to its first value. */
+void enterContext(const void *value, std::function<void()> reset);
+void leaveContext(const void *value);
+} // namespace Internal
+
 /** A value of the working context that windows on several threads read and
  *  write. Every access takes a copy under the lock; a test-and-set is one call
  *  (`exchange`, `update`). */
 template <class T>
 class Shared {
 public:
-    Shared() = default;
-    explicit Shared(T initial) : m_value(std::move(initial)) {}
+    Shared() : Shared(T{}) {}
+    explicit Shared(T initial) : m_value(initial), m_initial(std::move(initial))
+    {
+        Internal::enterContext(this, [this] { set(m_initial); });
+    }
+    ~Shared() { Internal::leaveContext(this); }
+    Shared(const Shared &) = delete;
+    Shared &operator=(const Shared &) = delete;
 
     T get() const { std::lock_guard l(m_mutex); return m_value; }
     void set(T value) { std::lock_guard l(m_mutex); m_value = std::move(value); }
@@ -31,12 +51,18 @@ public:
 private:
     mutable std::mutex m_mutex;
     T m_value{};
+    const T m_initial{};
 };
 
 /** A program-wide list (queue) shared by threads: whole-list copies out and in. */
 template <class T>
 class SharedList {
 public:
+    SharedList() { Internal::enterContext(this, [this] { clear(); }); }
+    ~SharedList() { Internal::leaveContext(this); }
+    SharedList(const SharedList &) = delete;
+    SharedList &operator=(const SharedList &) = delete;
+
     std::vector<T> get() const { std::lock_guard l(m_mutex); return m_rows; }
     void set(std::vector<T> rows) { std::lock_guard l(m_mutex); m_rows = std::move(rows); }
     void append(T row) { std::lock_guard l(m_mutex); m_rows.push_back(std::move(row)); }

@@ -5,6 +5,7 @@
 #include "runtime/register.h"
 #include "runtime/stdwindow.h"
 #include "runtime/threads.h"
+#include "runtime/toolkit.h"
 
 #include <QSet>
 
@@ -127,18 +128,9 @@ QStringList given(QStringList args)
 
 rt::WindowDecl declaration(const Entry &e, const QStringList &args)
 {
-    rt::WindowDecl d;
-    d.title = e.title;
-    d.width = 260;
-    d.height = 90;
+    rt::WindowDecl d = rt::windowDecl(e.title, 260, 90);
     d.resizable = true;
-    auto add = [&](const char *id, rt::Ctl type, const QString &text) {
-        rt::ControlDecl c;
-        c.id = QString::fromLatin1(id);
-        c.type = type;
-        c.text = text;
-        d.controls.push_back(c);
-    };
+    auto add = [&](const char *id, rt::Ctl type, const QString &text) { d.controls.push_back(rt::control(id, type, text)); };
     QStringList quoted;
     for (const QString &a : given(args))
         quoted << QLatin1Char('"') + a + QLatin1Char('"');
@@ -151,11 +143,7 @@ rt::WindowDecl declaration(const Entry &e, const QStringList &args)
 
 rt::FrameOptions frameOptionsOf(const Entry &e)
 {
-    rt::FrameOptions o;
-    o.procedure = e.procedure;
-    o.resizable = true;
-    o.closeButton = QStringLiteral("?ZAMKNIJ");
-    return o;
+    return rt::frameOptions(e.procedure, QStringLiteral("?ZAMKNIJ"), rt::Frame::Resizable);
 }
 
 class Placeholder : public rt::StandardWindow {

@@ -2,6 +2,7 @@
 
 #include "headlessview.h"
 
+#include "runtime/input.h"
 #include "runtime/threads.h"
 
 #include <stdexcept>
@@ -62,12 +63,21 @@ public:
     bool noMessagePending() const { return !m_view.pendingMessage(); }
     std::vector<MessageRecord> messages() const { return m_view.messageHistory(); }
 
+    /** The reports finished so far: previewed, printed or written as PDF. */
+    std::vector<ReportRecord> reports() const { return m_view.reports(); }
+    /** Waits until the `n`-th report (1-based) has been finished. */
+    ReportRecord waitReport(int n = 1);
+    /** `n` ticks of the window's timer, each handled before the next (while
+     *  the tests step the timers themselves). */
+    void tick(const rt::WindowPtr &w, int n = 1);
+
     HeadlessView &view() { return m_view; }
     int timeout() const { return m_timeout; }
 
 private:
     int control(const rt::WindowPtr &w, const QString &id) const;
     void send(const rt::WindowPtr &w, rt::EventMsg msg);
+    void act(const rt::WindowPtr &w, rt::input::Action action);
     [[noreturn]] void fail(const QString &what) const;
     void failOnUnexpectedBox() const;
 

@@ -21,6 +21,16 @@ struct MessageRecord {
     quint64 id = 0;
 };
 
+/** One report as the program finished it: shown in the previewer, sent to
+ *  the printer or written as a PDF file. */
+struct ReportRecord {
+    enum Kind { Preview, Print, Pdf };
+    Kind kind = Preview;
+    rt::ReportDocument document;
+    QString file;              // the PDF's path
+    int thread = 0;
+};
+
 /** The view without widgets: it keeps the open windows and holds every message
  *  box until a test (through the driver) answers it. */
 class HeadlessView : public rt::View {
@@ -36,8 +46,13 @@ public:
     void windowClosed(const rt::WindowPtr &w) override;
     int message(const rt::MessageRequest &request) override;
     QString fileDialog(const rt::FileDialogRequest &request) override;
+    /** Answers with the next scripted date, or the request's own (a cancel). */
+    QDate chooseDate(const rt::DateRequest &request) override;
     void showHelp(const QString &file, const QString &topic) override;
     void openMenu() override;
+    rt::PreviewAnswer previewReport(const rt::ReportDocument &document, int thread) override;
+    bool printReport(const rt::ReportDocument &document, int thread) override;
+    bool writePdf(const rt::ReportDocument &document, const QString &path) override;
 
     // -- for the driver -----------------------------------------------------------
     std::vector<rt::WindowPtr> openWindows() const;
@@ -49,8 +64,16 @@ public:
     std::vector<MessageRecord> messageHistory() const;
     void scriptFileDialog(const QString &answer);
     std::vector<rt::FileDialogRequest> fileDialogs() const;
+    void scriptDate(const QDate &answer);
+    std::vector<rt::DateRequest> dateRequests() const;
     int menuOpened() const;
     std::vector<std::pair<QString, QString>> helpShown() const;
+    /** Every report previewed, printed or written so far, in order. */
+    std::vector<ReportRecord> reports() const;
+    /** How the next previewer is left (closed when nothing is scripted). */
+    void scriptPreview(rt::PreviewAnswer answer);
+    /** Whether the next print dialog is confirmed (it is when nothing is scripted). */
+    void scriptPrintDialog(bool confirm);
     /** When set, every box is answered at once with its default button. */
     void setAutoAnswer(bool on);
     void notifyAll();
@@ -74,8 +97,13 @@ private:
     std::vector<MessageRecord> m_history;
     std::deque<QString> m_fileAnswers;
     std::vector<rt::FileDialogRequest> m_fileDialogs;
+    std::deque<QDate> m_dateAnswers;
+    std::vector<rt::DateRequest> m_dateRequests;
     std::vector<std::pair<QString, QString>> m_help;
     int m_menuOpened = 0;
+    std::vector<ReportRecord> m_reports;
+    std::deque<rt::PreviewAnswer> m_previewAnswers;
+    std::deque<bool> m_printAnswers;
     quint64 m_nextId = 0;
     bool m_autoAnswer = false;
     bool m_closing = false;

@@ -1,0 +1,137 @@
+// The zero-balance report: the accounts with a debit balance and those with a
+// credit balance side by side, printed from the rows the zero-balance check
+// leaves in RAPORT_KZS.
+
+#include "admin.h"
+
+#include <libs/coredata/coredata.h>
+
+namespace admin {
+namespace {
+
+rt::ReportFont arial(int size, bool bold = false, bool italic = false)
+{
+    rt::ReportFont f;
+    f.size = size;
+    f.bold = bold;
+    f.italic = italic;
+    return f;
+}
+
+class ThisReport : public Prn_Raport {
+public:
+    ThisReport() : Prn_Raport(settings()), m_rows(RAPORT_KZS) {}
+
+protected:
+    rt::Band pageHeader() override
+    {
+        rt::Band b(344);
+        b.text(156, 52, 6813, DANE_NAGLOWEK_STRONY.get().left(150), rt::Align::Left, arial(6));
+        b.rule(10, 208, 7150);
+        return b;
+    }
+
+    rt::Band pageFooter() override
+    {
+        rt::Band b(188);
+        b.text(125, 10, 5781, title150(), rt::Align::Left, arial(6, false, true));
+        b.text(6073, 10, 350, QStringLiteral("Strona"));
+        b.pageNumber(6438, 10, 250);
+        b.text(6698, 10, 52, QStringLiteral("/"));
+        b.text(6750, 10, 375, QStringLiteral("?PP?"));
+        return b;
+    }
+
+    rt::Band NAGLOWEK() override
+    {
+        rt::Band b(1292);
+        b.text(292, 83, 3604, DANE_NAZWA_FIRMY.get().left(100));
+        b.text(4042, 83, 2906, rokText(), rt::Align::Right);
+        b.text(292, 281, 4583, DANE_ADRES1_FIRMY.get().left(51));
+        b.text(3417, 281, 3531, dataText(), rt::Align::Right);
+        b.text(292, 479, 4583, DANE_ADRES2_FIRMY.get().left(51));
+        b.text(292, 688, 4583, DANE_NIP_FIRMY.get().left(20));
+        b.text(813, 1010, 5458, title100(), rt::Align::Center, arial(10, true));
+        return b;
+    }
+
+    rt::Band OPIS(const QString &line) override
+    {
+        rt::Band b(167);
+        b.text(542, 0, 6510, line);
+        return b;
+    }
+
+    rt::Band NAGLOWEKSTRONY() override
+    {
+        rt::Band b(250);
+        b.box(0, 0, 2600, 250, rt::kReportGrey);
+        b.box(2594, 0, 970, 250, rt::kReportGrey);
+        b.box(3552, 0, 2600, 250, rt::kReportGrey);
+        b.box(6146, 0, 970, 250, rt::kReportGrey);
+        b.text(1146, 52, 0, QStringLiteral("Konto Dt"));
+        b.text(2875, 52, 0, QStringLiteral("Saldo Dt"));
+        b.text(4667, 52, 0, QStringLiteral("Konto Ct"));
+        b.text(6427, 52, 0, QStringLiteral("Saldo Ct"));
+        return b;
+    }
+
+    int rowCount() override { return int(m_rows.size()); }
+
+    rt::Band POZYCJE(int row) override
+    {
+        const RaportKzsRow &r = m_rows[size_t(row - 1)];
+        rt::Band b(156);
+        b.text(73, 0, 2500, r.TEKST1.left(100));
+        b.text(2625, 0, 885, saldoText(r.TEKST2), rt::Align::Right);
+        b.text(3625, 0, 2500, r.TEKST3.left(100));
+        b.text(6167, 0, 885, saldoText(r.TEKST4), rt::Align::Right);
+        for (int x : {0, 2594, 3552, 6146, 7115})
+            b.verticalRule(x, 0, 156);
+        return b;
+    }
+
+    rt::Band PODSUMOWANIE_STRONY() override
+    {
+        rt::Band b(10);
+        b.rule(0, 0, 7120);
+        return b;
+    }
+
+    rt::Band LINIA() override { return PODSUMOWANIE_STRONY(); }
+
+    rt::Band KONIEC_WYDRUKU() override
+    {
+        rt::Band b(156);
+        b.text(3135, 10, 0, QStringLiteral("Koniec wydruku"));
+        return b;
+    }
+
+private:
+    static Settings settings()
+    {
+        Settings s;
+        s.procedure = QStringLiteral("Prn_Raport_KZS");
+        s.shape = Shape::Queue;
+        s.orientation = rt::Orientation::Portrait;
+        s.detail = QRect(600, 802, 7150, 11000);
+        s.pageHeaderAt = QPoint(600, 313);
+        s.pageFooterAt = QPoint(600, 10900);
+        s.fit = FitCheck::BeforeRow;
+        s.reserve = 1500 + 10;   // and the height of PODSUMOWANIE_STRONY
+        return s;
+    }
+
+    // the report reads the caller's rows and leaves them as they are
+    const std::vector<RaportKzsRow> m_rows;
+};
+
+} // namespace
+
+void Prn_Raport_KZS(const QString &title)
+{
+    ThisReport report;
+    report.Run(title);
+}
+
+} // namespace admin

@@ -1,0 +1,206 @@
+#include "reportpages.h"
+
+#include <algorithm>
+#include <map>
+
+namespace rt {
+namespace {
+
+// A line of text a little taller than its font, as the report designer draws it.
+int lineHeight(const ReportFont &font) { return (font.size * 1000 * 6 + 359) / 360; }
+
+QString alignName(Align a)
+{
+    switch (a) {
+    case Align::Left: return QStringLiteral("left");
+    case Align::Center: return QStringLiteral("center");
+    case Align::Right: return QStringLiteral("right");
+    }
+    return {};
+}
+
+QString describe(const PageItem &item)
+{
+    const QRect &r = item.rect;
+    switch (item.kind) {
+    case PageItem::Text: {
+        QString font = QStringLiteral("%1 %2").arg(item.font.face).arg(item.font.size);
+        if (item.font.bold)
+            font += QStringLiteral(" bold");
+        if (item.font.italic)
+            font += QStringLiteral(" italic");
+        return QStringLiteral("text %1,%2 w%3 %4 %5 \"%6\"")
+            .arg(r.x()).arg(r.y()).arg(r.width()).arg(font, alignName(item.align), item.text);
+    }
+    case PageItem::Line:
+        if (r.height() == 0)
+            return QStringLiteral("line %1,%2 w%3").arg(r.x()).arg(r.y()).arg(r.width());
+        return QStringLiteral("line %1,%2 h%3").arg(r.x()).arg(r.y()).arg(r.height());
+    case PageItem::Box: {
+        QString s = QStringLiteral("box %1,%2 w%3 h%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        if (item.fill >= 0)
+            s += QStringLiteral(" fill ") + QStringLiteral("%1").arg(item.fill, 6, 16, QLatin1Char('0')).toUpper();
+        return s;
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+Band &Band::text(int x, int y, int width, const QString &t, Align align, ReportFont font)
+{
+    PageItem i;
+    i.kind = PageItem::Text;
+    i.rect = QRect(x, y, width, lineHeight(font));
+    i.text = t;
+    i.font = std::move(font);
+    i.align = align;
+    items.push_back(std::move(i));
+    return *this;
+}
+
+Band &Band::pageNumber(int x, int y, int width, Align align, ReportFont font)
+{
+    text(x, y, width, QString(), align, std::move(font));
+    items.back().field = PageItem::PageNumber;
+    return *this;
+}
+
+Band &Band::rule(int x, int y, int length)
+{
+    PageItem i;
+    i.kind = PageItem::Line;
+    i.rect = QRect(x, y, length, 0);
+    items.push_back(std::move(i));
+    return *this;
+}
+
+Band &Band::verticalRule(int x, int y, int length)
+{
+    PageItem i;
+    i.kind = PageItem::Line;
+    i.rect = QRect(x, y, 0, length);
+    items.push_back(std::move(i));
+    return *this;
+}
+
+Band &Band::box(int x, int y, int width, int h, long fill)
+{
+    PageItem i;
+    i.kind = PageItem::Box;
+    i.rect = QRect(x, y, width, h);
+    i.fill = fill;
+    items.push_back(std::move(i));
+    return *this;
+}
+
+void Band::refill(long colour)
+{
+    for (auto &i : items)
+        if (i.kind == PageItem::Box && i.fill >= 0)
+            i.fill = colour;
+}
+
+QSize ReportDocument::paper() const
+{
+    const QSize a4(8268, 11693);
+    return orientation == Orientation::Portrait ? a4 : a4.transposed();
+}
+
+void ReportDocument::fillPageCount()
+{
+    const QString total = QString::number(pages.size());
+    for (auto &p : pages)
+        for (auto &i : p.items)
+            if (i.kind == PageItem::Text && i.text == QLatin1String("?PP?"))
+                i.text = total;
+}
+
+QString ReportDocument::layout() const
+{
+    QString out = QStringLiteral("job \"%1\" %2, %3 page(s)\n")
+                      .arg(job, orientation == Orientation::Portrait ? QStringLiteral("portrait") : QStringLiteral("landscape"))
+                      .arg(pages.size());
+    for (size_t p = 0; p < pages.size(); ++p) {
+        out += QStringLiteral("page %1\n").arg(p + 1);
+        for (const auto &i : pages[p].items)
+            out += QStringLiteral("  ") + describe(i) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+QStringList ReportDocument::lines(int page) const
+{
+    if (page < 1 || page > int(pages.size()))
+        return {};
+    // a rule sorts before the texts of its own height
+    std::map<std::pair<int, int>, std::vector<const PageItem *>> rows;
+    for (const auto &i : pages[size_t(page - 1)].items) {
+        if (i.kind == PageItem::Text && !i.text.trimmed().isEmpty())
+            rows[{i.rect.y(), 1}].push_back(&i);
+        else if (i.kind == PageItem::Line && i.rect.height() == 0)
+            rows[{i.rect.y(), 0}].push_back(&i);
+    }
+    QStringList out;
+    for (auto &[key, items] : rows) {
+        if (key.second == 0) {
+            out << QStringLiteral("---");
+            continue;
+        }
+        std::stable_sort(items.begin(), items.end(), [](const PageItem *a, const PageItem *b) { return a->rect.x() < b->rect.x(); });
+        QStringList texts;
+        for (const PageItem *i : items)
+            texts << i->text.trimmed();
+        out << texts.join(QStringLiteral(" | "));
+    }
+    return out;
+}
+
+ReportEngine::ReportEngine(Layout layout) : m_layout(std::move(layout))
+{
+    m_document.job = m_layout.job;
+    m_document.orientation = m_layout.orientation;
+}
+
+void ReportEngine::newPage()
+{
+    m_document.pages.emplace_back();
+    auto &page = m_document.pages.back();
+    const int number = int(m_document.pages.size());
+    place(m_layout.pageHeader, m_layout.pageHeaderAt, page, number);
+    place(m_layout.pageFooter, m_layout.pageFooterAt, page, number);
+    m_y = 0;
+    m_pageOpen = true;
+}
+
+void ReportEngine::place(const Band &band, QPoint at, ReportPage &page, int number)
+{
+    for (PageItem i : band.items) {
+        i.rect.translate(at.x() + band.offset, at.y());
+        if (i.field == PageItem::PageNumber)
+            i.text = QString::number(number);
+        page.items.push_back(std::move(i));
+    }
+}
+
+void ReportEngine::print(const Band &band)
+{
+    if (!m_pageOpen || (m_y > 0 && m_y + band.height > m_layout.detail.height()))
+        newPage();
+    place(band, QPoint(m_layout.detail.x(), m_layout.detail.y() + m_y), m_document.pages.back(), pageCount());
+    m_y += band.height;
+    if (band.endsPage)
+        endPage();
+}
+
+void ReportEngine::endPage() { m_pageOpen = false; }
+
+void ReportEngine::discard()
+{
+    m_document.pages.clear();
+    m_pageOpen = false;
+    m_y = 0;
+}
+
+} // namespace rt

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The report engine of the runtime: bands of fixed height stacked in the
+// detail area of a page, a page header and footer on every page, and the pages
+// collected as a document that the views preview, print and write as PDF.
+// Every coordinate is in thousandths of an inch, the unit the report layouts
+// are drawn in.
+namespace rt {
+
+enum class Orientation { Portrait, Landscape };
+enum class Align { Left, Center, Right };
+
+struct ReportFont {
+    QString face = QStringLiteral("Arial");
+    int size = 8;              // points
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const ReportFont &) const = default;
+};
+
+/** One thing drawn on a page. A line is horizontal when its height is 0 and
+ *  vertical when its width is 0. */
+struct PageItem {
+    enum Kind { Text, Line, Box };
+    enum Field { Fixed, PageNumber };
+    Kind kind = Text;
+    QRect rect;
+    QString text;
+    ReportFont font;
+    Align align = Align::Left;
+    long fill = -1;            // a box's RGB fill; -1: not filled
+    Field field = Fixed;       // a page-number text gets its page's number
+};
+
+/** The light grey of the column-header boxes (222, 222, 222). */
+constexpr long kReportGrey = 0xDEDEDE;
+constexpr long kReportWhite = 0xFFFFFF;
+
+/** A band: what a report prints in one piece, its items placed within it. */
+class Band {
+public:
+    explicit Band(int height = 0, int offset = 0) : height(height), offset(offset) {}
+
+    /** A text `width` wide; a width of 0 lets the text run as long as it is. */
+    Band &text(int x, int y, int width, const QString &text, Align align = Align::Left, ReportFont font = {});
+    Band &pageNumber(int x, int y, int width, Align align = Align::Left, ReportFont font = {});
+    Band &rule(int x, int y, int length);
+    Band &verticalRule(int x, int y, int length);
+    Band &box(int x, int y, int width, int height, long fill = -1);
+    /** Every filled box of the band filled with `colour` instead. */
+    void refill(long colour);
+
+    int height = 0;
+    int offset = 0;            // from the detail area's left edge
+    bool endsPage = false;     // the page ends after this band
+    std::vector<PageItem> items;
+};
+
+struct ReportPage {
+    std::vector<PageItem> items;
+};
+
+/** The pages of one report run: what the previewer shows and the printer gets. */
+struct ReportDocument {
+    QString job;               // the print job's name
+    Orientation orientation = Orientation::Portrait;
+    int copies = 1;
+    std::vector<ReportPage> pages;
+
+    /** The paper in thousandths of an inch, turned for landscape (A4). */
+    QSize paper() const;
+    /** Writes the page count into every "?PP?" placeholder of every page. */
+    void fillPageCount();
+
+    /** Every item of every page, one a line, as the pages are laid out. */
+    QString layout() const;
+    /** The page's texts as a reader sees them, top to bottom: texts of one
+     *  height joined by " | " left to right, a horizontal rule as "---". */
+    QStringList lines(int page) const;   // 1-based
+};
+
+/** Stacks bands on pages. A band that does not fit under the bands of its
+ *  page goes to the top of a new page; the report's own page-fit rule keeps
+ *  that from happening where the layout has a rule of its own. */
+class ReportEngine {
+public:
+    struct Layout {
+        QString job;
+        Orientation orientation = Orientation::Portrait;
+        QRect detail;          // where the bands stack; its height is the page limit
+        Band pageHeader;
+        QPoint pageHeaderAt;
+        Band pageFooter;
+        QPoint pageFooterAt;
+    };
+
+    explicit ReportEngine(Layout layout);
+
+    void print(const Band &band);
+    /** The page ends here; the next band starts a new one. */
+    void endPage();
+    int pageCount() const { return int(m_document.pages.size()); }
+    const ReportDocument &document() const { return m_document; }
+    ReportDocument &document() { return m_document; }
+    /** Empties the list of pages. */
+    void discard();
+
+private:
+    void newPage();
+    void place(const Band &band, QPoint at, ReportPage &page, int number);
+
+    Layout m_layout;
+    ReportDocument m_document;
+    int m_y = 0;
+    bool m_pageOpen = false;
+};
+
+} // namespace rt

@@ -1,0 +1,97 @@
+#include "reportpainter.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace ui {
+namespace {
+
+// a rule of the report designer: a hundredth of an inch is too heavy, a dot too thin
+constexpr double kRuleThou = 7.0;
+
+QColor rgb(long colour) { return QColor(int((colour >> 16) & 0xFF), int((colour >> 8) & 0xFF), int(colour & 0xFF)); }
+
+Qt::Alignment alignment(rt::Align a)
+{
+    switch (a) {
+    case rt::Align::Left: return Qt::AlignLeft;
+    case rt::Align::Center: return Qt::AlignHCenter;
+    case rt::Align::Right: return Qt::AlignRight;
+    }
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+void paintReportPage(QPainter &painter, const rt::ReportPage &page, double s)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(Qt::black);
+    pen.setWidthF(kRuleThou * s);
+    for (const rt::PageItem &item : page.items) {
+        const QRect &r = item.rect;
+        switch (item.kind) {
+        case rt::PageItem::Box:
+            painter.setPen(pen);
+            painter.setBrush(item.fill >= 0 ? QBrush(rgb(item.fill)) : QBrush(Qt::NoBrush));
+            painter.drawRect(QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s));
+            break;
+        case rt::PageItem::Line:
+            painter.setPen(pen);
+            painter.drawLine(QPointF(r.x() * s, r.y() * s), QPointF((r.x() + r.width()) * s, (r.y() + r.height()) * s));
+            break;
+        case rt::PageItem::Text: {
+            if (item.text.isEmpty())
+                break;
+            QFont font(item.font.face);
+            font.setPointSizeF(item.font.size);
+            font.setBold(item.font.bold);
+            font.setItalic(item.font.italic);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            // a text without a width runs to the right as long as it is
+            const double width = r.width() > 0 ? r.width() * s : 1e6;
+            painter.drawText(QRectF(r.x() * s, r.y() * s, width, r.height() * s),
+                             int(alignment(item.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), item.text);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+bool paintReport(QPagedPaintDevice &device, const rt::ReportDocument &document)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const double s = device.logicalDpiX() / 1000.0;
+    for (size_t i = 0; i < document.pages.size(); ++i) {
+        if (i > 0 && !device.newPage())
+            return false;
+        paintReportPage(painter, document.pages[i], s);
+    }
+    return painter.end();
+}
+
+bool writeReportPdf(const rt::ReportDocument &document, const QString &path)
+{
+    // fonts need the GUI side of Qt
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    QPdfWriter pdf(path);
+    pdf.setTitle(document.job);
+    pdf.setCreator(QStringLiteral("KV-Zordi"));
+    pdf.setResolution(600);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                  document.orientation == rt::Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                  QMarginsF(0, 0, 0, 0)));
+    return paintReport(pdf, document);
+}
+
+} // namespace ui

@@ -1,0 +1,131 @@
+#include "report_fixture.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Konta wykazujące niezerowe saldo");
+const QString kColumns = QStringLiteral("Konto Dt | Saldo Dt | Konto Ct | Saldo Ct");
+
+/** `n` rows: a debit account on every row, a credit account on every third. */
+std::vector<admin::RaportKzsRow> rows(int n)
+{
+    std::vector<admin::RaportKzsRow> out;
+    for (int i = 1; i <= n; ++i) {
+        admin::RaportKzsRow r;
+        r.TEKST1 = QStringLiteral("201-1-%1").arg(i, 3, 10, QLatin1Char('0'));
+        r.TEKST2 = QStringLiteral("%1.%2").arg(i * 1234).arg(i % 100, 2, 10, QLatin1Char('0'));
+        if (i % 3 == 0) {
+            r.TEKST3 = QStringLiteral("202-2-%1").arg(i, 3, 10, QLatin1Char('0'));
+            r.TEKST4 = QStringLiteral("-%1.50").arg(i * 7);
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+const QStringList kOpis = {QStringLiteral("Okres obrotowy: Grudzień 2026"),
+                           QStringLiteral("Konta z zaznaczoną kontrolą zerowego salda w planie kont")};
+
+class KzsTest : public ReportTest {
+protected:
+    /** The report of `n` rows as the zero-balance check prints it; returns the previewed pages. */
+    rt::ReportDocument print(int n)
+    {
+        const int next = int(d.reports().size()) + 1;
+        const int t = startReport([n] {
+            RAPORT_KZS = rows(n);
+            DANE_OPIS_PRN = kOpis;
+            admin::Prn_Raport_KZS(kTitle);
+        });
+        const ui::ReportRecord r = d.waitReport(next);
+        EXPECT_TRUE(d.waitThreadEnded(t));
+        EXPECT_EQ(r.kind, ui::ReportRecord::Preview);
+        return r.document;
+    }
+};
+
+} // namespace
+
+TEST_F(KzsTest, PortraitPagesAsDesigned)
+{
+    const rt::ReportDocument doc = print(55);
+    expectGolden(QStringLiteral("kzs_portrait.txt"), doc.layout());
+}
+
+TEST_F(KzsTest, RowsPerPageHeaderOnEveryPageAndTheEnd)
+{
+    // 49 rows under the two description lines, then 60 a page
+    struct Case { int rows; std::vector<int> perPage; } cases[] = {
+        {0, {0}}, {1, {1}}, {49, {49}}, {50, {49, 1}}, {109, {49, 60}}, {110, {49, 60, 1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rows);
+        const rt::ReportDocument doc = print(c.rows);
+        const int n = int(c.perPage.size());
+        ASSERT_EQ(int(doc.pages.size()), n);
+        int row = 0;
+        for (int p = 1; p <= n; ++p) {
+            const QStringList lines = doc.lines(p);
+            EXPECT_EQ(lines.count(kColumns), 1) << "page " << p;
+            int onPage = 0;
+            for (const QString &l : lines)
+                if (l.startsWith(QLatin1String("201-1-")))
+                    ++onPage;
+            EXPECT_EQ(onPage, c.perPage[size_t(p - 1)]) << "page " << p;
+            row += onPage;
+            EXPECT_EQ(lines.last(), QStringLiteral("%1 | Strona | %2 | / | %3").arg(kTitle).arg(p).arg(n));
+        }
+        EXPECT_EQ(row, c.rows);
+        // the closing rule right under the last row, then the end line
+        const QStringList last = doc.lines(n);
+        const int end = int(last.indexOf(QStringLiteral("Koniec wydruku")));
+        ASSERT_GT(end, 1);
+        EXPECT_EQ(last[end - 1], QStringLiteral("---"));
+        EXPECT_EQ(pagesWith(doc, QStringLiteral("Koniec wydruku")), std::vector<int>{n});
+        // company block, title and description lines once, on the first page
+        EXPECT_EQ(pagesWith(doc, kTitle), std::vector<int>{1});
+        EXPECT_EQ(pagesWith(doc, kOpis[0]), std::vector<int>{1});
+    }
+}
+
+TEST_F(KzsTest, ChannelAfterTheRunAndTheQueueLeftAsItWas)
+{
+    const QString folder = QDir::currentPath();
+    std::atomic<bool> checked{false};
+    const int t = startReport([&] {
+        RAPORT_KZS = rows(3);
+        DANE_OPIS_PRN = kOpis;
+        admin::Prn_Raport_KZS(kTitle);
+        EXPECT_TRUE(DANE_OPIS_PRN.isEmpty());
+        EXPECT_EQ(RAPORT_KZS.size(), 3u);
+        EXPECT_EQ(RAPORT_KZS[2].TEKST3, QStringLiteral("202-2-003"));
+        checked = true;
+    });
+    const rt::ReportDocument doc = d.waitReport().document;
+    ASSERT_TRUE(d.waitThreadEnded(t));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(QDir::currentPath(), folder);
+    // balances in the report's picture; an empty credit side stays empty
+    const QStringList lines = doc.lines(1);
+    EXPECT_TRUE(lines.contains(QStringLiteral("201-1-001 | 1 234,01")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("201-1-003 | 3 702,03 | 202-2-003 | -21,50")));
+}
+
+TEST_F(KzsTest, GreyOrWhiteColumnHeader)
+{
+    for (int szarosc : {0, 1}) {
+        DANE_WYLACZ_SZAROSC = std::uint8_t(szarosc);
+        const QString layout = print(1).layout();
+        EXPECT_EQ(layout.count(QStringLiteral("fill DEDEDE")), szarosc ? 0 : 4);
+        EXPECT_EQ(layout.count(QStringLiteral("fill FFFFFF")), szarosc ? 4 : 0);
+    }
+}
+
+TEST(SaldoText, ThePictureOfTheBalances)
+{
+    struct Case { const char *in; const char *out; } cases[] = {
+        {"0", "          0,00"}, {"1234567.8", "  1 234 567,80"}, {"-1234.5", "     -1 234,50"},
+        {"999", "        999,00"}, {"", ""}, {"abc", "abc"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(admin::saldoText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+// A working context with a company and a fiscal year for the reports, a
+// temporary folder of its own, and the reports' pages as the headless view
+// kept them. Golden pages live under tests/fixtures/reports; a run with
+// ZORDI_UPDATE_GOLDEN=1 writes them anew.
+
+#include "admin/workplace_fixture.h"
+
+#include <libs/printlib1/printlib1.h>
+
+#include "runtime/windowmanager.h"
+
+#include <QFile>
+
+#include <functional>
+
+class ReportTest : public WorkplaceTest {
+protected:
+    void SetUp() override
+    {
+        WorkplaceTest::SetUp();
+        user("ADAM");
+        DANE_ID_FIRMY = company("Alfa");
+        DANE_NAZWA_FIRMY = QStringLiteral("Alfa Spółka z o.o.");
+        DANE_ADRES1_FIRMY = QStringLiteral("ul. Żółkiewskiego 12");
+        DANE_ADRES2_FIRMY = QStringLiteral("00-950 Warszawa");
+        DANE_NIP_FIRMY = QStringLiteral("525-000-11-22");
+        DANE_LATA_OBROT_NAZWA = QStringLiteral("2026");
+        DANE_DATA_BIEZACA = coredata::toDayNumber(QDate(2026, 12, 19));
+        DANE_DATA_WYDRUKU = coredata::toDayNumber(QDate(2026, 12, 18));
+        DANE_NAGLOWEK_STRONY = QStringLiteral("Belvo Software,  Program finansowo-księgowy KV-Zordi, wersja 8.10.6");
+        DANE_DRUKARKA_EKRAN = 1;
+        DANE_WYLACZ_SZAROSC = 0;
+        GGG::EMAILPDFSAVEAS = 0;
+        GGG::PROGRAMPATH = home.path();
+        QDir().mkpath(home.filePath("temp"));
+        GLO::CUTEMP = home.filePath("temp");
+        rt::WindowManager::setTimersStepped(false);
+    }
+    void TearDown() override
+    {
+        rt::WindowManager::setTimersStepped(false);
+        WorkplaceTest::TearDown();
+    }
+
+    /** Runs `report` on a thread of its own, as a window's thread runs it. */
+    int startReport(std::function<void()> report)
+    {
+        return rt::start([report](const QString &, const QString &, const QString &) { report(); }, 25000);
+    }
+
+    /** The stored expected text, or the text written anew when asked for. */
+    void expectGolden(const QString &name, const QString &actual)
+    {
+        const QString path = QStringLiteral(ZORDI_FIXTURES "/reports/") + name;
+        if (qEnvironmentVariableIsSet("ZORDI_UPDATE_GOLDEN")) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(actual.toUtf8());
+            return;
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "no golden pages " << path.toStdString();
+        const QString expected = QString::fromUtf8(f.readAll());
+        if (expected == actual)
+            return;
+        const QStringList e = expected.split(QLatin1Char('\n'));
+        const QStringList a = actual.split(QLatin1Char('\n'));
+        for (int i = 0; i < std::max(e.size(), a.size()); ++i)
+            if (e.value(i) != a.value(i)) {
+                ADD_FAILURE() << name.toStdString() << " differs at line " << i + 1 << "\n  expected: "
+                              << e.value(i).toStdString() << "\n  actual:   " << a.value(i).toStdString();
+                return;
+            }
+    }
+
+    /** Page numbers of the pages whose lines hold `line`. */
+    static std::vector<int> pagesWith(const rt::ReportDocument &doc, const QString &line)
+    {
+        std::vector<int> out;
+        for (int p = 1; p <= int(doc.pages.size()); ++p)
+            if (doc.lines(p).contains(line))
+                out.push_back(p);
+        return out;
+    }
+};
