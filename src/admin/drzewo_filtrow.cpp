@@ -5,6 +5,7 @@
 
 #include "runtime/message.h"
 #include "runtime/popup.h"
+#include "runtime/toolkit.h"
 
 #include <cstdlib>
 

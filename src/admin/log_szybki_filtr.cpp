@@ -7,6 +7,7 @@
 
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 
 #include <QDateTime>
 
@@ -18,7 +19,7 @@
 namespace admin {
 namespace {
 
-using years::kontrolka;
+
 
 struct Ustawienia {
     long firma = 0;
@@ -48,7 +49,7 @@ const char *const kRodzaje[][2] = {
 
 rt::ControlDecl przycisk(const char *id, const char *icon, const char *tip, const char *parent)
 {
-    rt::ControlDecl c = kontrolka(id, rt::Ctl::Button, {}, parent);
+    rt::ControlDecl c = rt::control(id, rt::Ctl::Button, {}, parent);
     c.icon = QLatin1String(icon);
     c.tip = QString::fromUtf8(tip);
     return c;
@@ -56,17 +57,17 @@ rt::ControlDecl przycisk(const char *id, const char *icon, const char *tip, cons
 
 void opcja(std::vector<rt::ControlDecl> &k, const char *id, const char *parent, const char *first, const char *second)
 {
-    k.push_back(kontrolka(id, rt::Ctl::Option, {}, parent));
+    k.push_back(rt::control(id, rt::Ctl::Option, {}, parent));
     k.back().from = QStringList{QString::fromUtf8(first), QString::fromUtf8(second)};
-    k.push_back(kontrolka((QByteArray(id) + "_0").constData(), rt::Ctl::Radio, QString::fromUtf8(first), id));
-    k.push_back(kontrolka((QByteArray(id) + "_1").constData(), rt::Ctl::Radio, QString::fromUtf8(second), id));
+    k.push_back(rt::control((QByteArray(id) + "_0").constData(), rt::Ctl::Radio, QString::fromUtf8(first), id));
+    k.push_back(rt::control((QByteArray(id) + "_1").constData(), rt::Ctl::Radio, QString::fromUtf8(second), id));
 }
 
 void listaZaznaczen(std::vector<rt::ControlDecl> &k, const char *group, const char *caption, const char *list,
                     const char *tick, const char *untick)
 {
-    k.push_back(kontrolka(group, rt::Ctl::Group, QString::fromUtf8(caption), "?TAB1"));
-    k.push_back(kontrolka(list, rt::Ctl::List, {}, group));
+    k.push_back(rt::control(group, rt::Ctl::Group, QString::fromUtf8(caption), "?TAB1"));
+    k.push_back(rt::control(list, rt::Ctl::List, {}, group));
     k.push_back(przycisk(tick, "zaznacz.ico", "Zaznacz wszystkie", group));
     k.push_back(przycisk(untick, "odznacz.ico", "Odznacz wszystkie", group));
 }
@@ -79,46 +80,46 @@ rt::WindowDecl declaration()
     d.height = 265;
     d.modal = true;
     auto &k = d.controls;
-    k.push_back(kontrolka("?SHEET1", rt::Ctl::Sheet));
-    k.push_back(kontrolka("?TAB1", rt::Ctl::Tab, QStringLiteral("&Podstawowe"), "?SHEET1"));
-    k.push_back(kontrolka("?GR_FIRMA", rt::Ctl::Group, QStringLiteral("Firma"), "?TAB1"));
+    k.push_back(rt::control("?SHEET1", rt::Ctl::Sheet));
+    k.push_back(rt::control("?TAB1", rt::Ctl::Tab, QStringLiteral("&Podstawowe"), "?SHEET1"));
+    k.push_back(rt::control("?GR_FIRMA", rt::Ctl::Group, QStringLiteral("Firma"), "?TAB1"));
     opcja(k, "?F_LOK_FIRMA", "?GR_FIRMA", "Dowolna", "Wybrana");
-    k.push_back(kontrolka("?F:NAZWA_ROKU", rt::Ctl::DropList, {}, "?GR_FIRMA"));
+    k.push_back(rt::control("?F:NAZWA_ROKU", rt::Ctl::DropList, {}, "?GR_FIRMA"));
     listaZaznaczen(k, "?GR_ROK", "Rok obrotowy", "?LIST2", "?BUTTON6", "?BUTTON5");
     listaZaznaczen(k, "?GR_MODUL", "Moduł operacji", "?LIST3", "?BUTTON11", "?BUTTON12");
     listaZaznaczen(k, "?GR_UZYTKOWNICY", "Użytkownicy", "?LIST1", "?BUTTON7", "?BUTTON8");
     listaZaznaczen(k, "?GR_RODZAJ", "Rodzaj operacji", "?LIST4", "?BUTTON9", "?BUTTON10");
-    k.push_back(kontrolka("?TAB2", rt::Ctl::Tab, QStringLiteral("P&ozostałe"), "?SHEET1"));
-    k.push_back(kontrolka("?GR_DATA", rt::Ctl::Group, QStringLiteral("Zakres daty i godziny operacji"), "?TAB2"));
+    k.push_back(rt::control("?TAB2", rt::Ctl::Tab, QStringLiteral("P&ozostałe"), "?SHEET1"));
+    k.push_back(rt::control("?GR_DATA", rt::Ctl::Group, QStringLiteral("Zakres daty i godziny operacji"), "?TAB2"));
     opcja(k, "?F_LOK_DATA_DOKUMENTU", "?GR_DATA", "Dowolny", "Określony");
     for (const char *end : {"1", "2"}) {
         const QByteArray e(end);
-        k.push_back(kontrolka(("?PROMPT_OD_DO_" + e).constData(), rt::Ctl::Prompt,
+        k.push_back(rt::control(("?PROMPT_OD_DO_" + e).constData(), rt::Ctl::Prompt,
                               e == "1" ? QStringLiteral("od (data, godzina)") : QStringLiteral("do (data, godzina)"), "?GR_DATA"));
-        k.push_back(kontrolka(("?L_DATA_DOKUMENTU_" + e).constData(), rt::Ctl::Spin, {}, "?GR_DATA", "@d6-"));
-        rt::ControlDecl cal = kontrolka(("?B_L_DATA_DOKUMENTU_" + e).constData(), rt::Ctl::Button, {}, "?GR_DATA");
+        k.push_back(rt::control(("?L_DATA_DOKUMENTU_" + e).constData(), rt::Ctl::Spin, {}, "?GR_DATA", "@d6-"));
+        rt::ControlDecl cal = rt::control(("?B_L_DATA_DOKUMENTU_" + e).constData(), rt::Ctl::Button, {}, "?GR_DATA");
         cal.icon = QStringLiteral("RtfDateTime.ico");
         k.push_back(cal);
-        k.push_back(kontrolka(("?L_TIME_" + e).constData(), rt::Ctl::Spin, {}, "?GR_DATA", "@t4"));
+        k.push_back(rt::control(("?L_TIME_" + e).constData(), rt::Ctl::Spin, {}, "?GR_DATA", "@t4"));
     }
-    k.push_back(kontrolka("?GR_OPIS", rt::Ctl::Group, QStringLiteral("Identyfikacja operacji"), "?TAB2"));
+    k.push_back(rt::control("?GR_OPIS", rt::Ctl::Group, QStringLiteral("Identyfikacja operacji"), "?TAB2"));
     opcja(k, "?F_LOK_OPIS", "?GR_OPIS", "Dowolna", "Określona");
-    k.push_back(kontrolka("?L_OPIS_DOKUMENTU", rt::Ctl::Entry, {}, "?GR_OPIS", "@s50"));
-    k.push_back(kontrolka("?HINT_CZYSC", rt::Ctl::String, QStringLiteral("Ctrl+C")));
-    k.push_back(kontrolka("?B_CZYSC", rt::Ctl::Button, QStringLiteral("Czyść ustawienia")));
+    k.push_back(rt::control("?L_OPIS_DOKUMENTU", rt::Ctl::Entry, {}, "?GR_OPIS", "@s50"));
+    k.push_back(rt::control("?HINT_CZYSC", rt::Ctl::String, QStringLiteral("Ctrl+C")));
+    k.push_back(rt::control("?B_CZYSC", rt::Ctl::Button, QStringLiteral("Czyść ustawienia")));
     k.back().key = rt::Key::letter('C', rt::Key::Ctrl);
-    k.push_back(kontrolka("?HINT_FILTRUJ", rt::Ctl::String, QStringLiteral("F10")));
-    k.push_back(kontrolka("?B_FILTRUJ", rt::Ctl::Button, QStringLiteral("Wykonaj")));
+    k.push_back(rt::control("?HINT_FILTRUJ", rt::Ctl::String, QStringLiteral("F10")));
+    k.push_back(rt::control("?B_FILTRUJ", rt::Ctl::Button, QStringLiteral("Wykonaj")));
     k.back().key = rt::Key::F10;
-    k.push_back(kontrolka("?HINT_ANULUJ", rt::Ctl::String, QStringLiteral("Esc")));
-    k.push_back(kontrolka("?B_ANULUJ", rt::Ctl::Button, QStringLiteral("Anuluj")));
+    k.push_back(rt::control("?HINT_ANULUJ", rt::Ctl::String, QStringLiteral("Esc")));
+    k.push_back(rt::control("?B_ANULUJ", rt::Ctl::Button, QStringLiteral("Anuluj")));
     k.back().key = rt::Key::Esc;
     return d;
 }
 
 class ThisWindow : public rt::StandardWindow {
 public:
-    ThisWindow() : rt::StandardWindow(years::opcjeOkna(QStringLiteral("Log_Szybki_Filtr"), QStringLiteral("?B_ANULUJ")), declaration()) {}
+    ThisWindow() : rt::StandardWindow(rt::frameOptions(QStringLiteral("Log_Szybki_Filtr"), QStringLiteral("?B_ANULUJ")), declaration()) {}
 
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
@@ -244,7 +245,7 @@ rt::Level ThisWindow::Setup()
         row = 1;
     std::vector<rt::Row> firmy;
     for (const auto &f : m_firmy)
-        firmy.push_back(years::wiersz({f.second}));
+        firmy.push_back(rt::row({f.second}));
     window->setRows(c("?F:NAZWA_ROKU"), std::move(firmy));
     window->setSelected(c("?F:NAZWA_ROKU"), row);
     if (row) {
@@ -278,8 +279,8 @@ rt::Level ThisWindow::Setup()
     ustawWybor("?F_LOK_FIRMA", zapisane.firma != 0 ? 1 : 0);
     wlaczFirme();
     if (zapisane.dataOd != 0 && zapisane.dataDo != 0) {
-        window->setValue(c("?L_DATA_DOKUMENTU_1"), years::dataTekst(zapisane.dataOd));
-        window->setValue(c("?L_DATA_DOKUMENTU_2"), years::dataTekst(zapisane.dataDo));
+        window->setValue(c("?L_DATA_DOKUMENTU_1"), coredata::dayText(zapisane.dataOd));
+        window->setValue(c("?L_DATA_DOKUMENTU_2"), coredata::dayText(zapisane.dataDo));
         window->setValue(c("?L_TIME_1"), zapisane.czasOd);
         window->setValue(c("?L_TIME_2"), zapisane.czasDo);
         ustawWybor("?F_LOK_DATA_DOKUMENTU", 1);
@@ -313,8 +314,8 @@ void ThisWindow::kalendarz(const char *button, const char *date)
 {
     const QRect win = window->geometry();
     const QRect b = window->state(c(button)).rect;
-    const long chosen = KALENDARZ(win.x() + b.x(), win.y() + b.y() + b.height(), years::dataZTekstu(window->valueText(c(date))));
-    window->setValue(c(date), years::dataTekst(chosen));
+    const long chosen = KALENDARZ(win.x() + b.x(), win.y() + b.y() + b.height(), coredata::dayFromText(window->valueText(c(date))));
+    window->setValue(c(date), coredata::dayText(chosen));
 }
 
 rt::Level ThisWindow::TakeAccepted()
@@ -347,8 +348,8 @@ rt::Level ThisWindow::TakeAccepted()
             for (const char *e : {"1", "2"}) {
                 const int date = c(("?L_DATA_DOKUMENTU_" + QByteArray(e)).constData());
                 const int time = c(("?L_TIME_" + QByteArray(e)).constData());
-                if (years::dataZTekstu(window->valueText(date)) == 0)
-                    window->setValue(date, years::dataTekst(coredata::today()));
+                if (coredata::dayFromText(window->valueText(date)) == 0)
+                    window->setValue(date, coredata::dayText(coredata::today()));
                 if (window->valueText(time).trimmed().isEmpty())
                     window->setValue(time, now.time().toString(QStringLiteral("HH:mm:ss")));
             }
@@ -380,7 +381,7 @@ rt::Level ThisWindow::TakeAccepted()
 
 QDateTime chwila(const QString &date, const QString &time)
 {
-    const QDate d = coredata::fromDayNumber(years::dataZTekstu(date));
+    const QDate d = coredata::fromDayNumber(coredata::dayFromText(date));
     QTime t;
     for (const char *f : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"})
         if (!t.isValid())

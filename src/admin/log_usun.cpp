@@ -6,6 +6,7 @@
 
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 
 #include <QTime>
 
@@ -16,7 +17,7 @@
 namespace admin {
 namespace {
 
-using years::kontrolka;
+
 
 rt::WindowDecl declaration()
 {
@@ -28,24 +29,24 @@ rt::WindowDecl declaration()
     d.modal = true;
     d.resizable = true;
     auto &k = d.controls;
-    k.push_back(kontrolka("?NAGLOWEK", rt::Ctl::String, QStringLiteral("Usuwanie logu")));
-    k.push_back(kontrolka("?STRING4", rt::Ctl::String, QStringLiteral("Czy chcesz usunąć zapisy z logu starsze od:")));
-    k.push_back(kontrolka("?DATA_DEL", rt::Ctl::Spin, {}, "", "@d6-"));
-    k.push_back(kontrolka("?B_DATA_DEL", rt::Ctl::Button));
+    k.push_back(rt::control("?NAGLOWEK", rt::Ctl::String, QStringLiteral("Usuwanie logu")));
+    k.push_back(rt::control("?STRING4", rt::Ctl::String, QStringLiteral("Czy chcesz usunąć zapisy z logu starsze od:")));
+    k.push_back(rt::control("?DATA_DEL", rt::Ctl::Spin, {}, "", "@d6-"));
+    k.push_back(rt::control("?B_DATA_DEL", rt::Ctl::Button));
     k.back().icon = QStringLiteral("RtfDateTime.ico");
-    k.push_back(kontrolka("?CZAS_DEL", rt::Ctl::Spin, {}, "", "@t4"));
-    k.push_back(kontrolka("?HINT_WYBIERZ", rt::Ctl::String, QStringLiteral("F10")));
-    k.push_back(kontrolka("?B_WYBIERZ", rt::Ctl::Button, QStringLiteral("Usuń")));
+    k.push_back(rt::control("?CZAS_DEL", rt::Ctl::Spin, {}, "", "@t4"));
+    k.push_back(rt::control("?HINT_WYBIERZ", rt::Ctl::String, QStringLiteral("F10")));
+    k.push_back(rt::control("?B_WYBIERZ", rt::Ctl::Button, QStringLiteral("Usuń")));
     k.back().key = rt::Key::F10;
-    k.push_back(kontrolka("?HINT_CLOSE", rt::Ctl::String, QStringLiteral("Esc")));
-    k.push_back(kontrolka("?CLOSE", rt::Ctl::Button, QStringLiteral("Anuluj")));
+    k.push_back(rt::control("?HINT_CLOSE", rt::Ctl::String, QStringLiteral("Esc")));
+    k.push_back(rt::control("?CLOSE", rt::Ctl::Button, QStringLiteral("Anuluj")));
     k.back().key = rt::Key::Esc;
     return d;
 }
 
 rt::FrameOptions frameOptions()
 {
-    rt::FrameOptions o = years::opcjeOkna(QStringLiteral("Log_usun"), QStringLiteral("?CLOSE"));
+    rt::FrameOptions o = rt::frameOptions(QStringLiteral("Log_usun"), QStringLiteral("?CLOSE"));
     o.guarded = true;
     o.resizable = true;
     return o;
@@ -80,7 +81,7 @@ public:
             if (rt::Message(QStringLiteral("Czy potwierdzasz usunięcie logu?"), QStringLiteral("KV-Zordi: Pytanie"),
                             rt::Icon::Exclamation, QStringLiteral("&Tak|&Nie"), 2)
                 == 1) {
-                const QString moment = years::dataTekst(DATA_DEL) + QLatin1Char(' ') + CZAS_DEL;
+                const QString moment = coredata::dayText(DATA_DEL) + QLatin1Char(' ') + CZAS_DEL;
                 EXECVAX(QStringLiteral("CALL TG_DEL_LOG(?, ?)"), {qlonglong(DANE_ID_UZYTKOWNIKA_NR.get()), moment});
                 if (ERRORCODE() != 0)
                     MSG_OST(FILEERROR());
@@ -97,12 +98,12 @@ public:
 private:
     void pokaz()
     {
-        window->setValue(ctl(QStringLiteral("?DATA_DEL")), years::dataTekst(DATA_DEL));
+        window->setValue(ctl(QStringLiteral("?DATA_DEL")), coredata::dayText(DATA_DEL));
         window->setValue(ctl(QStringLiteral("?CZAS_DEL")), CZAS_DEL);
     }
     void odczytaj()
     {
-        DATA_DEL = years::dataZTekstu(window->valueText(ctl(QStringLiteral("?DATA_DEL"))));
+        DATA_DEL = coredata::dayFromText(window->valueText(ctl(QStringLiteral("?DATA_DEL"))));
         CZAS_DEL = window->valueText(ctl(QStringLiteral("?CZAS_DEL"))).trimmed();
     }
 

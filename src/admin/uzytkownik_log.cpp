@@ -9,6 +9,7 @@
 
 #include "runtime/popup.h"
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 
 // "Aktywność użytkowników": the activity log, newest first, with the filter
 // tree on its left, the quick filter, two key orders in both directions, the
@@ -19,7 +20,7 @@
 namespace admin {
 namespace {
 
-using years::kontrolka;
+
 
 constexpr int kStrona = 100;            // rows read at a time
 constexpr int kZapas = 5;               // the next page is read this close to the end
@@ -53,44 +54,44 @@ rt::WindowDecl declaration()
     d.height = 216;
     d.resizable = true;
     auto &k = d.controls;
-    k.push_back(kontrolka("?IMAGE_BANER", rt::Ctl::Image));
-    k.push_back(kontrolka("?GR_GORA", rt::Ctl::Group));
-    k.push_back(kontrolka("?SZUKAJ", rt::Ctl::Entry, {}, "?GR_GORA", "@s39"));
+    k.push_back(rt::control("?IMAGE_BANER", rt::Ctl::Image));
+    k.push_back(rt::control("?GR_GORA", rt::Ctl::Group));
+    k.push_back(rt::control("?SZUKAJ", rt::Ctl::Entry, {}, "?GR_GORA", "@s39"));
     k.back().hidden = true;
-    k.push_back(kontrolka("?B_ROS_MAL", rt::Ctl::Button, {}, "?GR_GORA"));
+    k.push_back(rt::control("?B_ROS_MAL", rt::Ctl::Button, {}, "?GR_GORA"));
     k.back().icon = QStringLiteral("down.ico");
     k.back().tip = QStringLiteral("Sortuj rosnąco/malejąco (Ctrl+F6)");
     k.back().key = rt::Key::Ctrl | (rt::Key::F1 + 5);
-    k.push_back(kontrolka("?S:NAZWA", rt::Ctl::DropList, {}, "?GR_GORA"));
+    k.push_back(rt::control("?S:NAZWA", rt::Ctl::DropList, {}, "?GR_GORA"));
     k.back().from = QStringList{QStringLiteral("Data"), QStringLiteral("Identyfikacja operacji")};
     k.back().tip = QStringLiteral("Sortuj wg...(F6)");
     k.back().key = rt::Key::F1 + 5;
-    k.push_back(kontrolka("?SZYBKI_FILTR", rt::Ctl::Check, {}, "?GR_GORA"));
+    k.push_back(rt::control("?SZYBKI_FILTR", rt::Ctl::Check, {}, "?GR_GORA"));
     k.back().icon = QStringLiteral("filtr.ico");
-    k.push_back(kontrolka("?B_ODSWIEZ", rt::Ctl::Button, {}, "?GR_GORA"));
+    k.push_back(rt::control("?B_ODSWIEZ", rt::Ctl::Button, {}, "?GR_GORA"));
     k.back().icon = QStringLiteral("refresh.ico");
     k.back().tip = QStringLiteral("Odśwież (F5)");
     k.back().key = rt::Key::F5;
     DrzewoFiltrow::deklaruj(k);
-    k.push_back(kontrolka("?LIST1", rt::Ctl::List));
+    k.push_back(rt::control("?LIST1", rt::Ctl::List));
     k.back().columns = naglowki();
-    k.push_back(kontrolka("?HINT_AKTYWNOSC", rt::Ctl::String, QStringLiteral("F3")));
-    k.push_back(kontrolka("?B_AKTYWNOSC", rt::Ctl::Button, QStringLiteral("Drukuj")));
+    k.push_back(rt::control("?HINT_AKTYWNOSC", rt::Ctl::String, QStringLiteral("F3")));
+    k.push_back(rt::control("?B_AKTYWNOSC", rt::Ctl::Button, QStringLiteral("Drukuj")));
     k.back().key = rt::Key::F3;
-    k.push_back(kontrolka("?HINT_BUTTON8", rt::Ctl::String, QStringLiteral("Del")));
+    k.push_back(rt::control("?HINT_BUTTON8", rt::Ctl::String, QStringLiteral("Del")));
     k.back().hidden = true;
-    k.push_back(kontrolka("?BUTTON8", rt::Ctl::Button, QStringLiteral("Usuń")));
+    k.push_back(rt::control("?BUTTON8", rt::Ctl::Button, QStringLiteral("Usuń")));
     k.back().hidden = true;
     k.back().key = rt::Key::Delete;
-    k.push_back(kontrolka("?HINT_CLOSE", rt::Ctl::String, QStringLiteral("Esc")));
-    k.push_back(kontrolka("?CLOSE", rt::Ctl::Button, QStringLiteral("Zamknij")));
+    k.push_back(rt::control("?HINT_CLOSE", rt::Ctl::String, QStringLiteral("Esc")));
+    k.push_back(rt::control("?CLOSE", rt::Ctl::Button, QStringLiteral("Zamknij")));
     k.back().key = rt::Key::Esc;
     return d;
 }
 
 rt::FrameOptions frameOptions()
 {
-    rt::FrameOptions o = years::opcjeOkna(QStringLiteral("Uzytkownik_log"), QStringLiteral("?CLOSE"));
+    rt::FrameOptions o = rt::frameOptions(QStringLiteral("Uzytkownik_log"), QStringLiteral("?CLOSE"));
     o.guarded = true;
     o.registered = true;
     o.resizable = true;

@@ -150,7 +150,7 @@ TEST_F(SzybkiFiltrTest, DateAndTimeBoundsHoldToTheSecondBothEndsIncluded)
     EXPECT_TRUE(d.disabled(f, "?L_DATA_DOKUMENTU_1"));
     d.choose(f, "?F_LOK_DATA_DOKUMENTU", 2);
     EXPECT_FALSE(d.disabled(f, "?L_DATA_DOKUMENTU_1"));
-    EXPECT_EQ(d.value(f, "?L_DATA_DOKUMENTU_1"), years::dataTekst(coredata::today())) << "an empty date becomes today";
+    EXPECT_EQ(d.value(f, "?L_DATA_DOKUMENTU_1"), coredata::dayText(coredata::today())) << "an empty date becomes today";
     d.type(f, "?L_DATA_DOKUMENTU_1", "01-03-2026");
     d.type(f, "?L_TIME_1", "10:00:01");
     setKalendarzHook([](int, int, long) { return coredata::toDayNumber(QDate(2026, 3, 1)); });

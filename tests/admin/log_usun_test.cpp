@@ -68,7 +68,7 @@ TEST_F(LogUsunTest, NieChangesNothing)
     auto w = otworz();
     auto u = usuwanie(w);
     EXPECT_EQ(u->title(), "KV-Zordi: Pytanie");
-    EXPECT_EQ(d.value(u, "?DATA_DEL"), years::dataTekst(coredata::today()));
+    EXPECT_EQ(d.value(u, "?DATA_DEL"), coredata::dayText(coredata::today()));
     EXPECT_EQ(d.value(u, "?CZAS_DEL").size(), 8);
     d.press(u, "?B_WYBIERZ");
     const auto box = d.waitMessage();

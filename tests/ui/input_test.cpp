@@ -7,6 +7,7 @@
 #include "runtime/events.h"
 #include "runtime/picture.h"
 #include "runtime/threads.h"
+#include "runtime/toolkit.h"
 #include "runtime/windowmanager.h"
 
 #include <QApplication>
