@@ -1,11 +1,11 @@
 #include "drzewo_filtrow.h"
-#include <runtime/toolkit.h>
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/commonfuncs/drzewo.h>
 
 #include "runtime/message.h"
 #include "runtime/popup.h"
+#include "runtime/toolkit.h"
 
 #include <cstdlib>
 

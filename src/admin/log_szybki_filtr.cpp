@@ -1,6 +1,4 @@
 #include "admin.h"
-#include <runtime/toolkit.h>
-#include <libs/coredata/coredata.h>
 #include "uzytkownik_fk_log.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
@@ -9,6 +7,7 @@
 
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 
 #include <QDateTime>
 

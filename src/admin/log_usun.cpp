@@ -1,6 +1,4 @@
 #include "admin.h"
-#include <runtime/toolkit.h>
-#include <libs/coredata/coredata.h>
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
@@ -8,6 +6,7 @@
 
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 
 #include <QTime>
 

@@ -1,5 +1,4 @@
 #include "prn_raport.h"
-#include <runtime/toolkit.h>
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
@@ -11,6 +10,7 @@
 #include "runtime/events.h"
 #include "runtime/ini.h"
 #include "runtime/message.h"
+#include "runtime/toolkit.h"
 #include "runtime/standins.h"
 #include "runtime/threads.h"
 #include "runtime/windowmanager.h"

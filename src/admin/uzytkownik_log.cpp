@@ -1,6 +1,4 @@
 #include "admin.h"
-#include <runtime/toolkit.h>
-#include <libs/coredata/coredata.h>
 #include "drzewo_filtrow.h"
 #include "uzytkownik_fk_log.h"
 
@@ -11,6 +9,7 @@
 
 #include "runtime/popup.h"
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 
 // "Aktywność użytkowników": the activity log, newest first, with the filter
 // tree on its left, the quick filter, two key orders in both directions, the

@@ -2,6 +2,7 @@
 
 #include "events.h"
 #include "stdwindow.h"
+#include "toolkit.h"
 
 namespace rt {
 namespace {

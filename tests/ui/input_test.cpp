@@ -8,6 +8,7 @@
 #include "runtime/events.h"
 #include "runtime/picture.h"
 #include "runtime/threads.h"
+#include "runtime/toolkit.h"
 #include "runtime/windowmanager.h"
 
 #include <QApplication>

@@ -1,5 +1,4 @@
 #include "drzewo.h"
-#include <runtime/toolkit.h>
 
 #include "commonfuncs.h"
 
@@ -7,6 +6,7 @@
 
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 
 #include <QDateTime>
 
@@ -35,10 +35,7 @@ rt::ControlDecl ctl(const QString &id, rt::Ctl type, const QString &text = {}, i
 
 rt::FrameOptions opcje(const char *procedure, const char *closeButton)
 {
-    rt::FrameOptions o;
-    o.procedure = QLatin1String(procedure);
-    o.closeButton = QLatin1String(closeButton);
-    return o;
+    return rt::frameOptions(QLatin1String(procedure), QLatin1String(closeButton));
 }
 
 /** A small dialog of CommonFuncs: its window runs on the caller's thread;
@@ -69,15 +66,7 @@ public:
     bool completed = false;
 };
 
-rt::WindowDecl dialog(const QString &title, int w, int h)
-{
-    rt::WindowDecl d;
-    d.title = title;
-    d.width = w;
-    d.height = h;
-    d.modal = true;
-    return d;
-}
+rt::WindowDecl dialog(const QString &title, int w, int h) { return rt::dialogDecl(title, w, h); }
 
 /** A value as the user types it, in the form the filter keeps: dates and
  *  times "dd-mm-yyyy [HH:mm[:ss]]" become "yyyy-MM-dd HH:mm:ss". */

@@ -1,9 +1,9 @@
 #include "drzewo.h"
-#include <runtime/toolkit.h>
 
 #include "commonfuncs.h"
 
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 
 // The column layouts of the browses, per user and browse id, in the user's
 // row of BROWSER_UZYTKOWNIK_OKNO under the window key "BRW" + browse id. A

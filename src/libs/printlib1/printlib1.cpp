@@ -1,11 +1,11 @@
 #include "printlib1.h"
-#include <runtime/toolkit.h>
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
 #include "runtime/events.h"
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 #include "runtime/view.h"
 
 #include <QDateTime>
