@@ -79,13 +79,12 @@ class LoginTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("ZORDI_HOME", home.path().toUtf8());
         view.install();
         installLoginWindow();
     }
     void TearDown() override { setLoginDialog({}); }
 
-    QTemporaryDir home;
+    testsupport::EmbeddedHome home;
     ui::HeadlessView view;
     ui::Driver d{view};
 };
