@@ -1,6 +1,7 @@
 #include "years.h"
 #include "ustawienia_pracy.h"
 
+#include <admin/admin.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
@@ -151,11 +152,11 @@ void ThisWindow::Uzupelnij_opcje_uzytkownika()
     if (ERRORCODE()) {
         const QString error = FILEERROR();
         tx.rollback();
-        MSG_OST(error);
+        MSG_OST(admin::bladZapisu(error));
         return;
     }
     if (!tx.commit())
-        MSG_OST(tx.error());
+        MSG_OST(admin::bladZapisu(tx.error()));
 }
 
 void ThisWindow::Wczytaj_ustawienia()
