@@ -133,7 +133,7 @@ void buildMenusAndToolbar(WindowView &view, const std::vector<rt::ControlState> 
                 const QString tip = st.decl.tip.isEmpty() ? mnemonicFree(st.text) : st.decl.tip;
                 QIcon icon = fileIcon(st.decl.icon);
                 if (icon.isNull())
-                    icon = drawnIcon(tip, seed);
+                    icon = drawnIcon(tip.isEmpty() ? st.decl.id.mid(1) : tip, seed);
                 ++seed;
                 QAction *a = toolbar->addAction(icon, tip);
                 a->setToolTip(tip);
