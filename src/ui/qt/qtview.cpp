@@ -16,12 +16,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -69,8 +73,26 @@ QtView::~QtView()
     delete m_frame;
 }
 
+void QtView::installPolish()
+{
+    // numbers and dates in the Polish form, and Qt's own dialogs and buttons in Polish
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    static QTranslator *translator = nullptr;
+    if (translator)
+        return;
+    auto *t = new QTranslator(qApp);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (t->load(QStringLiteral("qtbase_pl"), folder) || t->load(QStringLiteral("qtbase_pl"), QStringLiteral("/usr/share/qt6/translations"))) {
+        QCoreApplication::installTranslator(t);
+        translator = t;
+    } else {
+        delete t;
+    }
+}
+
 void QtView::install()
 {
+    installPolish();
     rt::setView(this);
     rt::Window::setObserver(this);
     installPump();
@@ -426,6 +448,10 @@ QDate QtView::chooseDate(const rt::DateRequest &request)
         connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
         connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
+        // Esc anywhere in the calendar gives the date back unchanged
+        auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), dialog);
+        esc->setContext(Qt::WindowShortcut);
+        connect(esc, &QShortcut::activated, dialog, &QDialog::reject);
         connect(dialog, &QDialog::finished, dialog, [dialog, calendar, done, request](int result) {
             done(result == QDialog::Accepted ? calendar->selectedDate() : request.date);
             Q_UNUSED(dialog);
