@@ -49,8 +49,9 @@ public:
         }
         if (!m_action)
             return;
+        // a hidden menu gives up its Alt-letter, which a shown one may share
         if (!m_action->isSeparator() && st.decl.type != rt::Ctl::Button)
-            m_action->setText(st.text);
+            m_action->setText(st.hidden ? mnemonicFree(st.text) : st.text);
         m_action->setVisible(!st.hidden);
         m_action->setEnabled(!st.disabled);
     }

@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -210,6 +211,7 @@ void QtView::openOnGui(const rt::WindowPtr &w)
         });
         m_frame = main;
         m_frameView = view;
+        listWindowsIn(view);
         o.view = view;
         o.host = main;
         view->setHost(main);
@@ -264,6 +266,44 @@ void QtView::closeOnGui(const rt::WindowPtr &w)
     }
     if (o.host)
         o.host->deleteLater();
+}
+
+void QtView::listWindowsIn(WindowView *frameView)
+{
+    // the window menu ends with the open windows; choosing one brings it forward
+    const int okno = frameView->window()->ctl(QStringLiteral("?OKNO"));
+    QAction *action = okno ? frameView->actionOf(okno) : nullptr;
+    QMenu *menu = action ? action->menu() : nullptr;
+    if (!menu)
+        return;
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction *a : menu->actions())
+            if (a->property("openWindow").toBool())
+                delete a;
+        if (!m_mdi)
+            return;
+        const QList<QMdiSubWindow *> subs = m_mdi->subWindowList();
+        if (subs.isEmpty())
+            return;
+        menu->addSeparator()->setProperty("openWindow", true);
+        int n = 0;
+        for (QMdiSubWindow *sub : subs) {
+            QString title = sub->windowTitle();
+            title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            QAction *a = menu->addAction(++n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title) : title);
+            a->setProperty("openWindow", true);
+            a->setCheckable(true);
+            a->setChecked(sub == m_mdi->activeSubWindow());
+            QPointer<QMdiSubWindow> target = sub;
+            connect(a, &QAction::triggered, this, [this, target] {
+                if (!target || !m_mdi)
+                    return;
+                if (target->isMinimized())
+                    target->showNormal();
+                m_mdi->setActiveSubWindow(target);
+            });
+        }
+    });
 }
 
 QMainWindow *QtView::frame() const { return m_frame; }

@@ -75,6 +75,7 @@ private:
     struct Shared;
 
     void openOnGui(const rt::WindowPtr &w);
+    void listWindowsIn(WindowView *frameView);
     void closeOnGui(const rt::WindowPtr &w);
     void flushChanges(quint64 serial);
     WindowView *keyTarget(QObject *watched) const;

@@ -505,8 +505,23 @@ void WindowView::syncWindow()
         placeHost();
     }
     const bool hidden = m_window->isHidden();
-    if (m_host->isVisible() == hidden)
+    if (m_host->isVisible() == hidden) {
         m_host->setVisible(!hidden);
+        // a dialog that opens takes the keyboard: its first control has the focus
+        if (!hidden && m_host != this && !qobject_cast<QMdiSubWindow *>(m_host.data())
+            && !qobject_cast<QMainWindow *>(m_host.data())) {
+            m_host->raise();
+            m_host->activateWindow();
+            if (!widgetOf(m_window->focus()) && !isAncestorOf(QApplication::focusWidget()))
+                if (QWidget *first = nextInFocusChain(); first && isAncestorOf(first)) {
+                    QWidget *w = first;
+                    while (w && isAncestorOf(w) && !(w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(this) && w->isEnabled()))
+                        w = w->nextInFocusChain();
+                    if (w && isAncestorOf(w))
+                        w->setFocus(Qt::ActiveWindowFocusReason);
+                }
+        }
+    }
     if (m_window->isIconized() != m_host->isMinimized())
         m_window->isIconized() ? m_host->showMinimized() : m_host->showNormal();
     else if (m_window->isMaximized() != m_host->isMaximized())
