@@ -76,8 +76,10 @@ LayoutPlan LayoutPlan::make(const std::vector<rt::ControlState> &all)
             continue;
         plan.roles[st.number] = Role::Dissolved;
         for (auto *c : mine)
-            if (c->decl.type == Ctl::Button)
+            if (c->decl.type == Ctl::Button) {
                 plan.dissolvedIn[c->number] = st.number;
+                plan.roles[c->number] = Role::Command;
+            }
     }
     for (auto &[parent, list] : kids) {
         for (size_t i = 0; i < list.size(); ++i) {
@@ -90,6 +92,15 @@ LayoutPlan LayoutPlan::make(const std::vector<rt::ControlState> &all)
                 && LayoutEngine::isKeyHint(st.decl.text)) {
                 plan.roles[st.number] = Role::KeyHint;
                 plan.hints[next->number] = st.decl.text.trimmed();
+                continue;
+            }
+            // a control the declaration puts beside another stands at its right
+            if (!st.decl.belongsTo.isEmpty() && st.decl.type != Ctl::Button) {
+                auto it = byId.find(key(st.decl.belongsTo));
+                if (it != byId.end()) {
+                    plan.roles[st.number] = Role::FieldButton;
+                    plan.fieldOf[st.number] = it->second->number;
+                }
                 continue;
             }
             if (st.decl.type != Ctl::Button || plan.dissolvedIn.count(st.number))
@@ -209,7 +220,7 @@ QWidget *LayoutEngine::fieldRow(const rt::ControlState &field, QWidget *parent, 
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(4);
-    const bool check = field.decl.type == Ctl::Check;
+    const bool check = field.decl.type == Ctl::Check || field.decl.type == Ctl::String || w->maximumWidth() < QWIDGETSIZE_MAX;
     h->addWidget(w, check ? 0 : 1);
     for (auto *e : extra) {
         QWidget *ew = m_view.widgetFor(*e, Role::Field, row);
@@ -322,6 +333,7 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
     }
     const bool prompts = std::any_of(flowing.begin(), flowing.end(), [](auto *c) { return c->decl.type == Ctl::Prompt; });
     QWidget *prompt = nullptr;
+    QLabel *lastText = nullptr;
     bool stretched = false;
     std::vector<QWidget *> localButtons;
     auto flushPrompt = [&] {
@@ -334,10 +346,10 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
             grid->addWidget(prompt, row, 0, Qt::AlignVCenter);
             if (auto *label = qobject_cast<QLabel *>(prompt))
                 label->setBuddy(m_view.widgetOf(st.number));
-            grid->addWidget(w, row, 1);
+            grid->addWidget(w, row, 1, w->maximumWidth() < QWIDGETSIZE_MAX ? Qt::AlignLeft : Qt::Alignment());
             prompt = nullptr;
         } else if (prompts && !wide) {
-            grid->addWidget(w, row, 1);
+            grid->addWidget(w, row, 1, w->maximumWidth() < QWIDGETSIZE_MAX ? Qt::AlignLeft : Qt::Alignment());
         } else {
             grid->addWidget(w, row, 0, 1, 2);
         }
@@ -392,7 +404,11 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
                 if (st.decl.text.isEmpty() && i + 1 < flowing.size() && flowing[i + 1]->decl.type == Ctl::String)
                     extra.push_back(flowing[++i]);
             }
-            place(fieldRow(st, container, extra), st, t == Ctl::List || t == Ctl::Text || t == Ctl::Rtf);
+            QWidget *row = fieldRow(st, container, extra);
+            if (lastText && !prompt)
+                lastText->setBuddy(m_view.widgetOf(st.number));
+            lastText = nullptr;
+            place(row, st, t == Ctl::List || t == Ctl::Text || t == Ctl::Rtf);
             continue;
         }
         if (t == Ctl::Image) {
@@ -412,9 +428,17 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
             h->addWidget(image, 0, Qt::AlignTop);
             auto *v = new QVBoxLayout;
             for (auto *s : texts)
-                v->addWidget(m_view.widgetFor(*s, Role::Field, band));
+                v->addWidget(fieldRow(*s, band));
             h->addLayout(v, 1);
             place(band, st, true);
+            continue;
+        }
+        if (t == Ctl::String) {
+            // a text right above an entry names it
+            place(fieldRow(st, container), st, true);
+            if (i + 1 < flowing.size() && isField(flowing[i + 1]->decl.type) && flowing[i + 1]->decl.type != Ctl::Check
+                && flowing[i + 1]->rect.isNull())
+                lastText = qobject_cast<QLabel *>(m_view.widgetOf(st.number));
             continue;
         }
         QWidget *w = m_view.widgetFor(st, role, container);

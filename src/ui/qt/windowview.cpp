@@ -121,6 +121,7 @@ void WindowView::build(bool body)
         layout->addWidget(client, 1);
         auto *buttons = new QHBoxLayout;
         buttons->setContentsMargins(8, 4, 8, 8);
+        buttons->setSpacing(6);
         buttons->addStretch(1);
         LayoutEngine(*this, m_decls, plan).layOut(client, buttons);
         if (buttons->count() > 1)
@@ -407,7 +408,23 @@ void WindowView::sync(const std::set<int> &controls)
             syncControl(n);
     if (controls.count(0))
         syncWindow();
+    fitContents();
     --m_syncing;
+}
+
+void WindowView::fitContents()
+{
+    // a text the procedure made longer widens the window rather than being cut
+    if (!m_host || qobject_cast<QMainWindow *>(m_host.data()) || !layout())
+        return;
+    const QSize need = minimumSizeHint();
+    if (need.width() <= minimumWidth() && need.height() <= minimumHeight())
+        return;
+    setMinimumSize(minimumSize().expandedTo(need));
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(m_host.data()))
+        sub->resize(sub->size().expandedTo(sub->minimumSizeHint()));
+    else if (m_host != this)
+        m_host->resize(m_host->size().expandedTo(m_host->minimumSizeHint()));
 }
 
 void WindowView::syncControl(int n)
@@ -459,6 +476,9 @@ void WindowView::placeHost()
         m_designPixels = pixels;
         updateGeometry();
     }
+    // no window is smaller than what it shows: texts whole, buttons whole
+    if (!qobject_cast<QMainWindow *>(m_host.data()))
+        setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     if (g.size().isEmpty())
         return;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(m_host.data()))
@@ -477,16 +497,31 @@ void WindowView::syncWindow()
     const QRect g = m_window->geometry();
     if (g != m_lastGeometry || !m_host->isVisible()) {
         m_lastGeometry = g;
-        placeHost();
         if (m_window->minimumSize().isValid()) {
             // inside a subwindow or dialog the limit is the client area's; the frame's is its own
             QWidget *limited = qobject_cast<QMainWindow *>(m_host.data()) ? m_host.data() : this;
             limited->setMinimumSize(toPixels(m_window->minimumSize()).expandedTo(limited->minimumSizeHint()));
         }
+        placeHost();
     }
     const bool hidden = m_window->isHidden();
-    if (m_host->isVisible() == hidden)
+    if (m_host->isVisible() == hidden) {
         m_host->setVisible(!hidden);
+        // a dialog that opens takes the keyboard: its first control has the focus
+        if (!hidden && m_host != this && !qobject_cast<QMdiSubWindow *>(m_host.data())
+            && !qobject_cast<QMainWindow *>(m_host.data())) {
+            m_host->raise();
+            m_host->activateWindow();
+            if (!widgetOf(m_window->focus()) && !isAncestorOf(QApplication::focusWidget()))
+                if (QWidget *first = nextInFocusChain(); first && isAncestorOf(first)) {
+                    QWidget *w = first;
+                    while (w && isAncestorOf(w) && !(w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(this) && w->isEnabled()))
+                        w = w->nextInFocusChain();
+                    if (w && isAncestorOf(w))
+                        w->setFocus(Qt::ActiveWindowFocusReason);
+                }
+        }
+    }
     if (m_window->isIconized() != m_host->isMinimized())
         m_window->isIconized() ? m_host->showMinimized() : m_host->showNormal();
     else if (m_window->isMaximized() != m_host->isMaximized())

@@ -112,6 +112,7 @@ private:
     /** The user resized the window: the model learns its new size, then the event. */
     void sizedTo(QSize pixels);
     void placeHost();
+    void fitContents();
 
     rt::WindowPtr m_window;
     std::vector<rt::ControlState> m_decls;          // as the window was built
