@@ -5,7 +5,6 @@
 #include "runtime/events.h"
 #include "ui/headless/driver.h"
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +74,7 @@ TEST(LoginWindow, FirstAdministratorThenRefusalThenLogIn)
 namespace {
 
 // A new embedded database of its own, the headless view and the log-in window.
-class LoginTest : public ::testing::Test {
+class LoginTest : public testsupport::EmbeddedTest {
 protected:
     void SetUp() override
     {
@@ -84,7 +83,6 @@ protected:
     }
     void TearDown() override { setLoginDialog({}); }
 
-    testsupport::EmbeddedHome home;
     ui::HeadlessView view;
     ui::Driver d{view};
 };
