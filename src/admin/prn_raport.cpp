@@ -454,6 +454,20 @@ void Prn_Raport::finishPrinter(bool escPending)
         rt::view()->printReport(m_finished, rt::thread());
 }
 
+// -- the callers' protocol -----------------------------------------------------------------------
+
+bool Drukuj_raport(const QString &title, const std::function<void()> &prepare,
+                   const std::function<void(const QString &title)> &report)
+{
+    DANE_NAGLOWEK_WYDRUKU = title.left(150);
+    if (PARAM_PRN_BRO(2) != 1)
+        return false;
+    if (prepare)
+        prepare();
+    report(DANE_NAGLOWEK_WYDRUKU.get());
+    return true;
+}
+
 // -- the common parts of the layouts ---------------------------------------------------------------
 
 rt::Band Prn_Raport::standardPageHeader(int textWidth, int ruleLength)
