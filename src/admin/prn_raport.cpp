@@ -430,7 +430,6 @@ void Prn_Raport::finishPreview(bool escPending)
         printlib1::MAKEPDFANDSEND(m_finished, mail);
         GGG::EMAILPDFSAVEAS = 0;
     }
-    rt::GlobalResponse = print ? rt::Response::Completed : rt::Response::Cancelled;
     if (print && rt::view())
         rt::view()->printReport(m_finished, rt::thread());
 }
