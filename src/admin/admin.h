@@ -5,7 +5,10 @@
 
 #include "prn_raport.h"
 
+#include <libs/commonfuncs/filtr.h>
 #include <libs/coredata/records.h>
+
+#include <cstdint>
 
 #include <QString>
 
@@ -27,6 +30,10 @@ void Kreate_Firm(const QString &callerThread);
  *  Edycja_biezacej_firmy 1 (frame) or 2 (wizard) for the company
  *  DANE_ID_FIRMY. Answers in GlobalResponse. */
 void Up_Firma();
+/** The same with the caller's mode (1 the frame, 2 the wizard) given to this
+ *  form alone: two forms started at once cannot take each other's mode from
+ *  the program-wide Edycja_biezacej_firmy. */
+void Up_Firma(std::uint8_t tryb);
 
 /** The company record by its key. */
 bool czytajFirme(long id, coredata::FirmaRecord &record);
@@ -34,14 +41,41 @@ bool czytajFirme(long id, coredata::FirmaRecord &record);
  *  the server's text in `error`. */
 bool zapiszFirme(coredata::FirmaRecord &record, bool insert, QString &error);
 
-/** The company's record lock for the logged-in user; a refusal has been
- *  shown when it returns false. */
-bool Zablokuj_firme(long id);
+/** The text a user is shown for a refused write: a broken rule of the
+ *  database (a duplicate, a missing or still referenced row, an empty or
+ *  too long value) in Polish words saying what happened; any other server
+ *  text unchanged. */
+QString bladZapisu(const QString &serverText);
+
+/** What taking a company's record lock gave the caller. */
+enum class Blokada {
+    Odmowa,      // another user or instance holds it; the refusal has been shown
+    Ustawiona,   // the caller is one of its holders and releases it with Odblokuj_firme
+    Zastana,     // this user and instance held it already outside the company windows:
+                 // the caller may edit and leaves the lock alone
+};
+
+/** The company's record lock for the logged-in user. The server's lock goes
+ *  when the last holder of this program instance releases it. */
+Blokada Zablokuj_firme(long id);
 void Odblokuj_firme(long id);
 
 } // namespace admin
 
 namespace admin {
+
+/** The activity log "Aktywność użytkowników", on a thread of its own. */
+void Uzytkownik_log();
+/** The quick filter of the activity log, on the caller's thread: the filter
+ *  of "Wykonaj", or an empty one when the dialog was left otherwise. */
+filtr::Filter Log_Szybki_Filtr();
+/** The purge of the activity log, on the caller's thread: 1 when the user
+ *  confirmed and the purge was sent to the server (also when it failed). */
+std::uint8_t Log_usun();
+/** Forgets what the log windows keep for the run of the program: the quick
+ *  filter's last settings and the activity log's filter tree. */
+void zapomnijUstawieniaLogu();
+
 /** The id the database gave the last insert on this thread's connection; 0 when none. */
 long nowyIdentyfikator();
 } // namespace admin

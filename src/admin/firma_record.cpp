@@ -7,6 +7,8 @@
 
 #include "runtime/message.h"
 
+#include <map>
+#include <mutex>
 #include <variant>
 
 // The file manager of FIRMA: the record's fields to its columns and back,
@@ -97,6 +99,36 @@ void pokazBladBlokady(const QString &serverText)
 
 } // namespace
 
+QString bladZapisu(const QString &serverText)
+{
+    // the embedded database's words first, then the server's
+    struct Regula {
+        QStringList slowa;
+        QString tekst;
+    };
+    static const Regula reguly[] = {
+        {{QStringLiteral("UNIQUE constraint failed"), QStringLiteral("Violation of UNIQUE KEY"),
+          QStringLiteral("Violation of PRIMARY KEY"), QStringLiteral("duplicate key")},
+         QStringLiteral("Zapis odrzucony: taki rekord jest już w bazie danych (mógł go zapisać w tym samym czasie inny "
+                        "użytkownik). Odśwież dane i spróbuj ponownie.")},
+        {{QStringLiteral("FOREIGN KEY constraint failed"), QStringLiteral("FOREIGN KEY constraint"),
+          QStringLiteral("REFERENCE constraint")},
+         QStringLiteral("Zapis odrzucony: rekord wskazuje dane, których nie ma już w bazie danych, albo inne dane "
+                        "wskazują ten rekord (mógł je zmienić w tym samym czasie inny użytkownik). Odśwież dane i "
+                        "spróbuj ponownie.")},
+        {{QStringLiteral("NOT NULL constraint failed"), QStringLiteral("Cannot insert the value NULL")},
+         QStringLiteral("Zapis odrzucony: nie podano wartości, którą baza danych wymaga.")},
+        {{QStringLiteral("CHECK constraint failed"), QStringLiteral("CHECK constraint"),
+          QStringLiteral("String or binary data would be truncated")},
+         QStringLiteral("Zapis odrzucony: wartość jest za długa albo spoza dozwolonego zakresu.")},
+    };
+    for (const Regula &r : reguly)
+        for (const QString &slowo : r.slowa)
+            if (serverText.contains(slowo, Qt::CaseInsensitive))
+                return r.tekst;
+    return serverText;
+}
+
 bool czytajFirme(long id, FirmaRecord &record)
 {
     QStringList columns{QStringLiteral("id_firmy")};
@@ -150,23 +182,52 @@ bool zapiszFirme(FirmaRecord &record, bool insert, QString &error)
     return r.ok;
 }
 
-bool Zablokuj_firme(long id)
+namespace {
+
+// The windows of this program that hold a company's lock, by company. The
+// server keeps one lock per user and program instance; this count decides
+// when the last of its holders here has let go.
+std::mutex g_holdersMutex;
+std::map<long, int> g_holders;
+
+} // namespace
+
+Blokada Zablokuj_firme(long id)
 {
+    // the count follows the server's answer in one step, or two forms
+    // opening at once could each take the other's lock for its own
+    std::unique_lock lock(g_holdersMutex);
     EXECSQL(QStringLiteral("CALL QBV_KartotekaSemaforUstaw(?, ?, ?, ?)"),
             {QStringLiteral("firma"), qlonglong(id), qlonglong(DANE_ID_UZYTKOWNIKA_NR.get()), 1});
     if (ERRORCODE()) {
+        lock.unlock();
         pokazBladBlokady(FILEERROR());
-        return false;
+        return Blokada::Odmowa;
     }
-    NEXT(ZAPYTANIESQL);
-    return true;
+    const bool fresh = NEXT(ZAPYTANIESQL) && ZAPYTANIESQL.KOL1.toLongLong() == 0;
+    if (fresh) {
+        g_holders[id] = 1;
+        return Blokada::Ustawiona;
+    }
+    auto it = g_holders.find(id);
+    if (it == g_holders.end())
+        return Blokada::Zastana;   // held by this instance, but by no window of ours
+    ++it->second;
+    return Blokada::Ustawiona;
 }
 
 void Odblokuj_firme(long id)
 {
+    std::unique_lock lock(g_holdersMutex);
+    auto it = g_holders.find(id);
+    if (it != g_holders.end() && --it->second > 0)
+        return;
+    if (it != g_holders.end())
+        g_holders.erase(it);
     EXECSQL(QStringLiteral("CALL QBV_KartotekaSemaforPoloz(?, ?, ?)"),
             {QStringLiteral("firma"), qlonglong(id), qlonglong(DANE_ID_UZYTKOWNIKA_NR.get())});
     if (ERRORCODE()) {
+        lock.unlock();
         pokazBladBlokady(FILEERROR());
         return;
     }

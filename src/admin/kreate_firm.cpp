@@ -9,6 +9,7 @@
 
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 
 #include <QUuid>
 
@@ -25,51 +26,51 @@ const QString kInformacja = QStringLiteral("KV-Zordi: Informacja");
 
 rt::WindowDecl declaration()
 {
-    rt::WindowDecl d = years::oknoModalne(QStringLiteral("Początek pracy systemu"), 330, 202);
+    rt::WindowDecl d = rt::dialogDecl(QStringLiteral("Początek pracy systemu"), 330, 202);
     auto &k = d.controls;
-    k.push_back(years::kontrolka("?OBRAZ", rt::Ctl::Image));
+    k.push_back(rt::control("?OBRAZ", rt::Ctl::Image));
     k.back().icon = QStringLiteral("kreator.png");
-    k.push_back(years::kontrolka("?NAGLOWEK", rt::Ctl::String, QStringLiteral("Początek pracy systemu")));
-    k.push_back(years::kontrolka("?SHEET1", rt::Ctl::Sheet));
-    k.push_back(years::kontrolka("?TAB1", rt::Ctl::Tab, {}, "?SHEET1"));
-    k.push_back(years::kontrolka("?OPIS1", rt::Ctl::String, QStringLiteral("Wprowadzenie podstawowych danych firmy."), "?TAB1"));
-    k.push_back(years::kontrolka("?UWAGA1", rt::Ctl::String, QStringLiteral("Uwaga! Rodzaj działalności firmy ma wpływ na układ "), "?TAB1"));
-    k.push_back(years::kontrolka("?UWAGA2", rt::Ctl::String, QStringLiteral("domyślnego planu kont."), "?TAB1"));
-    k.push_back(years::kontrolka("?PROMPT_FIRMA", rt::Ctl::Prompt, QStringLiteral("Firma"), "?TAB1"));
-    k.push_back(years::kontrolka("?FW:NAZWA", rt::Ctl::DropList, {}, "?TAB1"));
-    k.push_back(years::kontrolka("?B_FIRMA", rt::Ctl::Button, {}, "?TAB1"));
+    k.push_back(rt::control("?NAGLOWEK", rt::Ctl::String, QStringLiteral("Początek pracy systemu")));
+    k.push_back(rt::control("?SHEET1", rt::Ctl::Sheet));
+    k.push_back(rt::control("?TAB1", rt::Ctl::Tab, {}, "?SHEET1"));
+    k.push_back(rt::control("?OPIS1", rt::Ctl::String, QStringLiteral("Wprowadzenie podstawowych danych firmy."), "?TAB1"));
+    k.push_back(rt::control("?UWAGA1", rt::Ctl::String, QStringLiteral("Uwaga! Rodzaj działalności firmy ma wpływ na układ "), "?TAB1"));
+    k.push_back(rt::control("?UWAGA2", rt::Ctl::String, QStringLiteral("domyślnego planu kont."), "?TAB1"));
+    k.push_back(rt::control("?PROMPT_FIRMA", rt::Ctl::Prompt, QStringLiteral("Firma"), "?TAB1"));
+    k.push_back(rt::control("?FW:NAZWA", rt::Ctl::DropList, {}, "?TAB1"));
+    k.push_back(rt::control("?B_FIRMA", rt::Ctl::Button, {}, "?TAB1"));
     k.back().icon = QStringLiteral("book.ico");
-    k.push_back(years::kontrolka("?TAB2", rt::Ctl::Tab, {}, "?SHEET1"));
-    k.push_back(years::kontrolka("?OPIS2", rt::Ctl::String, QStringLiteral("Określenie nazwy oraz dat początku i końca roku obrotowego"), "?TAB2"));
-    k.push_back(years::kontrolka("?PROMPT_NAZWA_R", rt::Ctl::Prompt, QStringLiteral("Nazwa"), "?TAB2"));
-    k.push_back(years::kontrolka("?NAZWA_R", rt::Ctl::Entry, {}, "?TAB2"));
+    k.push_back(rt::control("?TAB2", rt::Ctl::Tab, {}, "?SHEET1"));
+    k.push_back(rt::control("?OPIS2", rt::Ctl::String, QStringLiteral("Określenie nazwy oraz dat początku i końca roku obrotowego"), "?TAB2"));
+    k.push_back(rt::control("?PROMPT_NAZWA_R", rt::Ctl::Prompt, QStringLiteral("Nazwa"), "?TAB2"));
+    k.push_back(rt::control("?NAZWA_R", rt::Ctl::Entry, {}, "?TAB2"));
     k.back().picture = QStringLiteral("@s50");
-    k.push_back(years::kontrolka("?PROMPT_P_ROKU", rt::Ctl::Prompt, QStringLiteral("Data początku roku"), "?TAB2"));
-    k.push_back(years::kontrolka("?P_ROKU", rt::Ctl::Spin, {}, "?TAB2"));
+    k.push_back(rt::control("?PROMPT_P_ROKU", rt::Ctl::Prompt, QStringLiteral("Data początku roku"), "?TAB2"));
+    k.push_back(rt::control("?P_ROKU", rt::Ctl::Spin, {}, "?TAB2"));
     k.back().picture = QStringLiteral("@d6-");
-    k.push_back(years::kontrolka("?PROMPT_K_ROKU", rt::Ctl::Prompt, QStringLiteral("Data końca roku"), "?TAB2"));
-    k.push_back(years::kontrolka("?K_ROKU", rt::Ctl::Spin, {}, "?TAB2"));
+    k.push_back(rt::control("?PROMPT_K_ROKU", rt::Ctl::Prompt, QStringLiteral("Data końca roku"), "?TAB2"));
+    k.push_back(rt::control("?K_ROKU", rt::Ctl::Spin, {}, "?TAB2"));
     k.back().picture = QStringLiteral("@d6-");
-    k.push_back(years::kontrolka("?TAB3", rt::Ctl::Tab, {}, "?SHEET1"));
-    k.push_back(years::kontrolka("?OPIS3", rt::Ctl::String, QStringLiteral("Określenie rachunku kosztów."), "?TAB3"));
-    k.push_back(years::kontrolka("?UWAGA3", rt::Ctl::String, QStringLiteral("Uwaga! Parametr ma wpływ na układ domyślnego planu kont."), "?TAB3"));
-    k.push_back(years::kontrolka("?PROMPT_RACHUNEK", rt::Ctl::Prompt, QStringLiteral("Rachunek kosztów"), "?TAB3"));
-    k.push_back(years::kontrolka("?RACHUNEK_KOSZTOW", rt::Ctl::DropList, {}, "?TAB3"));
+    k.push_back(rt::control("?TAB3", rt::Ctl::Tab, {}, "?SHEET1"));
+    k.push_back(rt::control("?OPIS3", rt::Ctl::String, QStringLiteral("Określenie rachunku kosztów."), "?TAB3"));
+    k.push_back(rt::control("?UWAGA3", rt::Ctl::String, QStringLiteral("Uwaga! Parametr ma wpływ na układ domyślnego planu kont."), "?TAB3"));
+    k.push_back(rt::control("?PROMPT_RACHUNEK", rt::Ctl::Prompt, QStringLiteral("Rachunek kosztów"), "?TAB3"));
+    k.push_back(rt::control("?RACHUNEK_KOSZTOW", rt::Ctl::DropList, {}, "?TAB3"));
     k.back().from = QStringList{years::kTylkoZespol4, years::kTylkoZespol5, years::kZespol4i5};
-    k.push_back(years::kontrolka("?LINIA", rt::Ctl::Line));
-    k.push_back(years::kontrolka("?HINT_WSTECZ", rt::Ctl::String, QStringLiteral("Ctrl+ <--")));
-    k.push_back(years::kontrolka("?B_WSTECZ", rt::Ctl::Button, QStringLiteral("< Wstecz")));
+    k.push_back(rt::control("?LINIA", rt::Ctl::Line));
+    k.push_back(rt::control("?HINT_WSTECZ", rt::Ctl::String, QStringLiteral("Ctrl+ <--")));
+    k.push_back(rt::control("?B_WSTECZ", rt::Ctl::Button, QStringLiteral("< Wstecz")));
     k.back().key = rt::Key::Left | rt::Key::Ctrl;
     k.back().disabled = true;
-    k.push_back(years::kontrolka("?HINT_DALEJ", rt::Ctl::String, QStringLiteral("Ctrl+ -->")));
-    k.push_back(years::kontrolka("?B_DALEJ", rt::Ctl::Button, QStringLiteral("Dalej >")));
+    k.push_back(rt::control("?HINT_DALEJ", rt::Ctl::String, QStringLiteral("Ctrl+ -->")));
+    k.push_back(rt::control("?B_DALEJ", rt::Ctl::Button, QStringLiteral("Dalej >")));
     k.back().key = rt::Key::Right | rt::Key::Ctrl;
     return d;
 }
 
 class ThisWindow : public rt::StandardWindow {
 public:
-    ThisWindow() : rt::StandardWindow(years::opcjeOkna(QStringLiteral("Kreate_Firm")), declaration()) {}
+    ThisWindow() : rt::StandardWindow(rt::frameOptions(QStringLiteral("Kreate_Firm")), declaration()) {}
 
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
@@ -77,8 +78,9 @@ public:
 private:
     void Wczytaj_firmy_bez_lat();
     bool Utworz_firme_tymczasowa(QString *error = nullptr);
-    bool Usun_firme_tymczasowa();
+    bool Usun_firme_tymczasowa(QString &error);
     bool Generuj_pierwszy_rok(long year, QString &error);
+    bool wciazBezRoku(db::Transaction &tx);
     void pobierz();
     void pokazStrone(int page);
     void dalej();
@@ -117,13 +119,13 @@ void ThisWindow::Wczytaj_firmy_bez_lat()
 {
     m_firmy.clear();
     EXECSQL(QStringLiteral("select f.id_firmy, f.nazwa from FIRMA f where f.id_firmy<>0 AND not exists(select 1 from "
-                           "LATA_OBROTOWE l where l.id_firmy=f.id_firmy) order by f.nazwa"));
+                           "LATA_OBROTOWE l where l.id_firmy=f.id_firmy) order by f.nazwa collate PL"));
     while (NEXT(ZAPYTANIESQL))
         m_firmy.push_back({ZAPYTANIESQL.KOL2.trimmed().left(50), long(ZAPYTANIESQL.KOL1.toLongLong())});
     m_firmy.push_back({QStringLiteral("<nowa firma>"), kNowaFirma});
     std::vector<rt::Row> rows;
     for (const auto &f : m_firmy)
-        rows.push_back(years::wiersz({f.NAZWA_FIRMY}));
+        rows.push_back(rt::row({f.NAZWA_FIRMY}));
     window->setRows(ctl(QStringLiteral("?FW:NAZWA")), rows);
 }
 
@@ -146,7 +148,8 @@ bool ThisWindow::Utworz_firme_tymczasowa(QString *error)
             failure = ERRORCODE() ? FILEERROR() : tx.error();
     }
     if (!ok) {
-        DANE_ID_FIRMY = 0;
+        // the entry stays what it was, and so does the company it stands for
+        DANE_ID_FIRMY = m_firmy[m_wpis - 1].ID_FIRMY;
         m_tymczasowa = 0;
         if (error)
             *error = failure;
@@ -158,11 +161,13 @@ bool ThisWindow::Utworz_firme_tymczasowa(QString *error)
     return true;
 }
 
-bool ThisWindow::Usun_firme_tymczasowa()
+// Within the finish's transaction: the text of a failure is shown once the
+// transaction has ended, never while it holds the database.
+bool ThisWindow::Usun_firme_tymczasowa(QString &error)
 {
     EXECSQL(QStringLiteral("delete from FIRMA where id_firmy = ?"), {qlonglong(m_tymczasowa)});
     if (ERRORCODE()) {
-        MSG_OST(FILEERROR());
+        error = bladZapisu(FILEERROR());
         return false;
     }
     return true;
@@ -171,8 +176,8 @@ bool ThisWindow::Usun_firme_tymczasowa()
 void ThisWindow::pobierz()
 {
     m_nazwaRoku = window->valueText(ctl(QStringLiteral("?NAZWA_R"))).trimmed().left(50);
-    m_poczatek = years::dataZTekstu(window->valueText(ctl(QStringLiteral("?P_ROKU"))));
-    m_koniec = years::dataZTekstu(window->valueText(ctl(QStringLiteral("?K_ROKU"))));
+    m_poczatek = coredata::dayFromText(window->valueText(ctl(QStringLiteral("?P_ROKU"))));
+    m_koniec = coredata::dayFromText(window->valueText(ctl(QStringLiteral("?K_ROKU"))));
 }
 
 void ThisWindow::pokazStrone(int page)
@@ -212,8 +217,13 @@ rt::Level ThisWindow::TakeAccepted()
 
 void ThisWindow::firma()
 {
-    if (m_firmy[m_wpis - 1].ID_FIRMY == kNowaFirma && !Utworz_firme_tymczasowa())
-        return;
+    if (m_firmy[m_wpis - 1].ID_FIRMY == kNowaFirma) {
+        QString error;
+        if (!Utworz_firme_tymczasowa(&error)) {
+            MSG_OST(bladZapisu(error));
+            return;
+        }
+    }
     pobierz();
     Edycja_biezacej_firmy = 2;
     rt::GlobalRequest = rt::Request::Change;
@@ -223,7 +233,7 @@ void ThisWindow::firma()
         m_firmy[m_wpis - 1].NAZWA_FIRMY = name.trimmed().left(50);
         std::vector<rt::Row> rows;
         for (const auto &f : m_firmy)
-            rows.push_back(years::wiersz({f.NAZWA_FIRMY}));
+            rows.push_back(rt::row({f.NAZWA_FIRMY}));
         const int lista = ctl(QStringLiteral("?FW:NAZWA"));
         window->setRows(lista, rows);
         window->setSelected(lista, m_wpis);
@@ -251,11 +261,11 @@ void ThisWindow::dalej()
             const int year = years::rokSerwera();
             if (year > 0) {
                 m_nazwaRoku = QString::number(year);
-                m_poczatek = years::dataZTekstu(QStringLiteral("1-1-%1").arg(year));
-                m_koniec = years::dataZTekstu(QStringLiteral("31-12-%1").arg(year));
+                m_poczatek = coredata::dayFromText(QStringLiteral("1-1-%1").arg(year));
+                m_koniec = coredata::dayFromText(QStringLiteral("31-12-%1").arg(year));
                 window->setValue(ctl(QStringLiteral("?NAZWA_R")), m_nazwaRoku);
-                window->setValue(ctl(QStringLiteral("?P_ROKU")), years::dataTekst(m_poczatek));
-                window->setValue(ctl(QStringLiteral("?K_ROKU")), years::dataTekst(m_koniec));
+                window->setValue(ctl(QStringLiteral("?P_ROKU")), coredata::dayText(m_poczatek));
+                window->setValue(ctl(QStringLiteral("?K_ROKU")), coredata::dayText(m_koniec));
             }
         }
         select(ctl(QStringLiteral("?NAZWA_R")));
@@ -305,7 +315,7 @@ void ThisWindow::zakoncz()
             m_tymczasowa = provisionalBefore;
         }
         if (!text.isEmpty())
-            MSG_OST(text);
+            MSG_OST(bladZapisu(text));
     };
     auto call = [&](const QString &statement, const Params &params) {
         EXECSQL(statement, params);
@@ -315,12 +325,17 @@ void ThisWindow::zakoncz()
         return false;
     };
 
+    if (!tx.isActive())
+        return fail(tx.error());
+    if (!newRow && !wciazBezRoku(tx))
+        return;
     if (newRow && !Utworz_firme_tymczasowa(&error))
         return fail(error);
     const long company = DANE_ID_FIRMY;
     bool abandoned = false;
+    QString notDeleted;   // the finish goes on without deleting it
     if (m_tymczasowa && m_tymczasowa != company)
-        abandoned = Usun_firme_tymczasowa();
+        abandoned = Usun_firme_tymczasowa(notDeleted);
     if (!call(QStringLiteral("update FIRMA set zordi = 1 where id_firmy = ?"), {qlonglong(company)}) ||
         !call(QStringLiteral("CALL NOWA_FIRMA(?, ?, ?)"), {qlonglong(company), 0, 0}) ||
         !call(QStringLiteral("CALL KOPIUJ_TYPY_DOKUMENTOW(?, ?)"), {qlonglong(company), 0}) ||
@@ -335,8 +350,48 @@ void ThisWindow::zakoncz()
         return fail(tx.error());
     if (abandoned)
         m_tymczasowa = 0;
+    if (!notDeleted.isEmpty())
+        MSG_OST(notDeleted);
     Nowa_firma_parametry = 1;
     Close();
+}
+
+// Inside the finish's transaction: the chosen company may have been
+// prepared, or deleted, by another user since the list was read. The
+// list is read again and the user chooses anew.
+bool ThisWindow::wciazBezRoku(db::Transaction &tx)
+{
+    const long company = DANE_ID_FIRMY;
+    EXECSQL(QStringLiteral("select count(*), (select count(*) from LATA_OBROTOWE l where l.id_firmy = f.id_firmy) "
+                           "from FIRMA f where f.id_firmy = ?"),
+            {qlonglong(company)});
+    if (ERRORCODE()) {
+        const QString error = bladZapisu(FILEERROR());
+        tx.rollback();
+        MSG_OST(error);
+        return false;
+    }
+    NEXT(ZAPYTANIESQL);
+    const bool exists = ZAPYTANIESQL.KOL1.toLongLong() > 0;
+    if (exists && ZAPYTANIESQL.KOL2.toLongLong() == 0)
+        return true;
+    const QString name = m_firmy[m_wpis - 1].NAZWA_FIRMY;
+    tx.rollback();
+    MSG_INF(exists ? QStringLiteral("Firma \"%1\" ma już rok obrotowy: w tym samym czasie przygotował ją inny użytkownik. "
+                                    "Wybierz inną firmę.").arg(name)
+                   : QStringLiteral("Firmy \"%1\" nie ma już w bazie danych: w tym samym czasie usunął ją inny użytkownik. "
+                                    "Wybierz inną firmę.").arg(name));
+    if (m_tymczasowa == company)
+        m_tymczasowa = 0;
+    Wczytaj_firmy_bez_lat();
+    m_wpis = 1;
+    const int lista = ctl(QStringLiteral("?FW:NAZWA"));
+    window->setSelected(lista, m_wpis);
+    window->setValue(lista, m_firmy[0].NAZWA_FIRMY);
+    DANE_ID_FIRMY = m_firmy[0].ID_FIRMY;
+    pokazStrone(1);
+    select(lista);
+    return false;
 }
 
 bool ThisWindow::Generuj_pierwszy_rok(long year, QString &error)
@@ -355,7 +410,7 @@ bool ThisWindow::Generuj_pierwszy_rok(long year, QString &error)
         }
     }
     EXECSQL(QStringLiteral("update OPCJE_SYSTEMOWE set nazwa_wartosci = ? where id_firmy = ? and id_lata_obrot = ? and id_opcje = ?"),
-            {years::tekstSql(m_rachunekKosztow), qlonglong(company), qlonglong(year), qlonglong(years::kOpcjaRachunekKosztow)});
+            {coredata::sqlText(m_rachunekKosztow), qlonglong(company), qlonglong(year), qlonglong(years::kOpcjaRachunekKosztow)});
     if (ERRORCODE()) {
         error = FILEERROR();
         return false;

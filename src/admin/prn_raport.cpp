@@ -10,6 +10,7 @@
 #include "runtime/events.h"
 #include "runtime/ini.h"
 #include "runtime/message.h"
+#include "runtime/toolkit.h"
 #include "runtime/standins.h"
 #include "runtime/threads.h"
 #include "runtime/windowmanager.h"

@@ -1,16 +1,18 @@
 #include "admin.h"
 
-#include <server/company_year_procedures.h>
 #include <years/years.h>
 
 #include "runtime/register.h"
 
 void registerAdminYearsProcedures()
 {
-    server::registerCompanyYearProcedures();
     rt::procedures::add(QStringLiteral("Kreate_Firm"),
                         [](const QString &caller, const QString &, const QString &) { admin::Kreate_Firm(caller); });
-    rt::procedures::add(QStringLiteral("Up_Firma"), [](const QString &, const QString &, const QString &) { admin::Up_Firma(); });
+    rt::procedures::add(QStringLiteral("Up_Firma"), [](const QString &tryb, const QString &, const QString &) {
+        admin::Up_Firma(std::uint8_t(tryb.toUInt()));
+    });
+    rt::procedures::add(QStringLiteral("Uzytkownik_log"),
+                        [](const QString &, const QString &, const QString &) { admin::Uzytkownik_log(); });
     rt::procedures::add(QStringLiteral("Ustawienie_daty"),
                         [](const QString &p, const QString &, const QString &) { years::Ustawienie_daty(p); });
     rt::procedures::add(QStringLiteral("Szybka_zmiana_parametrow"),

@@ -5,10 +5,13 @@
 #include <shell/shell.h>
 #include <years/years.h>
 
+#include <db/transaction.h>
+
 #include "runtime/calllog.h"
 #include "runtime/message.h"
 #include "runtime/register.h"
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 
 #include <variant>
 
@@ -37,20 +40,37 @@ const QStringList kFormyWlasnosci = {
     QStringLiteral("Spółdzielnia"), QStringLiteral("Fundacja"), kJednostkaBudzetowa, kJednostkaSamorzadu,
     QStringLiteral("Stowarzyszenie")};
 
+// The windows the form's buttons start, each under its procedure name: the
+// sibling libraries' windows and the small-taxpayer history. A button whose
+// window the program does not have is disabled and its tip says so.
+const QString kHistoriaMP = QStringLiteral("Historia_MP");
+const QString kUdzialowcy = QStringLiteral("UDZIALOWCY");
+const QString kRachunkiWirtualne = QStringLiteral("RACHUNKI_WIRTUALNE");
+const QString kOddzialy = QStringLiteral("FIRMA_ODDZIAL");
+
+void uruchamia(rt::ControlDecl &button, const QString &procedure)
+{
+    if (rt::procedures::has(procedure))
+        return;
+    button.disabled = true;
+    const QString why = QStringLiteral("niedostępna w tej wersji programu");
+    button.tip = button.tip.isEmpty() ? QStringLiteral("Funkcja ") + why : button.tip + QStringLiteral(" – ") + why;
+}
+
 // The pages whose lists are the company's addresses, accounts and offices.
 const char *const kStronyList[] = {"?TAB_SIEDZIBA", "?TAB_KORESPONDENCJA", "?TAB_DZIALALNOSC", "?TAB_RACHUNKI", "?TAB_URZEDY"};
 
 void listaZPrzyciskami(std::vector<rt::ControlDecl> &k, const char *tab, const char *list, const char *suffix,
                        const QStringList &columns)
 {
-    k.push_back(years::kontrolka(list, rt::Ctl::List, {}, tab));
+    k.push_back(rt::control(list, rt::Ctl::List, {}, tab));
     k.back().columns = columns;
     const QString s = QString::fromLatin1(suffix);
     const std::pair<QString, QString> buttons[] = {{QStringLiteral("?INSERT"), QStringLiteral("Dodaj")},
                                                    {QStringLiteral("?CHANGE"), QStringLiteral("Popraw")},
                                                    {QStringLiteral("?DELETE"), QStringLiteral("Usuń")}};
     for (const auto &[id, text] : buttons) {
-        rt::ControlDecl b = years::kontrolka("", rt::Ctl::Button, text, tab);
+        rt::ControlDecl b = rt::control("", rt::Ctl::Button, text, tab);
         b.id = id + s;
         b.disabled = true;   // the row forms come with the company's lists
         k.push_back(b);
@@ -59,109 +79,113 @@ void listaZPrzyciskami(std::vector<rt::ControlDecl> &k, const char *tab, const c
 
 rt::WindowDecl declaration()
 {
-    rt::WindowDecl d = years::oknoModalne(QStringLiteral("Firma/Popraw"), 400, 260);
+    rt::WindowDecl d = rt::dialogDecl(QStringLiteral("Firma/Popraw"), 400, 260);
     auto &k = d.controls;
-    k.push_back(years::kontrolka("?NAGLOWEK", rt::Ctl::String));
-    k.push_back(years::kontrolka("?PROMPT_WZORZEC", rt::Ctl::Prompt, QStringLiteral("Wzorzec")));
-    k.push_back(years::kontrolka("?KL:NAZWA", rt::Ctl::DropList));
-    k.push_back(years::kontrolka("?SHEET1", rt::Ctl::Sheet));
+    k.push_back(rt::control("?NAGLOWEK", rt::Ctl::String));
+    k.push_back(rt::control("?PROMPT_WZORZEC", rt::Ctl::Prompt, QStringLiteral("Wzorzec")));
+    k.push_back(rt::control("?KL:NAZWA", rt::Ctl::DropList));
+    k.push_back(rt::control("?SHEET1", rt::Ctl::Sheet));
 
-    k.push_back(years::kontrolka("?TAB_PODSTAWOWE", rt::Ctl::Tab, QStringLiteral("&Podstawowe"), "?SHEET1"));
+    k.push_back(rt::control("?TAB_PODSTAWOWE", rt::Ctl::Tab, QStringLiteral("&Podstawowe"), "?SHEET1"));
     const char *p = "?TAB_PODSTAWOWE";
-    k.push_back(years::kontrolka("?PROMPT_NAZWA", rt::Ctl::Prompt, QStringLiteral("Nazwa"), p));
-    k.push_back(years::kontrolka("?FIR:NAZWA", rt::Ctl::Entry, {}, p, "@s50"));
-    k.push_back(years::kontrolka("?PROMPT_NAZWA_PELNA", rt::Ctl::Prompt, QStringLiteral("Nazwa pełna"), p));
-    k.push_back(years::kontrolka("?FIR:NAZWA_PELNA", rt::Ctl::Entry, {}, p, "@s100"));
-    k.push_back(years::kontrolka("?PROMPT_NIP", rt::Ctl::Prompt, QStringLiteral("NIP"), p));
-    k.push_back(years::kontrolka("?FIR:NIP", rt::Ctl::Entry, {}, p, "@s13"));
-    k.push_back(years::kontrolka("?PROMPT_REGON", rt::Ctl::Prompt, QStringLiteral("Regon"), p));
-    k.push_back(years::kontrolka("?FIR:REGON", rt::Ctl::Entry, {}, p, "@s14"));
-    k.push_back(years::kontrolka("?PROMPT_SW", rt::Ctl::Prompt, QStringLiteral("Struktura własności"), p));
-    k.push_back(years::kontrolka("?SW:NAZWA", rt::Ctl::DropList, {}, p));
-    k.push_back(years::kontrolka("?FIR:METODA_KASOWA", rt::Ctl::Check, QStringLiteral("Metoda kasowa"), p));
-    k.push_back(years::kontrolka("?PROMPT_FK_ID_JB", rt::Ctl::Prompt, QStringLiteral("Identyfikator"), p));
-    k.push_back(years::kontrolka("?FIR:FK_ID_JB", rt::Ctl::Entry, {}, p, "@n05"));
-    k.push_back(years::kontrolka("?GR_BUDZET_HIDE", rt::Ctl::Group, {}, p));
+    k.push_back(rt::control("?PROMPT_NAZWA", rt::Ctl::Prompt, QStringLiteral("Nazwa"), p));
+    k.push_back(rt::control("?FIR:NAZWA", rt::Ctl::Entry, {}, p, "@s50"));
+    k.push_back(rt::control("?PROMPT_NAZWA_PELNA", rt::Ctl::Prompt, QStringLiteral("Nazwa pełna"), p));
+    k.push_back(rt::control("?FIR:NAZWA_PELNA", rt::Ctl::Entry, {}, p, "@s100"));
+    k.push_back(rt::control("?PROMPT_NIP", rt::Ctl::Prompt, QStringLiteral("NIP"), p));
+    k.push_back(rt::control("?FIR:NIP", rt::Ctl::Entry, {}, p, "@s13"));
+    k.push_back(rt::control("?PROMPT_REGON", rt::Ctl::Prompt, QStringLiteral("Regon"), p));
+    k.push_back(rt::control("?FIR:REGON", rt::Ctl::Entry, {}, p, "@s14"));
+    k.push_back(rt::control("?PROMPT_SW", rt::Ctl::Prompt, QStringLiteral("Struktura własności"), p));
+    k.push_back(rt::control("?SW:NAZWA", rt::Ctl::DropList, {}, p));
+    k.push_back(rt::control("?FIR:METODA_KASOWA", rt::Ctl::Check, QStringLiteral("Metoda kasowa"), p));
+    k.push_back(rt::control("?PROMPT_FK_ID_JB", rt::Ctl::Prompt, QStringLiteral("Identyfikator"), p));
+    k.push_back(rt::control("?FIR:FK_ID_JB", rt::Ctl::Entry, {}, p, "@n05"));
+    k.push_back(rt::control("?GR_BUDZET_HIDE", rt::Ctl::Group, {}, p));
     const char *g = "?GR_BUDZET_HIDE";
-    k.push_back(years::kontrolka("?FIR:MP", rt::Ctl::Check, QStringLiteral("Mały podatnik"), g));
-    k.push_back(years::kontrolka("?B_HISTORIAMP", rt::Ctl::Button, {}, g));
+    k.push_back(rt::control("?FIR:MP", rt::Ctl::Check, QStringLiteral("Mały podatnik"), g));
+    k.push_back(rt::control("?B_HISTORIAMP", rt::Ctl::Button, {}, g));
     k.back().tip = QStringLiteral("Historia statusu małego podatnika firmy");
-    k.push_back(years::kontrolka("?FIR:KWARTALNY_VAT", rt::Ctl::Check, QStringLiteral("VAT kwartalny"), g));
-    k.push_back(years::kontrolka("?PROMPT_ORGAN_ZAL", rt::Ctl::Prompt, QStringLiteral("Organ rejestrowy"), g));
-    k.push_back(years::kontrolka("?FIR:ORGAN_ZAL", rt::Ctl::Entry, {}, g, "@s100"));
-    k.push_back(years::kontrolka("?PROMPT_NAZWA_REJ", rt::Ctl::Prompt, QStringLiteral("Nazwa rejestru"), g));
-    k.push_back(years::kontrolka("?FIR:NAZWA_REJ", rt::Ctl::Entry, {}, g, "@s100"));
-    k.push_back(years::kontrolka("?PROMPT_NR_W_REJ", rt::Ctl::Prompt, QStringLiteral("Nr w rejestrze"), g));
-    k.push_back(years::kontrolka("?FIR:NR_W_REJ", rt::Ctl::Entry, {}, g, "@s25"));
-    k.push_back(years::kontrolka("?PROMPT_DATA_REJ", rt::Ctl::Prompt, QStringLiteral("Data rejestracji:"), g));
-    k.push_back(years::kontrolka("?FIR:DATA_REJ", rt::Ctl::Entry, {}, g, "@d6-"));
-    k.push_back(years::kontrolka("?B_FIR:DATA_REJ", rt::Ctl::Button, QStringLiteral("..."), g));
-    k.push_back(years::kontrolka("?PROMPT_DATA_ROZP", rt::Ctl::Prompt, QStringLiteral("Data rozp. działaln."), g));
-    k.push_back(years::kontrolka("?FIR:DATA_ROZP_DZIAL", rt::Ctl::Entry, {}, g, "@d6-"));
-    k.push_back(years::kontrolka("?B_FIR:DATA_ROZP_DZIAL", rt::Ctl::Button, QStringLiteral("..."), g));
-    k.push_back(years::kontrolka("?PROMPT_RODZAJ_PLATNIKA", rt::Ctl::Prompt, QStringLiteral("Rodzaj platnika"), g));
-    k.push_back(years::kontrolka("?FIR:RODZAJ_PLATNIKA", rt::Ctl::Option, {}, g));
+    uruchamia(k.back(), kHistoriaMP);
+    k.push_back(rt::control("?FIR:KWARTALNY_VAT", rt::Ctl::Check, QStringLiteral("VAT kwartalny"), g));
+    k.push_back(rt::control("?PROMPT_ORGAN_ZAL", rt::Ctl::Prompt, QStringLiteral("Organ rejestrowy"), g));
+    k.push_back(rt::control("?FIR:ORGAN_ZAL", rt::Ctl::Entry, {}, g, "@s100"));
+    k.push_back(rt::control("?PROMPT_NAZWA_REJ", rt::Ctl::Prompt, QStringLiteral("Nazwa rejestru"), g));
+    k.push_back(rt::control("?FIR:NAZWA_REJ", rt::Ctl::Entry, {}, g, "@s100"));
+    k.push_back(rt::control("?PROMPT_NR_W_REJ", rt::Ctl::Prompt, QStringLiteral("Nr w rejestrze"), g));
+    k.push_back(rt::control("?FIR:NR_W_REJ", rt::Ctl::Entry, {}, g, "@s25"));
+    k.push_back(rt::control("?PROMPT_DATA_REJ", rt::Ctl::Prompt, QStringLiteral("Data rejestracji:"), g));
+    k.push_back(rt::control("?FIR:DATA_REJ", rt::Ctl::Entry, {}, g, "@d6-"));
+    k.push_back(rt::control("?B_FIR:DATA_REJ", rt::Ctl::Button, QStringLiteral("..."), g));
+    k.push_back(rt::control("?PROMPT_DATA_ROZP", rt::Ctl::Prompt, QStringLiteral("Data rozp. działaln."), g));
+    k.push_back(rt::control("?FIR:DATA_ROZP_DZIAL", rt::Ctl::Entry, {}, g, "@d6-"));
+    k.push_back(rt::control("?B_FIR:DATA_ROZP_DZIAL", rt::Ctl::Button, QStringLiteral("..."), g));
+    k.push_back(rt::control("?PROMPT_RODZAJ_PLATNIKA", rt::Ctl::Prompt, QStringLiteral("Rodzaj platnika"), g));
+    k.push_back(rt::control("?FIR:RODZAJ_PLATNIKA", rt::Ctl::Option, {}, g));
     k.back().from = QStringList{kNieOsobaFizyczna, kOsobaFizyczna};
-    k.push_back(years::kontrolka("?RADIO_NIE_OSOBA", rt::Ctl::Radio, QStringLiteral("Podatnik niebędący osobą fizyczną"), "?FIR:RODZAJ_PLATNIKA"));
-    k.push_back(years::kontrolka("?RADIO_OSOBA", rt::Ctl::Radio, QStringLiteral("Osoba fizyczna"), "?FIR:RODZAJ_PLATNIKA"));
-    k.push_back(years::kontrolka("?PROMPT_DZIALALNOSC", rt::Ctl::Prompt, QStringLiteral("Działalność"), g));
-    k.push_back(years::kontrolka("?FIR:RODZAJ_DZIAL_P", rt::Ctl::Check, QStringLiteral("Produkcyjna"), g));
-    k.push_back(years::kontrolka("?FIR:RODZAJ_DZIAL_U", rt::Ctl::Check, QStringLiteral("Usługowa"), g));
-    k.push_back(years::kontrolka("?FIR:RODZAJ_DZIAL_H", rt::Ctl::Check, QStringLiteral("Handlowa"), g));
-    k.push_back(years::kontrolka("?FIR:AKTYWNA", rt::Ctl::Check, {}, p));
+    k.push_back(rt::control("?RADIO_NIE_OSOBA", rt::Ctl::Radio, QStringLiteral("Podatnik niebędący osobą fizyczną"), "?FIR:RODZAJ_PLATNIKA"));
+    k.push_back(rt::control("?RADIO_OSOBA", rt::Ctl::Radio, QStringLiteral("Osoba fizyczna"), "?FIR:RODZAJ_PLATNIKA"));
+    k.push_back(rt::control("?PROMPT_DZIALALNOSC", rt::Ctl::Prompt, QStringLiteral("Działalność"), g));
+    k.push_back(rt::control("?FIR:RODZAJ_DZIAL_P", rt::Ctl::Check, QStringLiteral("Produkcyjna"), g));
+    k.push_back(rt::control("?FIR:RODZAJ_DZIAL_U", rt::Ctl::Check, QStringLiteral("Usługowa"), g));
+    k.push_back(rt::control("?FIR:RODZAJ_DZIAL_H", rt::Ctl::Check, QStringLiteral("Handlowa"), g));
+    k.push_back(rt::control("?FIR:AKTYWNA", rt::Ctl::Check, {}, p));
     k.back().hidden = true;
 
     const QStringList adresy = {QStringLiteral("Data"), QStringLiteral("Ulica"), QStringLiteral("Nr domu"),
                                 QStringLiteral("Kod"), QStringLiteral("Poczta"), QStringLiteral("Miejscowość")};
-    k.push_back(years::kontrolka("?TAB_SIEDZIBA", rt::Ctl::Tab, QStringLiteral("Adresy &siedziby"), "?SHEET1"));
+    k.push_back(rt::control("?TAB_SIEDZIBA", rt::Ctl::Tab, QStringLiteral("Adresy &siedziby"), "?SHEET1"));
     listaZPrzyciskami(k, "?TAB_SIEDZIBA", "?LIST:2", "", adresy);
-    k.push_back(years::kontrolka("?TAB_KORESPONDENCJA", rt::Ctl::Tab, QStringLiteral("Adresy do korespondencji"), "?SHEET1"));
+    k.push_back(rt::control("?TAB_KORESPONDENCJA", rt::Ctl::Tab, QStringLiteral("Adresy do korespondencji"), "?SHEET1"));
     listaZPrzyciskami(k, "?TAB_KORESPONDENCJA", "?LIST:3", ":2", adresy);
-    k.push_back(years::kontrolka("?TAB_DZIALALNOSC", rt::Ctl::Tab, QStringLiteral("Adresy &działalności"), "?SHEET1"));
+    k.push_back(rt::control("?TAB_DZIALALNOSC", rt::Ctl::Tab, QStringLiteral("Adresy &działalności"), "?SHEET1"));
     listaZPrzyciskami(k, "?TAB_DZIALALNOSC", "?LIST:4", ":3", adresy);
-    k.push_back(years::kontrolka("?TAB_RACHUNKI", rt::Ctl::Tab, QStringLiteral("Rachunki &bankowe"), "?SHEET1"));
+    k.push_back(rt::control("?TAB_RACHUNKI", rt::Ctl::Tab, QStringLiteral("Rachunki &bankowe"), "?SHEET1"));
     listaZPrzyciskami(k, "?TAB_RACHUNKI", "?LIST:5", ":4",
                       {QString(), QStringLiteral("Nr rachunku"), QStringLiteral("Waluta"), QStringLiteral("Nawa banku")});
-    k.push_back(years::kontrolka("?B_DOMYSLNY", rt::Ctl::Button, QStringLiteral("Ustaw jako domyślny"), "?TAB_RACHUNKI"));
+    k.push_back(rt::control("?B_DOMYSLNY", rt::Ctl::Button, QStringLiteral("Ustaw jako domyślny"), "?TAB_RACHUNKI"));
     k.back().disabled = true;
-    k.push_back(years::kontrolka("?TAB_URZEDY", rt::Ctl::Tab, QStringLiteral("&Urzędy Skarbowe"), "?SHEET1"));
+    k.push_back(rt::control("?TAB_URZEDY", rt::Ctl::Tab, QStringLiteral("&Urzędy Skarbowe"), "?SHEET1"));
     listaZPrzyciskami(k, "?TAB_URZEDY", "?LIST:6", ":5",
                       {QStringLiteral("Data"), QStringLiteral("Nazwa"), QStringLiteral("Kod pocztowy"), QStringLiteral("Miejscowość")});
-    k.push_back(years::kontrolka("?B_DOMYSLNY_2", rt::Ctl::Button, QStringLiteral("Ustaw jako domyślny"), "?TAB_URZEDY"));
+    k.push_back(rt::control("?B_DOMYSLNY_2", rt::Ctl::Button, QStringLiteral("Ustaw jako domyślny"), "?TAB_URZEDY"));
     k.back().disabled = true;
 
     const char *pula = "?TAB_PULA";
-    k.push_back(years::kontrolka(pula, rt::Ctl::Tab, QStringLiteral("Pula numerów kont księgowych kontrahentów"), "?SHEET1"));
-    k.push_back(years::kontrolka("?OPIS_PULI1", rt::Ctl::String,
+    k.push_back(rt::control(pula, rt::Ctl::Tab, QStringLiteral("Pula numerów kont księgowych kontrahentów"), "?SHEET1"));
+    k.push_back(rt::control("?OPIS_PULI1", rt::Ctl::String,
                   QStringLiteral("Określenie puli numerów spowoduje domyślne nadawanie wartości identyfikatora kontrahenta (analityka kontrahenta)"), pula));
-    k.push_back(years::kontrolka("?OPIS_PULI2", rt::Ctl::String, QStringLiteral("w danym zakresie."), pula));
-    k.push_back(years::kontrolka("?OPIS_PULI3", rt::Ctl::String,
+    k.push_back(rt::control("?OPIS_PULI2", rt::Ctl::String, QStringLiteral("w danym zakresie."), pula));
+    k.push_back(rt::control("?OPIS_PULI3", rt::Ctl::String,
                   QStringLiteral("W celu wypełnienia luk w numeracji należy odpowiednio ustawić wartość pola: \"Numer ostatnio nadany\"."), pula));
-    k.push_back(years::kontrolka("?PROMPT_PULA_OD", rt::Ctl::Prompt, QStringLiteral("Numer początku puli"), pula));
-    k.push_back(years::kontrolka("?FIR:NR_FK_PULA_OD", rt::Ctl::Spin, {}, pula, "@n10"));
-    k.push_back(years::kontrolka("?PROMPT_PULA_DO", rt::Ctl::Prompt, QStringLiteral("Numer końca puli"), pula));
-    k.push_back(years::kontrolka("?FIR:NR_FK_PULA_DO", rt::Ctl::Spin, {}, pula, "@n10"));
-    k.push_back(years::kontrolka("?PROMPT_PULA_AKT", rt::Ctl::Prompt, QStringLiteral("Numer ostatnio nadany"), pula));
-    k.push_back(years::kontrolka("?FIR:NR_FK_PULA_AKTUALNY", rt::Ctl::Spin, {}, pula, "@n10"));
+    k.push_back(rt::control("?PROMPT_PULA_OD", rt::Ctl::Prompt, QStringLiteral("Numer początku puli"), pula));
+    k.push_back(rt::control("?FIR:NR_FK_PULA_OD", rt::Ctl::Spin, {}, pula, "@n10"));
+    k.push_back(rt::control("?PROMPT_PULA_DO", rt::Ctl::Prompt, QStringLiteral("Numer końca puli"), pula));
+    k.push_back(rt::control("?FIR:NR_FK_PULA_DO", rt::Ctl::Spin, {}, pula, "@n10"));
+    k.push_back(rt::control("?PROMPT_PULA_AKT", rt::Ctl::Prompt, QStringLiteral("Numer ostatnio nadany"), pula));
+    k.push_back(rt::control("?FIR:NR_FK_PULA_AKTUALNY", rt::Ctl::Spin, {}, pula, "@n10"));
 
     const char *wyd = "?TAB_WYDRUKI";
-    k.push_back(years::kontrolka(wyd, rt::Ctl::Tab, QStringLiteral("Dane do wydruków"), "?SHEET1"));
-    k.push_back(years::kontrolka("?GR_KRS", rt::Ctl::Group, QStringLiteral("Informacje o KRS i kapitale zakładowym (dotyczy spółek prawa handlowego)"), wyd));
-    k.push_back(years::kontrolka("?FIR:NAGLOWEK2", rt::Ctl::Text, {}, "?GR_KRS", "@s500"));
-    k.push_back(years::kontrolka("?GR_LOGO", rt::Ctl::Group, QStringLiteral("Plik graficzny z nagłówkiem firmy (wydruk faktury)"), wyd));
-    k.push_back(years::kontrolka("?FIR:LOGO_FIRMY", rt::Ctl::Entry, {}, "?GR_LOGO", "@s255"));
-    k.push_back(years::kontrolka("?B_LOGO", rt::Ctl::Button, QStringLiteral("..."), "?GR_LOGO"));
+    k.push_back(rt::control(wyd, rt::Ctl::Tab, QStringLiteral("Dane do wydruków"), "?SHEET1"));
+    k.push_back(rt::control("?GR_KRS", rt::Ctl::Group, QStringLiteral("Informacje o KRS i kapitale zakładowym (dotyczy spółek prawa handlowego)"), wyd));
+    k.push_back(rt::control("?FIR:NAGLOWEK2", rt::Ctl::Text, {}, "?GR_KRS", "@s500"));
+    k.push_back(rt::control("?GR_LOGO", rt::Ctl::Group, QStringLiteral("Plik graficzny z nagłówkiem firmy (wydruk faktury)"), wyd));
+    k.push_back(rt::control("?FIR:LOGO_FIRMY", rt::Ctl::Entry, {}, "?GR_LOGO", "@s255"));
+    k.push_back(rt::control("?B_LOGO", rt::Ctl::Button, QStringLiteral("..."), "?GR_LOGO"));
 
-    k.push_back(years::kontrolka("?OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
+    k.push_back(rt::control("?OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
     k.back().key = rt::Key::F10;
-    k.push_back(years::kontrolka("?CANCEL", rt::Ctl::Button, QStringLiteral("Anuluj")));
+    k.push_back(rt::control("?CANCEL", rt::Ctl::Button, QStringLiteral("Anuluj")));
     k.back().key = rt::Key::Esc;
-    k.push_back(years::kontrolka("?B_UDZIALOWCY", rt::Ctl::Button, QStringLiteral("Udziałowcy")));
+    k.push_back(rt::control("?B_UDZIALOWCY", rt::Ctl::Button, QStringLiteral("Udziałowcy")));
     k.back().key = rt::Key::letter('U', rt::Key::Ctrl);
-    k.push_back(years::kontrolka("?B_RACHUNKI", rt::Ctl::Button, QStringLiteral("Rachunki wirtualne")));
+    uruchamia(k.back(), kUdzialowcy);
+    k.push_back(rt::control("?B_RACHUNKI", rt::Ctl::Button, QStringLiteral("Rachunki wirtualne")));
     k.back().key = rt::Key::letter('R', rt::Key::Ctrl);
-    k.push_back(years::kontrolka("?BUTTON29", rt::Ctl::Button, QStringLiteral("Oddziały")));
+    uruchamia(k.back(), kRachunkiWirtualne);
+    k.push_back(rt::control("?BUTTON29", rt::Ctl::Button, QStringLiteral("Oddziały")));
     k.back().key = rt::Key::letter('O', rt::Key::Ctrl);
+    uruchamia(k.back(), kOddzialy);
     return d;
 }
 
@@ -207,7 +231,7 @@ QVariant naEkran(const FirmaRecord &r, const Wiazanie &w)
         if constexpr (std::is_same_v<T, QString>)
             return r.*member;
         else if (w.rodzaj == Rodzaj::Data)
-            return years::dataTekst(long(r.*member));
+            return coredata::dayText(long(r.*member));
         else
             return qlonglong(r.*member);
     }, w.pole);
@@ -223,7 +247,7 @@ void zEkranu(FirmaRecord &r, const Wiazanie &w, const QVariant &v)
             r.*member = v.toString();
         } else if (w.rodzaj == Rodzaj::Data) {
             const QString text = v.toString().trimmed();
-            const long day = years::dataZTekstu(text);
+            const long day = coredata::dayFromText(text);
             if (day || text.isEmpty())
                 r.*member = T(day);
         } else {
@@ -242,12 +266,17 @@ struct Wzorzec {
 
 class ThisWindow : public rt::StandardWindow {
 public:
-    ThisWindow() : rt::StandardWindow(years::opcjeOkna(QStringLiteral("Up_Firma"), QStringLiteral("?CANCEL")), declaration()) {}
+    explicit ThisWindow(std::uint8_t tryb)
+        : rt::StandardWindow(rt::frameOptions(QStringLiteral("Up_Firma"), QStringLiteral("?CANCEL")), declaration()),
+          m_trybWywolania(tryb)
+    {
+    }
 
     rt::Level Init() override;
     rt::Level Setup() override;
     rt::Level Kill() override;
     rt::Level TakeAccepted() override;
+    rt::Level TakeWindowEvent() override;
     rt::Level TakeSelected() override;
 
     FirmaRecord rekord;
@@ -261,24 +290,33 @@ private:
     void pokaz(const char *id);
     void pobierz();
     void Zapisz();
+    bool zapisz(bool nowa);
     void kalendarz(const QString &button);
+    void uruchom(const QString &procedure, const QString &p1, const QString &p2 = {});
     void wybierzLogo();
 
     // a company not yet written has no id: no other row is the same record
     long wlasnyId() const { return rekord.ID_FIRMY == 0 && m_request == rt::Request::Insert ? -1 : rekord.ID_FIRMY; }
 
     int m_request = 0;
+    std::uint8_t m_trybWywolania = 0;   // the caller's mode given to this form alone; 0 = the program-wide one
     bool m_kreator = false;
-    bool m_blokada = false;          // this form set the company's lock
+    bool m_blokada = false;          // this form is one of the holders of the company's lock
+    QString m_miejsce;               // this form's claim on its company within the program
     bool m_sprawdzony = false;       // "Zapisz" passed its checks
     std::vector<Wzorzec> m_wzorce;
     int m_wzorzec = 0;
 };
 
+// One editing form per company in this program: a second one would save
+// over the first one's changes. Test-and-claim in one step; 0 when the claim is ours.
+QString miejsceFirmy(long id) { return QStringLiteral("Up_Firma:%1").arg(id); }
+
 rt::Level ThisWindow::Init()
 {
     m_request = rt::GlobalRequest;
-    const std::uint8_t tryb = Edycja_biezacej_firmy.exchange(0);
+    const std::uint8_t wspolny = Edycja_biezacej_firmy.exchange(0);
+    const std::uint8_t tryb = m_trybWywolania ? m_trybWywolania : wspolny;
     rekord = FIRMA;
     if (tryb == 1 || tryb == 2) {
         m_request = rt::Request::Change;
@@ -287,11 +325,27 @@ rt::Level ThisWindow::Init()
             MSG_OST(QStringLiteral("Błąd odczytu."));
             return rt::Level::Fatal;
         }
-        if (tryb == 1) {
-            if (!Zablokuj_firme(rekord.ID_FIRMY))
-                return rt::Level::Fatal;
+    }
+    // another user's lock is told first; the share of a lock this form took
+    // goes with it in Kill when the company's form is already open here
+    if (tryb == 1) {
+        switch (Zablokuj_firme(rekord.ID_FIRMY)) {
+        case Blokada::Odmowa:
+            return rt::Level::Fatal;
+        case Blokada::Ustawiona:
             m_blokada = true;
+            break;
+        case Blokada::Zastana:
+            break;
         }
+    }
+    if (m_request == rt::Request::Change) {
+        const QString miejsce = miejsceFirmy(rekord.ID_FIRMY);
+        if (const int holder = rt::instance::claim(miejsce, rt::thread())) {
+            rt::post(rt::Event::GainFocus, holder);
+            return rt::Level::Fatal;
+        }
+        m_miejsce = miejsce;
     }
     rt::GlobalRequest = m_request;
     return rt::StandardWindow::Init();
@@ -340,6 +394,22 @@ rt::Level ThisWindow::Kill()
         Odblokuj_firme(rekord.ID_FIRMY);
         m_blokada = false;
     }
+    if (!m_miejsce.isEmpty()) {
+        rt::instance::release(m_miejsce, rt::thread());
+        m_miejsce.clear();
+    }
+    return level;
+}
+
+rt::Level ThisWindow::TakeWindowEvent()
+{
+    const rt::Level level = rt::StandardWindow::TakeWindowEvent();
+    // asked for again while open: the form comes forward
+    if (event() == rt::Event::GainFocus && OPENED && window) {
+        if (window->isIconized())
+            window->setIconized(false);
+        window->setActive(true);
+    }
     return level;
 }
 
@@ -347,7 +417,7 @@ void ThisWindow::Wczytaj_formy_wlasnosci()
 {
     std::vector<rt::Row> rows;
     for (const QString &f : kFormyWlasnosci)
-        rows.push_back(years::wiersz({f}));
+        rows.push_back(rt::row({f}));
     window->setRows(ctl(QStringLiteral("?SW:NAZWA")), rows);
     if (m_request == rt::Request::Insert && !DANE_CZY_WERSJA_BUDZET.get())
         rekord.STRUKT_WL_FIRMY = QStringLiteral("Spółka z o.o.");
@@ -356,14 +426,14 @@ void ThisWindow::Wczytaj_formy_wlasnosci()
 void ThisWindow::Wczytaj_wzorce()
 {
     m_wzorce = {{QStringLiteral("<Bez wzorca>"), -1}};
-    EXECVAX(QStringLiteral("select id_firmy, nazwa from FIRMA where zordi = 1 and id_firmy <> ? order by nazwa"),
+    EXECVAX(QStringLiteral("select id_firmy, nazwa from FIRMA where zordi = 1 and id_firmy <> ? order by nazwa collate PL"),
             {qlonglong(wlasnyId())});
     while (NEXT(VAX_FK))
         m_wzorce.push_back({VAX_FK.col(2).trimmed().left(49), long(VAX_FK.num(1).toLongLong())});
     std::vector<rt::Row> rows;
     m_wzorzec = 1;
     for (size_t i = 0; i < m_wzorce.size(); ++i) {
-        rows.push_back(years::wiersz({m_wzorce[i].nazwa}));
+        rows.push_back(rt::row({m_wzorce[i].nazwa}));
         if (m_wzorce[i].id == 0)
             m_wzorzec = int(i) + 1;
     }
@@ -384,7 +454,7 @@ void ThisWindow::Wczytaj_listy()
                 {id, QString::fromLatin1(typ)});
         std::vector<rt::Row> rows;
         while (NEXT(VAX_FK))
-            rows.push_back(years::wiersz({years::dataTekst(long(VAX_FK.num(1).toLongLong())), VAX_FK.col(2), VAX_FK.col(3), VAX_FK.col(4),
+            rows.push_back(rt::row({coredata::dayText(long(VAX_FK.num(1).toLongLong())), VAX_FK.col(2), VAX_FK.col(3), VAX_FK.col(4),
                              VAX_FK.col(5), VAX_FK.col(6)}));
         window->setRows(ctl(QString::fromLatin1(list)), rows);
     }
@@ -393,7 +463,7 @@ void ThisWindow::Wczytaj_listy()
             {id});
     std::vector<rt::Row> rachunki;
     while (NEXT(VAX_FK))
-        rachunki.push_back(years::wiersz({VAX_FK.num(1).toLongLong() == rekord.ID_RACHUNKU_DOMYSLNEGO ? QStringLiteral("*") : QString(),
+        rachunki.push_back(rt::row({VAX_FK.num(1).toLongLong() == rekord.ID_RACHUNKU_DOMYSLNEGO ? QStringLiteral("*") : QString(),
                              VAX_FK.col(3), VAX_FK.col(4), VAX_FK.col(5)}));
     window->setRows(ctl(QStringLiteral("?LIST:5")), rachunki);
     EXECVAX(QStringLiteral("select f.id_urzedu, f.data_od, u.nazwa, u.kod_pocztowy, u.miejscowosc from URZEDY_FIRMY f "
@@ -401,7 +471,7 @@ void ThisWindow::Wczytaj_listy()
             {id});
     std::vector<rt::Row> urzedy;
     while (NEXT(VAX_FK)) {
-        rt::Row r = years::wiersz({years::dataTekst(long(VAX_FK.num(2).toLongLong())), VAX_FK.col(3), VAX_FK.col(4), VAX_FK.col(5)});
+        rt::Row r = rt::row({coredata::dayText(long(VAX_FK.num(2).toLongLong())), VAX_FK.col(3), VAX_FK.col(4), VAX_FK.col(5)});
         if (VAX_FK.num(1).toLongLong() == rekord.ID_URZEDU_DOMYSLNEGO)
             r.icon = QStringLiteral("~boxon_red.ico");
         urzedy.push_back(r);
@@ -499,26 +569,27 @@ rt::Level ThisWindow::TakeAccepted()
     } else if (id == QLatin1String("?B_LOGO")) {
         wybierzLogo();
     } else if (id == QLatin1String("?B_HISTORIAMP")) {
-        pobierz();
-        rt::procedures::call(QStringLiteral("Historia_MP"), QString::number(rekord.MP));
-        pokaz();
+        uruchom(kHistoriaMP, QString::number(rekord.MP));
     } else if (id == QLatin1String("?B_UDZIALOWCY")) {
-        pobierz();
-        rt::calllog::record(QStringLiteral("UDZIALOWCY(%1, )").arg(rekord.ID_FIRMY));
-        pokaz();
+        uruchom(kUdzialowcy, QString::number(rekord.ID_FIRMY), QString());
     } else if (id == QLatin1String("?B_RACHUNKI")) {
-        pobierz();
-        rt::calllog::record(QStringLiteral("RACHUNKI_WIRTUALNE(0, 0)"));
-        pokaz();
+        uruchom(kRachunkiWirtualne, QStringLiteral("0"), QStringLiteral("0"));
     } else if (id == QLatin1String("?BUTTON29")) {
-        pobierz();
-        rt::calllog::record(QStringLiteral("FIRMA_ODDZIAL(0, %1)").arg(rekord.ID_FIRMY));
-        pokaz();
+        uruchom(kOddzialy, QStringLiteral("0"), QString::number(rekord.ID_FIRMY));
     } else if (id == QLatin1String("?OK")) {
         Zapisz();
         return rt::Level::Benign;
     }
     return rt::StandardWindow::TakeAccepted();
+}
+
+// The window behind a button runs on the form's thread, over the record as
+// the screen shows it; the form shows the record again when it closes.
+void ThisWindow::uruchom(const QString &procedure, const QString &p1, const QString &p2)
+{
+    pobierz();
+    rt::procedures::call(procedure, p1, p2);
+    pokaz();
 }
 
 void ThisWindow::kalendarz(const QString &button)
@@ -561,7 +632,7 @@ void ThisWindow::Zapisz()
         return;
     }
     EXECSQL(QStringLiteral("CALL SPR_UNIKALNOSC(?, ?, ?, ?, ?)"),
-            {qlonglong(DANE_ID_FIRMY.get()), QStringLiteral("F"), qlonglong(wlasnyId()), 0, years::tekstSql(rekord.NAZWA.trimmed())});
+            {qlonglong(DANE_ID_FIRMY.get()), QStringLiteral("F"), qlonglong(wlasnyId()), 0, coredata::sqlText(rekord.NAZWA.trimmed())});
     if (ERRORCODE()) {
         MSG_OST(FILEERROR());
         return;
@@ -582,11 +653,8 @@ void ThisWindow::Zapisz()
     pobierz();
 
     const bool nowa = m_request == rt::Request::Insert;
-    QString error;
-    if (!zapiszFirme(rekord, nowa, error)) {
-        MSG_OST(error);
+    if (!zapisz(nowa))
         return;
-    }
     FIRMA = rekord;
     ID_NOWEJ_FIRMY = rekord.ID_FIRMY;
 
@@ -603,27 +671,54 @@ void ThisWindow::Zapisz()
             name = rekord.NAZWA_PELNA;
         DANE_NAZWA_FIRMY = name;
     }
+    Response = rt::Response::Completed;
+    Close();
+}
 
+// The record, and for a new company the server's preparation of its data:
+// all of it or none. A company whose preparation failed would be listed
+// and opened without the data every function expects of it.
+bool ThisWindow::zapisz(bool nowa)
+{
+    db::Transaction tx;
+    QString error;
+    auto failed = [&](const QString &text) {
+        tx.rollback();
+        if (nowa)
+            rekord.ID_FIRMY = 0;   // the next "Zapisz" inserts again
+        MSG_OST(bladZapisu(text));
+        return false;
+    };
+    if (!tx.isActive())
+        return failed(tx.error());
+    if (!zapiszFirme(rekord, nowa, error))
+        return failed(error);
     if (nowa) {
         const long wzorzec = m_wzorzec >= 1 ? m_wzorce[m_wzorzec - 1].id : -1;
         EXECSQL(QStringLiteral("CALL NOWA_FIRMA(?, ?, ?)"), {qlonglong(rekord.ID_FIRMY), qlonglong(wzorzec), 1});
         if (ERRORCODE())
-            MSG_OST(FILEERROR());
+            return failed(FILEERROR());
         if (wzorzec != -1) {
             EXECSQL(QStringLiteral("CALL KOPIUJ_TYPY_DOKUMENTOW(?, ?)"), {qlonglong(rekord.ID_FIRMY), qlonglong(wzorzec)});
             if (ERRORCODE())
-                MSG_OST(FILEERROR());
+                return failed(FILEERROR());
         }
     }
-    Response = rt::Response::Completed;
-    Close();
+    if (!tx.commit())
+        return failed(tx.error());
+    return true;
 }
 
 } // namespace
 
 void Up_Firma()
 {
-    ThisWindow w;
+    Up_Firma(0);
+}
+
+void Up_Firma(std::uint8_t tryb)
+{
+    ThisWindow w(tryb);
     rt::GlobalResponse = w.Run();
 }
 

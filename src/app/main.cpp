@@ -6,6 +6,7 @@
 #include "ui/qt/qtview.h"
 
 #include <libs/adminlib/loginwindow.h>
+#include <server/server.h>
 
 #include "runtime/threads.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KV-Zordi"));
     rt::adoptCurrentThread();
+    server::install();
     ui::QtView view;
     view.install();
     installLoginWindow();

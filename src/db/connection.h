@@ -3,7 +3,9 @@
 #include "dialect.h"
 #include "statementcache.h"
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QVariant>
 #include <QString>
 
 #include <functional>
@@ -40,6 +42,10 @@ Settings settings();
  *  the native driver on Windows. Values are brace-quoted so that a ';' in a
  *  name cannot add attributes. Credentials are not part of it. */
 QString odbcConnectionString(const QString &server, const QString &database);
+/** The connection string of the settings: the site's own or the one built
+ *  from server and database, with the user and password (when the site names
+ *  them) added brace-quoted like the names, never as typed. */
+QString odbcConnectionString(const Settings &settings);
 
 /** The calling thread's connection, opened on first use with the current
  *  settings and closed when the thread ends. Qt's rule that a connection is
@@ -56,6 +62,9 @@ public:
     /** This connection's prepared statements and translated texts. */
     Internal::StatementCache &statements() { return m_statements; }
     bool isOpen() const { return m_db.isOpen(); }
+    /** Values read once per connection (the database's own settings); they
+     *  go with the connection. */
+    QHash<QString, QVariant> &remembered() { return m_remembered; }
     /** The reason the last opening failed on this thread. */
     static QString lastOpenError();
 
@@ -70,6 +79,7 @@ private:
     Dialect m_dialect;
     QString m_error;
     Internal::StatementCache m_statements;
+    QHash<QString, QVariant> m_remembered;
     friend struct ConnectionOpener;
 };
 

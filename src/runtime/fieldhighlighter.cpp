@@ -1,5 +1,7 @@
 #include "fieldhighlighter.h"
 
+#include "text.h"
+
 #include "events.h"
 #include "windowmanager.h"
 
@@ -22,9 +24,7 @@ void FieldHighlighterClass::Init(WindowManager &wm, const Settings &s)
     BOXBORDERCOLORREQUIRED = s.boxBorderColorRequired;
     DISPLAYINDICATOR = s.displayIndicator;
     INDICATORCOLOR = s.indicatorColor;
-    INDICATORCHARACTER = s.indicatorCharacter;
-    while (INDICATORCHARACTER.endsWith(QLatin1Char(' ')))
-        INDICATORCHARACTER.chop(1);
+    INDICATORCHARACTER = withoutTrailingBlanks(s.indicatorCharacter);
     INDICATOROFFSET = s.indicatorOffset;
     EXCLUDEDROPLIST = false;
     // never highlighted: what shows but takes no input

@@ -65,6 +65,23 @@ bool keyLine(const QString &line, QString *key, QString *value)
     return !key->isEmpty();
 }
 
+// The reader trims a value and strips one pair of enclosing quotes, as the
+// profile functions of the platform do; a value the reader would change
+// is written quoted, so every value reads back as it was written.
+QString stored(const QString &value)
+{
+    const bool trimmed = value.isEmpty() || (!value.front().isSpace() && !value.back().isSpace());
+    const bool quoted = value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'));
+    return trimmed && !quoted ? value : QLatin1Char('"') + value + QLatin1Char('"');
+}
+
+// A line break would end the value and make the rest a line of its own (a
+// key, or a section header): such a value cannot be kept in the file.
+bool storable(const QString &value)
+{
+    return !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'));
+}
+
 bool same(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // Index range [first, end) of the lines of a section's body; first = -1 when absent.
@@ -101,10 +118,12 @@ QString get(const QString &file, const QString &section, const QString &key, con
 
 bool put(const QString &file, const QString &section, const QString &key, const QString &value)
 {
+    if (!storable(value))
+        return false;
     std::lock_guard lock(g_mutex);
     QStringList lines = readLines(file);
     auto [first, end] = findSection(lines, section);
-    const QString entry = key + QLatin1Char('=') + value;
+    const QString entry = key + QLatin1Char('=') + stored(value);
     if (first < 0) {
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
             lines.append(QString());

@@ -12,8 +12,9 @@ namespace rt {
  *  file (comments, garbage, other sections) kept as it was. */
 namespace ini {
 QString get(const QString &file, const QString &section, const QString &key, const QString &fallback = {});
-/** Writes one key, creating the file, section or key as needed; false when the
- *  file cannot be written. */
+/** Writes one key, creating the file, section or key as needed; the value
+ *  is quoted where reading would change it, so `get` gives it back exactly.
+ *  False when the file cannot be written or the value holds a line break. */
 bool put(const QString &file, const QString &section, const QString &key, const QString &value);
 bool removeKey(const QString &file, const QString &section, const QString &key);
 bool hasSection(const QString &file, const QString &section);

@@ -6,6 +6,7 @@
 #include <QDebug>
 
 #include <atomic>
+#include <exception>
 
 namespace rt {
 namespace {
@@ -38,8 +39,16 @@ int Message(const QString &text, const QString &caption, Icon icon, const QStrin
     r.buttons = buttons.isEmpty() ? QStringList{locale::buttonCaptions()[0]} : buttons.split(QLatin1Char('|'));
     r.defaultButton = defaultButton < 1 || defaultButton > r.buttons.size() ? 1 : defaultButton;
     r.thread = thread();
-    if (View *v = view())
-        return v->message(r);
+    if (View *v = view()) {
+        // a box destroyed without an answer (its owner window closed under
+        // it) gives its caller the default button, as Enter would have
+        try {
+            return v->message(r);
+        } catch (const std::exception &e) {
+            qWarning().noquote() << "message box ended without an answer:" << caption << text << e.what();
+            return r.defaultButton;
+        }
+    }
     qWarning().noquote() << "message without a view:" << caption << text;
     return r.defaultButton;
 }

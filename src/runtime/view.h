@@ -3,6 +3,8 @@
 #include "reportpages.h"
 #include "window.h"
 
+#include <QDate>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,14 @@ struct FileDialogRequest {
     int thread = 0;
 };
 
+/** A calendar the caller opens at a place of the screen (window units of
+ *  the frame) to choose one date. */
+struct DateRequest {
+    QPoint at;
+    QDate date;               // shown first; invalid = today
+    int thread = 0;
+};
+
 /** How the user left a report's previewer: closed it, chose to print, or
  *  had the pages mailed as a PDF. */
 enum class PreviewAnswer { Closed, Print, MailPdf };
@@ -42,6 +52,8 @@ public:
     virtual int message(const MessageRequest &request) = 0;
     /** Returns the chosen file, or an empty text when the user cancelled. */
     virtual QString fileDialog(const FileDialogRequest &request) = 0;
+    /** The date the user chose; the request's own date when cancelled. */
+    virtual QDate chooseDate(const DateRequest &request) { return request.date; }
     virtual void showHelp(const QString &file, const QString &topic) {}
     /** The frame's menu opens (F10 on the frame's thread). */
     virtual void openMenu() {}

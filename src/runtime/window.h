@@ -42,18 +42,10 @@ struct ControlDecl {
     QString icon;
     QString tip;
     QVariant initial;         // initial value
+    /** Layout hint: the field a button stands beside, where the button does
+     *  not follow it directly (the view places it at the field's right). */
+    QString belongsTo;
 };
-
-/** One control of a declaration; the rest of its fields keep their defaults. */
-inline ControlDecl control(const QString &id, Ctl type, const QString &text = {}, const QString &parent = {})
-{
-    ControlDecl c;
-    c.id = id;
-    c.type = type;
-    c.text = text;
-    c.parent = parent;
-    return c;
-}
 
 struct WindowDecl {
     QString title;
@@ -72,7 +64,7 @@ struct Row {
     QStringList cells;
     int level = 1;
     bool expanded = true;
-    QString icon;
+    QString icon{};
 };
 
 /** What a window has drawn on itself (the highlighter's box and indicator). */

@@ -13,14 +13,6 @@
 
 namespace server::Internal {
 
-void registerLoginProcedures()
-{
-    registerProcedure(QStringLiteral("Zaloguj_uzytkownika"), Zaloguj_uzytkownika);
-    registerProcedure(QStringLiteral("Wyloguj_uzytkownika"), Wyloguj_uzytkownika);
-    registerProcedure(QStringLiteral("USTAL_PRAWO_DOSTEPU_FUNKCJA"), USTAL_PRAWO_DOSTEPU_FUNKCJA);
-    registerProcedure(QStringLiteral("USUN_BLOKADY"), USUN_BLOKADY);
-}
-
 QString hostName()
 {
     const QString h = QSysInfo::machineHostName();

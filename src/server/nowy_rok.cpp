@@ -1,6 +1,5 @@
-#include "company_year_procedures.h"
-#include "plan_kont_wzorzec.h"
 #include "procedures.h"
+#include "plan_kont_wzorzec.h"
 #include "server.h"
 
 #include <db/transaction.h>

@@ -4,14 +4,37 @@
 
 #include <QString>
 
+#include <vector>
+
+// The stand-in procedures, one function each, and the helpers they share.
+// Every procedure is registered from the one list in procedure_list.cpp.
+
 namespace server::Internal {
 
-void registerLoginProcedures();
+/** One line of the list: the name a CALL statement gives and its function. */
+struct ProcedureEntry {
+    const char *name;
+    db::Result (*run)(const db::Params &args);
+};
+/** Every procedure of the stand-in server, in the order they are registered. */
+const std::vector<ProcedureEntry> &procedureList();
 
+// log-in, log-out, rights and dead locks
 db::Result Zaloguj_uzytkownika(const db::Params &args);
 db::Result Wyloguj_uzytkownika(const db::Params &args);
 db::Result USTAL_PRAWO_DOSTEPU_FUNKCJA(const db::Params &args);
 db::Result USUN_BLOKADY(const db::Params &args);
+
+// companies and fiscal years: names, record locks, the preparation of a new
+// company and the generation of a new year's data
+db::Result SPR_UNIKALNOSC(const db::Params &args);
+db::Result QBV_KartotekaSemaforUstaw(const db::Params &args);
+db::Result QBV_KartotekaSemaforPoloz(const db::Params &args);
+db::Result NOWA_FIRMA(const db::Params &args);
+db::Result KOPIUJ_TYPY_DOKUMENTOW(const db::Params &args);
+db::Result NOWY_ROK(const db::Params &args);
+db::Result TG_DEL_LOG(const db::Params &args);
+db::Result OBSLUGA_KONFIG_BROW(const db::Params &args);
 
 /** This program instance as the server knows its clients: host name and process id. */
 QString hostName();

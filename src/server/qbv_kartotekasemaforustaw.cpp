@@ -1,14 +1,15 @@
 #include "clock.h"
-#include "company_year_procedures.h"
 #include "procedures.h"
 #include "server.h"
 
 // QBV_KartotekaSemaforUstaw(kind, record, user number, 1): the record lock,
 // one row of BLOKADY per (kind, record), owned by the user and the program
-// instance (host and process) that took it. The owner asking again keeps
-// it. A lock of a program instance that no longer runs is taken over. Any
-// other owner refuses with a text containing "Lock", which the callers
-// recognise. Answers code 0.
+// instance (host and process) that took it. A lock of a program instance
+// that no longer runs is taken over. Any other owner refuses with a text
+// containing "Lock", which the callers recognise. Answers code 0 when the
+// lock was set by this call, code 1 when this user and instance held it
+// already: a window that got 1 did not set the lock and must leave its
+// release to the one that did.
 
 namespace server::Internal {
 
@@ -38,7 +39,7 @@ db::Result QBV_KartotekaSemaforUstaw(const db::Params &args)
         const bool mine = row.value(0).toLongLong() == user && host.compare(hostName(), Qt::CaseInsensitive) == 0 &&
                           process == hostProcess();
         if (mine)
-            return code(0);
+            return code(1);
         if (instanceMayRun(host, process))
             return refused(row.value(3).toString().trimmed());
         const db::Result gone = db::executeNative(

@@ -81,12 +81,24 @@ void install()
             registerFunctions(d);
             return createSchema(d, error) && seed(d, error);
         };
-        schema.upgrade = upgradeSchema;
+        schema.upgrade = [](QSqlDatabase &d, int fromVersion, QString &error) {
+            registerFunctions(d);
+            return upgradeSchema(d, fromVersion, error);
+        };
         db::setEmbeddedSchema(schema);
         db::setConnectionSetup([](QSqlDatabase &d) { registerFunctions(d); });
         db::setCallHandler([](const db::Call &call) { return callProcedure(call); });
-        Internal::registerLoginProcedures();
+        resetProcedures();
     });
+}
+
+void resetProcedures()
+{
+    QHash<QString, Procedure> standard;
+    for (const Internal::ProcedureEntry &e : Internal::procedureList())
+        standard.insert(QString::fromLatin1(e.name).toUpper(), e.run);
+    std::lock_guard l(g_mutex);
+    g_procedures = std::move(standard);
 }
 
 } // namespace server

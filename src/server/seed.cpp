@@ -3,6 +3,7 @@
 #include "option_seed.h"
 
 #include <QDate>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -29,6 +30,17 @@ struct Inserter {
     }
 };
 
+} // namespace
+
+QString newPasswordPepper()
+{
+    quint32 words[8];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+}
+
+namespace {
+
 long dayNumber(int y, int m, int d) { return QDate(1800, 12, 28).daysTo(QDate(y, m, d)); }
 
 } // namespace
@@ -45,6 +57,8 @@ bool seed(QSqlDatabase &db, QString &error)
     put(QStringLiteral("insert into GRUPA (id_firmy, id_grupy, nazwa_grupy, czy_aktywna) values (0, 0, ?, 1)"),
         {QStringLiteral("Administratorzy")});
     put(QStringLiteral("insert into BELVODBSTATE (prgkod, start) values (1, 0)"), {});
+    // The password encoding's salts are made from it (AdminLib reads it).
+    put(QStringLiteral("insert into PARAMETRY_BAZY (nazwa, wartosc) values ('sol_hasel', ?)"), {newPasswordPepper()});
 
     for (const auto &m : Internal::kMenuSeed) {
         const QString id = QString::fromUtf8(m.id);

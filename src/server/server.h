@@ -22,12 +22,13 @@ void install();
 int schemaVersion();
 
 /** Creates every table, view and trigger (inside the caller's transaction).
- *  `withCollations` false leaves out our own collations, for a database that
- *  a foreign SQLite client (the ODBC driver) must also open. */
-bool createSchema(QSqlDatabase &db, QString &error, bool withCollations = true);
+ *  The file declares only SQLite's own collations: any SQLite client opens it. */
+bool createSchema(QSqlDatabase &db, QString &error);
 /** Brings a database written by an older version to `schemaVersion()`
  *  (inside the caller's transaction). */
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error);
+/** A new random value for the salts of the password encoding. */
+QString newPasswordPepper();
 /** The seed rows the program needs to run. */
 bool seed(QSqlDatabase &db, QString &error);
 
@@ -44,13 +45,17 @@ using Procedure = std::function<db::Result(const db::Params &args)>;
 void registerProcedure(const QString &name, Procedure procedure);
 bool hasProcedure(const QString &name);
 void unregisterProcedure(const QString &name);
+/** Back to the server's own procedures: a procedure a test put in place of
+ *  one of them, or added, is gone. */
+void resetProcedures();
 /** Runs a registered procedure; an unknown name fails with the server's wording. */
 db::Result callProcedure(const db::Call &call);
 
 /** A single-row answer with the given result code in column 1. */
 db::Result code(long resultCode);
 
-// Collation names used by the schema.
+// The program's orders, applied by the statements that sort by them
+// ("order by nazwa collate PL"); registered on every connection.
 inline constexpr const char *kCollationPolish = "PL";       // names: Polish letter order
 inline constexpr const char *kCollationMenuId = "MENUID";   // id_menu: '_' before digits and letters
 

@@ -1,4 +1,3 @@
-#include "company_year_procedures.h"
 #include "procedures.h"
 #include "server.h"
 

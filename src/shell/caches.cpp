@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "runtime/text.h"
+
 // The dictionary caches. They are read with the data layer directly because
 // several of their texts are longer than a column of the result buffers.
 
@@ -15,13 +17,6 @@ namespace {
 
 QString text(const db::ResultRow &row, int i) { return coredata::cellText(row.value(i)); }
 long number(const db::ResultRow &row, int i) { return long(db::Decimal::fromVariant(row.value(i)).toLongLong()); }
-
-QString withoutTrailingBlanks(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 bool isStandardRate(long id)
 {
@@ -55,7 +50,7 @@ void Wczytaj_stawki_VAT()
         StawkaVatRow s;
         s.ID_STAWKI = number(row, 0);
         s.NAZWA = text(row, 1).left(5);
-        if (withoutTrailingBlanks(s.NAZWA) == QLatin1String("--"))
+        if (rt::withoutTrailingBlanks(s.NAZWA) == QLatin1String("--"))
             GGG::ID_STAWKI_2_KRESKI = s.ID_STAWKI;
         s.WARTOSC = db::Decimal::fromVariant(row.value(2)).toString();
         s.OPIS = text(row, 3).left(50);

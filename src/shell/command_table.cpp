@@ -301,19 +301,21 @@ std::vector<CommandRow> build()
 
 } // namespace
 
+// The tables are never destroyed: a window thread still running while the
+// process ends (a halt, the end of main) may look a command up.
 const std::vector<CommandRow> &commandTable()
 {
-    static const std::vector<CommandRow> rows = build();
+    static const std::vector<CommandRow> &rows = *new std::vector<CommandRow>(build());
     return rows;
 }
 
 const CommandRow *commandRow(const QString &id)
 {
-    static const auto index = [] {
-        std::unordered_map<QString, std::size_t> m;
+    static const auto &index = *[] {
+        auto *m = new std::unordered_map<QString, std::size_t>;
         const auto &rows = commandTable();
         for (std::size_t i = 0; i < rows.size(); ++i)
-            m.emplace(rows[i].id.toUpper(), i);
+            m->emplace(rows[i].id.toUpper(), i);
         return m;
     }();
     const auto it = index.find(id.toUpper());
@@ -322,12 +324,12 @@ const CommandRow *commandRow(const QString &id)
 
 QStringList budgetItems()
 {
-    static const QStringList ids = [] {
-        QStringList out;
+    static const QStringList &ids = *[] {
+        auto *out = new QStringList;
         QStringList budgetMenus;
         for (const CommandRow &r : commandTable()) {
             if (r.budget || budgetMenus.contains(r.parent)) {
-                out << r.id;
+                *out << r.id;
                 if (r.type == Ctl::Menu)
                     budgetMenus << r.id;
             }

@@ -12,6 +12,7 @@
 #include "runtime/events.h"
 #include "runtime/message.h"
 #include "runtime/register.h"
+#include "runtime/text.h"
 #include "runtime/threads.h"
 
 #include <QDir>
@@ -197,9 +198,11 @@ void companyData(MainFrame &)
     Edycja_biezacej_firmy = 1;
     rt::GlobalRequest = rt::Request::Change;
     // the form reads its request on its own thread
+    // the form also gets its mode with it: a second press before the first
+    // form has started must not leave that one without it
     rt::start([](const QString &, const QString &, const QString &) {
         rt::GlobalRequest = rt::Request::Change;
-        rt::procedures::call(QStringLiteral("Up_Firma"));
+        rt::procedures::call(QStringLiteral("Up_Firma"), QStringLiteral("1"));
     }, 25000);
 }
 
@@ -233,10 +236,8 @@ void eDeclarations(MainFrame &)
     if (rt::Message(QStringLiteral("Czy chcesz uruchomić moduł e-Deklaracji?"), QStringLiteral("KV-Zordi: Pytanie"),
                     rt::Icon::Question, QStringLiteral("&Tak|&Nie"), 1) != 1)
         return;
-    QString way = FUNCVAY(QStringLiteral("select nazwa_wartosci from OPCJE_SYSTEMOWE where id_firmy = ? and id_lata_obrot = ? and id_opcje = 306"),
-                          {qlonglong(DANE_ID_FIRMY.get()), qlonglong(DANE_LATA_OBROTOWE.get())});
-    while (way.endsWith(QLatin1Char(' ')))
-        way.chop(1);
+    const QString way = rt::withoutTrailingBlanks(FUNCVAY(QStringLiteral("select nazwa_wartosci from OPCJE_SYSTEMOWE where id_firmy = ? and id_lata_obrot = ? and id_opcje = 306"),
+                          {qlonglong(DANE_ID_FIRMY.get()), qlonglong(DANE_LATA_OBROTOWE.get())}));
     if (way == QLatin1String("do bazy")) {
         Uruchom_eDeklaracje();
         return;
@@ -247,7 +248,8 @@ void eDeclarations(MainFrame &)
 
 const std::unordered_map<QString, Handler> &handlers()
 {
-    static const std::unordered_map<QString, Handler> map = {
+    // never destroyed, like the command table it serves
+    static const std::unordered_map<QString, Handler> &map = *new std::unordered_map<QString, Handler>{
         {"?1_0", [](MainFrame &) { panel(QString(), rt::Event::User + 1); }},
         {"?8_4", [](MainFrame &) { panel(QStringLiteral("2"), rt::Event::User + 2); }},
         {"?8_5", [](MainFrame &) { panel(QStringLiteral("3"), rt::Event::User + 3); }},

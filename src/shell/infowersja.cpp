@@ -14,9 +14,9 @@
 #include "runtime/ini.h"
 #include "runtime/register.h"
 #include "runtime/stdwindow.h"
+#include "runtime/text.h"
 #include "runtime/threads.h"
-
-#include <QDir>
+#include "runtime/toolkit.h"
 
 namespace shell {
 namespace {
@@ -38,26 +38,11 @@ constexpr Link kLinks[] = {
     {"?STRINGIVORA", "?REGION14", 102},
 };
 
-QString rtrim(QString s)
-{
-    while (!s.isEmpty() && s.back().isSpace())
-        s.chop(1);
-    return s;
-}
-
 rt::WindowDecl infoWersjaDecl()
 {
-    rt::WindowDecl d;
-    d.title = QStringLiteral("KV-Zordi dla Windows - Informacje");
-    d.width = 370;
-    d.height = 289;
+    rt::WindowDecl d = rt::windowDecl(QStringLiteral("KV-Zordi dla Windows - Informacje"), 370, 289);
     auto add = [&](const char *id, rt::Ctl type, const QString &text = {}, const char *parent = "") -> rt::ControlDecl & {
-        rt::ControlDecl c;
-        c.id = QString::fromUtf8(id);
-        c.type = type;
-        c.text = text;
-        c.parent = QString::fromUtf8(parent);
-        d.controls.push_back(c);
+        d.controls.push_back(rt::control(id, type, text, parent));
         return d.controls.back();
     };
     add("?IMAGE1", rt::Ctl::Image).icon = QStringLiteral("belvo-baner-553.bmp");
@@ -112,15 +97,15 @@ public:
 
     rt::Level Setup() override
     {
-        const QString build = rtrim(rt::ini::get(QDir(GGG::PROGRAMPATH.get()).filePath(QStringLiteral("admin_init.ini")),
-                                                 QStringLiteral("Install"), QStringLiteral("BUILD")));
+        const QString settings = rt::joinPath(GGG::PROGRAMPATH.get(), QStringLiteral("admin_init.ini"));
+        const QString build = rt::withoutTrailingBlanks(rt::ini::get(settings, QStringLiteral("Install"), QStringLiteral("BUILD")));
         window->setValue(ctl(QStringLiteral("?WERSJA")), QStringLiteral("KV-Zordi dla Windows - wersja ") + versionText() +
                                                              QStringLiteral(", wydanie nr ") + build + QStringLiteral(" z dnia ") +
                                                              Data_wydania.get());
         window->setText(ctl(QStringLiteral("?WERSJA")), window->valueText(ctl(QStringLiteral("?WERSJA"))));
         window->setFontStyle(ctl(QStringLiteral("?WERSJA")), 700);
-        const QString connection = QStringLiteral("Parametry połączenia (Serwer: ") + rtrim(GGG::SERWER.get()) +
-                                   QStringLiteral(", Baza danych: ") + rtrim(GGG::BAZA.get()) + QStringLiteral(")");
+        const QString connection = QStringLiteral("Parametry połączenia (Serwer: ") + rt::withoutTrailingBlanks(GGG::SERWER.get()) +
+                                   QStringLiteral(", Baza danych: ") + rt::withoutTrailingBlanks(GGG::BAZA.get()) + QStringLiteral(")");
         window->setValue(ctl(QStringLiteral("?POLACZENIE")), connection);
         window->setText(ctl(QStringLiteral("?POLACZENIE")), connection);
         for (const Link &l : kLinks)
@@ -156,13 +141,7 @@ public:
     }
 
 private:
-    static rt::FrameOptions options()
-    {
-        rt::FrameOptions o;
-        o.procedure = QStringLiteral("InfoWersja");
-        o.closeButton = QStringLiteral("?DALEJ");
-        return o;
-    }
+    static rt::FrameOptions options() { return rt::frameOptions(QStringLiteral("InfoWersja"), QStringLiteral("?DALEJ")); }
 
     void follow(const Link &l)
     {

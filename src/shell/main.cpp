@@ -12,9 +12,9 @@
 #include "runtime/locale.h"
 #include "runtime/message.h"
 #include "runtime/register.h"
+#include "runtime/text.h"
 #include "runtime/threads.h"
-
-#include <QDir>
+#include "runtime/toolkit.h"
 
 #include <atomic>
 
@@ -22,20 +22,14 @@ namespace shell {
 namespace {
 std::atomic<MainFrame *> g_running{nullptr};
 
-rt::FrameOptions frameOptions()
-{
-    rt::FrameOptions o;
-    o.procedure = QStringLiteral("Main");
-    o.resizable = true;
-    o.alertAlt = false;     // the frame's own menu takes Alt
-    return o;
-}
+// the frame's own menu takes Alt
+rt::FrameOptions frameOptions() { return rt::frameOptions(QStringLiteral("Main"), {}, rt::Frame::Resizable | rt::Frame::NoAltAlert); }
 
 const QString kMenuLookClassic = QStringLiteral("pasek ikon");
 
 QString helpFile()
 {
-    return GLO::LOCALPATH.get() + QStringLiteral("\\") + GGG::HELP_PLIK.get();
+    return rt::joinPath(GLO::LOCALPATH.get(), GGG::HELP_PLIK.get());
 }
 
 // The values every window reads once the frame is up.
@@ -56,23 +50,15 @@ void writeWorkingContext(MainFrame &frame)
     DANE_DLUGOSC_FRAME = long(g.width());
     GGG::WATEKAPP = long(rt::thread());
     GLO::RIBBONOFF = 0;
-    GLO::OCX_LOCATION = pathJoin(GGG::PROGCOMMONBELVO.get(), QStringLiteral("CODEJOCK"));
+    GLO::OCX_LOCATION = rt::joinPath(GGG::PROGCOMMONBELVO.get(), QStringLiteral("CODEJOCK"));
     frame.ArchiverCandidates = {
         QStringLiteral("C:\\Program Files\\Common Files\\Belvo\\Vaultor.exe"),
-        pathJoin(GGG::PROGCOMMONBELVO.get(), QStringLiteral("Vaultor.exe")),
-        pathJoin(Katalog_narzedzi.get(), QStringLiteral("Vaultor.exe")),
+        rt::joinPath(GGG::PROGCOMMONBELVO.get(), QStringLiteral("Vaultor.exe")),
+        rt::joinPath(Katalog_narzedzi.get(), QStringLiteral("Vaultor.exe")),
     };
 }
 
 } // namespace
-
-QString pathJoin(const QString &folder, const QString &file)
-{
-    QString f = folder;
-    while (f.endsWith(QLatin1Char(' ')))
-        f.chop(1);
-    return f + QDir::separator() + file;
-}
 
 MainFrame::MainFrame() : rt::StandardWindow(frameOptions(), mainFrameDecl()), CommandBars(std::make_unique<MainCommandBars>()) {}
 MainFrame::~MainFrame()

@@ -40,6 +40,9 @@ public:
     long CallerThread = 0;
     QString NuveloTicket;
     long PeriodDate = 0;
+    /** Rights were applied since the company choice made user and company
+     *  known; until then enabling a menu set has no rights to restore. */
+    std::uint8_t RightsApplied = 0;
 
     /** Where the archiving tool may lie, in the order it is looked for. */
     QStringList ArchiverCandidates;
@@ -150,7 +153,6 @@ QString callerThreadText();
 void notifyCaller(const QString &callerThread);
 
 /** Folder and file joined with the platform's separator. */
-QString pathJoin(const QString &folder, const QString &file);
 
 // --- registration ------------------------------------------------------------
 

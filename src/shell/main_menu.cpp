@@ -2,24 +2,18 @@
 
 #include "command_table.h"
 
+#include "runtime/toolkit.h"
+
 namespace shell {
 
 rt::WindowDecl mainFrameDecl()
 {
-    rt::WindowDecl d;
-    d.title = QStringLiteral("KV-Zordi dla Windows");
+    rt::WindowDecl d = rt::windowDecl(QStringLiteral("KV-Zordi dla Windows"), 528, 234);
     d.icon = QStringLiteral("zordi.ico");
-    d.width = 528;
-    d.height = 234;
     d.frame = true;
     d.resizable = true;
     auto add = [&](const QString &id, rt::Ctl type, const QString &text, const QString &parent = {}) -> rt::ControlDecl & {
-        rt::ControlDecl c;
-        c.id = id;
-        c.type = type;
-        c.text = text;
-        c.parent = parent;
-        d.controls.push_back(c);
+        d.controls.push_back(rt::control(id, type, text, parent));
         return d.controls.back();
     };
     add(QStringLiteral("?MENUBAR"), rt::Ctl::MenuBar, {});

@@ -9,6 +9,7 @@
 #include "runtime/events.h"
 #include "runtime/register.h"
 #include "runtime/threads.h"
+#include "runtime/toolkit.h"
 
 #include <atomic>
 
@@ -24,16 +25,6 @@ void setMenuBarHidden(MainFrame &frame, bool hidden)
     for (int c : frame.window->controls())
         if (frame.window->typeOf(c) == rt::Ctl::MenuBar)
             frame.window->setHidden(c, hidden);
-}
-
-rt::ControlDecl item(const QString &id, rt::Ctl type, const QString &text, const QString &parent)
-{
-    rt::ControlDecl c;
-    c.id = id;
-    c.type = type;
-    c.text = text;
-    c.parent = parent;
-    return c;
 }
 
 rt::Ctl ctlType(ribbon::Type t)
@@ -131,20 +122,20 @@ void MainCommandBars::CreateContents()
     m_decl.hidden = true;   // never a window of its own: the frame shows it
     auto &out = m_decl.controls;
 
-    out.push_back(item(QStringLiteral("RIBBON"), rt::Ctl::Sheet, QStringLiteral("MainMenu"), {}));
-    rt::ControlDecl sb = item(QStringLiteral("SB1"), rt::Ctl::Menu, QStringLiteral("System"), QStringLiteral("RIBBON"));
+    out.push_back(rt::control(QStringLiteral("RIBBON"), rt::Ctl::Sheet, QStringLiteral("MainMenu")));
+    rt::ControlDecl sb = rt::control(QStringLiteral("SB1"), rt::Ctl::Menu, QStringLiteral("System"), QStringLiteral("RIBBON"));
     sb.icon = QStringLiteral("~zordi.ico");
     out.push_back(sb);
 
     for (const ribbon::Tab &t : ribbon::tabs())
-        out.push_back(item(QString::fromUtf8(t.name), rt::Ctl::Tab, QString::fromUtf8(t.caption), QStringLiteral("RIBBON")));
+        out.push_back(rt::control(QString::fromUtf8(t.name), rt::Ctl::Tab, QString::fromUtf8(t.caption), QStringLiteral("RIBBON")));
     for (const ribbon::Group &g : ribbon::groups()) {
-        rt::ControlDecl c = item(QString::fromUtf8(g.name), rt::Ctl::Group, QString::fromUtf8(g.caption), QString::fromUtf8(g.tab));
+        rt::ControlDecl c = rt::control(QString::fromUtf8(g.name), rt::Ctl::Group, QString::fromUtf8(g.caption), QString::fromUtf8(g.tab));
         c.from << QStringLiteral("allowReduce=%1").arg(g.allowReduce);
         out.push_back(c);
     }
     for (const ribbon::Control *r : ribbon::creationOrder()) {
-        rt::ControlDecl c = item(r->nameText(), ctlType(r->type), QString::fromUtf8(r->caption), r->parentText());
+        rt::ControlDecl c = rt::control(r->nameText(), ctlType(r->type), QString::fromUtf8(r->caption), r->parentText());
         c.icon = QString::fromUtf8(r->icon);
         c.rect = QRect(0, 0, r->iconWidth, r->iconHeight);
         c.tip = kindText(r->kind);
@@ -159,7 +150,7 @@ void MainCommandBars::CreateContents()
             c.from << QStringLiteral("action=%1").arg(r->action);
         out.push_back(c);
     }
-    rt::ControlDecl status = item(QStringLiteral("STATUSBAR"), rt::Ctl::String, QStringLiteral("Ready"), {});
+    rt::ControlDecl status = rt::control(QStringLiteral("STATUSBAR"), rt::Ctl::String, QStringLiteral("Ready"));
     status.hidden = true;
     status.from << QStringLiteral("minHeight=20");
     out.push_back(status);

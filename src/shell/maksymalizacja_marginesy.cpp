@@ -13,7 +13,7 @@
 namespace shell {
 namespace {
 
-using toolwindow::control;
+using rt::control;
 
 rt::WindowDecl marginesyDecl()
 {
@@ -54,7 +54,7 @@ void zapiszMargines(long option, long value)
 
 class ThisWindow : public rt::StandardWindow {
 public:
-    ThisWindow() : rt::StandardWindow(options(), marginesyDecl()) {}
+    ThisWindow() : rt::StandardWindow(toolwindow::options(QStringLiteral("Maksymalizacja_marginesy")), marginesyDecl()) {}
 
     rt::Level Setup() override
     {
@@ -79,17 +79,6 @@ public:
             return rt::Level::Benign;
         }
         return rt::StandardWindow::TakeAccepted();
-    }
-
-private:
-    static rt::FrameOptions options()
-    {
-        rt::FrameOptions o;
-        o.procedure = QStringLiteral("Maksymalizacja_marginesy");
-        o.guarded = true;
-        o.resizable = true;
-        o.closeButton = QStringLiteral("?CLOSE");
-        return o;
     }
 };
 

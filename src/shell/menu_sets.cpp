@@ -54,11 +54,14 @@ void apply(MainFrame &frame, const QStringList &set, bool enable)
         frame.CommandBars->MirrorAfterRights(frame);
 }
 
-// Enabling a set must not give back what the rights took away.
+// Enabling a set must not give back what the rights took away. Before the
+// first company choice nothing was taken: the rights of a user whose
+// company and administrator flag are not known yet mean nothing.
 void enable(MainFrame &frame, const QStringList &set)
 {
     apply(frame, set, true);
-    Ustaw_prawa(frame);
+    if (frame.RightsApplied)
+        Ustaw_prawa(frame);
 }
 
 } // namespace

@@ -8,13 +8,13 @@
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
-#include <years/years.h>
 
 #include <db/connection.h>
 #include <db/statement.h>
 
 #include "runtime/events.h"
 #include "runtime/register.h"
+#include "runtime/toolkit.h"
 
 #include <functional>
 
@@ -72,26 +72,26 @@ public:
 
 using rt::control;
 
+// What the user reads in a stand-in: the window's own title and one sentence
+// on how far the function goes, never the procedure behind it.
+const QString kUproszczona = QStringLiteral("W tej wersji programu ta funkcja jest dostępna w uproszczonej postaci.");
+const QString kNiedostepna = QStringLiteral("Ta funkcja nie jest jeszcze dostępna w tej wersji programu.");
+
 rt::WindowDecl declaration(const QString &title, const QString &what, std::vector<rt::ControlDecl> controls, bool modal = false)
 {
-    rt::WindowDecl d;
-    d.title = title;
-    d.width = 300;
-    d.height = 120;
-    d.modal = modal;
+    rt::WindowDecl d = modal ? rt::dialogDecl(title, 300, 120) : rt::windowDecl(title, 300, 120);
     d.controls.push_back(control(QStringLiteral("?INFO"), rt::Ctl::String, what));
     for (auto &c : controls)
         d.controls.push_back(std::move(c));
     return d;
 }
 
-rt::FrameOptions options(const QString &procedure, bool guarded, bool registered, const QString &closeButton = QStringLiteral("?Cancel"))
+rt::FrameOptions options(const QString &procedure, int flags)
 {
-    rt::FrameOptions o = years::opcjeOkna(procedure, closeButton);
-    o.guarded = guarded;
-    o.registered = registered;
-    return o;
+    return rt::frameOptions(procedure, QStringLiteral("?Cancel"), flags);
 }
+
+constexpr int kToolWindow = rt::Frame::Guarded | rt::Frame::Registered;
 
 // A fiscal year of the calendar year after the company's last one (this
 // year for a company without any).
@@ -133,8 +133,8 @@ std::vector<Year> yearsOf(long company)
 
 void Lata_Obrotowe(const QString &mode, const QString &caller, const QString &)
 {
-    Placeholder w(options(QStringLiteral("Lata_Obrotowe"), true, true),
-                  declaration(QStringLiteral("Lata obrotowe"), QStringLiteral("Lata_Obrotowe(%1, %2)").arg(mode, caller),
+    Placeholder w(options(QStringLiteral("Lata_Obrotowe"), kToolWindow),
+                  declaration(QStringLiteral("Lata obrotowe"), kUproszczona,
                               {control(QStringLiteral("?LIST"), rt::Ctl::List),
                                control(QStringLiteral("?Dodaj"), rt::Ctl::Button, QStringLiteral("&Dodaj")),
                                control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Zamknij"))}));
@@ -142,7 +142,7 @@ void Lata_Obrotowe(const QString &mode, const QString &caller, const QString &)
     auto fill = [](Placeholder &p) {
         std::vector<rt::Row> rows;
         for (const Year &y : yearsOf(DANE_ID_FIRMY.get()))
-            rows.push_back({{y.name}});
+            rows.push_back(rt::row({y.name}));
         p.window->setRows(p.ctl(QStringLiteral("?LIST")), rows);
     };
     w.setup = fill;
@@ -162,8 +162,8 @@ void Lata_Obrotowe(const QString &mode, const QString &caller, const QString &)
 
 void ParamSys(const QString &mode, const QString &caller, const QString &)
 {
-    Placeholder w(options(QStringLiteral("ParamSys"), true, true),
-                  declaration(QStringLiteral("Parametry pracy firmy"), QStringLiteral("ParamSys(%1, %2)").arg(mode, caller),
+    Placeholder w(options(QStringLiteral("ParamSys"), kToolWindow),
+                  declaration(QStringLiteral("Parametry pracy firmy"), kNiedostepna,
                               {control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Zamknij"))}));
     w.comesForwardOn1025 = true;
     w.Run();
@@ -171,8 +171,8 @@ void ParamSys(const QString &mode, const QString &caller, const QString &)
 
 void ParamNoSys(const QString &mode, const QString &caller, const QString &)
 {
-    Placeholder w(options(QStringLiteral("ParamNoSys"), true, true),
-                  declaration(QStringLiteral("Ustawienia własne użytkownika"), QStringLiteral("ParamNoSys(%1, %2)").arg(mode, caller),
+    Placeholder w(options(QStringLiteral("ParamNoSys"), kToolWindow),
+                  declaration(QStringLiteral("Ustawienia własne użytkownika"), kNiedostepna,
                               {control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Zamknij"))}));
     // also when a second request is turned away: the caller waits for it
     w.closing = [mode, caller] {
@@ -191,8 +191,8 @@ void Update_Rozrachunki(const QString &, const QString &, const QString &)
         rt::GlobalResponse = 1;   // nothing to convert
         return;
     }
-    Placeholder w(options(QStringLiteral("Update_Rozrachunki"), false, false),
-                  declaration(QStringLiteral("Aktualizacja rozrachunków do wersji 6.04.0"), QStringLiteral("Update_Rozrachunki()"),
+    Placeholder w(options(QStringLiteral("Update_Rozrachunki"), 0),
+                  declaration(QStringLiteral("Aktualizacja rozrachunków do wersji 6.04.0"), kUproszczona,
                               {control(QStringLiteral("?OK"), rt::Ctl::Button, QStringLiteral("&Zakończ")),
                                control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Anuluj"))},
                               true));
@@ -209,8 +209,8 @@ void Update_Rozrachunki(const QString &, const QString &, const QString &)
 
 void Firma(const QString &caller, const QString &, const QString &)
 {
-    Placeholder w(options(QStringLiteral("Firma"), true, true),
-                  declaration(QStringLiteral("Firmy"), QStringLiteral("Firma(%1)").arg(caller),
+    Placeholder w(options(QStringLiteral("Firma"), kToolWindow),
+                  declaration(QStringLiteral("Firmy"), kUproszczona,
                               {control(QStringLiteral("?LIST"), rt::Ctl::List),
                                control(QStringLiteral("?Wybierz"), rt::Ctl::Button, QStringLiteral("&Wybierz")),
                                control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Zamknij"))}));
@@ -218,7 +218,7 @@ void Firma(const QString &caller, const QString &, const QString &)
     w.setup = [&companies](Placeholder &p) {
         std::vector<rt::Row> rows;
         for (const FirmaRow &c : companies)
-            rows.push_back({{c.NAZWA_FIRMY}});
+            rows.push_back(rt::row({c.NAZWA_FIRMY}));
         p.window->setRows(p.ctl(QStringLiteral("?LIST")), rows);
     };
     w.accepted = [&companies](Placeholder &p, int c) {

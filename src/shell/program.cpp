@@ -10,8 +10,8 @@
 #include "runtime/calllog.h"
 #include "runtime/ini.h"
 #include "runtime/standins.h"
+#include "runtime/text.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace shell {
@@ -37,15 +37,6 @@ void traceVersions()
 {
     rt::NetDebugTrace(QStringLiteral("Messaging kit version 3.40"));
     rt::NetDebugTrace(QStringLiteral("Application runtime version %1").arg(QLatin1String(qVersion())));
-}
-
-// Windows path texts are written with the platform's separator elsewhere.
-QString joinPath(const QString &folder, const QString &file)
-{
-    QString f = folder;
-    while (f.endsWith(QLatin1Char(' ')))
-        f.chop(1);
-    return f + QDir::separator() + file;
 }
 
 } // namespace
@@ -90,7 +81,7 @@ int runProgram(const QStringList &arguments, const std::function<void()> &frame)
     GLO::CUDESKTOP = GGG::CUDESKTOP.get();
     GLO::CUDOCUMENTS = GGG::CUDOCUMENTS.get();
     GGG::PATH = GGG::CUDOCUMENTS.get();
-    GGG::SCIEZKA_SET = joinPath(GGG::CUINSTANCE.get(), QStringLiteral("daruvoziro.ini"));
+    GGG::SCIEZKA_SET = rt::joinPath(GGG::CUINSTANCE.get(), QStringLiteral("daruvoziro.ini"));
 
     rt::ErrorManager().Init();
     g_fuzzy.Init();

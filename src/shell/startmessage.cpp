@@ -5,25 +5,18 @@
 #include <libs/commonfuncs/commonfuncs.h>
 
 #include "runtime/events.h"
+#include "runtime/toolkit.h"
 
 namespace shell {
 
 rt::WindowDecl startMessageDecl()
 {
-    rt::WindowDecl d;
-    d.width = 56;
-    d.height = 15;
+    rt::WindowDecl d = rt::windowDecl({}, 56, 15);
     d.hidden = true;
     return d;
 }
 
-rt::FrameOptions startMessageOptions(const QString &procedure)
-{
-    rt::FrameOptions o;
-    o.procedure = procedure;
-    o.alertAlt = false;
-    return o;
-}
+rt::FrameOptions startMessageOptions(const QString &procedure) { return rt::frameOptions(procedure, {}, rt::Frame::NoAltAlert); }
 
 StartMessageWindow::StartMessageWindow(const QString &procedure, const QString &callerThread)
     : rt::StandardWindow(startMessageOptions(procedure), startMessageDecl()), m_caller(callerThread)

@@ -5,23 +5,17 @@
 // on Esc, each with its key hint in grey.
 
 #include "runtime/events.h"
-#include "runtime/window.h"
+#include "runtime/toolkit.h"
 
 namespace shell::toolwindow {
 
-inline rt::ControlDecl control(const char *id, rt::Ctl type, const QString &text = {}, const char *parent = "")
-{
-    return rt::control(QString::fromUtf8(id), type, text, QString::fromUtf8(parent));
-}
+using rt::control;
 
 /** A resizable window with the icon of the tool windows and its header. */
 inline rt::WindowDecl begin(const QString &title, int width, int height, const char *headerId, const QString &header)
 {
-    rt::WindowDecl d;
-    d.title = title;
+    rt::WindowDecl d = rt::windowDecl(title, width, height);
     d.icon = QStringLiteral("Butterf3.ico");
-    d.width = width;
-    d.height = height;
     d.resizable = true;
     auto &c = d.controls;
     c.push_back(control("?GR_LEWY_GORA", rt::Ctl::Group));
@@ -31,6 +25,12 @@ inline rt::WindowDecl begin(const QString &title, int width, int height, const c
     c.push_back(control("?IMAGE2", rt::Ctl::Image));
     c.back().icon = QStringLiteral("toolbar2.bmp");
     return d;
+}
+
+/** Their frame: one instance at a time, resizable, closed by "Anuluj". */
+inline rt::FrameOptions options(const QString &procedure)
+{
+    return rt::frameOptions(procedure, QStringLiteral("?CLOSE"), rt::Frame::Guarded | rt::Frame::Resizable);
 }
 
 /** The buttons: `?B_WYBIERZ` with the action's caption, `?CLOSE` "Anuluj". */

@@ -4,6 +4,7 @@
 
 #include "runtime/ini.h"
 #include "runtime/message.h"
+#include "runtime/text.h"
 
 #include <QDir>
 #include <QLibrary>
@@ -27,15 +28,7 @@ const QString kSection = QStringLiteral("e-Deklaracje");
 // the login the document database is delivered with; its password is the site's own
 const QString kDeliveredLogin = QStringLiteral("belvoking");
 
-QString join(const QString &folder, const QString &file)
-{
-    QString f = folder.trimmed();
-    while (f.endsWith(QLatin1Char('\\')) || f.endsWith(QLatin1Char('/')))
-        f.chop(1);
-    return f + QDir::separator() + file;
-}
-
-QString installationSettings() { return join(GGG::PROGRAMPATH.get(), QStringLiteral("admin_init.ini")); }
+QString installationSettings() { return rt::joinPath(GGG::PROGRAMPATH.get(), QStringLiteral("admin_init.ini")); }
 
 /** A zero-terminated text in a buffer of the given room; longer values are cut. */
 QByteArray argument(const QString &value, int room)
@@ -62,7 +55,7 @@ struct Loaded {
 QString dmsLibraryPath()
 {
     const QString sep = QDir::separator();
-    return join(GGG::PROGCOMMONBELVO.get(), QStringLiteral("e-Dokumenty") + sep + QStringLiteral("DmsLib.dll")).left(200);
+    return rt::joinPath(GGG::PROGCOMMONBELVO.get(), QStringLiteral("e-Dokumenty") + sep + QStringLiteral("DmsLib.dll")).left(200);
 }
 
 QString dmsLogin()

@@ -233,7 +233,7 @@ void Ustaw_prawa(MainFrame &frame)
     Ukryj_moduly(frame);
 
     std::vector<PrawoRow> rows;
-    EXECSQL(QStringLiteral("select 0, id_menu from MENU where czy_funkcja <> 1 order by id_menu"));
+    EXECSQL(QStringLiteral("select 0, id_menu from MENU where czy_funkcja <> 1 order by id_menu collate MENUID"));
     const bool catalogueRead = ERRORCODE() == 0;
     if (!catalogueRead) {
         MSG_OST(FILEERROR());
@@ -246,8 +246,12 @@ void Ustaw_prawa(MainFrame &frame)
     }
 
     const bool administrator = DANE_ADMINISTRATOR.get() == 1;
-    if (!administrator) {
-        const qlonglong company = DANE_ID_FIRMY.get();
+    const qlonglong company = DANE_ID_FIRMY.get();
+    if (!administrator && company == 0) {
+        // no company to work in: nothing to ask the server, nothing allowed
+        for (PrawoRow &r : rows)
+            r.CZY_UKRYTY = 1;
+    } else if (!administrator) {
         const QString user = DANE_ID_UZYT.get();
         for (PrawoRow &r : rows) {
             EXECSQL(QStringLiteral("CALL USTAL_PRAWO_DOSTEPU_FUNKCJA(?, ?, ?)"), {company, user, r.NAZWA_ITEM});
@@ -257,6 +261,7 @@ void Ustaw_prawa(MainFrame &frame)
         }
     }
 
+    frame.RightsApplied = 1;
     Odblokuj_menu(frame);
     Pokaz_separatory(frame);
     Zablokuj_wg_praw(frame, rows);

@@ -16,7 +16,7 @@
 namespace shell {
 namespace {
 
-using toolwindow::control;
+using rt::control;
 
 rt::WindowDecl usunIniDecl()
 {
@@ -44,7 +44,7 @@ bool zeruj(const QString &statement)
 
 class ThisWindow : public rt::StandardWindow {
 public:
-    ThisWindow() : rt::StandardWindow(options(), usunIniDecl()) {}
+    ThisWindow() : rt::StandardWindow(toolwindow::options(QStringLiteral("UsunIniOkienWindow")), usunIniDecl()) {}
 
     rt::Level Setup() override
     {
@@ -62,16 +62,6 @@ public:
     }
 
 private:
-    static rt::FrameOptions options()
-    {
-        rt::FrameOptions o;
-        o.procedure = QStringLiteral("UsunIniOkienWindow");
-        o.guarded = true;
-        o.resizable = true;
-        o.closeButton = QStringLiteral("?CLOSE");
-        return o;
-    }
-
     void Wykonaj()
     {
         const bool rozmiary = window->value(ctl(QStringLiteral("?CZY_ROZMIARY"))).toInt() == 1;

@@ -6,6 +6,7 @@
 
 #include "runtime/locale.h"
 #include "runtime/standins.h"
+#include "runtime/text.h"
 
 #include <QRegularExpression>
 
@@ -18,11 +19,9 @@ std::atomic<int> g_screenWidth{1280};
 
 // Stored option words are compared without regard to case; trailing blanks
 // do not count.
-QString word(QString value)
+QString word(const QString &value)
 {
-    while (value.endsWith(QLatin1Char(' ')))
-        value.chop(1);
-    return rt::locale::upper(value);
+    return rt::locale::upper(rt::withoutTrailingBlanks(value));
 }
 
 QString userOption(long option)

@@ -5,30 +5,24 @@
 
 #include "runtime/ini.h"
 #include "runtime/locale.h"
+#include "runtime/text.h"
 
 #include <algorithm>
 
 namespace shell {
 namespace {
 
-QString withoutTrailingBlanks(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
 std::vector<FirmaRow> companiesOfUser(bool administrator)
 {
     if (administrator) {
         EXECVAX(QStringLiteral("select f.id_firmy, f.nazwa from FIRMA f with (NOLOCK) "
-                               "where f.id_firmy <> 0 AND f.zordi = 1 order by f.nazwa asc"));
+                               "where f.id_firmy <> 0 AND f.zordi = 1 order by f.nazwa collate PL asc"));
     } else {
         // one row per company, however many of its groups the user is in
         EXECVAX(QStringLiteral("select distinct f.id_firmy, f.nazwa from FIRMA f with (NOLOCK) "
                                "join GRUPA_UZYTKOWNIK g with (NOLOCK) on g.id_firmy = f.id_firmy "
                                "where f.id_firmy <> 0 AND f.zordi = 1 AND upper(g.id_uzyt) = upper(?) "
-                               "order by f.nazwa asc"),
+                               "order by f.nazwa collate PL asc"),
                 {DANE_ID_UZYT.get()});
     }
     std::vector<FirmaRow> rows;
@@ -37,7 +31,7 @@ std::vector<FirmaRow> companiesOfUser(bool administrator)
         return rows;
     }
     while (NEXT(VAX_FK))
-        rows.push_back({withoutTrailingBlanks(VAX_FK.col(2)).left(50), long(VAX_FK.num(1).toLongLong())});
+        rows.push_back({rt::withoutTrailingBlanks(VAX_FK.col(2)).left(50), long(VAX_FK.num(1).toLongLong())});
     return rows;
 }
 
@@ -50,7 +44,7 @@ long chosenCompany(const std::vector<FirmaRow> &rows)
                 return r.ID_FIRMY;
         return rows.front().ID_FIRMY;
     }
-    const QString last = rt::ini::get(pathJoin(GGG::CUINSTANCE.get(), QStringLiteral("zodivar.ini")),
+    const QString last = rt::ini::get(rt::joinPath(GGG::CUINSTANCE.get(), QStringLiteral("zodivar.ini")),
                                       QStringLiteral("uzytkownik"), QStringLiteral("firma"));
     if (last.isEmpty())
         return rows.front().ID_FIRMY;

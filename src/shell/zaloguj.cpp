@@ -6,6 +6,7 @@
 #include <libs/utility/utility.h>
 
 #include "runtime/events.h"
+#include "runtime/text.h"
 
 #include <QRegularExpression>
 
@@ -44,13 +45,6 @@ QString field(const QString &descriptor, int n)
     return end < 0 ? QString() : descriptor.mid(start, end - start);
 }
 
-QString withoutTrailingBlanks(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
 void callServer(const QString &procedure, const QString &identifier, bool withEmptyText)
 {
     if (withEmptyText)
@@ -73,6 +67,7 @@ QString versionText()
 void Zaloguj(MainFrame &frame, const QString &mode)
 {
     frame.LoginFailed = 0;
+    frame.RightsApplied = 0;   // another user may log in: his rights come with his company
     const quint64 handle = frame.window ? frame.window->serial() : 0;
     GGG::APPFRAMEHWND = handle;
     QString descriptor;
@@ -89,7 +84,7 @@ void Zaloguj(MainFrame &frame, const QString &mode)
     if (descriptor.isEmpty()) {
         frame.LoginFailed = 1;
     } else {
-        DANE_OWNER_NAME = withoutTrailingBlanks(owner).left(1023);
+        DANE_OWNER_NAME = rt::withoutTrailingBlanks(owner).left(1023);
         DANE_ID_UZYT = field(descriptor, 1).left(8);
         GGG::SERWER = field(descriptor, 8).left(255);
         GGG::BAZA = field(descriptor, 9).left(255);
@@ -97,7 +92,7 @@ void Zaloguj(MainFrame &frame, const QString &mode)
             frame.window->setTitle(QStringLiteral("KV-Zordi dla Windows - wersja ") + versionText());
         if (DANE_CZY_WERSJA_BUDZET.get()) {
             GGG::HELP_PLIK = QStringLiteral("help_zordi_bt.chm");
-            frame.Help.Init(GLO::LOCALPATH.get() + QStringLiteral("\\") + GGG::HELP_PLIK.get(), 123);
+            frame.Help.Init(rt::joinPath(GLO::LOCALPATH.get(), GGG::HELP_PLIK.get()), 123);
         } else {
             GGG::HELP_PLIK = QStringLiteral("help_zordi.chm");
         }

@@ -12,6 +12,8 @@
 #include "runtime/locale.h"
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
+#include "runtime/text.h"
+#include "runtime/toolkit.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,20 +25,11 @@ namespace {
 
 const QString kTool = QStringLiteral("Vaultor.exe");
 
-rt::ControlDecl control(const char *id, rt::Ctl type, const QString &text, QRect rect)
-{
-    rt::ControlDecl c = rt::control(QString::fromUtf8(id), type, text);
-    c.rect = rect;
-    return c;
-}
+using rt::control;
 
 rt::WindowDecl zamknijSystemDecl()
 {
-    rt::WindowDecl d;
-    d.title = QStringLiteral("Kończenie pracy z KV-Zordi dla Windows");
-    d.width = 397;
-    d.height = 91;
-    d.modal = true;
+    rt::WindowDecl d = rt::dialogDecl(QStringLiteral("Kończenie pracy z KV-Zordi dla Windows"), 397, 91);
     auto &c = d.controls;
     c.push_back(control("?IMAGE2", rt::Ctl::Image, {}, QRect(0, 0, 397, 24)));
     c.back().icon = QStringLiteral("belvobaner600.bmp");
@@ -71,20 +64,12 @@ QString commonFilesFolder()
     return env.isEmpty() ? QStringLiteral("C:\\Program Files\\Common Files") : env;
 }
 
-QString join(const QString &folder, const QString &file)
-{
-    QString f = folder.trimmed();
-    while (f.endsWith(QLatin1Char('\\')) || f.endsWith(QLatin1Char('/')))
-        f.chop(1);
-    return f + QDir::separator() + file;
-}
-
 /** The three places of the archiving tool, in their numbered order. */
 QStringList archiverPlaces()
 {
-    return {longName(join(join(commonFilesFolder(), QStringLiteral("Belvo")), kTool)),
-            longName(join(GGG::PROGCOMMONBELVO.get(), kTool)),
-            longName(join(Katalog_narzedzi.get(), kTool))};
+    return {longName(rt::joinPath(rt::joinPath(commonFilesFolder(), QStringLiteral("Belvo")), kTool)),
+            longName(rt::joinPath(GGG::PROGCOMMONBELVO.get(), kTool)),
+            longName(rt::joinPath(Katalog_narzedzi.get(), kTool))};
 }
 
 /** 3, 2 or 1 for the place that holds the tool, the tools folder first; 0 for none. */
@@ -124,13 +109,7 @@ public:
     }
 
 private:
-    static rt::FrameOptions options()
-    {
-        rt::FrameOptions o;
-        o.procedure = QStringLiteral("Zamknij_system");
-        o.opensFiles = true;
-        return o;
-    }
+    static rt::FrameOptions options() { return rt::frameOptions(QStringLiteral("Zamknij_system"), {}, rt::Frame::OpensFiles); }
 
     // A failed log-out lets the user end the program at once or go on leaving.
     static void Wyloguj()
@@ -150,7 +129,7 @@ private:
 // installation names another); no password is ever written for it.
 QString archiverSettingsLogin()
 {
-    const QString login = rt::ini::get(join(GGG::PROGRAMPATH.get(), QStringLiteral("admin_init.ini")), QStringLiteral("Archiwizacja"),
+    const QString login = rt::ini::get(rt::joinPath(GGG::PROGRAMPATH.get(), QStringLiteral("admin_init.ini")), QStringLiteral("Archiwizacja"),
                                        QStringLiteral("Login"));
     return login.isEmpty() ? QStringLiteral("sa") : login;
 }
@@ -185,7 +164,7 @@ void Archiwizacja_przy_wyjsciu()
     const int place = findArchiver(places);
     if (place == 0)
         return;
-    const QString settings = join(GLO::CUTEMP.get(), QStringLiteral("ArcBelvo3.ini"));
+    const QString settings = rt::joinPath(GLO::CUTEMP.get(), QStringLiteral("ArcBelvo3.ini"));
     QFile::remove(settings);
     {
         // only the user may read what names the server and the login

@@ -6,64 +6,7 @@
 namespace years {
 namespace {
 constexpr int kMaksMiesiecy = 25;
-const QString kFormatDaty = QStringLiteral("dd-MM-yyyy");
 } // namespace
-
-QVariant tekstSql(const QString &text)
-{
-    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
-}
-
-rt::FrameOptions opcjeOkna(const QString &procedure, const QString &closeButton)
-{
-    rt::FrameOptions o;
-    o.procedure = procedure;
-    o.closeButton = closeButton;
-    return o;
-}
-
-rt::WindowDecl oknoModalne(const QString &title, int width, int height)
-{
-    rt::WindowDecl d;
-    d.title = title;
-    d.width = width;
-    d.height = height;
-    d.modal = true;
-    return d;
-}
-
-rt::ControlDecl kontrolka(const char *id, rt::Ctl type, const QString &text, const char *parent, const char *picture)
-{
-    rt::ControlDecl d;
-    d.id = QString::fromLatin1(id);
-    d.type = type;
-    d.text = text;
-    d.parent = QString::fromLatin1(parent);
-    d.picture = QString::fromLatin1(picture);
-    return d;
-}
-
-rt::Row wiersz(QStringList cells)
-{
-    rt::Row r;
-    r.cells = std::move(cells);
-    return r;
-}
-
-QString dataTekst(long day)
-{
-    const QDate d = coredata::fromDayNumber(day);
-    return d.isValid() ? d.toString(kFormatDaty) : QString();
-}
-
-long dataZTekstu(const QString &text)
-{
-    const QString t = text.trimmed();
-    QDate d = QDate::fromString(t, kFormatDaty);
-    if (!d.isValid())
-        d = QDate::fromString(t, QStringLiteral("d-M-yyyy"));
-    return coredata::toDayNumber(d);
-}
 
 std::vector<shell::OkresRow> okresyRoku(long first, long last)
 {

@@ -3,6 +3,8 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/text.h"
+
 // The fiscal-year record as every window reads it, and the rules on a year's
 // dates and on the template of a year generated without a source year.
 
@@ -108,9 +110,7 @@ PropozycjaRoku propozycjaNowegoRoku(long company)
 Wzorzec wzorzecPlanuKont(bool budgetUnits, const QString &ownershipForm, long productionMark,
                          const QString &variant)
 {
-    QString form = ownershipForm.toLower();
-    while (form.endsWith(QLatin1Char(' ')))
-        form.chop(1);
+    const QString form = rt::withoutTrailingBlanks(ownershipForm.toLower());
     if (budgetUnits && form == QStringLiteral("jednostka budżetowa"))
         return {QStringLiteral("-10"), 1};
     if (budgetUnits && form == QStringLiteral("jednostka samorządu teryt."))

@@ -7,6 +7,7 @@
 #include "runtime/message.h"
 #include "runtime/register.h"
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 
 // The quick change of year, period, posting date and currency of the working
 // company. Everything stays in the window until "Zapisz"; "Anuluj" leaves the
@@ -24,26 +25,23 @@ constexpr long kClosedSelectedText = 0xD6FEF3;  // red 214, green 254, blue 243
 
 rt::WindowDecl declaration()
 {
-    rt::WindowDecl d;
-    Internal::naglowekUstawien(d);
-    d.width = 260;
-    d.height = 140;
+    rt::WindowDecl d = Internal::naglowekUstawien(260, 140);
     auto &k = d.controls;
-    k.push_back(kontrolka("?PROMPT_ROK", rt::Ctl::Prompt, QStringLiteral("Rok obrotowy")));
-    k.push_back(kontrolka("?KR:NAZWA", rt::Ctl::DropList));
-    k.push_back(kontrolka("?PROMPT_OKRES", rt::Ctl::Prompt, QStringLiteral("Okres obrotowy")));
-    k.push_back(kontrolka("?OKO:N", rt::Ctl::DropList));
+    k.push_back(rt::control("?PROMPT_ROK", rt::Ctl::Prompt, QStringLiteral("Rok obrotowy")));
+    k.push_back(rt::control("?KR:NAZWA", rt::Ctl::DropList));
+    k.push_back(rt::control("?PROMPT_OKRES", rt::Ctl::Prompt, QStringLiteral("Okres obrotowy")));
+    k.push_back(rt::control("?OKO:N", rt::Ctl::DropList));
     k.back().columns = QStringList{QStringLiteral("Okres")};
-    k.push_back(kontrolka("?PROMPT_DATA", rt::Ctl::Prompt, QStringLiteral("Data księgowania")));
-    k.push_back(kontrolka("?DATA_K", rt::Ctl::Spin));
+    k.push_back(rt::control("?PROMPT_DATA", rt::Ctl::Prompt, QStringLiteral("Data księgowania")));
+    k.push_back(rt::control("?DATA_K", rt::Ctl::Spin));
     k.back().picture = QStringLiteral("@d6-");
-    k.push_back(kontrolka("?B_DATA_K", rt::Ctl::Button, QStringLiteral("...")));
-    k.push_back(kontrolka("?PROMPT_WALUTA", rt::Ctl::Prompt, QStringLiteral("Aktywna waluta")));
-    k.push_back(kontrolka("?WAL:SYM_WALUTY", rt::Ctl::DropList));
+    k.push_back(rt::control("?B_DATA_K", rt::Ctl::Button, QStringLiteral("...")));
+    k.push_back(rt::control("?PROMPT_WALUTA", rt::Ctl::Prompt, QStringLiteral("Aktywna waluta")));
+    k.push_back(rt::control("?WAL:SYM_WALUTY", rt::Ctl::DropList));
     k.back().columns = QStringList{QStringLiteral("Symbol"), QStringLiteral("Nazwa")};
-    k.push_back(kontrolka("?B_OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
+    k.push_back(rt::control("?B_OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
     k.back().key = rt::Key::F10;
-    k.push_back(kontrolka("?BUTTON3", rt::Ctl::Button, QStringLiteral("Anuluj")));
+    k.push_back(rt::control("?BUTTON3", rt::Ctl::Button, QStringLiteral("Anuluj")));
     k.back().key = rt::Key::Esc;
     k.back().tip = QStringLiteral("Esc");
     return d;
@@ -59,7 +57,7 @@ struct RokWiersz {
 class ThisWindow : public rt::StandardWindow {
 public:
     ThisWindow()
-        : rt::StandardWindow(opcjeOkna(QStringLiteral("Szybka_zmiana_parametrow"), QStringLiteral("?BUTTON3")), declaration())
+        : rt::StandardWindow(rt::frameOptions(QStringLiteral("Szybka_zmiana_parametrow"), QStringLiteral("?BUTTON3")), declaration())
     {}
 
     rt::Level Setup() override;
@@ -108,7 +106,7 @@ rt::Level ThisWindow::Setup()
     std::vector<rt::Row> rows;
     m_rok = 1;
     for (size_t i = 0; i < m_lata.size(); ++i) {
-        rows.push_back(wiersz({m_lata[i].nazwa}));
+        rows.push_back(rt::row({m_lata[i].nazwa}));
         if (i > 0 && m_lata[i].id == DANE_LATA_OBROTOWE.get())
             m_rok = int(i) + 1;
     }
@@ -143,7 +141,7 @@ void ThisWindow::budujOkresy()
         const bool closed = bz ? m_rokZatwierdzony : o.DATA <= m_zamknietyOkres;
         const long fg = closed ? kClosedText : kOwnColour;
         const long sfg = closed ? kClosedSelectedText : kOwnColour;
-        rows.push_back(wiersz({o.NAZWA, QString::number(fg), QString::number(kOwnColour), QString::number(sfg),
+        rows.push_back(rt::row({o.NAZWA, QString::number(fg), QString::number(kOwnColour), QString::number(sfg),
                          QString::number(kOwnColour)}));
         if (!m_okres && o.DATA == DANE_DATA_OKRESU.get())
             m_okres = int(i) + 1;
@@ -169,7 +167,7 @@ void ThisWindow::regulaDaty()
 
 void ThisWindow::pokazDate()
 {
-    window->setValue(ctl(QStringLiteral("?DATA_K")), dataTekst(m_data));
+    window->setValue(ctl(QStringLiteral("?DATA_K")), coredata::dayText(m_data));
 }
 
 rt::Level ThisWindow::TakeAccepted()
@@ -188,7 +186,7 @@ rt::Level ThisWindow::TakeAccepted()
             m_okres = sel;
         regulaDaty();
     } else if (id == QLatin1String("?DATA_K")) {
-        const long d = dataZTekstu(window->valueText(field()));
+        const long d = coredata::dayFromText(window->valueText(field()));
         if (d)
             m_data = d;
         pokazDate();
@@ -230,7 +228,7 @@ void ThisWindow::zapisz()
     Internal::zapiszUstawienia(m_data, rok.nazwa, o.NAZWA, m_waluta);
     Ramka_aplikacji.setStatus(4, QStringLiteral("Rok obrotowy:") + rok.nazwa);
     Ramka_aplikacji.setStatus(5, QStringLiteral("Okres obrotowy:") + o.NAZWA);
-    Ramka_aplikacji.setStatus(6, QStringLiteral("Data księgowania:") + dataTekst(m_data));
+    Ramka_aplikacji.setStatus(6, QStringLiteral("Data księgowania:") + coredata::dayText(m_data));
     DANE_DATA_WYDRUKU = Internal::dataWydruku(m_data);
 }
 

@@ -5,17 +5,20 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include <db/transaction.h>
+
 #include "runtime/message.h"
+#include "runtime/toolkit.h"
 
 namespace years::Internal {
 
-void naglowekUstawien(rt::WindowDecl &decl)
+rt::WindowDecl naglowekUstawien(int width, int height)
 {
-    decl.title = QStringLiteral("Ustawienia");
-    decl.modal = true;
-    decl.controls.push_back(kontrolka("?NAGLOWEK", rt::Ctl::String, QStringLiteral("Parametry pracy")));
-    decl.controls.push_back(kontrolka("?OPIS1", rt::Ctl::String, QStringLiteral("Określenie parametrów pracy użytkownika ")));
-    decl.controls.push_back(kontrolka("?OPIS2", rt::Ctl::String, QStringLiteral("oraz wartości domyślnych.")));
+    rt::WindowDecl decl = rt::dialogDecl(QStringLiteral("Ustawienia"), width, height);
+    decl.controls.push_back(rt::control("?NAGLOWEK", rt::Ctl::String, QStringLiteral("Parametry pracy")));
+    decl.controls.push_back(rt::control("?OPIS1", rt::Ctl::String, QStringLiteral("Określenie parametrów pracy użytkownika ")));
+    decl.controls.push_back(rt::control("?OPIS2", rt::Ctl::String, QStringLiteral("oraz wartości domyślnych.")));
+    return decl;
 }
 
 long dataWOkresiePrzyBlokadzie(long date, long periodCode, bool locked)
@@ -45,13 +48,28 @@ bool potwierdzDateKsiegowania(long company, long year, long date, long periodCod
     return rt::Message(text, kCaptionInformacja, rt::Icon::Question, QStringLiteral("&OK|&Anuluj"), 1) == 1;
 }
 
-void zapiszUstawienia(long postingDate, const QString &yearName, const QString &periodName, const QString &currency)
+bool zapiszUstawienia(long postingDate, const QString &yearName, const QString &periodName, const QString &currency)
 {
+    // a year stored without its period would open the next start on a
+    // period of another year: the four go together or not at all
     const std::pair<long, QString> values[] = {
         {10, QString::number(postingDate)}, {7, yearName}, {8, periodName}, {9, currency}};
-    for (const auto &[option, value] : values)
+    db::Transaction tx;
+    for (const auto &[option, value] : values) {
         EXECSQL(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
-                {tekstSql(value), qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)});
+                {coredata::sqlText(value), qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)});
+        if (ERRORCODE()) {
+            const QString error = FILEERROR();
+            tx.rollback();
+            MSG_OST(error);
+            return false;
+        }
+    }
+    if (!tx.commit()) {
+        MSG_OST(tx.error());
+        return false;
+    }
+    return true;
 }
 
 long dataWydruku(long postingDate)
@@ -64,7 +82,7 @@ std::vector<rt::Row> waluty()
     std::vector<rt::Row> rows;
     EXECVAX(QStringLiteral("select sym_waluty, nazwa from WALUTY order by sym_waluty"));
     while (NEXT(VAX_FK))
-        rows.push_back(wiersz({VAX_FK.col(1).trimmed().left(3), VAX_FK.col(2).trimmed().left(30)}));
+        rows.push_back(rt::row({VAX_FK.col(1).trimmed().left(3), VAX_FK.col(2).trimmed().left(30)}));
     return rows;
 }
 

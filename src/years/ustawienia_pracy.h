@@ -13,8 +13,8 @@
 
 namespace years::Internal {
 
-/** The title and heading texts both settings windows open with. */
-void naglowekUstawien(rt::WindowDecl &decl);
+/** The dialog both settings windows are, with its title and heading texts. */
+rt::WindowDecl naglowekUstawien(int width, int height);
 
 /** The posting date kept inside the period's month while the date entry
  *  is locked: the last day of that month when it lies outside. */
@@ -29,8 +29,9 @@ bool dataZSystemu();
 bool potwierdzDateKsiegowania(long company, long year, long date, long periodCode);
 
 /** Writes the user's settings 10, 7, 8 and 9 of the working company, each
- *  only where its row exists. */
-void zapiszUstawienia(long postingDate, const QString &yearName, const QString &periodName,
+ *  only where its row exists, in one transaction. False when the database
+ *  refused (the server's text has been shown) and nothing was written. */
+bool zapiszUstawienia(long postingDate, const QString &yearName, const QString &periodName,
                       const QString &currency);
 
 /** The print date: today under option 73 "daty systemowej", else the posting date. */

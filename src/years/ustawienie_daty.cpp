@@ -4,10 +4,13 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include <db/transaction.h>
+
 #include "runtime/ini.h"
 #include "runtime/stdwindow.h"
+#include "runtime/text.h"
+#include "runtime/toolkit.h"
 
-#include <QDir>
 
 // The working settings "Ustawienia": company, fiscal year, period, posting
 // date and currency of the working context. Modal on the frame's thread; it
@@ -18,30 +21,27 @@ namespace {
 
 rt::WindowDecl declaration()
 {
-    rt::WindowDecl d;
-    Internal::naglowekUstawien(d);
-    d.width = 260;
-    d.height = 150;
+    rt::WindowDecl d = Internal::naglowekUstawien(260, 150);
     auto &k = d.controls;
-    k.push_back(kontrolka("?PROMPT_FIRMA", rt::Ctl::Prompt, QStringLiteral("Firma")));
-    k.push_back(kontrolka("?Q:NAZWA_FIRMY", rt::Ctl::DropList));
-    k.push_back(kontrolka("?B_FIRMA", rt::Ctl::Button));
+    k.push_back(rt::control("?PROMPT_FIRMA", rt::Ctl::Prompt, QStringLiteral("Firma")));
+    k.push_back(rt::control("?Q:NAZWA_FIRMY", rt::Ctl::DropList));
+    k.push_back(rt::control("?B_FIRMA", rt::Ctl::Button));
     k.back().icon = QStringLiteral("book.ico");
-    k.push_back(kontrolka("?GR_RESZTA", rt::Ctl::Group));
-    k.push_back(kontrolka("?PROMPT_ROK", rt::Ctl::Prompt, QStringLiteral("Rok obrotowy"), "?GR_RESZTA"));
-    k.push_back(kontrolka("?KR:NAZWA", rt::Ctl::DropList, {}, "?GR_RESZTA"));
-    k.push_back(kontrolka("?B_ROK", rt::Ctl::Button, {}, "?GR_RESZTA"));
+    k.push_back(rt::control("?GR_RESZTA", rt::Ctl::Group));
+    k.push_back(rt::control("?PROMPT_ROK", rt::Ctl::Prompt, QStringLiteral("Rok obrotowy"), "?GR_RESZTA"));
+    k.push_back(rt::control("?KR:NAZWA", rt::Ctl::DropList, {}, "?GR_RESZTA"));
+    k.push_back(rt::control("?B_ROK", rt::Ctl::Button, {}, "?GR_RESZTA"));
     k.back().icon = QStringLiteral("book.ico");
-    k.push_back(kontrolka("?PROMPT_OKRES", rt::Ctl::Prompt, QStringLiteral("Okres obrotowy"), "?GR_RESZTA"));
-    k.push_back(kontrolka("?DOK:NAZWA", rt::Ctl::DropList, {}, "?GR_RESZTA"));
-    k.push_back(kontrolka("?PROMPT_DATA", rt::Ctl::Prompt, QStringLiteral("Data księgowania"), "?GR_RESZTA"));
-    k.push_back(kontrolka("?DANE_DATA_BIEZACA", rt::Ctl::Spin, {}, "?GR_RESZTA"));
+    k.push_back(rt::control("?PROMPT_OKRES", rt::Ctl::Prompt, QStringLiteral("Okres obrotowy"), "?GR_RESZTA"));
+    k.push_back(rt::control("?DOK:NAZWA", rt::Ctl::DropList, {}, "?GR_RESZTA"));
+    k.push_back(rt::control("?PROMPT_DATA", rt::Ctl::Prompt, QStringLiteral("Data księgowania"), "?GR_RESZTA"));
+    k.push_back(rt::control("?DANE_DATA_BIEZACA", rt::Ctl::Spin, {}, "?GR_RESZTA"));
     k.back().picture = QStringLiteral("@d6-");
-    k.push_back(kontrolka("?B_DANE_DATA_BIEZACA", rt::Ctl::Button, QStringLiteral("..."), "?GR_RESZTA"));
-    k.push_back(kontrolka("?PROMPT_WALUTA", rt::Ctl::Prompt, QStringLiteral("Aktywna waluta"), "?GR_RESZTA"));
-    k.push_back(kontrolka("?WAL:SYM_WALUTY", rt::Ctl::DropList, {}, "?GR_RESZTA"));
+    k.push_back(rt::control("?B_DANE_DATA_BIEZACA", rt::Ctl::Button, QStringLiteral("..."), "?GR_RESZTA"));
+    k.push_back(rt::control("?PROMPT_WALUTA", rt::Ctl::Prompt, QStringLiteral("Aktywna waluta"), "?GR_RESZTA"));
+    k.push_back(rt::control("?WAL:SYM_WALUTY", rt::Ctl::DropList, {}, "?GR_RESZTA"));
     k.back().columns = QStringList{QStringLiteral("Symbol"), QStringLiteral("Nazwa")};
-    k.push_back(kontrolka("?B_OK", rt::Ctl::Button, QStringLiteral("OK")));
+    k.push_back(rt::control("?B_OK", rt::Ctl::Button, QStringLiteral("OK")));
     k.back().key = rt::Key::F10;
     return d;
 }
@@ -53,7 +53,7 @@ struct RokWiersz {
 
 class ThisWindow : public rt::StandardWindow {
 public:
-    ThisWindow() : rt::StandardWindow(opcjeOkna(QStringLiteral("Ustawienie_daty")), declaration()) {}
+    ThisWindow() : rt::StandardWindow(rt::frameOptions(QStringLiteral("Ustawienie_daty")), declaration()) {}
 
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
@@ -89,7 +89,7 @@ rt::Level ThisWindow::Setup()
     m_firmy = Lista_firm.get();
     std::vector<rt::Row> rows;
     for (size_t i = 0; i < m_firmy.size(); ++i) {
-        rows.push_back(wiersz({m_firmy[i].NAZWA_FIRMY}));
+        rows.push_back(rt::row({m_firmy[i].NAZWA_FIRMY}));
         if (m_firmy[i].ID_FIRMY == DANE_ID_FIRMY.get())
             m_firma = int(i) + 1;
     }
@@ -125,26 +125,31 @@ void ThisWindow::Ustaw_firme()
     pokazDate();
 }
 
+// Whatever user option the user lacks in the company is created with its
+// default, every time the window sets up a company: a first visit cut short
+// leaves nothing half made, and an option added to the catalogue later
+// reaches users who already work. One statement in one transaction.
 void ThisWindow::Uzupelnij_opcje_uzytkownika()
 {
-    const Params key{qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get()};
-    EXECSQL(QStringLiteral("select 1 from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = ? and id_opcje = 7"), key);
-    if (NEXT(ZAPYTANIESQL))
+    const qlonglong company = DANE_ID_FIRMY.get();
+    const QString user = DANE_ID_UZYT.get();
+    db::Transaction tx;
+    // the default is the first flagged value in the order of option and value
+    EXECSQL(QStringLiteral(
+                "insert into OPCJE_UZYTKOWNIKA (id_firmy, id_opcje, id_uzyt, nazwa_wartosci) "
+                "select ?, o.id_opcje, ?, isnull((select min(d.nazwa_wartosci) from OPCJE_DOZWOLONE d "
+                "where d.id_opcje = o.id_opcje and d.domyslna = 1), '') from OPCJE o "
+                "where isnull(o.czy_sys,0) = 0 and not exists (select 1 from OPCJE_UZYTKOWNIKA u "
+                "where u.id_firmy = ? and u.id_uzyt = ? and u.id_opcje = o.id_opcje)"),
+            {company, user, company, user});
+    if (ERRORCODE()) {
+        const QString error = FILEERROR();
+        tx.rollback();
+        MSG_OST(error);
         return;
-    // every user option with its default value, the first flagged value in
-    // the order of option and value
-    EXECVAX(QStringLiteral(
-        "select o.id_opcje, (select d.nazwa_wartosci from OPCJE_DOZWOLONE d where d.id_opcje = o.id_opcje and d.domyslna = 1 "
-        "order by d.id_opcje, d.nazwa_wartosci) from OPCJE o where isnull(o.czy_sys,0) = 0 order by o.id_opcje"));
-    std::vector<std::pair<qlonglong, QString>> options;
-    while (NEXT(VAX_FK))
-        options.emplace_back(VAX_FK.num(1).toLongLong(), VAX_FK.col(2));
-    for (const auto &[id, value] : options) {
-        EXECSQL(QStringLiteral("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_opcje, id_uzyt, nazwa_wartosci) values (?, ?, ?, ?)"),
-                {key[0], id, key[1], tekstSql(value)});
-        if (ERRORCODE())
-            MSG_OST(FILEERROR());
     }
+    if (!tx.commit())
+        MSG_OST(tx.error());
 }
 
 void ThisWindow::Wczytaj_ustawienia()
@@ -204,7 +209,7 @@ void ThisWindow::Wczytaj_lata()
     std::vector<rt::Row> rows;
     int sel = 0;
     for (size_t i = 0; i < m_lata.size(); ++i) {
-        rows.push_back(wiersz({m_lata[i].nazwa}));
+        rows.push_back(rt::row({m_lata[i].nazwa}));
         if (!sel && m_lata[i].nazwa == DANE_LATA_OBROT_NAZWA.get())
             sel = int(i) + 1;
     }
@@ -258,7 +263,7 @@ void ThisWindow::pokazOkresy(bool fromPostingDate)
     const auto okresy = DOZWOLONE_OKRESY_KOL.get();
     std::vector<rt::Row> rows;
     for (size_t i = 0; i < okresy.size(); ++i) {
-        rows.push_back(wiersz({okresy[i].NAZWA}));
+        rows.push_back(rt::row({okresy[i].NAZWA}));
         if (okresy[i].DATA == DANE_DATA_OKRESU.get() && !m_okres)
             m_okres = int(i) + 1;
     }
@@ -290,7 +295,7 @@ void ThisWindow::Dopasuj_date_ksiegowania()
 
 void ThisWindow::pokazDate()
 {
-    window->setValue(ctl(QStringLiteral("?DANE_DATA_BIEZACA")), dataTekst(DANE_DATA_BIEZACA));
+    window->setValue(ctl(QStringLiteral("?DANE_DATA_BIEZACA")), coredata::dayText(DANE_DATA_BIEZACA));
 }
 
 rt::Level ThisWindow::TakeAccepted()
@@ -320,7 +325,7 @@ rt::Level ThisWindow::TakeAccepted()
         Dopasuj_date_ksiegowania();
     } else if (id == QLatin1String("?DANE_DATA_BIEZACA")) {
         // a text that is no date leaves the date as it was
-        const long d = dataZTekstu(window->valueText(field()));
+        const long d = coredata::dayFromText(window->valueText(field()));
         if (d)
             DANE_DATA_BIEZACA = d;
         pokazDate();
@@ -379,17 +384,14 @@ void ThisWindow::Zapisz_ustawienia()
     Internal::zapiszUstawienia(DANE_DATA_BIEZACA, DANE_LATA_OBROT_NAZWA, okres.NAZWA, DANE_AKTYWNA_WALUTA);
     DANE_DATA_OKRESU = okres.DATA;
 
-    QString folder = GGG::CUINSTANCE.get();
-    while (folder.endsWith(QLatin1Char(' ')))
-        folder.chop(1);
-    rt::ini::put(folder + QDir::separator() + QStringLiteral("zodivar.ini"), QStringLiteral("uzytkownik"),
+    rt::ini::put(rt::joinPath(GGG::CUINSTANCE.get(), QStringLiteral("zodivar.ini")), QStringLiteral("uzytkownik"),
                  QStringLiteral("firma"), firma.NAZWA_FIRMY);
 
     Ramka_aplikacji.setStatus(2, QStringLiteral("Użytkownik: ") + DANE_ID_UZYT.get());
     Ramka_aplikacji.setStatus(3, QStringLiteral("Firma: ") + (DANE_CZY_WERSJA_BUDZET.get() ? firma.NAZWA_FIRMY : DANE_NAZWA_FIRMY.get()));
     Ramka_aplikacji.setStatus(4, QStringLiteral("Rok obrotowy: ") + DANE_LATA_OBROT_NAZWA.get());
     Ramka_aplikacji.setStatus(5, QStringLiteral("Okres obrotowy: ") + okres.NAZWA);
-    Ramka_aplikacji.setStatus(6, QStringLiteral("Data księgowania: ") + dataTekst(DANE_DATA_BIEZACA));
+    Ramka_aplikacji.setStatus(6, QStringLiteral("Data księgowania: ") + coredata::dayText(DANE_DATA_BIEZACA));
     Ramka_aplikacji.setStatus(7, QStringLiteral("BD: ") + GGG::BAZA.get().trimmed() + QStringLiteral(", Serwer: ") +
                                      GGG::SERWER.get().trimmed());
 

@@ -6,35 +6,11 @@
 #include <libs/coredata/records.h>
 #include <shell/shell.h>
 
-#include "runtime/stdwindow.h"
-
 #include <QString>
 
 #include <vector>
 
 namespace years {
-
-// --- dates as every window shows them: 31-12-2013 ---------------------------
-QString dataTekst(long day);
-/** 0 when the text is no date of the form dd-mm-yyyy. */
-long dataZTekstu(const QString &text);
-
-/** A text as a statement's value: an empty text goes as '' (the text
- *  columns take no nulls, and a null QString would bind as NULL). */
-QVariant tekstSql(const QString &text);
-
-/** The standard frame's options of a window procedure: its name (for the
- *  settings file and the error manager) and its cancel or close button. */
-rt::FrameOptions opcjeOkna(const QString &procedure, const QString &closeButton = {});
-/** The declaration of a dialog over its caller, before its controls. */
-rt::WindowDecl oknoModalne(const QString &title, int width, int height);
-
-/** One control of a window declaration. */
-rt::ControlDecl kontrolka(const char *id, rt::Ctl type, const QString &text = {}, const char *parent = "",
-                          const char *picture = "");
-
-/** A row of a list window with its column texts. */
-rt::Row wiersz(QStringList cells);
 
 // --- periods -----------------------------------------------------------------
 /** The selectable periods of a year from its first to its last day: every

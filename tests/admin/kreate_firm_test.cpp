@@ -1,6 +1,6 @@
 #include "workplace_fixture.h"
 
-#include <server/company_year_procedures.h>
+#include <server/procedures.h>
 
 namespace {
 
@@ -122,12 +122,12 @@ TEST_F(KreateFirmTest, FinishRefusesAMissingNameAndWrongDates)
     auto w = startWizard();
     d.press(w, "?B_DALEJ");
     const QString start = d.value(w, "?P_ROKU");
-    const long p = years::dataZTekstu(start);
+    const long p = coredata::dayFromText(start);
     struct Case { QString name, first, last, message; } cases[] = {
-        {"", start, years::dataTekst(p + 364), "Podaj nazwę roku obrotowego."},
+        {"", start, coredata::dayText(p + 364), "Podaj nazwę roku obrotowego."},
         {"2024", start, start, "Błędnie podany zakres dat początku i końca roku."},
-        {"2024", start, years::dataTekst(p + 563), "Błędnie podany zakres dat początku i końca roku."},
-        {"2024", years::dataTekst(p + 10), start, "Błędnie podany zakres dat początku i końca roku."},
+        {"2024", start, coredata::dayText(p + 563), "Błędnie podany zakres dat początku i końca roku."},
+        {"2024", coredata::dayText(p + 10), start, "Błędnie podany zakres dat początku i końca roku."},
     };
     for (const auto &c : cases) {
         d.type(w, "?NAZWA_R", c.name);
@@ -146,7 +146,7 @@ TEST_F(KreateFirmTest, FinishRefusesAMissingNameAndWrongDates)
     // 562 days are accepted
     d.type(w, "?NAZWA_R", "2024");
     d.type(w, "?P_ROKU", start);
-    d.type(w, "?K_ROKU", years::dataTekst(p + 562));
+    d.type(w, "?K_ROKU", coredata::dayText(p + 562));
     d.press(w, "?B_DALEJ");
     d.press(w, "?B_DALEJ");
     d.waitClosed(w);
@@ -251,4 +251,63 @@ TEST_F(KreateFirmTest, UnderBudgetAccountingTheOwnershipFormIsAskedFor)
     d.waitClosed(w);
     const long firma = long(value("select max(id_firmy) from FIRMA").toLongLong());
     EXPECT_EQ(count("WARTOSCI_KONT", "id_firmy = ? and nr_konta = '223'", {qlonglong(firma)}), 1) << "the budget units' chart";
+}
+
+// Two wizards took the same company without a year; the other one finished
+// first. The finish finds that out within its own transaction and says so.
+TEST_F(KreateFirmTest, ACompanyAnotherWizardFinishedMeanwhileIsNotTakenTwice)
+{
+    user("ADMIN");
+    const long beta = company("Beta", 0);
+    auto w = startWizard();
+    EXPECT_EQ(d.value(w, "?FW:NAZWA"), "Beta");
+    d.press(w, "?B_DALEJ");
+    const QString name = d.value(w, "?NAZWA_R");
+    d.press(w, "?B_DALEJ");
+    // the other wizard's finish: the same company, the same proposed year
+    year(beta, name, QDate(name.toInt(), 1, 1), QDate(name.toInt(), 12, 31));
+    sql("update FIRMA set zordi = 1 where id_firmy = ?", {qlonglong(beta)});
+
+    d.press(w, "?B_DALEJ");
+    auto box = d.expectMessage("Firma \"Beta\" ma już rok obrotowy");
+    EXPECT_FALSE(box.request.text.contains("constraint", Qt::CaseInsensitive));
+    d.settle(w);
+    EXPECT_TRUE(w->isOpen());
+    EXPECT_EQ(count("LATA_OBROTOWE", "id_firmy = ?", {qlonglong(beta)}), 1);
+    EXPECT_EQ(d.column(w, "?FW:NAZWA"), QStringList{"<nowa firma>"}) << "the list is read again";
+    EXPECT_EQ(DANE_ID_FIRMY.get(), -10);
+    EXPECT_EQ(Nowa_firma_parametry.get(), 0);
+
+    // the user goes on with a company of his own
+    finish(w);
+    d.waitClosed(w);
+    EXPECT_EQ(companies(), 2);
+    EXPECT_EQ(count("LATA_OBROTOWE", "id_firmy <> 0"), 2);
+}
+
+// A provisional company the database refuses: the user is told, and the
+// entry still stands for "<nowa firma>", as does the working company.
+TEST_F(KreateFirmTest, ARefusedProvisionalCompanyLeavesTheEntryAsItWas)
+{
+    user("ADMIN");
+    sql("create trigger brak_miejsca before insert on FIRMA begin select raise(abort, 'database or disk is full'); end");
+    auto w = startWizard();
+    d.press(w, "?B_FIRMA");
+    d.expectMessage("database or disk is full");
+    d.settle(w);
+    EXPECT_EQ(view.openWindows().size(), 1u) << "no company form";
+    EXPECT_EQ(DANE_ID_FIRMY.get(), -10);
+
+    finish(w);
+    d.expectMessage("database or disk is full");
+    d.settle(w);
+    EXPECT_TRUE(w->isOpen());
+    EXPECT_EQ(DANE_ID_FIRMY.get(), -10);
+    EXPECT_EQ(companies(), 0);
+
+    sql("drop trigger brak_miejsca");
+    d.press(w, "?B_DALEJ");
+    d.waitClosed(w);
+    EXPECT_EQ(companies(), 1);
+    EXPECT_GT(DANE_ID_FIRMY.get(), 0);
 }

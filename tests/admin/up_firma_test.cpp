@@ -1,6 +1,9 @@
 #include "workplace_fixture.h"
 
-#include <server/company_year_procedures.h>
+#include <server/procedures.h>
+#include <libs/placeholders/placeholders.h>
+
+#include "runtime/calllog.h"
 
 #include <thread>
 
@@ -198,4 +201,175 @@ TEST_F(UpFirmaTest, ANewCompanyGetsItsDataFromTheChosenTemplate)
     EXPECT_EQ(column("strukt_wl_firmy", delta).toString(), "Spółka z o.o.");
     EXPECT_EQ(column("data_rej", delta).toLongLong(), coredata::today());
     EXPECT_EQ(count("TYP_DOK", "id_firmy = ? and sym_typ_dok_uz = 'FV'", {qlonglong(delta)}), 1);
+}
+
+// Another window of this program (the company list before it opens the
+// form) holds the lock: the form that found it so leaves it to that window.
+// Two holders of this program: the lock goes with the last of them.
+TEST_F(UpFirmaTest, TheFormReleasesOnlyALockItHolds)
+{
+    auto lock = [&] {
+        EXECSQL("CALL QBV_KartotekaSemaforUstaw(?, ?, ?, ?)", {"firma", qlonglong(alfa), qlonglong(adam), 1});
+        EXPECT_EQ(ERRORCODE(), 0) << FILEERROR().toStdString();
+        return NEXT(ZAPYTANIESQL) ? ZAPYTANIESQL.KOL1.toLongLong() : -1;
+    };
+    auto formOpenedAndCancelled = [&] {
+        int thread = 0;
+        auto w = daneFirmy(&thread);
+        d.press(w, "?CANCEL");
+        d.waitClosed(w);
+        EXPECT_TRUE(d.waitThreadEnded(thread));
+    };
+    const QString held = "rodzaj = 'firma' and id_rekordu = ?";
+    EXPECT_EQ(lock(), 0) << "a fresh lock";
+    EXPECT_EQ(lock(), 1) << "held already by this user and instance";
+
+    formOpenedAndCancelled();
+    EXPECT_EQ(count("BLOKADY", held, {qlonglong(alfa)}), 1) << "the window that set the lock still edits";
+    EXECSQL("CALL QBV_KartotekaSemaforPoloz(?, ?, ?)", {"firma", qlonglong(alfa), qlonglong(adam)});
+    ASSERT_EQ(count("BLOKADY"), 0);
+
+    ASSERT_EQ(admin::Zablokuj_firme(alfa), admin::Blokada::Ustawiona);
+    formOpenedAndCancelled();
+    EXPECT_EQ(count("BLOKADY", held, {qlonglong(alfa)}), 1) << "one holder is left";
+    admin::Odblokuj_firme(alfa);
+    EXPECT_EQ(count("BLOKADY"), 0);
+}
+
+// "Dane firmy" pressed again while the company's form is open: no second
+// form that could save over the first one, and no second lock holder.
+TEST_F(UpFirmaTest, ASecondRequestForAnOpenCompanyBringsItsFormForward)
+{
+    auto first = daneFirmy();
+    d.type(first, "?FIR:NIP", "525-000-11-22");
+    first->setActive(false);
+    Edycja_biezacej_firmy = 1;
+    const int second = d.start("Up_Firma");
+    EXPECT_TRUE(d.waitThreadEnded(second));
+    EXPECT_EQ(view.openWindows().size(), 1u) << "no second form";
+    EXPECT_TRUE(view.waitUntil([&] { return first->isActive(); }, 5000)) << "the open form came forward";
+    EXPECT_TRUE(view.messageHistory().empty());
+
+    d.press(first, "?OK");
+    d.waitClosed(first);
+    EXPECT_EQ(column("nip", alfa).toString(), "525-000-11-22");
+    EXPECT_TRUE(d.waitThreadEnded(first->thread()));
+    EXPECT_EQ(count("BLOKADY"), 0);
+
+    // closed, the company opens again
+    auto again = daneFirmy();
+    EXPECT_TRUE(again->isOpen());
+}
+
+// The new company and its server preparation are one: a failing step
+// leaves no company, the form open with the server's text, and no answer
+// "completed" until a save succeeds.
+TEST_F(UpFirmaTest, ANewCompanyWhosePreparationFailsIsNotSaved)
+{
+    struct Case { const char *step; db::Result (*real)(const db::Params &); const char *name; } cases[] = {
+        {"NOWA_FIRMA", server::Internal::NOWA_FIRMA, "Delta"},
+        {"KOPIUJ_TYPY_DOKUMENTOW", server::Internal::KOPIUJ_TYPY_DOKUMENTOW, "Gamma"},
+    };
+    for (const auto &c : cases) {
+        const long before = count("FIRMA", "id_firmy <> 0");
+        server::registerProcedure(c.step, [](const db::Params &) { return db::Result::failure("Brak miejsca w bazie danych."); });
+        FIRMA = coredata::FirmaRecord{};
+        rt::GlobalRequest = rt::Request::Insert;
+        std::thread user([&] {
+            auto w = d.waitWindow("Up_Firma");
+            d.choose(w, "?KL:NAZWA", "Alfa");
+            d.type(w, "?FIR:NAZWA", c.name);
+            d.press(w, "?OK");
+            auto box = d.expectMessage("Brak miejsca w bazie danych.");
+            EXPECT_EQ(box.request.caption, "KV-Zordi: Ostrzeżenie") << c.step;
+            d.settle(w);
+            EXPECT_TRUE(w->isOpen()) << c.step;
+            EXPECT_EQ(count("FIRMA", "id_firmy <> 0"), before) << c.step;
+            server::registerProcedure(c.step, c.real);
+            d.press(w, "?OK");
+        });
+        admin::Up_Firma();
+        user.join();
+        EXPECT_EQ(rt::GlobalResponse, rt::Response::Completed) << c.step;
+        EXPECT_EQ(count("FIRMA", "nazwa = ?", {c.name}), 1) << c.step;
+        EXPECT_EQ(count("FIRMA", "id_firmy <> 0"), before + 1) << c.step;
+    }
+}
+
+// Two users save the same new name at once: both pass the name check, the
+// database refuses the second. The user reads what happened in Polish.
+TEST_F(UpFirmaTest, ARefusedWriteIsToldInPolish)
+{
+    company("Beta");
+    server::registerProcedure("SPR_UNIKALNOSC", [](const db::Params &) { return server::code(0); });
+    auto w = daneFirmy();
+    d.type(w, "?FIR:NAZWA", "Beta");
+    d.press(w, "?OK");
+    auto box = d.expectMessage("Zapis odrzucony: taki rekord jest już w bazie danych");
+    EXPECT_FALSE(box.request.text.contains("constraint", Qt::CaseInsensitive)) << box.request.text.toStdString();
+    d.settle(w);
+    EXPECT_TRUE(w->isOpen());
+    EXPECT_EQ(column("nazwa", alfa).toString(), "Alfa");
+    server::registerProcedure("SPR_UNIKALNOSC", server::Internal::SPR_UNIKALNOSC);
+}
+
+// "Udziałowcy", "Rachunki wirtualne" and "Oddziały" start their libraries'
+// windows on the form's thread with the company; what was typed in the form
+// before is there again when they close.
+TEST_F(UpFirmaTest, TheLibraryButtonsStartTheirWindowsOverTheFormAsTyped)
+{
+    placeholders::registerPlaceholderProcedures();
+    const QString id = QString::number(alfa);
+    const struct {
+        const char *button;
+        const char *title;
+        QString logged;
+    } cases[] = {
+        {"?B_UDZIALOWCY", "Udziałowcy", "TaxFormsLib UDZIALOWCY(" + id + ")"},
+        {"?B_RACHUNKI", "Rachunki wirtualne", "PartnersLib RACHUNKI_WIRTUALNE(0, 0)"},
+        {"?BUTTON29", "Oddziały firmy", "PartnersLib FIRMA_ODDZIAL(0, " + id + ")"},
+    };
+    int thread = 0;
+    auto w = daneFirmy(&thread);
+    d.type(w, "?FIR:NIP", "526-000-12-46");
+    for (const auto &c : cases) {
+        rt::calllog::clear();
+        ASSERT_FALSE(d.disabled(w, c.button)) << c.button;
+        d.press(w, c.button);
+        auto library = d.waitWindow(QString::fromUtf8(c.title));
+        EXPECT_EQ(library->thread(), thread) << c.button;
+        EXPECT_EQ(rt::calllog::lines(), QStringList{c.logged}) << c.button;
+        d.press(library, "?ZAMKNIJ");
+        d.waitClosed(library);
+        d.settle(w);
+        EXPECT_EQ(d.value(w, "?FIR:NIP"), "526-000-12-46") << c.button;
+    }
+    d.press(w, "?OK");
+    d.waitClosed(w);
+    EXPECT_EQ(column("nip", alfa).toString(), "526-000-12-46");
+}
+
+namespace {
+QString g_historyAskedWith;
+}
+
+// The small-taxpayer history opens with the status as the form shows it; a
+// program without that window disables the button and its tip says why.
+TEST_F(UpFirmaTest, TheSmallTaxpayerHistoryButtonWorksOrSaysItCannot)
+{
+    if (rt::procedures::has("Historia_MP"))
+        GTEST_SKIP() << "the history window has tests of its own";
+    auto w = daneFirmy();
+    EXPECT_TRUE(d.disabled(w, "?B_HISTORIAMP"));
+    EXPECT_EQ(w->state(w->ctl("?B_HISTORIAMP")).decl.tip,
+              "Historia statusu małego podatnika firmy – niedostępna w tej wersji programu");
+    d.press(w, "?CANCEL");
+    d.waitClosed(w);
+
+    rt::procedures::add("Historia_MP", [](const QString &status, const QString &, const QString &) { g_historyAskedWith = status; });
+    w = daneFirmy();
+    ASSERT_FALSE(d.disabled(w, "?B_HISTORIAMP"));
+    d.check(w, "?FIR:MP", true);
+    d.press(w, "?B_HISTORIAMP");
+    EXPECT_EQ(g_historyAskedWith, "1");
 }

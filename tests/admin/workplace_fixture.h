@@ -4,6 +4,7 @@
 // driver, the procedures of companies and years registered, and a working
 // context that starts empty. Shared by the company and the fiscal-year tests.
 
+#include "support/embedded.h"
 #include "ui/headless/driver.h"
 
 #include <admin/admin.h>
@@ -15,7 +16,6 @@
 
 #include <db/connection.h>
 #include <db/statement.h>
-#include <server/server.h>
 
 #include "runtime/events.h"
 #include "runtime/ini.h"
@@ -27,56 +27,23 @@
 
 #include <gtest/gtest.h>
 
-class WorkplaceTest : public ::testing::Test {
+class WorkplaceTest : public testsupport::EmbeddedTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        qputenv("ZORDI_HOME", home.path().toUtf8());
         view.install();
         rt::IniManager().Init(home.filePath("daruvoziro.ini"));
-        rt::DANE_WATKI().clear();
-        server::install();
         registerAdminYearsProcedures();
-        QDir().mkpath(home.filePath("cuinstance"));
-        GGG::CUINSTANCE = home.filePath("cuinstance");
-        db::Settings s;
-        s.backend = db::Settings::Backend::Embedded;
-        s.embeddedPath = home.filePath("cuinstance/zordi.db");
-        db::setSettings(s);
-        db::Connection::closeThreadConnection();
         GGG::BAZA = QStringLiteral("zordi");
         GGG::SERWER = QStringLiteral("(lokalna baza danych)");
-        DANE_ID_FIRMY = 0;
-        DANE_ID_UZYT = QString();
-        DANE_ID_UZYTKOWNIKA_NR = 0;
-        DANE_LATA_OBROTOWE = 0;
-        DANE_LATA_OBROT_NAZWA = QString();
-        DANE_DATA_OKRESU = 0;
-        DANE_CZY_WERSJA_BUDZET = 0;
-        DANE_NAZWA_FIRMY = QString();
-        TRYB_AWARYJNY = 0;
-        Nowa_firma_parametry = 0;
-        Edycja_biezacej_firmy = 0;
-        Lista_firm.clear();
-        DOZWOLONE_OKRESY_KOL.clear();
     }
     void TearDown() override
     {
-        view.setAutoAnswer(true);
-        for (auto &w : view.openWindows())
-            rt::post(rt::Event::CloseWindow, w->thread());
-        EXPECT_TRUE(rt::joinAll(5000)) << "a window thread did not end";
-        db::Connection::closeThreadConnection();
+        QString left;
+        EXPECT_TRUE(testsupport::closeAllWindows(view, &left)) << "a window thread did not end: " << left.toStdString();
     }
 
-    db::Result sql(const QString &statement, const db::Params &params = {}) { return db::execute(statement, params); }
-    QVariant value(const QString &statement, const db::Params &params = {})
-    {
-        const db::Result r = sql(statement, params);
-        EXPECT_TRUE(r.ok) << r.error.toStdString();
-        return r.ok && !r.rows.empty() ? r.rows.front().value(0) : QVariant();
-    }
+    QVariant value(const QString &statement, const db::Params &params = {}) { return one(statement, params); }
     long count(const QString &table, const QString &where = QStringLiteral("1=1"), const db::Params &params = {})
     {
         return long(value(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") + where, params).toLongLong());
@@ -120,7 +87,6 @@ protected:
         return false;
     }
 
-    QTemporaryDir home;
     ui::HeadlessView view;
     ui::Driver d{view};
 };

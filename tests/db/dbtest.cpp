@@ -35,21 +35,5 @@ void DbTest::SetUp()
 {
     static RecordingView view;
     rt::setView(&view);
-    ASSERT_TRUE(m_dir.isValid());
-    qputenv("ZORDI_HOME", m_dir.path().toUtf8());
-    server::install();
-    db::Settings s;
-    s.backend = db::Settings::Backend::Embedded;
-    s.embeddedPath = dbPath();
-    db::setSettings(s);
-    GGG::CUINSTANCE = m_dir.filePath(QStringLiteral("cuinstance"));
-    DANE_ID_FIRMY = 0;
-    DANE_ID_UZYT = QString();
-    DANE_LATA_OBROTOWE = 0;
     takeMessages();
-}
-
-void DbTest::TearDown()
-{
-    db::Connection::closeThreadConnection();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "support/embedded.h"
+
 #include <db/connection.h>
 #include <server/server.h>
 
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,11 @@ struct ShownMessage {
 };
 std::vector<ShownMessage> takeMessages();
 
-/** A fresh embedded database in a temporary instance folder for every test. */
-class DbTest : public ::testing::Test {
+/** A fresh embedded database in a temporary instance folder for every test;
+ *  message boxes are answered with their default button and kept. */
+class DbTest : public testsupport::EmbeddedTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
-    QString dbPath() const { return m_dir.filePath(QStringLiteral("cuinstance/zordi.db")); }
-    QTemporaryDir m_dir;
+    QString dbPath() const { return home.dbPath(); }
+    testsupport::EmbeddedHome &m_dir = home;
 };

@@ -2,9 +2,9 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 #include <libs/pickers/pickers.h>
-#include <server/server.h>
 
 #include "runtime/events.h"
+#include "support/embedded.h"
 #include "ui/headless/driver.h"
 
 #include <QTemporaryDir>
@@ -16,16 +16,10 @@
 
 namespace {
 
-class PickerTest : public ::testing::Test {
+class PickerTest : public testsupport::EmbeddedTest {
 protected:
     void SetUp() override
     {
-        qputenv("ZORDI_HOME", dir.path().toUtf8());
-        server::install();
-        db::Settings s;
-        s.embeddedPath = dir.filePath(QStringLiteral("zordi.db"));
-        db::setSettings(s);
-        db::Connection::closeThreadConnection();
         view.install();
         DANE_ID_FIRMY = 4;
         DANE_LATA_OBROTOWE = 9;
@@ -35,7 +29,6 @@ protected:
                                "(4, 9, '100', 'Kasa', 1), (4, 9, '100-1', 'Kasa główna', 2), (4, 9, '130', 'Bank', 1), "
                                "(4, 8, '200', 'Inny rok', 1)"));
     }
-    void TearDown() override { db::Connection::closeThreadConnection(); }
 
     /** Runs a picker on this thread while a user works in its window. */
     void pick(const std::function<void()> &picker, const QString &title, const std::function<void(rt::WindowPtr)> &user)
@@ -56,7 +49,6 @@ protected:
         t.join();
     }
 
-    QTemporaryDir dir;
     ui::HeadlessView view;
     ui::Driver d{view};
 };
@@ -117,7 +109,7 @@ TEST_F(PickerTest, ChartOfAccountsRestrictsByMode)
 
 TEST_F(PickerTest, TaxOfficeAnswersZeroWithoutAChoice)
 {
-    const long second = FUNCVAY(QStringLiteral("select ID_URZEDU from URZEDY order by NAZWA limit 1 offset 1")).toLong();
+    const long second = FUNCVAY(QStringLiteral("select ID_URZEDU from URZEDY order by NAZWA collate PL limit 1 offset 1")).toLong();
     pick([] { pickers::URZEDY("", "1", "0"); }, "Urzędy", [&](rt::WindowPtr w) {
         d.choose(w, "?LISTA", 2);
         d.press(w, "?WYBIERZ");

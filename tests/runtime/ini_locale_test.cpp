@@ -62,6 +62,28 @@ TEST(Ini, MissingFolderIsCreatedAndMissingFileReadsEmpty)
     EXPECT_EQ(rt::ini::get(f, "uzytkownik", "firma"), QString::fromUtf8("Łódź"));
 }
 
+TEST(Ini, EveryValueReadsBackAsItWasWritten)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath("zodivar.ini");
+    const char *values[] = {
+        "\"Społem\"",                 // a company named with its quotes
+        "\"", "\"\"", "\"\"\"\"", "\"a\" i \"b\"", "\"pół", "pół\"",
+        "  wcięta", "z odstępem  ", " ", "\t", "", "a=b", "; nie komentarz", "[Inna]",
+    };
+    for (const char *v : values) {
+        const QString value = QString::fromUtf8(v);
+        ASSERT_TRUE(rt::ini::put(f, "uzytkownik", "firma", value)) << v;
+        EXPECT_EQ(rt::ini::get(f, "uzytkownik", "firma", "brak"), value) << v;
+        EXPECT_EQ(rt::ini::sections(f), QStringList{"uzytkownik"}) << v;
+    }
+    // a line break would make a line of its own: refused, the file unchanged
+    ASSERT_TRUE(rt::ini::put(f, "uzytkownik", "firma", "Alfa"));
+    EXPECT_FALSE(rt::ini::put(f, "uzytkownik", "firma", "Alfa\r\n[Main]\r\nWidth=1"));
+    EXPECT_EQ(rt::ini::get(f, "uzytkownik", "firma"), "Alfa");
+    EXPECT_EQ(rt::ini::sections(f), QStringList{"uzytkownik"});
+}
+
 TEST(Ini, GarbageFileNeverBreaksReading)
 {
     QTemporaryDir dir;

@@ -4,6 +4,7 @@
 // of its own (as in the program, without the start-up road) and the test
 // drives it through the headless driver.
 
+#include "support/embedded.h"
 #include "shell/command_table.h"
 #include "shell/main.h"
 #include "shell/ustaw_prawa.h"
@@ -13,7 +14,6 @@
 #include <libs/coredata/coredata.h>
 #include <libs/pickers/pickers.h>
 #include <libs/placeholders/placeholders.h>
-#include <server/server.h>
 
 #include "runtime/calllog.h"
 #include "runtime/events.h"
@@ -49,21 +49,11 @@ public:
     }
 };
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public testsupport::EmbeddedTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("ZORDI_HOME", dir.path().toUtf8());
-        server::install();
-        db::Settings s;
-        s.backend = db::Settings::Backend::Embedded;
-        s.embeddedPath = dir.filePath(QStringLiteral("zordi.db"));
-        db::setSettings(s);
-        db::Connection::closeThreadConnection();
         view.install();
-        rt::DANE_WATKI().clear();
-        rt::calllog::clear();
         placeholders::registerPlaceholderProcedures();
         pickers::registerPickerProcedures();
         DANE_ADMINISTRATOR = 1;
@@ -74,31 +64,14 @@ protected:
         DANE_LATA_OBROTOWE = 1;
         DANE_DATA_OKRESU = coredata::toDayNumber(QDate(QDate::currentDate().year(), 1, 2));
         DANE_AKTYWNA_WALUTA = QStringLiteral("PLN");
-        TRYB_AWARYJNY = 0;
-        DANE_CZY_WERSJA_BUDZET = 0;
-        GGG::IS_FUNKCJONALNOSC_CECH = 0;
-        GLO::PANELWYSTARTOWANY = 0;
         GLO::RIBBONOFF = 1;
         GGG::PROGRAMPATH = dir.path();
         GGG::PROGCOMMONBELVO = dir.path();
     }
     void TearDown() override
     {
-        view.setAutoAnswer(true);
-        // windows still opening when the test ends are closed as they come
-        bool ended = false;
-        for (int round = 0; round < 50 && !ended; ++round) {
-            for (auto &w : view.openWindows())
-                rt::post(rt::Event::CloseWindow, w->thread());
-            if (const long panel = GLO::PANELWYSTARTOWANY.get())
-                rt::post(rt::Event::CloseWindow, int(panel));
-            ended = rt::joinAll(100);
-        }
-        QStringList left;
-        for (auto &w : view.openWindows())
-            left << w->procedure() + QLatin1Char('@') + QString::number(w->thread());
-        EXPECT_TRUE(ended) << "a window thread did not end: " << left.join(' ').toStdString();
-        db::Connection::closeThreadConnection();
+        QString left;
+        EXPECT_TRUE(testsupport::closeAllWindows(view, &left)) << "a window thread did not end: " << left.toStdString();
     }
 
     /** Starts the frame on a thread of its own and waits for its window. */
@@ -127,15 +100,9 @@ protected:
         rt::post(std::move(m), frameWindow->thread());
         d.settle(frameWindow);
     }
-    /** Runs SQL on the test's own connection. */
-    static void sql(const QString &statement, const Params &params = {})
-    {
-        EXECSQL(statement, params);
-        ASSERT_EQ(ERRORCODE(), 0) << FILEERROR().toStdString();
-    }
     QStringList starts() const { return rt::calllog::matching(QStringLiteral("start ")); }
 
-    QTemporaryDir dir;
+    testsupport::EmbeddedHome &dir = home;
     ui::HeadlessView view;
     ui::Driver d{view};
     int frameThread = 0;

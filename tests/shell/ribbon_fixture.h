@@ -3,6 +3,7 @@
 // The frame's own small windows and the ribbon: a fresh embedded database per
 // test, the headless view, and a frame model on the test's own thread 1.
 
+#include "support/embedded.h"
 #include "shell/frame_windows.h"
 #include "shell/main.h"
 #include "shell/maincommandbars.h"
@@ -12,12 +13,12 @@
 #include <db/connection.h>
 #include <db/statement.h>
 #include <libs/coredata/coredata.h>
-#include <server/server.h>
 
 #include "runtime/calllog.h"
 #include "runtime/ini.h"
 #include "runtime/register.h"
 #include "runtime/threads.h"
+#include "runtime/toolkit.h"
 #include "ui/headless/driver.h"
 
 #include <QDir>
@@ -26,45 +27,27 @@
 
 #include <gtest/gtest.h>
 
-class FrameWindowsTest : public ::testing::Test {
+class FrameWindowsTest : public testsupport::EmbeddedTest {
 protected:
     void SetUp() override
     {
         rt::adoptCurrentThread();
         view.install();
-        qputenv("ZORDI_HOME", home.path().toUtf8());
-        GGG::CUINSTANCE = home.filePath(QStringLiteral("cuinstance"));
-        QDir().mkpath(GGG::CUINSTANCE.get());
         GGG::SCIEZKA_SET = home.filePath(QStringLiteral("cuinstance/daruvoziro.ini"));
         rt::IniManager().Init(GGG::SCIEZKA_SET.get());
-        rt::DANE_WATKI().clear();
-        server::install();
-        db::Settings s;
-        s.backend = db::Settings::Backend::Embedded;
-        s.embeddedPath = QDir(GGG::CUINSTANCE.get()).filePath(QStringLiteral("zordi.db"));
-        db::setSettings(s);
-        db::Connection::closeThreadConnection();
         DANE_ID_UZYT = QStringLiteral("ADAM");
         DANE_ID_UZYTKOWNIKA_NR = 7;
         DANE_ID_FIRMY = 1;
-        DANE_CZY_WERSJA_BUDZET = 0;
         GLO::RIBBONOFF = 0;
         GGG::PARAMETR_UZ_TOOLBAR = 1;
-        GGG::MAKSYMALIZACJA_ZORDI = 0;
         shell::MainCommandBars::setComponentFailure(false);
         shell::registerFrameWindowProcedures();
-        rt::calllog::clear();
         drain();
     }
     void TearDown() override
     {
-        for (auto &w : view.openWindows())
-            if (w->thread() != 1)
-                rt::post(rt::Event::CloseWindow, w->thread());
-        view.setAutoAnswer(true);
-        EXPECT_TRUE(rt::joinAll(5000)) << "a window thread did not end";
+        EXPECT_TRUE(testsupport::closeAllWindows(view)) << "a window thread did not end";
         drain();
-        db::Connection::closeThreadConnection();
     }
 
     /** Takes every event queued for thread 1 (the test's own thread). */
@@ -76,18 +59,6 @@ protected:
         return out;
     }
 
-    void sql(const QString &statement, const db::Params &params = {})
-    {
-        const db::Result r = db::execute(statement, params);
-        ASSERT_TRUE(r.ok) << statement.toStdString() << ": " << r.error.toStdString();
-    }
-    QVariant one(const QString &statement, const db::Params &params = {})
-    {
-        const db::Result r = db::execute(statement, params);
-        return r.ok && !r.rows.empty() ? r.rows.front().value(0) : QVariant();
-    }
-
-    QTemporaryDir home;
     ui::HeadlessView view;
     ui::Driver d{view};
 };
@@ -104,22 +75,14 @@ inline rt::WindowDecl frameDeclWithBindings()
         hasMenuBar = hasMenuBar || c.type == rt::Ctl::MenuBar;
     }
     if (!hasMenuBar) {
-        rt::ControlDecl bar;
-        bar.id = QStringLiteral("?MENUBAR");
-        bar.type = rt::Ctl::MenuBar;
-        decl.controls.push_back(bar);
+        decl.controls.push_back(rt::control(QStringLiteral("?MENUBAR"), rt::Ctl::MenuBar));
     }
     auto add = [&](const char *id) {
         const QString s = QString::fromUtf8(id);
         if (s.isEmpty() || have.contains(s))
             return;
         have.insert(s);
-        rt::ControlDecl c;
-        c.id = s;
-        c.type = rt::Ctl::Item;
-        c.text = s;
-        c.parent = QStringLiteral("?MENUBAR");
-        decl.controls.push_back(c);
+        decl.controls.push_back(rt::control(s, rt::Ctl::Item, s, QStringLiteral("?MENUBAR")));
     };
     for (const auto &c : shell::ribbon::controls()) {
         add(c.runs);

@@ -4,6 +4,7 @@
 // view, and the frame run on the test's own thread (thread 1) while a user
 // thread drives it.
 
+#include "support/embedded.h"
 #include "shell/main.h"
 #include "shell/register_all.h"
 #include "shell/shell.h"
@@ -12,7 +13,6 @@
 #include <db/statement.h>
 #include <libs/adminlib/adminlib.h>
 #include <libs/coredata/coredata.h>
-#include <server/server.h>
 
 #include "runtime/calllog.h"
 #include "runtime/ini.h"
@@ -29,69 +29,26 @@
 #include <functional>
 #include <thread>
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public testsupport::EmbeddedTest {
 protected:
     void SetUp() override
     {
         rt::adoptCurrentThread();
         view.install();
-        qputenv("ZORDI_HOME", home.path().toUtf8());
-        GGG::CUINSTANCE = home.filePath(QStringLiteral("cuinstance"));
-        QDir().mkpath(GGG::CUINSTANCE.get());
         rt::IniManager().Init(home.filePath(QStringLiteral("daruvoziro.ini")));
-        rt::DANE_WATKI().clear();
         rt::setHaltHandler([this](int) { halted = true; });
-        server::install();
         shell::registerProgramProcedures();
-        db::Settings s;
-        s.backend = db::Settings::Backend::Embedded;
-        s.embeddedPath = QDir(GGG::CUINSTANCE.get()).filePath(QStringLiteral("zordi.db"));
-        db::setSettings(s);
-        db::Connection::closeThreadConnection();
-        DANE_ID_UZYT = QString();
-        DANE_ID_FIRMY = 0;
-        DANE_LATA_OBROTOWE = 0;
-        DANE_DATA_OKRESU = 0;
-        DANE_AKTYWNA_WALUTA = QString();
-        TRYB_AWARYJNY = 0;
-        Wybrana_firma = 0;
-        Nowa_firma_parametry = 0;
-        GLO::PANELWYSTARTOWANY = 0;
         GLO::RIBBONOFF = 1;
-        Lista_firm.clear();
-        rt::calllog::clear();
     }
     void TearDown() override
     {
-        view.setAutoAnswer(true);
-        // the panel the road started may open its window only now
-        bool ended = false;
-        for (int round = 0; round < 50 && !ended; ++round) {
-            for (auto &w : view.openWindows())
-                rt::post(rt::Event::CloseWindow, w->thread());
-            if (const long panel = GLO::PANELWYSTARTOWANY.get())
-                rt::post(rt::Event::CloseWindow, int(panel));
-            ended = rt::joinAll(100);
-        }
-        EXPECT_TRUE(ended) << "a window thread did not end";
+        EXPECT_TRUE(testsupport::closeAllWindows(view)) << "a window thread did not end";
         LoginSettings none;
         none.cancelled = true;
         setLoginAnswer(none);
-        db::Connection::closeThreadConnection();
     }
 
     static long day(int y, int m, int d) { return coredata::toDayNumber(QDate(y, m, d)); }
-
-    void sql(const QString &statement, const db::Params &params = {})
-    {
-        const db::Result r = db::execute(statement, params);
-        ASSERT_TRUE(r.ok) << statement.toStdString() << ": " << r.error.toStdString();
-    }
-    QVariant one(const QString &statement, const db::Params &params = {})
-    {
-        const db::Result r = db::execute(statement, params);
-        return r.ok && !r.rows.empty() ? r.rows.front().value(0) : QVariant();
-    }
 
     void company(long id, const QString &name)
     {
@@ -208,7 +165,6 @@ protected:
         d.press(d.waitWindow(QStringLiteral("Zamknij_system")), QStringLiteral("?BUTTON1"));
     }
 
-    QTemporaryDir home;
     ui::HeadlessView view;
     ui::Driver d{view};
     std::atomic<bool> halted{false};

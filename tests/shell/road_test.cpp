@@ -1,8 +1,51 @@
 #include "road_fixture.h"
 
 #include <libs/panel/panel.h>
+#include <server/procedures.h>
+
+#include <mutex>
 
 namespace {
+
+// The companies the start asked rights for, one entry per question.
+class RightsAskedTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        server::registerProcedure(QStringLiteral("USTAL_PRAWO_DOSTEPU_FUNKCJA"), [this](const db::Params &args) {
+            {
+                std::lock_guard lock(mutex);
+                asked.push_back(args.value(0).toLongLong());
+            }
+            return server::Internal::USTAL_PRAWO_DOSTEPU_FUNKCJA(args);
+        });
+        administrator();
+        company(1, QStringLiteral("Alfa"));
+        thisYear(11, 1);
+        sql(QStringLiteral("insert into GRUPA (id_firmy, id_grupy, nazwa_grupy, czy_aktywna) values (1, 1, 'Księgowi', 1)"));
+        user(QStringLiteral("JAN"), QStringLiteral("Tajne-1"), {{1, 1}});
+        sql(QStringLiteral("insert into GRUPA_MENU (id_firmy, id_grupy, id_menu) values (1, 1, '2')"));
+    }
+    void TearDown() override
+    {
+        server::registerProcedure(QStringLiteral("USTAL_PRAWO_DOSTEPU_FUNKCJA"), server::Internal::USTAL_PRAWO_DOSTEPU_FUNKCJA);
+        ShellTest::TearDown();
+    }
+    std::vector<long> start(const QString &identifier)
+    {
+        logInAs(identifier);
+        runFrame([&] {
+            confirmSettings();
+            closeFrame();
+        });
+        std::lock_guard lock(mutex);
+        return asked;
+    }
+    std::mutex mutex;
+    std::vector<long> asked;
+};
+
 const QString kNoRights = QStringLiteral("Aktualizację rozrachunków do wersji 6.04.0 może wykonać");
 }
 
@@ -125,4 +168,23 @@ TEST_F(ShellTest, FirstStartAfterAnUpdateAsksAboutTheListOfChanges)
         ASSERT_TRUE(d.waitThreadEnded(panel));
         EXPECT_EQ(GLO::PANELWYSTARTOWANY.get(), 0) << "a closed panel is no longer named";
     }
+}
+
+// Rights mean something only once the user and his company are known: an
+// administrator's start asks the server for none.
+TEST_F(RightsAskedTest, AnAdministratorsStartAsksForNoRights)
+{
+    EXPECT_EQ(start(QStringLiteral("ADMIN")), std::vector<long>{});
+    EXPECT_EQ(DANE_ADMINISTRATOR.get(), 1);
+    EXPECT_FALSE(halted);
+}
+
+TEST_F(RightsAskedTest, AUsersStartAsksForRightsInHisCompanyOnly)
+{
+    const std::vector<long> asked = start(QStringLiteral("JAN"));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), 0L), 0) << "never for company 0";
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), 1L), long(asked.size()));
+    EXPECT_EQ(DANE_ID_FIRMY.get(), 1);
+    EXPECT_FALSE(halted);
 }

@@ -1,5 +1,7 @@
 #include "runtime/threads.h"
 
+#include <server/server.h>
+
 #ifdef ZORDI_TEST_WIDGETS
 #include <QApplication>
 using App = QApplication;
@@ -13,13 +15,52 @@ using App = QCoreApplication;
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+
+std::atomic<bool> g_allRan{false};
+
+// A halt that no test asked for fails the test it happens in; it never ends
+// the process, which would end with the halt's status before the remaining
+// tests ran and before any summary.
+void unexpectedHalt(int exitCode)
+{
+    ADD_FAILURE() << "the program halted (status " << exitCode << ") in a test that does not expect it";
+}
+
+// Every test starts and ends with the guarding handler, whatever handler an
+// earlier test left behind (one that points into its fixture, or none).
+class HaltGuard : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override { rt::setHaltHandler(unexpectedHalt); }
+    void OnTestEnd(const ::testing::TestInfo &) override { rt::setHaltHandler(unexpectedHalt); }
+};
+
+// An exit before the last test ran is a failure, whatever status was asked.
+void earlyExit()
+{
+    if (!g_allRan)
+        std::_Exit(3);
+}
+
+} // namespace
+
 // The test's own thread is the frame's thread 1, as the program main's is; a
 // Qt application object exists so that Qt's services (SQL drivers, timers, the
-// offscreen platform) work.
+// offscreen platform) work; the stand-in server is installed once, as the
+// program main installs it.
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     App app(argc, argv);
     rt::adoptCurrentThread();
-    return RUN_ALL_TESTS();
+    server::install();
+    rt::setHaltHandler(unexpectedHalt);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new HaltGuard);
+    std::atexit(earlyExit);
+    std::at_quick_exit(earlyExit);
+    const int result = RUN_ALL_TESTS();
+    g_allRan = true;
+    return result;
 }

@@ -4,6 +4,7 @@
 #include "runtime/events.h"
 #include "runtime/message.h"
 #include "runtime/threads.h"
+#include "runtime/toolkit.h"
 #include "runtime/windowmanager.h"
 
 #include <QApplication>
@@ -284,6 +285,8 @@ TEST(QtViewTest, WhatTheUserDoesReachesTheWindowsThreadAsItsEvents)
     const std::vector<Seen> expected = {
         {rt::Event::Accepted, "?E1", QStringLiteral("Łódź")},
         {rt::Event::Accepted, "?C1", 1},
+        // a radio chosen is the option's new selection, then its accepted value, as headless
+        {rt::Event::NewSelection, "?OPT", 2},
         {rt::Event::Accepted, "?OPT", 2},
         {rt::Event::NewSelection, "?L", 2},
         {rt::Event::Accepted, "?OK", QVariant()},

@@ -199,3 +199,39 @@ TEST_F(UstawienieDatyTest, EmergencyModeLoadsNothing)
     ok(w);
     EXPECT_EQ(count("OPCJE_UZYTKOWNIKA"), 0);
 }
+
+// A first visit cut short left some of the user's settings: the next
+// opening completes whatever is missing, each with its default.
+TEST_F(UstawienieDatyTest, MissingSettingsAreCompletedWheneverTheWindowOpens)
+{
+    firstVisit();
+    const long all = count("OPCJE_UZYTKOWNIKA", "id_firmy = ? and id_uzyt = 'ADAM'", {qlonglong(alfa)});
+    setOption(69, "tak");
+    sql("delete from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = 'ADAM' and id_opcje not in (7, 69)", {qlonglong(alfa)});
+    ASSERT_EQ(count("OPCJE_UZYTKOWNIKA", "id_firmy = ? and id_uzyt = 'ADAM'", {qlonglong(alfa)}), 2);
+
+    firstVisit();
+    EXPECT_EQ(count("OPCJE_UZYTKOWNIKA", "id_firmy = ? and id_uzyt = 'ADAM'", {qlonglong(alfa)}), all);
+    EXPECT_EQ(option(12), "pytaj");
+    EXPECT_EQ(option(69), "tak") << "what was there stays";
+    EXPECT_EQ(option(8), NAZWA_MIESIACA(today.month())) << "the save writes the completed rows";
+}
+
+// The four settings of a save go together: a refused one leaves all four
+// as they were, and the user is told.
+TEST_F(UstawienieDatyTest, ARefusedSaveWritesNoneOfTheFourSettings)
+{
+    firstVisit();
+    const QString year = option(7), period = option(8), date = option(10);
+    sql("create trigger okres_odrzucony before update on OPCJE_UZYTKOWNIKA when new.id_opcje = 8 "
+        "begin select raise(abort, 'database or disk is full'); end");
+    auto w = open();
+    d.choose(w, "?KR:NAZWA", QString::number(today.year() - 1));
+    d.press(w, "?B_OK");
+    d.expectMessage("Domyślna data księgowania znajduje się poza wybranym okresem obrotowym.", 1);
+    d.expectMessage("database or disk is full");
+    EXPECT_TRUE(d.waitThreadEnded(thread));
+    EXPECT_EQ(option(7), year);
+    EXPECT_EQ(option(8), period);
+    EXPECT_EQ(option(10), date);
+}

@@ -3,10 +3,12 @@
 #include <db/connection.h>
 #include <db/transaction.h>
 #include <libs/commonfuncs/commonfuncs.h>
-#include <server/server.h>
+
+#include "runtime/text.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -58,18 +60,144 @@ bool isEmbedded(const QString &server)
     return server.trimmed().isEmpty() || server.trimmed() == db::kEmbeddedServerName;
 }
 
-/** The database's own random value for password salts, made once. */
+/** The database's own random value for password salts. It comes with the
+ *  database; a server's database made by another tool gets it at its first
+ *  use. Read once per connection. */
 QByteArray passwordPepper()
 {
-    server::install();
+    db::Connection *c = db::Connection::current();
+    if (!c)
+        return {};
+    QVariant &kept = c->remembered()[QStringLiteral("sol_hasel")];
+    if (kept.isValid())
+        return kept.toByteArray();
     const QString name = QStringLiteral("sol_hasel");
-    db::execute(QStringLiteral("insert into PARAMETRY_BAZY (nazwa, wartosc) select ?, ? "
-                               "where not exists (select 1 from PARAMETRY_BAZY where nazwa = ?)"),
-                {name, QUuid::createUuid().toString(QUuid::WithoutBraces) + QUuid::createUuid().toString(QUuid::WithoutBraces), name});
-    const db::Result r = db::execute(QStringLiteral("select wartosc from PARAMETRY_BAZY where nazwa = ?"), {name});
+    const QString read = QStringLiteral("select wartosc from PARAMETRY_BAZY where nazwa = ?");
+    db::Result r = db::execute(read, {name});
+    if (r.ok && r.rows.empty()) {
+        db::execute(QStringLiteral("insert into PARAMETRY_BAZY (nazwa, wartosc) select ?, ? "
+                                   "where not exists (select 1 from PARAMETRY_BAZY where nazwa = ?)"),
+                    {name, QUuid::createUuid().toString(QUuid::WithoutBraces) + QUuid::createUuid().toString(QUuid::WithoutBraces), name});
+        r = db::execute(read, {name});
+    }
     if (!r.ok || r.rows.empty())
         return {};
-    return r.rows.front().value(0).toString().toUtf8();
+    kept = r.rows.front().value(0).toString().toUtf8();
+    return kept.toByteArray();
+}
+
+// The stored encoding names its parameters in the standard form
+// "$argon2id$v=19$m=<KiB>,t=<passes>,p=1$<salt>$<hash>" (base64 without
+// padding), so that their cost can be raised: a value stored with other
+// parameters still verifies and is encoded again at the next log-in. A 16-byte
+// tag keeps the text within the 80 characters of the column.
+struct Cost {
+    unsigned long long passes = 0;
+    size_t memoryKiB = 0;
+    bool operator==(const Cost &) const = default;
+};
+const Cost kDefaultCost{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024};
+Cost g_cost = kDefaultCost;   // under g_mutex
+
+Cost currentCost()
+{
+    std::lock_guard l(g_mutex);
+    return g_cost;
+}
+constexpr size_t kTagBytes = 16;
+
+QByteArray unpadded64(const unsigned char *data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))
+        .toBase64(QByteArray::OmitTrailingEquals);
+}
+
+bool saltFor(long userNumber, unsigned char (&salt)[crypto_pwhash_SALTBYTES])
+{
+    const QByteArray pepper = passwordPepper();
+    if (pepper.isEmpty())
+        return false;
+    // The salt binds the encoding to the user: equal passwords of two users differ.
+    const QByteArray material = pepper + ':' + QByteArray::number(qlonglong(userNumber));
+    crypto_generichash(salt, sizeof salt, reinterpret_cast<const unsigned char *>(material.constData()),
+                       size_t(material.size()), nullptr, 0);
+    return true;
+}
+
+bool argon2(const QString &plain, const unsigned char *salt, const Cost &cost, unsigned char *out, size_t outBytes)
+{
+    QByteArray secret = plain.toUtf8();
+    const int rc = crypto_pwhash(out, outBytes, secret.constData(), size_t(secret.size()), salt, cost.passes,
+                                 cost.memoryKiB * 1024, crypto_pwhash_ALG_ARGON2ID13);
+    sodium_memzero(secret.data(), size_t(secret.size()));
+    return rc == 0;
+}
+
+QString encodeWith(const QString &plain, long userNumber, const Cost &cost)
+{
+    if (g_encodeFails.load() || sodium_init() < 0)
+        return {};
+    unsigned char salt[crypto_pwhash_SALTBYTES];
+    unsigned char hash[kTagBytes];
+    if (!saltFor(userNumber, salt) || !argon2(plain, salt, cost, hash, sizeof hash))
+        return {};
+    const QString out = QStringLiteral("$argon2id$v=19$m=%1,t=%2,p=1$%3$%4")
+                            .arg(cost.memoryKiB)
+                            .arg(cost.passes)
+                            .arg(QString::fromLatin1(unpadded64(salt, sizeof salt)),
+                                 QString::fromLatin1(unpadded64(hash, sizeof hash)));
+    sodium_memzero(hash, sizeof hash);
+    return out;
+}
+
+/** The cost a stored encoding names; nothing for a text of another form. */
+std::optional<Cost> storedCost(const QString &stored)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\$argon2id\\$v=19\\$m=(\\d{1,9}),t=(\\d{1,4}),p=1\\$[A-Za-z0-9+/]+\\$[A-Za-z0-9+/]+$"));
+    const auto m = form.match(stored);
+    if (!m.hasMatch())
+        return std::nullopt;
+    Cost c{m.captured(2).toULongLong(), size_t(m.captured(1).toULongLong())};
+    if (c.passes < crypto_pwhash_OPSLIMIT_MIN || c.memoryKiB * 1024 < crypto_pwhash_MEMLIMIT_MIN)
+        return std::nullopt;
+    return c;
+}
+
+/** The first form this program stored: "$a2id$" and a 32-byte hash at the
+ *  interactive cost. It verifies and is encoded again in the standard form. */
+QString legacyEncoding(const QString &plain, long userNumber)
+{
+    if (g_encodeFails.load() || sodium_init() < 0)
+        return {};
+    unsigned char salt[crypto_pwhash_SALTBYTES];
+    unsigned char hash[32];
+    if (!saltFor(userNumber, salt)
+        || !argon2(plain, salt, {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024}, hash,
+                   sizeof hash))
+        return {};
+    const QString out = QStringLiteral("$a2id$") + QString::fromLatin1(unpadded64(hash, sizeof hash)) + QStringLiteral("=");
+    sodium_memzero(hash, sizeof hash);
+    return out;
+}
+
+enum class Verdict { Refused, Current, Outdated };
+
+/** Whether `plain` is the password the stored encoding was made of, and
+ *  whether that encoding is of the current cost. */
+Verdict verify(const QString &plain, long userNumber, const QString &stored)
+{
+    if (const auto cost = storedCost(stored)) {
+        const QString again = encodeWith(plain, userNumber, *cost);
+        if (again.isEmpty() || again != stored)
+            return Verdict::Refused;
+        return *cost == currentCost() ? Verdict::Current : Verdict::Outdated;
+    }
+    if (stored.startsWith(QLatin1String("$a2id$"))) {
+        const QString again = legacyEncoding(plain, userNumber);
+        return !again.isEmpty() && again == stored ? Verdict::Outdated : Verdict::Refused;
+    }
+    return Verdict::Refused;
 }
 
 struct Attempt {
@@ -97,16 +225,23 @@ bool ask(int stage, LoginSettings &s, const QString &message, bool interactive)
 
 const QString kRefused = QStringLiteral("Nieprawidłowy identyfikator użytkownika lub hasło.");
 
-// A new embedded database has no user: its first administrator is made here.
+// A new embedded database has no user: its first administrator is made here,
+// starting from what was typed in the log-in window.
 QString createFirstAdministrator(LoginSettings &s, bool interactive)
 {
+    if (s.adminIdentifier.isEmpty() && s.adminPassword.isEmpty()) {
+        s.adminIdentifier = userIdentifier(s.identifier);
+        s.adminPassword = s.password;
+    }
     if (!ask(1, s, QString(), interactive))
         return QStringLiteral("-");
-    const QString id = s.adminIdentifier.trimmed().left(8);
-    if (id.isEmpty())
-        return QStringLiteral("Podaj identyfikator administratora.");
-    if (s.adminPassword != s.adminPasswordRepeat)
-        return QStringLiteral("Hasła nie są zgodne.");
+    // the window refuses these itself; a prepared answer is refused here
+    QString why = administratorRefusal(s.adminIdentifier);
+    if (why.isEmpty())
+        why = newPasswordRefusal(s.adminPassword, s.adminPasswordRepeat, EmptyPassword::Allowed);
+    if (!why.isEmpty())
+        return why;
+    const QString id = userIdentifier(s.adminIdentifier);
     db::Transaction tx;
     db::Result r = db::execute(QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator, czy_aktywny, nazwisko) values (?, 1, ?)"),
                                {id, QStringLiteral("Administrator")});
@@ -132,6 +267,9 @@ QString createFirstAdministrator(LoginSettings &s, bool interactive)
 
 Attempt attempt(LoginSettings &s, bool interactive)
 {
+    const QString wrongIdentifier = identifierRefusal(s.identifier);
+    if (!wrongIdentifier.isEmpty())
+        return {wrongIdentifier, {}};
     db::Settings ds;
     if (isEmbedded(s.server)) {
         QString instance = GGG::CUINSTANCE.get();
@@ -156,29 +294,33 @@ Attempt attempt(LoginSettings &s, bool interactive)
         if (!why.isEmpty())
             return {why, {}};
     }
-    const QString id = s.identifier.trimmed().left(8);
+    const QString id = userIdentifier(s.identifier);
     r = db::execute(QStringLiteral("select id_uzytkownika, haslos, czy_aktywny from UZYTKOWNIK_FK where identyfikator = ?"), {id});
     if (!r.ok)
         return {r.error, {}};
     if (r.rows.empty())
         return {kRefused, {}};
     const long number = r.rows.front().value(0).toLongLong();
-    QString stored = r.rows.front().value(1).toString();
-    while (stored.endsWith(QLatin1Char(' ')))
-        stored.chop(1);
-    const QString given = encoded(s.password, number);
-    if (given.isEmpty() || given != stored)
+    const QString stored = rt::withoutTrailingBlanks(r.rows.front().value(1).toString());
+    const Verdict verdict = verify(s.password, number, stored);
+    if (verdict == Verdict::Refused)
         return {kRefused, {}};
     if (r.rows.front().value(2).toInt() == 0)
         return {QStringLiteral("Konto użytkownika %1 jest nieaktywne.").arg(id), {}};
+    if (verdict == Verdict::Outdated && !s.password.isEmpty()) {
+        // Stored at an older cost: the text is known now, so it is encoded again.
+        const QString hash = encoded(s.password, number);
+        if (!hash.isEmpty())
+            db::execute(QStringLiteral("update UZYTKOWNIK_FK set haslos = ? where id_uzytkownika = ? and haslos = ?"),
+                        {hash, qlonglong(number), stored});
+    }
     if (s.password.isEmpty()) {
         // The empty password of a new or cleared account is replaced first.
         if (!ask(2, s, QString(), interactive))
             return {QStringLiteral("-"), {}};
-        if (s.newPassword.isEmpty())
-            return {QStringLiteral("Hasło nie może być puste."), {}};
-        if (s.newPassword != s.newPasswordRepeat)
-            return {QStringLiteral("Hasła nie są zgodne."), {}};
+        const QString why = newPasswordRefusal(s.newPassword, s.newPasswordRepeat, EmptyPassword::Refused);
+        if (!why.isEmpty())
+            return {why, {}};
         const QString hash = encoded(s.newPassword, number);
         if (hash.isEmpty())
             return {QStringLiteral("Nie można zapisać hasła."), {}};
@@ -192,6 +334,37 @@ Attempt attempt(LoginSettings &s, bool interactive)
 } // namespace
 
 long Admin2Belvo(long) { return 1; }
+
+QString userIdentifier(const QString &typed) { return typed.trimmed(); }
+
+QString identifierRefusal(const QString &typed)
+{
+    for (const QChar c : typed)
+        if (!c.isPrint())
+            return QStringLiteral("Identyfikator użytkownika nie może zawierać znaku tabulacji, końca wiersza "
+                                  "ani innych niewidocznych znaków.");
+    const QString id = userIdentifier(typed);
+    if (id.size() > 8)
+        return QStringLiteral("Identyfikator użytkownika może mieć najwyżej 8 znaków (wpisano %1).").arg(id.size());
+    return QString();
+}
+
+QString administratorRefusal(const QString &typed)
+{
+    const QString why = identifierRefusal(typed);
+    if (why.isEmpty() && userIdentifier(typed).isEmpty())
+        return QStringLiteral("Podaj identyfikator administratora.");
+    return why;
+}
+
+QString newPasswordRefusal(const QString &password, const QString &repeat, EmptyPassword empty)
+{
+    if (empty == EmptyPassword::Refused && password.isEmpty())
+        return QStringLiteral("Hasło nie może być puste.");
+    if (password != repeat)
+        return QStringLiteral("Hasła nie są zgodne.");
+    return QString();
+}
 
 void GetDataPath(int code, int mode, QString &target)
 {
@@ -214,7 +387,6 @@ void setLoginAnswer(const LoginSettings &settings)
 
 long LoginApp(quint64, long, long, long, long, QString &owner, QString &descriptor, long)
 {
-    server::install();
     LoginSettings s;
     bool interactive = false;
     {
@@ -264,28 +436,14 @@ void GetNuveloTicket(QString &ticket)
 
 long EncodePWD(const QString &plain, QString &out, long userNumber, long)
 {
-    out.clear();
-    if (g_encodeFails.load() || sodium_init() < 0)
-        return 0;
-    const QByteArray pepper = passwordPepper();
-    if (pepper.isEmpty())
-        return 0;
-    // The salt binds the encoding to the user: equal passwords of two users differ.
-    unsigned char salt[crypto_pwhash_SALTBYTES];
-    const QByteArray material = pepper + ':' + QByteArray::number(qlonglong(userNumber));
-    crypto_generichash(salt, sizeof salt, reinterpret_cast<const unsigned char *>(material.constData()),
-                       material.size(), nullptr, 0);
-    QByteArray secret = plain.toUtf8();
-    unsigned char hash[32];
-    const int rc = crypto_pwhash(hash, sizeof hash, secret.constData(), secret.size(), salt,
-                                 crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                                 crypto_pwhash_ALG_ARGON2ID13);
-    sodium_memzero(secret.data(), secret.size());
-    if (rc != 0)
-        return 0;
-    out = QStringLiteral("$a2id$") + QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(hash), sizeof hash).toBase64());
-    sodium_memzero(hash, sizeof hash);
-    return 1;
+    out = encodeWith(plain, userNumber, currentCost());
+    return out.isEmpty() ? 0 : 1;
 }
 
 void setEncodePWDFailure(bool fail) { g_encodeFails = fail; }
+
+void setPasswordCost(unsigned long long passes, size_t memoryKiB)
+{
+    std::lock_guard l(g_mutex);
+    g_cost = passes == 0 || memoryKiB == 0 ? kDefaultCost : Cost{passes, memoryKiB};
+}

@@ -1,10 +1,16 @@
 #include "commonfuncs.h"
 
 #include <runtime/message.h>
+#include <runtime/picture.h>
+#include <runtime/view.h>
+#include <runtime/text.h>
 #include <runtime/windowmanager.h>
-#include <server/server.h>
+
+#include <db/transaction.h>
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <mutex>
 
@@ -21,7 +27,6 @@ void setFailure(const QString &text) { t_error = {kErrServer, text}; }
 
 db::Result run(const QString &statement, const Params &params)
 {
-    server::install();
     db::Result r = db::execute(statement, params);
     if (r.ok)
         setOk();
@@ -110,7 +115,6 @@ void LOG_ADD(long recordId, const QString &kind, const QString &module, const QS
 {
     // The log never changes what the caller's last statement reported.
     const ErrorState saved = t_error;
-    server::install();
     db::execute(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, ID_REKORDU, "
                                "MODUL_OPERACJI, RODZAJ_OPERACJI, SZCZEGOLY_OPERACJI, ZRODLO, DATACZAS) "
                                "values (?, ?, ?, ?, ?, ?, ?, 'A', getdate())"),
@@ -120,9 +124,9 @@ void LOG_ADD(long recordId, const QString &kind, const QString &module, const QS
     t_error = saved;
 }
 
-QString LOG_DISPLAY(const QString &codeType, const QString &code)
+const std::vector<std::pair<QString, QString>> &LOG_KODY(const QString &codeType)
 {
-    static const QHash<QString, QString> modules = {
+    static const std::vector<std::pair<QString, QString>> modules = {
         {QStringLiteral("SYS"), QStringLiteral("System")},
         {QStringLiteral("PLA"), QStringLiteral("Plan kont")},
         {QStringLiteral("URZ"), QStringLiteral("Urzędy")},
@@ -139,27 +143,33 @@ QString LOG_DISPLAY(const QString &codeType, const QString &code)
         {QStringLiteral("PRZ"), QStringLiteral("Przelewy")},
         {QStringLiteral("VAT"), QStringLiteral("Rejestr VAT")},
     };
-    static const QHash<QString, QString> kinds = {
+    static const std::vector<std::pair<QString, QString>> kinds = {
         {QStringLiteral("P"), QStringLiteral("Poprawianie")},
         {QStringLiteral("Z"), QStringLiteral("Zatwierdzanie")},
         {QStringLiteral("D"), QStringLiteral("Dodawanie")},
         {QStringLiteral("U"), QStringLiteral("Usuwanie")},
         {QStringLiteral("X"), QStringLiteral("Usunięcie logu")},
     };
+    static const std::vector<std::pair<QString, QString>> none;
+    return codeType == QLatin1String("M") ? modules : codeType == QLatin1String("R") ? kinds : none;
+}
+
+QString LOG_DISPLAY(const QString &codeType, const QString &code)
+{
     // Codes compare exactly, case included; trailing blanks of the fixed-width column do not count.
-    QString c = code;
-    while (c.endsWith(QLatin1Char(' ')))
-        c.chop(1);
+    const QString c = rt::withoutTrailingBlanks(code);
+    for (const auto &[known, display] : LOG_KODY(codeType))
+        if (known == c)
+            return display;
     if (codeType == QLatin1String("M"))
-        return modules.value(c, QStringLiteral("Pozostałe"));
+        return QStringLiteral("Pozostałe");
     if (codeType == QLatin1String("R"))
-        return kinds.value(c, QStringLiteral("Inne operacje"));
+        return QStringLiteral("Inne operacje");
     return QString();
 }
 
 QString GETPARAMETRU(long option)
 {
-    server::install();
     const db::Result r = db::execute(
         QStringLiteral("select nazwa_wartosci from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
         {qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)});
@@ -168,7 +178,6 @@ QString GETPARAMETRU(long option)
 
 QString GETPARAMETRF(long option)
 {
-    server::install();
     const db::Result r = db::execute(
         QStringLiteral("select nazwa_wartosci from OPCJE_SYSTEMOWE where id_firmy = ? and id_lata_obrot = ? and id_opcje = ?"),
         {qlonglong(DANE_ID_FIRMY.get()), qlonglong(DANE_LATA_OBROTOWE.get()), qlonglong(option)});
@@ -177,14 +186,28 @@ QString GETPARAMETRF(long option)
 
 void PUTPARAMETRU(long option, const QString &value, long)
 {
-    server::install();
+    // the working place and a few choices belong to one company; every
+    // other setting follows the user into all of his companies
+    static const long perCompany[] = {7, 8, 9, 10, 58, 70, 71};
+    const bool shared = std::find(std::begin(perCompany), std::end(perCompany), option) == std::end(perCompany);
     const Params key{qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)};
-    const db::Result u = db::execute(
-        QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
-        Params{value} + key);
-    if (u.ok && u.affected == 0)
-        db::execute(QStringLiteral("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_uzyt, id_opcje, nazwa_wartosci) values (?, ?, ?, ?)"),
-                    key + Params{value});
+    db::Transaction tx;
+    const db::Result u = shared
+        ? db::execute(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_uzyt = ? and id_opcje = ?"),
+                      {value, DANE_ID_UZYT.get(), qlonglong(option)})
+        : db::execute(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
+                      Params{value} + key);
+    if (!u.ok)
+        return;
+    const db::Result own = db::execute(
+        QStringLiteral("select count(*) from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = ? and id_opcje = ?"), key);
+    if (!own.ok)
+        return;
+    if (!own.rows.empty() && own.rows.front().value(0).toLongLong() == 0 &&
+        !db::execute(QStringLiteral("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_uzyt, id_opcje, nazwa_wartosci) values (?, ?, ?, ?)"),
+                     key + Params{value}).ok)
+        return;
+    tx.commit();
 }
 
 QString NAZWA_MIESIACA(int month, int year)
@@ -238,7 +261,18 @@ long KALENDARZ(int x, int y, long date)
         std::lock_guard l(g_hookMutex);
         hook = g_kalendarz;
     }
-    return hook ? hook(x, y, date) : date;
+    if (hook)
+        return hook(x, y, date);
+    rt::View *v = rt::view();
+    if (!v)
+        return date;
+    rt::DateRequest request;
+    request.at = QPoint(x, y);
+    request.date = rt::fromDayNumber(date);
+    request.thread = rt::thread();
+    const QDate chosen = v->chooseDate(request);
+    // a calendar closed without a choice keeps the date it was given
+    return chosen.isValid() ? rt::toDayNumber(chosen) : date;
 }
 
 void setKalendarzHook(KalendarzHook hook)

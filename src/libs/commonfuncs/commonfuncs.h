@@ -12,6 +12,8 @@
 #include <QVariantList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 using Params = db::Params;
 
@@ -61,13 +63,18 @@ void MSG_OST(const QString &text);
 void LOG_ADD(long recordId, const QString &kind, const QString &module, const QString &details);
 /** Display text of a module ("M") or kind ("R") code, up to 50 characters. */
 QString LOG_DISPLAY(const QString &codeType, const QString &code);
+/** The known codes of a code type with their texts, in the log's order; any
+ *  other code shows as "Pozostałe" (modules) or "Inne operacje" (kinds). */
+const std::vector<std::pair<QString, QString>> &LOG_KODY(const QString &codeType);
 
 // --- user settings and company parameters ---
 /** The user's setting for the current company (DANE_ID_FIRMY, DANE_ID_UZYT); "" when missing. */
 QString GETPARAMETRU(long option);
 /** The company parameter for the current company and fiscal year; "" when missing. */
 QString GETPARAMETRF(long option);
-/** Stores the user's setting for the current company (insert or update). */
+/** Stores the user's setting: options 7, 8, 9, 10, 58, 70 and 71 for the
+ *  current company only, every other one in each of the user's companies
+ *  that has it, and the current company's row is created when missing. */
 void PUTPARAMETRU(long option, const QString &value, long reserved = 0);
 
 // --- texts ---

@@ -1,5 +1,7 @@
 #include "coredata.h"
 
+#include <map>
+
 namespace coredata {
 namespace {
 const QDate kDayZero(1800, 12, 28);
@@ -16,6 +18,65 @@ long toDayNumber(const QDate &date)
 }
 
 long today() { return toDayNumber(QDate::currentDate()); }
+
+QString dayText(long day)
+{
+    const QDate d = fromDayNumber(day);
+    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+}
+
+long dayFromText(const QString &text)
+{
+    const QString t = text.trimmed();
+    QDate d = QDate::fromString(t, QStringLiteral("dd-MM-yyyy"));
+    if (!d.isValid())
+        d = QDate::fromString(t, QStringLiteral("d-M-yyyy"));
+    return toDayNumber(d);
+}
+
+QVariant sqlText(const QString &text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+namespace {
+
+struct ContextValues {
+    std::mutex mutex;
+    std::map<const void *, std::function<void()>> resets;
+};
+
+// Made at the first value's construction, so it outlives every value.
+ContextValues &contextValues()
+{
+    static ContextValues values;
+    return values;
+}
+
+} // namespace
+
+void Internal::enterContext(const void *value, std::function<void()> reset)
+{
+    ContextValues &c = contextValues();
+    std::lock_guard l(c.mutex);
+    c.resets[value] = std::move(reset);
+}
+
+void Internal::leaveContext(const void *value)
+{
+    ContextValues &c = contextValues();
+    std::lock_guard l(c.mutex);
+    c.resets.erase(value);
+}
+
+void resetWorkingContext()
+{
+    ContextValues &c = contextValues();
+    std::lock_guard l(c.mutex);
+    for (auto &[value, reset] : c.resets)
+        reset();
+    DANE_OPIS_PRN.clear();
+}
 
 QString cellText(const QVariant &value)
 {

@@ -22,6 +22,10 @@ namespace coredata {
 QDate fromDayNumber(long day);        // invalid QDate for 0 or less
 long toDayNumber(const QDate &date);  // 0 for an invalid date
 long today();                         // today's day number
+/** A day as every window shows it: 31-12-2013; empty for no date. */
+QString dayText(long day);
+/** 0 when the text is no date of the form dd-mm-yyyy (or d-m-yyyy). */
+long dayFromText(const QString &text);
 } // namespace coredata
 
 using coredata::Shared;
@@ -131,7 +135,10 @@ inline Shared<std::uint8_t> FK_GENERUJ_ROZRACHUNKI_H;
 inline Shared<std::uint8_t> SERWIS_UKRYJ_OPISY_WYDRUKU;
 inline Shared<std::uint8_t> EMAILPDFSAVEAS;           // 1 or 2: mail the previewed report
 inline Shared<QString> WWW_KONTRAHENTA;
-inline Shared<QString> FILTR_DRZEWO_UNI;
+/** The filter trees handed between a log browse and CommonFuncs's tree
+ *  functions, whole trees in row order. Kept per browse id, so that the two
+ *  log browses never read each other's tree when they call at once. */
+inline coredata::FiltrDrzewoUni FILTR_DRZEWO_UNI;
 } // namespace GGG
 
 namespace GLO {

@@ -82,6 +82,9 @@ using VayFkBuffer = ResultBuffer<VayFkRecord>;
 /** Text of a result value as the buffers hold it: decimals without binary
  *  noise, dates as the database gave them, null as empty. */
 QString cellText(const QVariant &value);
+/** A text as a statement's value: an empty text goes as '' (the text
+ *  columns take no nulls, and a null QString would bind as NULL). */
+QVariant sqlText(const QString &text);
 
 template <std::size_t N, int FirstWidth>
 TextColumnsRecord<N, FirstWidth> TextColumnsRecord<N, FirstWidth>::fromRow(const db::ResultRow &row)

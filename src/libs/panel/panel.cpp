@@ -5,6 +5,7 @@
 #include "runtime/calllog.h"
 #include "runtime/events.h"
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 
 #include <mutex>
 
@@ -21,31 +22,14 @@ void showPage(const QString &page)
 
 rt::WindowDecl panelDecl()
 {
-    rt::WindowDecl d;
-    d.title = QStringLiteral("Pulpit programu");
-    d.width = 300;
-    d.height = 200;
+    rt::WindowDecl d = rt::windowDecl(QStringLiteral("Pulpit programu"), 300, 200);
     d.resizable = true;
-    rt::ControlDecl page;
-    page.id = QStringLiteral("?STRONA");
-    page.type = rt::Ctl::String;
-    d.controls.push_back(page);
-    rt::ControlDecl close;
-    close.id = QStringLiteral("?Zamknij");
-    close.type = rt::Ctl::Button;
-    close.text = QStringLiteral("Zamknij");
-    d.controls.push_back(close);
+    d.controls.push_back(rt::control(QStringLiteral("?STRONA"), rt::Ctl::String));
+    d.controls.push_back(rt::control(QStringLiteral("?Zamknij"), rt::Ctl::Button, QStringLiteral("Zamknij")));
     return d;
 }
 
-rt::FrameOptions panelOptions()
-{
-    rt::FrameOptions o;
-    o.procedure = QStringLiteral("PULPITPROGRAMU");
-    o.closeButton = QStringLiteral("?Zamknij");
-    o.resizable = true;
-    return o;
-}
+rt::FrameOptions panelOptions() { return rt::frameOptions(QStringLiteral("PULPITPROGRAMU"), QStringLiteral("?Zamknij"), rt::Frame::Resizable); }
 
 class Panel : public rt::StandardWindow {
 public:

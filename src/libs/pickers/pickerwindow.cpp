@@ -3,22 +3,17 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/toolkit.h"
+
 namespace pickers {
 namespace {
 
 rt::WindowDecl declaration(const PickerSpec &s)
 {
-    rt::WindowDecl d;
-    d.title = s.title;
-    d.width = 300;
-    d.height = 200;
+    rt::WindowDecl d = rt::windowDecl(s.title, 300, 200);
     d.resizable = true;
     auto add = [&](const char *id, rt::Ctl type, const QString &text) -> rt::ControlDecl & {
-        rt::ControlDecl c;
-        c.id = QString::fromLatin1(id);
-        c.type = type;
-        c.text = text;
-        d.controls.push_back(c);
+        d.controls.push_back(rt::control(id, type, text));
         return d.controls.back();
     };
     add("?LISTA", rt::Ctl::List, {}).columns = s.columns;
@@ -29,10 +24,7 @@ rt::WindowDecl declaration(const PickerSpec &s)
 
 rt::FrameOptions frameOptionsOf(const PickerSpec &s)
 {
-    rt::FrameOptions o;
-    o.procedure = s.procedure;
-    o.resizable = true;
-    o.closeButton = QStringLiteral("?ZAMKNIJ");
+    rt::FrameOptions o = rt::frameOptions(s.procedure, QStringLiteral("?ZAMKNIJ"), rt::Frame::Resizable);
     o.navigatorExcluded = {QStringLiteral("?LISTA")};
     return o;
 }

@@ -5,6 +5,7 @@
 
 #include "runtime/events.h"
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 #include "runtime/view.h"
 
 #include <QDateTime>

@@ -1,6 +1,7 @@
 #include "driver.h"
 
 #include "runtime/events.h"
+#include "runtime/input.h"
 #include "runtime/register.h"
 #include "runtime/threads.h"
 
@@ -115,19 +116,20 @@ void Driver::settle(const rt::WindowPtr &w)
         fail(QStringLiteral("window %1 did not answer").arg(w->procedure()));
 }
 
+void Driver::act(const rt::WindowPtr &w, rt::input::Action action)
+{
+    // one event at a time, each handled before the next is sent, as a user
+    // who waits for the window to answer
+    for (auto &m : action)
+        send(w, std::move(m));
+}
+
 void Driver::press(const rt::WindowPtr &w, const QString &id)
 {
     const int c = control(w, id);
     if (w->disabled(c) || w->hidden(c))
         fail(QStringLiteral("control %1 of %2 cannot be pressed (disabled or hidden)").arg(id, w->procedure()));
-    rt::EventMsg m;
-    m.event = rt::Event::Accepted;
-    m.control = c;
-    if (w->typeOf(c) == rt::Ctl::Check)
-        m.apply = [w, c] { w->setValue(c, w->value(c).toInt() ? 0 : 1); };
-    else if (c > 0 && w->canFocus(c))
-        m.apply = [w, c] { w->setFocus(c); };
-    send(w, std::move(m));
+    act(w, rt::input::press(w, c));
 }
 
 void Driver::type(const rt::WindowPtr &w, const QString &id, const QString &text)
@@ -135,14 +137,7 @@ void Driver::type(const rt::WindowPtr &w, const QString &id, const QString &text
     const int c = control(w, id);
     if (w->disabled(c) || w->hidden(c))
         fail(QStringLiteral("control %1 of %2 cannot take input (disabled or hidden)").arg(id, w->procedure()));
-    rt::EventMsg m;
-    m.event = rt::Event::Accepted;
-    m.control = c;
-    m.apply = [w, c, text] {
-        w->setFocus(c);
-        w->setValue(c, text);
-    };
-    send(w, std::move(m));
+    act(w, rt::input::type(w, c, text));
 }
 
 void Driver::check(const rt::WindowPtr &w, const QString &id, bool on)
@@ -155,29 +150,10 @@ void Driver::check(const rt::WindowPtr &w, const QString &id, bool on)
 void Driver::choose(const rt::WindowPtr &w, const QString &id, int row)
 {
     const int c = control(w, id);
-    const auto t = w->typeOf(c);
-    const auto st = w->state(c);
-    const int n = st.rows.empty() ? int(st.from.size()) : int(st.rows.size());
+    const int n = rt::input::items(*w, w->state(c));
     if (row < 1 || row > n)
         fail(QStringLiteral("control %1 of %2 has no row %3").arg(id).arg(w->procedure()).arg(row));
-    QString item = st.rows.empty() ? st.from.value(row - 1) : st.rows[row - 1].cells.value(0);
-    rt::EventMsg m;
-    m.event = rt::Event::NewSelection;
-    m.control = c;
-    const bool drop = t == rt::Ctl::DropList || t == rt::Ctl::DropCombo || t == rt::Ctl::Combo || t == rt::Ctl::Option;
-    m.apply = [w, c, row, item, drop] {
-        w->setFocus(c);
-        w->setSelected(c, row);
-        if (drop)
-            w->setValue(c, item);
-    };
-    send(w, std::move(m));
-    if (drop) {
-        rt::EventMsg a;
-        a.event = rt::Event::Accepted;
-        a.control = c;
-        send(w, std::move(a));
-    }
+    act(w, rt::input::choose(w, c, row));
 }
 
 void Driver::choose(const rt::WindowPtr &w, const QString &id, const QString &text)
@@ -201,20 +177,12 @@ void Driver::choose(const rt::WindowPtr &w, const QString &id, const QString &te
 
 void Driver::focus(const rt::WindowPtr &w, const QString &id)
 {
-    const int c = control(w, id);
-    rt::EventMsg m;
-    m.event = rt::Event::Selected;
-    m.control = c;
-    m.apply = [w, c] { w->setFocus(c); };
-    send(w, std::move(m));
+    act(w, rt::input::focus(w, control(w, id)));
 }
 
 void Driver::key(const rt::WindowPtr &w, int keyCode)
 {
-    rt::EventMsg m;
-    m.event = rt::Event::Key;
-    m.keyCode = keyCode;
-    send(w, std::move(m));
+    act(w, rt::input::key(w, keyCode));
 }
 
 void Driver::post(const rt::WindowPtr &w, int event, const QString &id)

@@ -2,6 +2,7 @@
 
 #include "headlessview.h"
 
+#include "runtime/input.h"
 #include "runtime/threads.h"
 
 #include <stdexcept>
@@ -76,6 +77,7 @@ public:
 private:
     int control(const rt::WindowPtr &w, const QString &id) const;
     void send(const rt::WindowPtr &w, rt::EventMsg msg);
+    void act(const rt::WindowPtr &w, rt::input::Action action);
     [[noreturn]] void fail(const QString &what) const;
     void failOnUnexpectedBox() const;
 

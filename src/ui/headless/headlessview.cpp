@@ -102,6 +102,29 @@ QString HeadlessView::fileDialog(const rt::FileDialogRequest &request)
     return a;
 }
 
+QDate HeadlessView::chooseDate(const rt::DateRequest &request)
+{
+    std::lock_guard lock(m_mutex);
+    m_dateRequests.push_back(request);
+    if (m_dateAnswers.empty())
+        return request.date;
+    const QDate a = m_dateAnswers.front();
+    m_dateAnswers.pop_front();
+    return a;
+}
+
+void HeadlessView::scriptDate(const QDate &answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_dateAnswers.push_back(answer);
+}
+
+std::vector<rt::DateRequest> HeadlessView::dateRequests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_dateRequests;
+}
+
 void HeadlessView::showHelp(const QString &file, const QString &topic)
 {
     { std::lock_guard lock(m_mutex); m_help.emplace_back(file, topic); }

@@ -46,6 +46,8 @@ public:
     void windowClosed(const rt::WindowPtr &w) override;
     int message(const rt::MessageRequest &request) override;
     QString fileDialog(const rt::FileDialogRequest &request) override;
+    /** Answers with the next scripted date, or the request's own (a cancel). */
+    QDate chooseDate(const rt::DateRequest &request) override;
     void showHelp(const QString &file, const QString &topic) override;
     void openMenu() override;
     rt::PreviewAnswer previewReport(const rt::ReportDocument &document, int thread) override;
@@ -62,6 +64,8 @@ public:
     std::vector<MessageRecord> messageHistory() const;
     void scriptFileDialog(const QString &answer);
     std::vector<rt::FileDialogRequest> fileDialogs() const;
+    void scriptDate(const QDate &answer);
+    std::vector<rt::DateRequest> dateRequests() const;
     int menuOpened() const;
     std::vector<std::pair<QString, QString>> helpShown() const;
     /** Every report previewed, printed or written so far, in order. */
@@ -93,6 +97,8 @@ private:
     std::vector<MessageRecord> m_history;
     std::deque<QString> m_fileAnswers;
     std::vector<rt::FileDialogRequest> m_fileDialogs;
+    std::deque<QDate> m_dateAnswers;
+    std::vector<rt::DateRequest> m_dateRequests;
     std::vector<std::pair<QString, QString>> m_help;
     int m_menuOpened = 0;
     std::vector<ReportRecord> m_reports;

@@ -8,6 +8,8 @@
 #include "runtime/threads.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QEventLoop>
@@ -192,7 +194,10 @@ void QtView::openOnGui(const rt::WindowPtr &w)
     } else {
         auto *view = new WindowView(w, true);
         if (w->decl().modal) {
-            auto *dialog = new QDialog(ownerFor(w->thread()));
+            // a dialog over the window that opened it: no maximise box, no size grip
+            auto *dialog = new QDialog(ownerFor(w->thread()), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+            dialog->setSizeGripEnabled(false);
+            dialog->setObjectName(w->procedure());
             auto *layout = new QVBoxLayout(dialog);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(view);
@@ -306,10 +311,16 @@ QVariant QtView::await(const std::function<void(std::function<void(QVariant)>)> 
 
 QWidget *QtView::ownerFor(int thread) const
 {
-    // over the caller's own dialog when it has one shown, else over the frame
-    for (const auto &[serial, o] : m_open)
-        if (o.window->thread() == thread && o.window->decl().modal && o.host && o.host->isVisible())
+    // the window the caller waits in is its thread's newest one: a dialog opened
+    // from it belongs to it and stays above it, never behind
+    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
+        const Open &o = it->second;
+        if (o.window->thread() != thread || !o.host || !o.host->isVisible() || o.host == m_frame)
+            continue;
+        if (o.window->decl().modal || !qobject_cast<QMdiSubWindow *>(o.host.data()))
             return o.host;
+        break;
+    }
     return m_frame;
 }
 
@@ -342,10 +353,20 @@ int QtView::message(const rt::MessageRequest &request)
             box->setEscapeButton(buttons.first());
         // a box of the frame's thread stops the frame; any other stops only its caller
         box->setWindowModality(gui ? Qt::WindowModal : Qt::NonModal);
-        connect(box, &QMessageBox::finished, box, [box, buttons, done, request] {
+        auto answered = std::make_shared<bool>(false);
+        auto reply = [done, answered](int button) {
+            if (!*answered) {
+                *answered = true;
+                done(button);
+            }
+        };
+        connect(box, &QMessageBox::finished, box, [box, buttons, reply, request] {
             const int index = buttons.indexOf(box->clickedButton());
-            done(index >= 0 ? index + 1 : request.defaultButton);
+            reply(index >= 0 ? index + 1 : request.defaultButton);
         });
+        // a box destroyed unanswered (its owner window closed under it)
+        // gives the waiting caller the default button
+        connect(box, &QObject::destroyed, this, [reply, request] { reply(request.defaultButton); });
         box->show();
     });
     return answer.toInt();
@@ -370,6 +391,9 @@ QString QtView::fileDialog(const rt::FileDialogRequest &request)
     const QVariant answer = await([this, request](std::function<void(QVariant)> done) {
         auto *dialog = new QFileDialog(ownerFor(request.thread), request.title);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        // our own dialog: it is a child of its owner and speaks Polish on every platform
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setWindowModality(Qt::WindowModal);
         dialog->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog->setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (!request.filter.isEmpty())
@@ -389,6 +413,44 @@ QString QtView::fileDialog(const rt::FileDialogRequest &request)
         dialog->show();
     });
     return answer.toString();
+}
+
+QDate QtView::chooseDate(const rt::DateRequest &request)
+{
+    const QVariant answer = await([this, request](std::function<void(QVariant)> done) {
+        QWidget *owner = ownerFor(request.thread);
+        auto *dialog = new QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowTitle(QStringLiteral("Kalendarz"));
+        dialog->setWindowModality(Qt::WindowModal);
+        auto *layout = new QVBoxLayout(dialog);
+        auto *calendar = new QCalendarWidget(dialog);
+        calendar->setObjectName(QStringLiteral("calendar"));
+        calendar->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+        calendar->setFirstDayOfWeek(Qt::Monday);
+        calendar->setGridVisible(true);
+        calendar->setSelectedDate(request.date.isValid() ? request.date : QDate::currentDate());
+        layout->addWidget(calendar);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+        connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
+        connect(dialog, &QDialog::finished, dialog, [dialog, calendar, done, request](int result) {
+            done(result == QDialog::Accepted ? calendar->selectedDate() : request.date);
+            Q_UNUSED(dialog);
+        });
+        // at the place the caller gave, in the frame's window units
+        QPoint at = request.at;
+        if (m_frameView && !at.isNull()) {
+            const QRect r = m_frameView->toPixels(QRect(at, QSize()));
+            QWidget *base = m_mdi ? static_cast<QWidget *>(m_mdi->viewport()) : static_cast<QWidget *>(m_frame.data());
+            dialog->move(base->mapToGlobal(r.topLeft()));
+        }
+        dialog->show();
+        calendar->setFocus();
+    });
+    return answer.toDate();
 }
 
 void QtView::showHelp(const QString &file, const QString &topic)

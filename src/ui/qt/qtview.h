@@ -47,6 +47,7 @@ public:
     void windowClosed(const rt::WindowPtr &w) override;
     int message(const rt::MessageRequest &request) override;
     QString fileDialog(const rt::FileDialogRequest &request) override;
+    QDate chooseDate(const rt::DateRequest &request) override;
     void showHelp(const QString &file, const QString &topic) override;
     void openMenu() override;
     // the reports' previewer, printer and PDF (reportpreview.cpp)

@@ -1,36 +1,32 @@
 #pragma once
 
+#include "adapters.h"
+
 #include "runtime/window.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <map>
 #include <set>
 
 class QAction;
 class QLabel;
 class QMainWindow;
-class QButtonGroup;
-class QFormLayout;
 class QKeyEvent;
-class QMenu;
 class QMenuBar;
 class QToolBar;
 
 namespace ui {
 
-class DrawingOverlay;
 
 /** The widgets of one runtime window, built from its declaration and kept in
- *  step with its model on the GUI thread. Whatever the user does goes back as
- *  an event to the window's own thread; the widgets never change the model
- *  themselves.
+ *  step with its model on the GUI thread. Whatever the user does goes back
+ *  through the runtime's input path to the window's own thread; the widgets
+ *  never change the model themselves.
  *
- *  An option's value is the 1-based number of its chosen radio among the
- *  option's radios (0 = none); a model value that is a radio's text chooses
- *  that radio too. A sheet's value is the 1-based number of its shown tab. */
+ *  The view keeps the layout, the keys and the host's geometry; one adapter per
+ *  family of controls makes, connects and shows the widgets. */
 class WindowView : public QWidget {
     Q_OBJECT
 public:
@@ -49,7 +45,8 @@ public:
     void setHost(QWidget *host);
     QWidget *host() const { return m_host; }
 
-    /** The window's size in pixels for its size in window units. */
+    /** Window units: a quarter of the font's average character across, an
+     *  eighth of its height down. */
     QSize toPixels(QSize units) const;
     QRect toPixels(const QRect &units) const;
     QSize toUnits(QSize pixels) const;
@@ -72,12 +69,34 @@ public:
     int controlOf(const QWidget *widget) const;
     QWidget *widgetOf(int control) const;
     QAction *actionOf(int control) const;
+    ControlAdapter *adapterOf(int control) const;
+    Role roleOf(int control) const;
 
     QSize sizeHint() const override;
+    /** How long the last layout pass took, in microseconds. */
+    qint64 layoutMicros() const { return m_layoutMicros; }
 
     /** The user moved the focus: leaving `from` commits its edit, arriving at
      *  `to` tells the runtime. */
     void focusMoved(QWidget *from, QWidget *to);
+
+    // -- for the adapters --------------------------------------------------------
+    void act(rt::input::Action action);
+    bool syncing() const { return m_syncing > 0; }
+    void setEdited(int control, bool on);
+    bool isEdited(int control) const { return m_edited.count(control) > 0; }
+    /** A typed but not yet accepted value goes to the model with its accepted event. */
+    void commit(int control);
+    void commitFocused();
+    /** The controls whose parent is `id`, in declaration order. */
+    std::vector<int> childrenOf(const QString &id) const;
+    /** The key-hint texts the layout found for a button. */
+    QString hintOf(int button) const;
+    /** Makes (once) the widget of a control in the role the layout gave it. */
+    QWidget *widgetFor(const rt::ControlState &st, Role role, QWidget *parent);
+    void setMenuBar(QMenuBar *bar) { m_menuBar = bar; }
+    void setToolBar(QToolBar *bar) { m_toolBar = bar; }
+    bool isDefaultButton(int control) const { return control && control == m_defaultButton; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -85,33 +104,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    struct Item {
-        rt::Ctl type = rt::Ctl::Entry;
-        QWidget *widget = nullptr;      // the control's widget (a page for a tab)
-        QAction *action = nullptr;      // menu items and toolbar buttons
-        QMenu *menu = nullptr;
-        QButtonGroup *radios = nullptr; // an option's radios
-        std::vector<rt::Row> rows;      // what a list or drop list shows
-        QStringList from;
-        QString text;
-        int key = 0;
-    };
-
     void build(bool body);
-    void buildMenus(const std::vector<rt::ControlState> &all);
-    void buildToolbar(const std::vector<rt::ControlState> &all);
-    void buildContainer(QWidget *container, const QString &parentId, const std::vector<rt::ControlState> &all);
-    QWidget *makeControl(const rt::ControlState &st, const std::vector<rt::ControlState> &all);
-    void connectControl(int number, const rt::ControlState &st);
     void syncControl(int number);
     void syncWindow();
-    void syncRows(int number, Item &item, const rt::ControlState &st);
-
-    /** Sends an event to the window's thread; `apply` runs there first. */
-    void post(int event, int control, std::function<void(rt::Window &)> apply = {}, int keyCode = 0);
-    /** A typed but not yet accepted value goes to the model with its accepted event. */
-    void commit(int control);
-    void commitFocused();
     bool runtimeClaims(int code) const;
     QSize chrome() const;
     /** The user resized the window: the model learns its new size, then the event. */
@@ -119,14 +114,18 @@ private:
     void placeHost();
 
     rt::WindowPtr m_window;
-    std::map<int, Item> m_items;
+    std::vector<rt::ControlState> m_decls;          // as the window was built
+    std::map<int, AdapterPtr> m_adapters;
+    std::map<int, Role> m_roles;
+    std::map<int, QString> m_hints;                  // button -> key hint texts
+    std::map<int, int> m_dissolvedIn;                // button -> the group it stood in
     std::set<int> m_edited;             // controls typed into since their last accept
     std::set<int> m_boundKeys;
     QMenuBar *m_menuBar = nullptr;
     QToolBar *m_toolBar = nullptr;
     QPointer<QWidget> m_host;
     std::vector<QLabel *> m_statusZones;
-    DrawingOverlay *m_overlay = nullptr;
+    QWidget *m_overlay = nullptr;            // what the window drew on itself
     double m_xScale = 1.75;
     double m_yScale = 1.75;
     int m_syncing = 0;                  // widget changes made by the view itself
@@ -134,6 +133,8 @@ private:
     bool m_lastActive = false;
     QRect m_lastGeometry;               // window units, as last shown or sent
     QSize m_designPixels;
+    qint64 m_layoutMicros = 0;
+    int m_defaultButton = 0;
 };
 
 } // namespace ui

@@ -1,0 +1,105 @@
+// The activity-log browse on a log of 100 000 rows (a few users, companies
+// and years, every tenth row of the hidden module): the first page as the
+// browse reads it, newest first, and the whole opening of the window in the
+// headless view until its list shows that page.
+
+#include <admin/admin.h>
+#include <admin/uzytkownik_fk_log.h>
+#include <db/connection.h>
+#include <db/statement.h>
+#include <db/transaction.h>
+#include <libs/commonfuncs/commonfuncs.h>
+#include <libs/coredata/coredata.h>
+#include <server/server.h>
+
+#include "runtime/ini.h"
+#include "runtime/register.h"
+#include "runtime/threads.h"
+#include "ui/headless/driver.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    rt::adoptCurrentThread();
+    QTemporaryDir dir;
+    qputenv("ZORDI_HOME", dir.path().toUtf8());
+    server::install();
+    db::Settings s;
+    s.embeddedPath = dir.filePath(QStringLiteral("bench.db"));
+    db::setSettings(s);
+    ui::HeadlessView view;
+    view.install();
+    rt::IniManager().Init(dir.filePath(QStringLiteral("daruvoziro.ini")));
+    registerAdminYearsProcedures();
+
+    const int rows = argc > 1 ? atoi(argv[1]) : 100000;
+    for (int u = 0; u < 5; ++u)
+        db::execute(QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator, nazwisko) values (?, ?)"),
+                    {QStringLiteral("U%1").arg(u), QStringLiteral("Nazwisko %1").arg(u)});
+    db::execute(QStringLiteral("insert into FIRMA (id_firmy, nazwa, zordi) values (1, 'Alfa', 1)"));
+    db::execute(QStringLiteral("insert into LATA_OBROTOWE (id_lata_obrot, id_firmy, rok_obrotowy, poczatek_roku, koniec_roku) "
+                               "values (1, 1, '2026', 82000, 82364)"));
+    static const char *const modules[] = {"SYS", "KSI", "DOK", "KON", "PLA", "VAT", "ROZ", "RAC", "PRA", "HID"};
+    std::vector<db::Params> values;
+    values.reserve(rows);
+    const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
+    for (int i = 0; i < rows; ++i)
+        values.push_back({1 + i % 5, i % 7 == 0 ? 0 : 1, 1, QString::fromLatin1(modules[i % 10]), QStringLiteral("I"),
+                          QStringLiteral("Operacja numer %1 na dokumencie").arg(i),
+                          start.addSecs(qint64(i) * 97).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    {
+        db::Transaction t;
+        db::executeMany(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, MODUL_OPERACJI, "
+                                       "RODZAJ_OPERACJI, SZCZEGOLY_OPERACJI, DATACZAS) values (?, ?, ?, ?, ?, ?, ?)"),
+                        values);
+        t.commit();
+    }
+    db::execute(QStringLiteral("analyze"));
+
+    std::vector<double> page;
+    for (int i = 0; i < 21; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const auto p = admin::log::czytajStrone(admin::log::bezUkrytych(), admin::log::Porzadek::DataMalejaco, {}, 100);
+        page.push_back(t.nsecsElapsed() / 1e6);
+        if (!p.ok || p.wiersze.size() != 100) {
+            std::printf("first page failed: %s\n", qPrintable(p.blad));
+            return 1;
+        }
+    }
+    std::sort(page.begin(), page.end());
+
+    DANE_ID_FIRMY = 1;
+    DANE_LATA_OBROTOWE = 1;
+    DANE_ID_UZYTKOWNIKA_NR = 1;
+    DANE_ID_UZYT = QStringLiteral("U0");
+    ui::Driver d(view);
+    std::vector<double> opening;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        d.start(QStringLiteral("Uzytkownik_log"));
+        auto w = d.waitWindow(QStringLiteral("Uzytkownik_log"));
+        d.settle(w);
+        opening.push_back(t.nsecsElapsed() / 1e6);
+        if (d.rows(w, QStringLiteral("?LIST1")).size() != 100)
+            return 1;
+        d.press(w, QStringLiteral("?CLOSE"));
+        d.waitClosed(w);
+        rt::joinAll(5000);
+    }
+    std::sort(opening.begin(), opening.end());
+    std::printf("log rows: %d\n", rows);
+    std::printf("first page (100 rows, newest first, hidden module left out): median %.2f ms, worst %.2f ms (target < 50 ms)\n",
+                page[page.size() / 2], page.back());
+    std::printf("browse opened with its first page: median %.2f ms, worst %.2f ms\n", opening[opening.size() / 2], opening.back());
+    return 0;
+}

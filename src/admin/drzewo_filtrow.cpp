@@ -1,0 +1,230 @@
+#include "drzewo_filtrow.h"
+
+#include <libs/commonfuncs/commonfuncs.h>
+#include <libs/commonfuncs/drzewo.h>
+
+#include "runtime/message.h"
+#include "runtime/popup.h"
+#include "runtime/toolkit.h"
+
+#include <cstdlib>
+
+namespace admin {
+namespace {
+
+constexpr int kDlugoscDrzewa = 600;
+
+long glebokosc(const coredata::FiltrDrzewoRow &r) { return std::labs(r.POZIOM); }
+
+rt::ControlDecl przycisk(const char *id, const char *icon, const char *tip, int key)
+{
+    rt::ControlDecl c = rt::control(QLatin1String(id), rt::Ctl::Button);
+    c.icon = QString::fromUtf8(icon);
+    c.tip = QString::fromUtf8(tip);
+    c.key = key;
+    return c;
+}
+
+} // namespace
+
+DrzewoFiltrow::DrzewoFiltrow(rt::StandardWindow &owner, long browse, const filtr::ColumnSet &columns,
+                             coredata::SharedList<coredata::FiltrDrzewoRow> *trwale)
+    : m_owner(owner), m_browse(browse), m_trwale(trwale)
+{
+    drzewo::ustawKolumny(browse, &columns);
+}
+
+void DrzewoFiltrow::deklaruj(std::vector<rt::ControlDecl> &controls)
+{
+    rt::ControlDecl tree = rt::control(QStringLiteral("?LIST2"), rt::Ctl::List);
+    tree.tree = true;
+    tree.rect = QRect(0, 0, 400, 0);
+    controls.push_back(tree);
+    controls.push_back(przycisk("?B_WYBOR", "DRZEWO.ICO", "Obsługa drzewa filtrów /Ctrl+F2/", rt::Key::F2 | rt::Key::Ctrl));
+    controls.push_back(przycisk("?B_DODAJ", "Drzewo_plus.ico", "Dodaj gałąź /Ctrl+Ins/", rt::Key::Insert | rt::Key::Ctrl));
+    controls.push_back(przycisk("?B_USUN", "Drzewo_minus.ico", "Usuń gałąź /Ctrl+Del/", rt::Key::Delete | rt::Key::Ctrl));
+    controls.push_back(rt::control(QStringLiteral("?VSPLIT"), rt::Ctl::Region));
+}
+
+int DrzewoFiltrow::lista() const { return m_owner.ctl(QStringLiteral("?LIST2")); }
+
+void DrzewoFiltrow::pokaz(int selected)
+{
+    std::vector<rt::Row> rows;
+    rows.reserve(m_rows.size());
+    for (const auto &r : m_rows) {
+        rt::Row row;
+        row.cells = QStringList{r.DISPLAY};
+        row.level = int(glebokosc(r)) + 1;
+        row.expanded = r.POZIOM >= 0;
+        row.icon = QStringLiteral("~Firma.ico");
+        rows.push_back(std::move(row));
+    }
+    m_owner.window->setRows(lista(), std::move(rows));
+    m_owner.window->setSelected(lista(), m_rows.empty() ? 0 : std::clamp(selected, 1, int(m_rows.size())));
+}
+
+void DrzewoFiltrow::zachowaj()
+{
+    if (m_trwale)
+        m_trwale->set(m_rows);
+}
+
+void DrzewoFiltrow::wybierzPierwszy()
+{
+    pokaz(1);
+    m_owner.Post(rt::Event::NewSelection, lista());
+}
+
+void DrzewoFiltrow::Wczytaj_drzewo_filtrow()
+{
+    m_owner.window->alert(lista(), 1, kPrawyPrzyciskMyszy);
+    if (m_trwale)
+        m_rows = m_trwale->get();
+    else
+        m_rows.clear();
+    nazwa.clear();
+    if (m_rows.empty()) {
+        nazwa = TREE_WYBIERZ_KONFIG(m_browse, 1);
+        Drzewo_z_wymiany();
+        if (m_rows.empty())
+            m_rows.push_back(drzewo::korzen());
+        zachowaj();
+    }
+    pokaz(1);
+}
+
+void DrzewoFiltrow::Drzewo_do_wymiany()
+{
+    const int at = m_owner.window->selected(lista());
+    GGG::FILTR_DRZEWO_UNI.set(m_browse, m_rows);
+    m_owner.window->setSelected(lista(), at);
+}
+
+void DrzewoFiltrow::Drzewo_z_wymiany()
+{
+    const int at = m_owner.window->selected(lista());
+    m_rows = GGG::FILTR_DRZEWO_UNI.get(m_browse);
+    for (auto &r : m_rows)
+        r.WARUNEK = r.WARUNEK.left(2);
+    zachowaj();
+    pokaz(at);
+}
+
+filtr::Filter DrzewoFiltrow::Zastosuj_filtr()
+{
+    filtr::Filter part;
+    const int selected = m_owner.window->selected(lista());
+    if (selected < 1 || selected > int(m_rows.size()) || glebokosc(m_rows[selected - 1]) == 0)
+        return part;
+    long smallest = 100;
+    for (int i = selected - 1; i >= 0; --i) {
+        const long depth = glebokosc(m_rows[i]);
+        if (depth == 0)
+            break;
+        if (depth < smallest) {
+            if (auto c = drzewo::warunek(m_rows[i]))
+                part.add(*c);
+            smallest = depth;
+        }
+    }
+    if (part.text().size() >= kDlugoscDrzewa) {
+        MSG_OST(QStringLiteral("Wyrażenie filtrujące jest za długie.|Filtr będzie zignorowany."));
+        return {};
+    }
+    return part;
+}
+
+void DrzewoFiltrow::Dodaj_galaz()
+{
+    Drzewo_do_wymiany();
+    if (TREE_DODAJ_GALAZ(m_browse, m_owner.window->selected(lista())) == 1)
+        Drzewo_z_wymiany();
+}
+
+void DrzewoFiltrow::Usun_galaz()
+{
+    const int p = m_owner.window->selected(lista());
+    if (p < 1 || p > int(m_rows.size()))
+        return;
+    if (glebokosc(m_rows[p - 1]) == 0 || p == 1) {
+        m_rows = {drzewo::korzen()};
+        zachowaj();
+        wybierzPierwszy();
+        return;
+    }
+    const long d = glebokosc(m_rows[p - 1]);
+    m_rows.erase(m_rows.begin() + (p - 1));
+    while (p - 1 < int(m_rows.size()) && glebokosc(m_rows[p - 1]) > d)
+        m_rows.erase(m_rows.begin() + (p - 1));
+    zachowaj();
+    pokaz(p <= int(m_rows.size()) ? p : 1);
+    m_owner.Post(rt::Event::NewSelection, lista());
+}
+
+void DrzewoFiltrow::menuKonfiguracji()
+{
+    const QString menu = QStringLiteral("%1Zapisz konfigurację filtra|%2Usuń wybraną konfiguracje filtra|-|Wybierz konfigurację filtra")
+                             .arg(m_rows.size() > 1 ? QString() : QStringLiteral("~"),
+                                  nazwa.isEmpty() ? QStringLiteral("~") : QString());
+    switch (rt::POPUP(menu)) {
+    case 1: {
+        Drzewo_do_wymiany();
+        const QString r = TREE_DODAJ_KONFIG(m_browse, nazwa);
+        if (!r.isEmpty())
+            nazwa = r;
+        break;
+    }
+    case 2:
+        if (rt::Message(QStringLiteral("Czy chcesz usunąć aktualną konfigurację filtra ?"), QStringLiteral("KV-Zordi: Pytanie"),
+                        rt::Icon::Exclamation, QStringLiteral("&Tak|&Nie"), 2)
+            == 1) {
+            EXECSQL(QStringLiteral("CALL OBSLUGA_KONFIG_BROW(?, ?, ?, ?, ?)"),
+                    {qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(m_browse), 2, nazwa});
+            m_rows.clear();
+            zachowaj();
+            Wczytaj_drzewo_filtrow();
+            wybierzPierwszy();
+        }
+        break;
+    case 3: {
+        const QString r = TREE_WYBIERZ_KONFIG(m_browse, 0);
+        if (r.isEmpty())
+            break;
+        nazwa = r;
+        Drzewo_z_wymiany();
+        wybierzPierwszy();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool DrzewoFiltrow::TakeAccepted()
+{
+    const QString id = m_owner.window->idOf(m_owner.field());
+    if (id == QLatin1String("?B_WYBOR"))
+        menuKonfiguracji();
+    else if (id == QLatin1String("?B_DODAJ"))
+        Dodaj_galaz();
+    else if (id == QLatin1String("?B_USUN"))
+        Usun_galaz();
+    else
+        return false;
+    return true;
+}
+
+bool DrzewoFiltrow::TakeAlert()
+{
+    if (m_owner.field() != lista() || m_owner.keyCode() != kPrawyPrzyciskMyszy)
+        return false;
+    switch (rt::POPUP(QStringLiteral("Dodaj|Usuń"))) {
+    case 1: Dodaj_galaz(); break;
+    case 2: Usun_galaz(); break;
+    default: break;
+    }
+    return true;
+}
+
+} // namespace admin

@@ -1,0 +1,196 @@
+#include "uzytkownik_fk_log.h"
+
+#include <libs/commonfuncs/commonfuncs.h>
+
+#include <db/connection.h>
+#include <db/statement.h>
+
+#include <QDateTime>
+
+namespace admin::log {
+namespace {
+
+using filtr::Kind;
+
+// A derived text as the list shows it, for filters that test what the user
+// sees: every known code with its text, any other code the fallback.
+QString tekstKodu(const char *column, const QString &codeType, const char *otherwise)
+{
+    QString s = QStringLiteral("case rtrim(%1)").arg(QLatin1String(column));
+    for (const auto &[code, text] : LOG_KODY(codeType))
+        s += QStringLiteral(" when '%1' then '%2'").arg(code, text);
+    return s + QStringLiteral(" else '%1' end").arg(QString::fromUtf8(otherwise));
+}
+
+const char *const kZrodlo =
+    " from UZYTKOWNIK_FK_LOG l"
+    " left join UZYTKOWNIK_FK u on u.id_uzytkownika = l.ID_UZYTKOWNIKA"
+    " left join LATA_OBROTOWE r on r.id_lata_obrot = l.ID_LATA_OBROT"
+    " left join FIRMA f on f.id_firmy = l.ID_FIRMY";
+
+const char *const kKolumnyWiersza =
+    "l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, l.ID_LATA_OBROT, l.ZRODLO, "
+    "l.MODUL_OPERACJI, l.RODZAJ_OPERACJI, u.identyfikator, u.nazwisko, r.rok_obrotowy, f.nazwa";
+
+QString tekstDaty(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return v.toString().left(19).replace(QLatin1Char('T'), QLatin1Char(' '));
+}
+
+Wiersz wiersz(const db::ResultRow &r)
+{
+    Wiersz w;
+    w.idLog = long(r.value(0).toLongLong());
+    w.dataczas = tekstDaty(r.value(1));
+    w.szczegoly = r.value(2).toString();
+    w.idUzytkownika = long(r.value(3).toLongLong());
+    w.idFirmy = long(r.value(4).toLongLong());
+    w.idRoku = long(r.value(5).toLongLong());
+    w.zrodlo = r.value(6).toString();
+    w.modul = r.value(7).toString();
+    w.rodzaj = r.value(8).toString();
+    w.identyfikator = r.value(9).toString().trimmed();
+    w.nazwisko = r.value(10).toString().trimmed();
+    w.rokObrotowy = r.value(11).toString().trimmed();
+    w.nazwaFirmy = r.value(12).toString().trimmed();
+    return w;
+}
+
+bool tekstowy(Porzadek p) { return p == Porzadek::TekstRosnaco || p == Porzadek::TekstMalejaco; }
+bool rosnacy(Porzadek p) { return p == Porzadek::DataRosnaco || p == Porzadek::TekstRosnaco; }
+
+QString selectFirst(int n, const QString &rest)
+{
+    db::Connection *c = db::Connection::current();
+    return c ? c->dialect().selectFirst(n, rest) : QStringLiteral("select %1 limit %2").arg(rest).arg(n);
+}
+
+} // namespace
+
+const filtr::ColumnSet &kolumny()
+{
+    static const filtr::ColumnSet set({
+        {QStringLiteral("bro_firma_nazwa"), QStringLiteral("(case when l.ID_FIRMY = 0 then '' else coalesce(f.nazwa, '') end)"),
+         Kind::Text, QStringLiteral("Firma")},
+        {QStringLiteral("bro_rok_nazwa"),
+         QStringLiteral("(case when l.ID_LATA_OBROT = 0 then '' else coalesce(r.rok_obrotowy, '') end)"), Kind::Text,
+         QStringLiteral("Rok obrotowy")},
+        {QStringLiteral("UZY:IDENTYFIKATOR"), QStringLiteral("coalesce(u.identyfikator, '')"), Kind::Text,
+         QStringLiteral("Identyfikator")},
+        {QStringLiteral("UFL:DATACZAS"), QStringLiteral("l.DATACZAS"), Kind::DateTime, QStringLiteral("Data i godzina")},
+        {QStringLiteral("bro_rodzaj"), tekstKodu("l.RODZAJ_OPERACJI", QStringLiteral("R"), "Inne operacje"), Kind::Text,
+         QStringLiteral("Rodzaj operacji")},
+        {QStringLiteral("bro_modul"), tekstKodu("l.MODUL_OPERACJI", QStringLiteral("M"), "Pozostałe"), Kind::Text,
+         QStringLiteral("Moduł")},
+        {QStringLiteral("UFL:SZCZEGOLY_OPERACJI"), QStringLiteral("l.SZCZEGOLY_OPERACJI"), Kind::Text,
+         QStringLiteral("Identyfikacja operacji")},
+        {QStringLiteral("UFL:MODUL_OPERACJI"), QStringLiteral("l.MODUL_OPERACJI"), Kind::Text, QStringLiteral("Kod modułu")},
+        {QStringLiteral("UFL:RODZAJ_OPERACJI"), QStringLiteral("l.RODZAJ_OPERACJI"), Kind::Text,
+         QStringLiteral("Kod rodzaju operacji")},
+        {QStringLiteral("UFL:ZRODLO"), QStringLiteral("l.ZRODLO"), Kind::Text, QStringLiteral("Źródło zapisu")},
+        {QStringLiteral("UFL:ID_UZYTKOWNIKA"), QStringLiteral("l.ID_UZYTKOWNIKA"), Kind::Number,
+         QStringLiteral("Numer użytkownika")},
+        {QStringLiteral("UFL:ID_FIRMY"), QStringLiteral("l.ID_FIRMY"), Kind::Number, QStringLiteral("Numer firmy")},
+        {QStringLiteral("UFL:ID_LATA_OBROT"), QStringLiteral("l.ID_LATA_OBROT"), Kind::Number,
+         QStringLiteral("Numer roku obrotowego")},
+        {QStringLiteral("UFL:ID_LOG"), QStringLiteral("l.ID_LOG"), Kind::Number, QStringLiteral("Numer zapisu")},
+    });
+    return set;
+}
+
+filtr::Filter bezUkrytych()
+{
+    filtr::Filter f;
+    f.add(filtr::Comparison{QStringLiteral("UFL:MODUL_OPERACJI"), filtr::Op::NotEqual, QStringLiteral("HID")});
+    return f;
+}
+
+QString Wiersz::data() const
+{
+    const QDate d = QDate::fromString(dataczas.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+}
+
+QString Wiersz::godzina() const { return dataczas.mid(11, 8); }
+
+Pozycja po(const Wiersz &w, Porzadek porzadek)
+{
+    return {false, tekstowy(porzadek) ? w.szczegoly : w.dataczas, w.idLog};
+}
+
+Strona czytajStrone(const filtr::Filter &filter, Porzadek porzadek, const Pozycja &od, int ile)
+{
+    Strona s;
+    filtr::Sql sql;
+    if (!kolumny().toSql(filter, sql, &s.blad)) {
+        s.ok = false;
+        return s;
+    }
+    const QString key = tekstowy(porzadek) ? QStringLiteral("l.SZCZEGOLY_OPERACJI") : QStringLiteral("l.DATACZAS");
+    const bool asc = rosnacy(porzadek);
+    QString where = sql.where;
+    db::Params params = sql.params;
+    if (!od.poczatek) {
+        // the next page starts right after the last row read: a seek on the key, never an offset
+        const QString cmp = asc ? QStringLiteral(">") : QStringLiteral("<");
+        const QString seek = QStringLiteral("(%1 %2 ? or (%1 = ? and l.ID_LOG %2 ?))").arg(key, cmp);
+        where = where.isEmpty() ? seek : QStringLiteral("(%1) and %2").arg(where, seek);
+        params << od.klucz << od.klucz << qlonglong(od.idLog);
+    }
+    const QString dir = asc ? QString() : QStringLiteral(" desc");
+    const QString rest = QString::fromLatin1(kKolumnyWiersza) + QString::fromLatin1(kZrodlo)
+        + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where)
+        + QStringLiteral(" order by %1%2, l.ID_LOG%2").arg(key, dir);
+    const db::Result r = db::execute(selectFirst(ile + 1, rest), params);
+    if (!r.ok) {
+        s.ok = false;
+        s.blad = r.error;
+        return s;
+    }
+    for (const auto &row : r.rows) {
+        if (int(s.wiersze.size()) == ile) {
+            s.wiecej = true;
+            break;
+        }
+        s.wiersze.push_back(wiersz(row));
+    }
+    return s;
+}
+
+bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::function<void(const Wiersz &)> &each,
+                     QString &blad)
+{
+    filtr::Sql sql;
+    if (!kolumny().toSql(filter, sql, &blad))
+        return false;
+    const QString statement = QStringLiteral("select ") + QString::fromLatin1(kKolumnyWiersza) + QString::fromLatin1(kZrodlo)
+        + (sql.where.isEmpty() ? QString() : QStringLiteral(" where ") + sql.where)
+        + (rosnaco ? QStringLiteral(" order by l.DATACZAS") : QStringLiteral(" order by l.DATACZAS desc"));
+    const db::Result r = db::execute(statement, sql.params);
+    if (!r.ok) {
+        blad = r.error;
+        return false;
+    }
+    for (const auto &row : r.rows)
+        each(wiersz(row));
+    return true;
+}
+
+long policz(const filtr::Filter &filter, QString &blad)
+{
+    filtr::Sql sql;
+    if (!kolumny().toSql(filter, sql, &blad))
+        return -1;
+    const db::Result r = db::execute(QStringLiteral("select count(*)") + QString::fromLatin1(kZrodlo)
+                                         + (sql.where.isEmpty() ? QString() : QStringLiteral(" where ") + sql.where),
+                                     sql.params);
+    if (!r.ok || r.rows.empty()) {
+        blad = r.error;
+        return -1;
+    }
+    return long(r.rows.front().value(0).toLongLong());
+}
+
+} // namespace admin::log

@@ -1,0 +1,184 @@
+#include "input.h"
+
+#include "events.h"
+#include "picture.h"
+
+namespace rt::input {
+
+namespace {
+
+EventMsg event(const WindowPtr &w, int e, int control, std::function<void(Window &)> change = {})
+{
+    EventMsg m;
+    m.event = e;
+    m.control = control;
+    m.window = w->serial();
+    if (change) {
+        // the model is changed only by its own thread, just before the event
+        m.apply = [w, change = std::move(change)] {
+            if (w->isOpen())
+                change(*w);
+        };
+    }
+    return m;
+}
+
+bool isDrop(Ctl t) { return t == Ctl::DropList || t == Ctl::DropCombo || t == Ctl::Combo || t == Ctl::Option; }
+
+int radiosOf(const Window &w, const ControlState &option)
+{
+    int n = 0;
+    for (int c : w.controls()) {
+        const ControlState st = w.state(c);
+        if (st.decl.type == Ctl::Radio && st.decl.parent.compare(option.decl.id, Qt::CaseInsensitive) == 0)
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+Action press(const WindowPtr &w, int c)
+{
+    const Ctl t = w->typeOf(c);
+    if (t == Ctl::Check)
+        return {event(w, Event::Accepted, c, [c](Window &win) { win.setValue(c, win.value(c).toInt() ? 0 : 1); })};
+    if (t == Ctl::Radio)
+        return {event(w, Event::Accepted, c, [c](Window &win) {
+            win.setFocus(c);
+            win.setValue(c, 1);
+        })};
+    if (c > 0 && w->canFocus(c))
+        return {event(w, Event::Accepted, c, [c](Window &win) { win.setFocus(c); })};
+    return {event(w, Event::Accepted, c)};
+}
+
+Action tick(const WindowPtr &w, int c, bool on)
+{
+    return {event(w, Event::Accepted, c, [c, on](Window &win) { win.setValue(c, on ? 1 : 0); })};
+}
+
+QVariant accepted(const ControlState &st, const QVariant &typed)
+{
+    const Picture pic = Picture::parse(st.decl.picture);
+    if (typed.typeId() != QMetaType::QString)
+        return typed;
+    const QString text = typed.toString();
+    switch (pic.kind) {
+    case Picture::Text:
+        return pic.fitted(text);
+    case Picture::Date: {
+        const QDate d = pic.parseDate(text);
+        if (!d.isValid())
+            return text;
+        // a procedure that keeps its dates as day numbers gets one back
+        const int kept = st.value.typeId();
+        if (kept == QMetaType::Int || kept == QMetaType::LongLong || kept == QMetaType::Long)
+            return qlonglong(toDayNumber(d));
+        return pic.dateText(d);
+    }
+    case Picture::Number:
+        // only a number typed in its shown form is turned into the model's form
+        if (text.contains(QChar(0x00A0)) || text.contains(QLatin1Char(' ')) || text.contains(QLatin1Char(',')))
+            return pic.parseNumber(text);
+        return text;
+    case Picture::None:
+        break;
+    }
+    return text;
+}
+
+Action type(const WindowPtr &w, int c, const QVariant &value)
+{
+    const QVariant kept = accepted(w->state(c), value);
+    return {event(w, Event::Accepted, c, [c, kept](Window &win) {
+        win.setFocus(c);
+        win.setValue(c, kept);
+    })};
+}
+
+QString item(const ControlState &st, int row)
+{
+    if (row < 1)
+        return {};
+    if (!st.rows.empty())
+        return row <= int(st.rows.size()) ? st.rows[size_t(row - 1)].cells.value(0) : QString();
+    return st.from.value(row - 1);
+}
+
+int items(const Window &w, const ControlState &st)
+{
+    if (!st.rows.empty())
+        return int(st.rows.size());
+    if (st.decl.type == Ctl::Option && st.from.isEmpty())
+        return radiosOf(w, st);
+    return int(st.from.size());
+}
+
+Action choose(const WindowPtr &w, int c, int row)
+{
+    const ControlState st = w->state(c);
+    const bool drop = isDrop(st.decl.type);
+    QVariant value;
+    if (drop) {
+        // an option without a list of values holds the number of its radio
+        if (st.decl.type == Ctl::Option && st.from.isEmpty() && st.rows.empty())
+            value = row;
+        else
+            value = item(st, row);
+    }
+    Action a{event(w, Event::NewSelection, c, [c, row, drop, value](Window &win) {
+        win.setFocus(c);
+        win.setSelected(c, row);
+        if (drop)
+            win.setValue(c, value);
+    })};
+    if (drop)
+        a.push_back(event(w, Event::Accepted, c));
+    return a;
+}
+
+Action showTab(const WindowPtr &w, int sheet, int tab)
+{
+    return {event(w, Event::NewSelection, sheet, [sheet, tab](Window &win) { win.setValue(sheet, tab); })};
+}
+
+Action focus(const WindowPtr &w, int c)
+{
+    return {event(w, Event::Selected, c, [c](Window &win) { win.setFocus(c); })};
+}
+
+Action key(const WindowPtr &w, int keyCode)
+{
+    EventMsg m = event(w, Event::Key, 0);
+    m.keyCode = keyCode;
+    return {m};
+}
+
+Action close(const WindowPtr &w) { return {event(w, Event::CloseWindow, 0)}; }
+
+Action resize(const WindowPtr &w, const QRect &geometry)
+{
+    return {event(w, Event::Sized, 0, [geometry](Window &win) { win.setGeometry(geometry); })};
+}
+
+Action move(const WindowPtr &w, const QRect &geometry)
+{
+    // no event: a move changes nothing a procedure reacts to, only what it saves
+    return {event(w, Event::None, 0, [geometry](Window &win) { win.setGeometry(geometry); })};
+}
+
+Action maximize(const WindowPtr &w, bool on)
+{
+    return {event(w, on ? Event::Maximized : Event::Restored, 0, [on](Window &win) { win.setMaximized(on); })};
+}
+
+bool post(const WindowPtr &w, Action action)
+{
+    bool ok = true;
+    for (auto &m : action)
+        ok = rt::post(std::move(m), w->thread()) && ok;
+    return ok;
+}
+
+} // namespace rt::input

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "threads.h"
+#include "window.h"
+
+#include <QRect>
+#include <QVariant>
+
+#include <vector>
+
+namespace rt {
+
+/** What a user's action on a control does: the events it posts to the
+ *  window's thread, in order, each carrying the model change that runs on
+ *  that thread just before the event is handled. The Qt view and the test
+ *  driver both turn what the user does into one of these, so the tests drive
+ *  exactly what the screen does. */
+namespace input {
+
+using Action = std::vector<EventMsg>;
+
+/** A button, a menu item or a toolbar button pressed; a check box pressed
+ *  turns over, a radio of its own is ticked. */
+Action press(const WindowPtr &w, int control);
+/** A check box clicked into a state. */
+Action tick(const WindowPtr &w, int control, bool on);
+/** An entry's text accepted (the user leaves it or presses a button). The
+ *  entry keeps what its picture allows: a text picture refuses what goes past
+ *  its length, a date is stored in its picture's form, a number typed in the
+ *  shown form ("1 234,50") in the model's ("1234.50"). */
+Action type(const WindowPtr &w, int control, const QVariant &value);
+/** A row (1-based) chosen in a list or tree, an item in a drop list or combo,
+ *  a radio (1-based) of an option. A drop list, combo or option also takes the
+ *  item as its value and is accepted after its new selection. */
+Action choose(const WindowPtr &w, int control, int row);
+/** A tab (1-based) of a sheet brought to the front. */
+Action showTab(const WindowPtr &w, int sheet, int tab);
+/** The focus moved to a control. */
+Action focus(const WindowPtr &w, int control);
+/** A key typed into the window; the window routes it on its own thread. */
+Action key(const WindowPtr &w, int keyCode);
+/** The close box of the window. */
+Action close(const WindowPtr &w);
+/** The user resized or moved the window (window units). */
+Action resize(const WindowPtr &w, const QRect &geometry);
+
+/** The value an entry keeps of what was typed (see `type`). */
+QVariant accepted(const ControlState &st, const QVariant &typed);
+/** The text of the item `row` of a drop list, combo or option; empty when it has none. */
+QString item(const ControlState &st, int row);
+/** How many items a list, drop list, combo or option offers. */
+int items(const Window &w, const ControlState &st);
+
+/** The user moved the window (window units): the model learns its place. */
+Action move(const WindowPtr &w, const QRect &geometry);
+/** The user maximized the window or gave it back its size. */
+Action maximize(const WindowPtr &w, bool on);
+
+/** Posts the action's events to the window's thread; false when it has ended. */
+bool post(const WindowPtr &w, Action action);
+
+} // namespace input
+} // namespace rt

@@ -1,0 +1,128 @@
+// Check boxes and buttons: a command button, or a field's small tool button.
+#include "adapters.h"
+
+#include "keys.h"
+#include "windowview.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace ui {
+namespace {
+
+class CheckAdapter : public ControlAdapter {
+public:
+    using ControlAdapter::ControlAdapter;
+
+    QWidget *create(const rt::ControlState &, Role) override
+    {
+        m_check = new QCheckBox;
+        m_widget = m_check;
+        return m_check;
+    }
+
+    void connectInput() override
+    {
+        QObject::connect(m_check, &QCheckBox::clicked, m_check, [this](bool on) { act(rt::input::tick(window(), m_number, on)); });
+    }
+
+    void show(const rt::ControlState &st) override
+    {
+        m_check->setText(st.text);
+        m_check->setChecked(st.value.toInt() != 0);
+    }
+
+private:
+    QCheckBox *m_check = nullptr;
+};
+
+QIcon fieldButtonIcon(const rt::ControlState &st)
+{
+    QIcon icon = fileIcon(st.decl.icon);
+    if (!icon.isNull())
+        return icon;
+    const QString id = st.decl.id.toUpper();
+    QStyle *style = QApplication::style();
+    if (id.contains(QLatin1String("HISTORI")))
+        return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+    if (id.contains(QLatin1String("FIRMA")) || !st.decl.icon.isEmpty())
+        return style->standardIcon(QStyle::SP_FileDialogContentsView);
+    return style->standardIcon(QStyle::SP_FileDialogInfoView);
+}
+
+class ButtonAdapter : public ControlAdapter {
+public:
+    using ControlAdapter::ControlAdapter;
+
+    QWidget *create(const rt::ControlState &st, Role role) override
+    {
+        m_tool = role == Role::FieldButton;
+        QAbstractButton *b;
+        if (m_tool) {
+            auto *t = new QToolButton;
+            t->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            const QString text = mnemonicFree(st.decl.text).trimmed();
+            if (text.isEmpty())
+                t->setIcon(fieldButtonIcon(st));
+            t->setAutoRaise(false);
+            t->setFocusPolicy(Qt::TabFocus);
+            b = t;
+        } else {
+            auto *p = new QPushButton;
+            p->setAutoDefault(false);
+            p->setDefault(m_view.isDefaultButton(st.number));
+            const QIcon icon = fileIcon(st.decl.icon);
+            if (!icon.isNull())
+                p->setIcon(icon);
+            b = p;
+        }
+        m_button = b;
+        m_widget = b;
+        return b;
+    }
+
+    void connectInput() override
+    {
+        QObject::connect(m_button, &QAbstractButton::clicked, m_button, [this] {
+            m_view.commitFocused();
+            act(rt::input::press(window(), m_number));
+        });
+    }
+
+    void show(const rt::ControlState &st) override
+    {
+        const QString text = st.text.trimmed();
+        if (!m_tool || !text.isEmpty())
+            m_button->setText(m_tool ? mnemonicFree(text) : st.text);
+        // the key is the button's, shown where a user looks for it: in its tooltip
+        QString key = st.decl.key ? keyName(st.decl.key) : QString();
+        if (key.isEmpty())
+            key = m_view.hintOf(m_number);
+        QString tip = st.decl.tip;
+        if (tip.isEmpty())
+            tip = mnemonicFree(st.text).trimmed();
+        if (!key.isEmpty())
+            tip = tip.isEmpty() ? key : QStringLiteral("%1 (%2)").arg(tip, key);
+        m_button->setToolTip(tip);
+        if (!key.isEmpty() && !m_tool)
+            m_button->setAccessibleDescription(key);
+    }
+
+private:
+    QAbstractButton *m_button = nullptr;
+    bool m_tool = false;
+};
+
+} // namespace
+
+AdapterPtr makeCheckAdapter(WindowView &view, const rt::ControlState &st)
+{
+    if (st.decl.type == rt::Ctl::Button)
+        return std::make_unique<ButtonAdapter>(view, st.number);
+    return std::make_unique<CheckAdapter>(view, st.number);
+}
+
+} // namespace ui

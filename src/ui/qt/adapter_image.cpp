@@ -1,0 +1,200 @@
+// What a window only shows: pictures, texts, prompts, lines, progress bars,
+// and what the window has drawn on itself.
+#include "adapters.h"
+
+#include "windowview.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStyle>
+
+namespace ui {
+namespace {
+
+
+class LabelAdapter : public ControlAdapter {
+public:
+    using ControlAdapter::ControlAdapter;
+
+    QWidget *create(const rt::ControlState &st, Role role) override
+    {
+        m_label = new QLabel;
+        m_label->setTextFormat(Qt::PlainText);
+        m_prompt = st.decl.type == rt::Ctl::Prompt;
+        // a text of its own row wraps rather than widening the window
+        if (!m_prompt && st.rect.isNull() && role == Role::Field)
+            m_label->setWordWrap(st.decl.text.size() > 60);
+        if (st.decl.tip == QLatin1String("red")) {
+            QPalette pal = m_label->palette();
+            pal.setColor(QPalette::WindowText, Qt::red);
+            m_label->setPalette(pal);
+        }
+        if (role == Role::KeyHint) {
+            QPalette pal = m_label->palette();
+            pal.setColor(QPalette::WindowText, Qt::gray);
+            m_label->setPalette(pal);
+        }
+        m_widget = m_label;
+        return m_label;
+    }
+
+    void show(const rt::ControlState &st) override
+    {
+        // a string shows its variable when it has one, its text otherwise
+        const QString shown = m_prompt || !st.value.isValid() ? st.text : st.value.toString();
+        m_label->setText(shown);
+        if (m_label->wordWrap() != (shown.size() > 60) && !st.rect.isValid())
+            m_label->setWordWrap(shown.size() > 60);
+    }
+
+private:
+    QLabel *m_label = nullptr;
+    bool m_prompt = false;
+};
+
+class ImageAdapter : public ControlAdapter {
+public:
+    using ControlAdapter::ControlAdapter;
+
+    QWidget *create(const rt::ControlState &st, Role) override
+    {
+        m_label = new QLabel;
+        m_label->setScaledContents(!st.rect.isNull());
+        m_small = !st.rect.isNull() && st.rect.width() <= 32 && st.rect.height() <= 32;
+        m_widget = m_label;
+        return m_label;
+    }
+
+    void show(const rt::ControlState &st) override
+    {
+        const QString file = st.text.isEmpty() ? st.decl.icon : st.text;
+        if (file != m_file || !m_shown)
+            load(file);
+        // a picture the installation lacks takes no room
+        if (m_empty)
+            m_label->hide();
+    }
+
+private:
+    void load(const QString &file)
+    {
+        m_file = file;
+        m_shown = true;
+        QPixmap pm(file);
+        if (pm.isNull() && m_small) {
+            // a window's small sign keeps its place with the system's own
+            m_label->setScaledContents(false);
+            pm = QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32);
+        }
+        m_label->setPixmap(pm);
+        m_empty = pm.isNull();
+    }
+
+    QLabel *m_label = nullptr;
+    bool m_empty = false;
+    QString m_file;
+    bool m_small = false;
+    bool m_shown = false;
+};
+
+class LineAdapter : public ControlAdapter {
+public:
+    using ControlAdapter::ControlAdapter;
+
+    QWidget *create(const rt::ControlState &st, Role) override
+    {
+        auto *f = new QFrame;
+        f->setFrameShape(st.rect.height() > st.rect.width() ? QFrame::VLine : QFrame::HLine);
+        f->setFrameShadow(QFrame::Sunken);
+        m_widget = f;
+        return f;
+    }
+    void show(const rt::ControlState &) override {}
+};
+
+class ProgressAdapter : public ControlAdapter {
+public:
+    using ControlAdapter::ControlAdapter;
+
+    QWidget *create(const rt::ControlState &, Role) override
+    {
+        m_bar = new QProgressBar;
+        m_bar->setRange(0, 100);
+        m_widget = m_bar;
+        return m_bar;
+    }
+    void show(const rt::ControlState &st) override { m_bar->setValue(std::clamp(st.progress, 0, 100)); }
+
+private:
+    QProgressBar *m_bar = nullptr;
+};
+
+/** Paints what the window has drawn on itself above its controls; the mouse
+ *  goes through to the controls below. */
+class DrawingOverlay : public QWidget {
+public:
+    explicit DrawingOverlay(WindowView *view) : QWidget(view), m_view(view)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    void setDrawings(std::vector<rt::Drawing> d)
+    {
+        m_drawings = std::move(d);
+        setVisible(!m_drawings.empty());
+        raise();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        for (const auto &d : m_drawings) {
+            const QRect r = m_view->toPixels(d.rect);
+            if (d.kind == rt::Drawing::Box) {
+                if (d.fill >= 0)
+                    p.fillRect(r, fromColorRef(d.fill));
+                p.setPen(d.border >= 0 ? QPen(fromColorRef(d.border), 2) : QPen(Qt::NoPen));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r.adjusted(1, 1, -1, -1));
+            } else {
+                p.setPen(d.color >= 0 ? fromColorRef(d.color) : palette().color(QPalette::WindowText));
+                p.drawText(r, Qt::AlignCenter, d.text);
+            }
+        }
+    }
+
+private:
+    WindowView *m_view;
+    std::vector<rt::Drawing> m_drawings;
+};
+
+} // namespace
+
+AdapterPtr makeImageAdapter(WindowView &view, const rt::ControlState &st)
+{
+    switch (st.decl.type) {
+    case rt::Ctl::Image:
+        return std::make_unique<ImageAdapter>(view, st.number);
+    case rt::Ctl::Line:
+        return std::make_unique<LineAdapter>(view, st.number);
+    case rt::Ctl::Progress:
+        return std::make_unique<ProgressAdapter>(view, st.number);
+    default:
+        return std::make_unique<LabelAdapter>(view, st.number);
+    }
+}
+
+QWidget *makeDrawingOverlay(WindowView &view) { return new DrawingOverlay(&view); }
+
+void showDrawings(QWidget *overlay, std::vector<rt::Drawing> drawings)
+{
+    static_cast<DrawingOverlay *>(overlay)->setDrawings(std::move(drawings));
+}
+
+} // namespace ui

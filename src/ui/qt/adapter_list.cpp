@@ -1,0 +1,106 @@
+// Lists and trees: rows come flat with their levels; each row of a tree hangs
+// on the last row one level up.
+#include "adapters.h"
+
+#include "windowview.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace ui {
+namespace {
+
+bool sameRows(const std::vector<rt::Row> &a, const std::vector<rt::Row> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const rt::Row &x, const rt::Row &y) {
+        return x.cells == y.cells && x.level == y.level && x.expanded == y.expanded && x.icon == y.icon;
+    });
+}
+
+class ListAdapter : public ControlAdapter {
+public:
+    using ControlAdapter::ControlAdapter;
+
+    QWidget *create(const rt::ControlState &st, Role) override
+    {
+        m_tree = new QTreeWidget;
+        m_tree->setColumnCount(std::max<qsizetype>(1, st.decl.columns.size()));
+        if (st.decl.columns.isEmpty())
+            m_tree->setHeaderHidden(true);
+        else
+            m_tree->setHeaderLabels(st.decl.columns);
+        m_tree->setRootIsDecorated(st.decl.tree);
+        m_tree->setUniformRowHeights(true);
+        m_tree->setAlternatingRowColors(!st.decl.tree);
+        m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_tree->header()->setStretchLastSection(true);
+        m_tree->setMinimumHeight(m_tree->fontMetrics().height() * 5);
+        m_widget = m_tree;
+        return m_tree;
+    }
+
+    void connectInput() override
+    {
+        QObject::connect(m_tree, &QTreeWidget::currentItemChanged, m_tree, [this](QTreeWidgetItem *cur) {
+            if (syncing() || !cur)
+                return;
+            act(rt::input::choose(window(), m_number, cur->data(0, Qt::UserRole).toInt()));
+        });
+        QObject::connect(m_tree, &QTreeWidget::itemDoubleClicked, m_tree, [this] { act(rt::input::press(window(), m_number)); });
+        auto expanded = [this](QTreeWidgetItem *i, bool on) {
+            const int row = i->data(0, Qt::UserRole).toInt() - 1;
+            if (!syncing() && row >= 0 && row < int(m_rows.size()))
+                m_rows[size_t(row)].expanded = on;
+        };
+        QObject::connect(m_tree, &QTreeWidget::itemExpanded, m_tree, [expanded](QTreeWidgetItem *i) { expanded(i, true); });
+        QObject::connect(m_tree, &QTreeWidget::itemCollapsed, m_tree, [expanded](QTreeWidgetItem *i) { expanded(i, false); });
+    }
+
+    void show(const rt::ControlState &st) override
+    {
+        if (!sameRows(m_rows, st.rows)) {
+            m_rows = st.rows;
+            m_tree->clear();
+            std::vector<QTreeWidgetItem *> open;
+            int number = 0;
+            for (const auto &r : st.rows) {
+                const int level = std::max(1, r.level);
+                while (int(open.size()) >= level)
+                    open.pop_back();
+                auto *i = open.empty() ? new QTreeWidgetItem(m_tree) : new QTreeWidgetItem(open.back());
+                for (int c = 0; c < r.cells.size(); ++c)
+                    i->setText(c, r.cells[c]);
+                if (!r.icon.isEmpty())
+                    i->setIcon(0, fileIcon(r.icon));
+                i->setData(0, Qt::UserRole, ++number);
+                open.push_back(i);
+            }
+            for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+                (*it)->setExpanded(st.rows[size_t((*it)->data(0, Qt::UserRole).toInt() - 1)].expanded);
+            for (int c = 0; c + 1 < m_tree->columnCount(); ++c)
+                m_tree->resizeColumnToContents(c);
+        }
+        QTreeWidgetItem *current = nullptr;
+        for (QTreeWidgetItemIterator it(m_tree); *it && st.selected > 0; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == st.selected)
+                current = *it;
+        if (m_tree->currentItem() != current) {
+            m_tree->setCurrentItem(current);
+            if (current)
+                m_tree->scrollToItem(current);
+        }
+    }
+
+private:
+    QTreeWidget *m_tree = nullptr;
+    std::vector<rt::Row> m_rows;
+};
+
+} // namespace
+
+AdapterPtr makeListAdapter(WindowView &view, const rt::ControlState &st)
+{
+    return std::make_unique<ListAdapter>(view, st.number);
+}
+
+} // namespace ui

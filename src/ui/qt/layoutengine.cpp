@@ -1,0 +1,442 @@
+#include "layoutengine.h"
+
+#include "windowview.h"
+
+#include "runtime/events.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace ui {
+namespace {
+
+using rt::Ctl;
+
+bool isMenuType(Ctl t) { return t == Ctl::MenuBar || t == Ctl::Menu || t == Ctl::Item || t == Ctl::Separator; }
+
+bool isField(Ctl t)
+{
+    return t == Ctl::Entry || t == Ctl::Spin || t == Ctl::Combo || t == Ctl::DropList || t == Ctl::DropCombo
+        || t == Ctl::Check || t == Ctl::Text;
+}
+
+bool isContainer(Ctl t)
+{
+    return t == Ctl::Group || t == Ctl::Option || t == Ctl::Sheet || t == Ctl::Tab || t == Ctl::Panel || t == Ctl::Box;
+}
+
+QString key(const QString &id) { return id.toLower(); }
+
+} // namespace
+
+bool LayoutEngine::isKeyHint(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(Ctrl|Alt|Shift|F[0-9]{1,2}\\b|Esc\\b|Enter\\b|Ins\\b|Del\\b|Tab\\b)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return text.trimmed().size() <= 14 && re.match(text).hasMatch();
+}
+
+LayoutPlan LayoutPlan::make(const std::vector<rt::ControlState> &all)
+{
+    LayoutPlan plan;
+    std::map<QString, const rt::ControlState *> byId;
+    for (const auto &st : all)
+        if (!st.decl.id.isEmpty())
+            byId[key(st.decl.id)] = &st;
+    auto parentOf = [&](const rt::ControlState &st) -> const rt::ControlState * {
+        auto it = byId.find(key(st.decl.parent));
+        return it == byId.end() ? nullptr : it->second;
+    };
+    std::map<QString, std::vector<const rt::ControlState *>> kids;   // parent id ("" = window) -> children
+    for (const auto &st : all) {
+        const rt::ControlState *parent = parentOf(st);
+        const bool menu = isMenuType(st.decl.type) || st.decl.type == Ctl::Toolbar
+            || (parent && (parent->decl.type == Ctl::Toolbar || isMenuType(parent->decl.type)));
+        plan.roles[st.number] = menu ? Role::Menu : Role::Field;
+        if (!menu)
+            kids[parent ? key(parent->decl.id) : QString()].push_back(&st);
+    }
+    // a group that holds nothing but a key hint and its button gives them to the button row
+    for (const auto &st : all) {
+        if (st.decl.type != Ctl::Group && st.decl.type != Ctl::Panel)
+            continue;
+        const auto &mine = kids[key(st.decl.id)];
+        const bool onlyButtons = !mine.empty() && std::all_of(mine.begin(), mine.end(), [](auto *c) {
+            return c->decl.type == Ctl::Button || c->decl.type == Ctl::String;
+        });
+        const bool anyButton = std::any_of(mine.begin(), mine.end(), [](auto *c) { return c->decl.type == Ctl::Button; });
+        if (!onlyButtons || !anyButton || !st.rect.isNull())
+            continue;
+        plan.roles[st.number] = Role::Dissolved;
+        for (auto *c : mine)
+            if (c->decl.type == Ctl::Button)
+                plan.dissolvedIn[c->number] = st.number;
+    }
+    for (auto &[parent, list] : kids) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const rt::ControlState &st = *list[i];
+            if (!st.rect.isNull())
+                continue;
+            const rt::ControlState *next = i + 1 < list.size() ? list[i + 1] : nullptr;
+            const rt::ControlState *prev = i > 0 ? list[i - 1] : nullptr;
+            if (st.decl.type == Ctl::String && next && next->decl.type == Ctl::Button && next->decl.key
+                && LayoutEngine::isKeyHint(st.decl.text)) {
+                plan.roles[st.number] = Role::KeyHint;
+                plan.hints[next->number] = st.decl.text.trimmed();
+                continue;
+            }
+            if (st.decl.type != Ctl::Button || plan.dissolvedIn.count(st.number))
+                continue;
+            const QString text = st.decl.text.trimmed();
+            const bool small = text.isEmpty() || text == QLatin1String("...") || text == QStringLiteral("…");
+            if (!st.decl.belongsTo.isEmpty()) {
+                auto it = byId.find(key(st.decl.belongsTo));
+                if (it != byId.end()) {
+                    plan.roles[st.number] = Role::FieldButton;
+                    plan.fieldOf[st.number] = it->second->number;
+                    continue;
+                }
+            }
+            // the button right after a field, without a caption of its own, is the field's
+            if (small && prev && (isField(prev->decl.type) || plan.roles[prev->number] == Role::FieldButton)) {
+                const int owner = plan.roles[prev->number] == Role::FieldButton ? plan.fieldOf[prev->number] : prev->number;
+                plan.roles[st.number] = Role::FieldButton;
+                plan.fieldOf[st.number] = owner;
+                continue;
+            }
+            plan.roles[st.number] = Role::Command;
+        }
+    }
+    // the default button: the one bound to Enter, else the form's save button
+    for (int pass = 0; pass < 2 && !plan.defaultButton; ++pass)
+        for (const auto &st : all) {
+            if (st.decl.type != Ctl::Button || plan.roles[st.number] != Role::Command)
+                continue;
+            const bool match = pass == 0 ? st.decl.key == rt::Key::Enter
+                                         : (st.decl.key == rt::Key::F10 || sameId(st.decl.id, QStringLiteral("?OK")));
+            if (match) {
+                plan.defaultButton = st.number;
+                break;
+            }
+        }
+    plan.hasDefault = plan.defaultButton != 0;
+    return plan;
+}
+
+LayoutEngine::LayoutEngine(WindowView &view, const std::vector<rt::ControlState> &all, const LayoutPlan &plan)
+    : m_view(view), m_all(all), m_plan(plan)
+{
+}
+
+const rt::ControlState *LayoutEngine::find(const QString &id) const
+{
+    for (const auto &c : m_all)
+        if (sameId(c.decl.id, id))
+            return &c;
+    return nullptr;
+}
+
+std::vector<const rt::ControlState *> LayoutEngine::childrenOf(const QString &parentId) const
+{
+    std::vector<const rt::ControlState *> out;
+    for (const auto &st : m_all) {
+        const bool mine = parentId.isEmpty() ? (st.decl.parent.isEmpty() || !find(st.decl.parent))
+                                             : sameId(st.decl.parent, parentId);
+        if (mine && m_plan.roles.at(st.number) != Role::Menu)
+            out.push_back(&st);
+    }
+    return out;
+}
+
+bool LayoutEngine::stretches(const rt::ControlState &st) const
+{
+    switch (st.decl.type) {
+    case Ctl::List: case Ctl::Text: case Ctl::Rtf: case Ctl::Sheet:
+        return true;
+    case Ctl::Group: case Ctl::Option: case Ctl::Tab: case Ctl::Panel:
+        for (auto *c : childrenOf(st.decl.id))
+            if (stretches(*c))
+                return true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+void LayoutEngine::focusChain(QWidget *w)
+{
+    if (w)
+        m_tabOrder.push_back(w);
+}
+
+void LayoutEngine::layOut(QWidget *client, QHBoxLayout *buttons)
+{
+    layOutContainer(client, QString(), buttons);
+    if (buttons)
+        for (QWidget *b : m_commandOrder)
+            buttons->addWidget(b);
+    // Tab walks the rows as they are laid out, then the window's buttons
+    std::vector<QWidget *> order = m_tabOrder;
+    order.insert(order.end(), m_commandOrder.begin(), m_commandOrder.end());
+    QWidget *last = nullptr;
+    for (QWidget *w : order) {
+        if (w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (last)
+            QWidget::setTabOrder(last, w);
+        last = w;
+    }
+}
+
+QWidget *LayoutEngine::fieldRow(const rt::ControlState &field, QWidget *parent, std::vector<const rt::ControlState *> extra)
+{
+    QWidget *w = m_view.widgetFor(field, Role::Field, parent);
+    focusChain(w);
+    std::vector<const rt::ControlState *> buttons;
+    for (const auto &st : m_all)
+        if (auto it = m_plan.fieldOf.find(st.number); it != m_plan.fieldOf.end() && it->second == field.number)
+            buttons.push_back(&st);
+    if (buttons.empty() && extra.empty())
+        return w;
+    auto *row = new QWidget(parent);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    const bool check = field.decl.type == Ctl::Check;
+    h->addWidget(w, check ? 0 : 1);
+    for (auto *e : extra) {
+        QWidget *ew = m_view.widgetFor(*e, Role::Field, row);
+        focusChain(ew);
+        h->addWidget(ew);
+        // a check box without a caption is named by the text beside it
+        if (check && field.decl.text.isEmpty() && e->decl.type == Ctl::String)
+            w->setAccessibleName(mnemonicFree(e->decl.text));
+    }
+    for (auto *b : buttons) {
+        QWidget *bw = m_view.widgetFor(*b, Role::FieldButton, row);
+        focusChain(bw);
+        h->addWidget(bw);
+    }
+    if (check)
+        h->addStretch(1);
+    return row;
+}
+
+void LayoutEngine::fillChildren(const rt::ControlState &st)
+{
+    QWidget *w = m_view.widgetOf(st.number);
+    if (st.decl.type == Ctl::Sheet) {
+        auto *tabs = static_cast<QTabWidget *>(w);
+        bool captions = false;
+        for (auto *c : childrenOf(st.decl.id)) {
+            if (c->decl.type != Ctl::Tab)
+                continue;
+            QWidget *page = m_view.widgetFor(*c, Role::Field, tabs);
+            layOutContainer(page, c->decl.id, nullptr);
+            tabs->addTab(page, c->text);
+            captions = captions || !c->text.trimmed().isEmpty();
+        }
+        // a wizard's sheet turns its pages itself: no tab header to click
+        tabs->tabBar()->setVisible(captions);
+        if (!captions)
+            tabs->setDocumentMode(true);
+        return;
+    }
+    layOutContainer(w, st.decl.id, nullptr);
+}
+
+void LayoutEngine::placeExplicitly(QWidget *canvas, const QString &parentId, const std::vector<const rt::ControlState *> &placed)
+{
+    // positions are relative to the container; a tab's to its sheet, below the tab header
+    QPoint origin;
+    if (const rt::ControlState *owner = parentId.isEmpty() ? nullptr : find(parentId)) {
+        const rt::ControlState *box = owner;
+        if (owner->decl.type == Ctl::Tab && !owner->decl.parent.isEmpty())
+            if (auto *sheet = find(owner->decl.parent))
+                box = sheet;
+        origin = box->rect.topLeft();
+        if (box != owner) {
+            QTabBar probe;
+            probe.addTab(QStringLiteral("X"));
+            origin.ry() += m_view.toUnits(QSize(0, probe.sizeHint().height())).height();
+        }
+    }
+    std::vector<std::pair<QWidget *, QRect>> out;
+    for (const auto *st : placed) {
+        QWidget *w = m_view.widgetFor(*st, m_plan.roles.at(st->number) == Role::Command ? Role::Field : m_plan.roles.at(st->number), canvas);
+        if (isContainer(st->decl.type))
+            fillChildren(*st);
+        focusChain(w);
+        QRect r = m_view.toPixels(st->rect.translated(-origin));
+        if (r.width() <= 0)
+            r.setWidth(w->sizeHint().width());
+        if (r.height() <= 0)
+            r.setHeight(w->sizeHint().height());
+        r.moveTopLeft(QPoint(std::max(0, r.x()), std::max(0, r.y())));
+        out.emplace_back(w, r);
+    }
+    // a caption longer than its place takes the free room to its right, never a neighbour's
+    for (auto &[w, r] : out) {
+        const int want = w->sizeHint().width();
+        if (want <= r.width() || (!qobject_cast<QLabel *>(w) && !w->inherits("QAbstractButton")))
+            continue;
+        int limit = INT_MAX;
+        for (auto &[o, q] : out)
+            if (o != w && q.x() >= r.right() && q.top() < r.bottom() && q.bottom() > r.top())
+                limit = std::min(limit, q.x() - r.x() - 2);
+        r.setWidth(std::max(r.width(), std::min(want, limit)));
+    }
+    QRect bounds;
+    for (auto &[w, r] : out) {
+        w->setGeometry(r);
+        bounds |= r;
+    }
+    canvas->setMinimumSize(bounds.right() + 4, bounds.bottom() + 4);
+}
+
+void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, QHBoxLayout *windowButtons)
+{
+    std::vector<const rt::ControlState *> placed, flowing;
+    for (auto *st : childrenOf(parentId))
+        (st->rect.isNull() ? flowing : placed).push_back(st);
+    if (placed.empty() && flowing.empty())
+        return;
+
+    auto *grid = new QGridLayout(container);
+    const bool top = parentId.isEmpty();
+    if (!top || !windowButtons)
+        grid->setContentsMargins(6, 6, 6, 6);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    if (!placed.empty()) {
+        auto *canvas = new QWidget(container);
+        grid->addWidget(canvas, row++, 0, 1, 3);
+        placeExplicitly(canvas, parentId, placed);
+    }
+    const bool prompts = std::any_of(flowing.begin(), flowing.end(), [](auto *c) { return c->decl.type == Ctl::Prompt; });
+    QWidget *prompt = nullptr;
+    bool stretched = false;
+    std::vector<QWidget *> localButtons;
+    auto flushPrompt = [&] {
+        if (prompt)
+            grid->addWidget(prompt, row++, 0, 1, 2);
+        prompt = nullptr;
+    };
+    auto place = [&](QWidget *w, const rt::ControlState &st, bool wide) {
+        if (prompt) {
+            grid->addWidget(prompt, row, 0, Qt::AlignVCenter);
+            if (auto *label = qobject_cast<QLabel *>(prompt))
+                label->setBuddy(m_view.widgetOf(st.number));
+            grid->addWidget(w, row, 1);
+            prompt = nullptr;
+        } else if (prompts && !wide) {
+            grid->addWidget(w, row, 1);
+        } else {
+            grid->addWidget(w, row, 0, 1, 2);
+        }
+        if (stretches(st)) {
+            grid->setRowStretch(row, 1);
+            stretched = true;
+        }
+        ++row;
+    };
+    for (size_t i = 0; i < flowing.size(); ++i) {
+        const rt::ControlState &st = *flowing[i];
+        const Role role = m_plan.roles.at(st.number);
+        switch (role) {
+        case Role::KeyHint:
+            m_view.widgetFor(st, role, container);
+            continue;
+        case Role::FieldButton:
+            continue;   // placed with its field
+        case Role::Command: {
+            QWidget *b = m_view.widgetFor(st, role, container);
+            (top && windowButtons ? m_commandOrder : localButtons).push_back(b);
+            continue;
+        }
+        case Role::Dissolved: {
+            m_view.widgetFor(st, role, container);
+            for (auto *c : childrenOf(st.decl.id)) {
+                const Role r = m_plan.roles.at(c->number);
+                QWidget *w = m_view.widgetFor(*c, r, container);
+                if (r == Role::Command)
+                    (windowButtons ? m_commandOrder : localButtons).push_back(w);
+            }
+            continue;
+        }
+        case Role::Menu:
+            continue;
+        case Role::Field:
+            break;
+        }
+        const Ctl t = st.decl.type;
+        if (t == Ctl::Prompt) {
+            flushPrompt();
+            prompt = m_view.widgetFor(st, role, container);
+            continue;
+        }
+        if (isField(t) || t == Ctl::List || t == Ctl::Rtf || t == Ctl::Progress) {
+            std::vector<const rt::ControlState *> extra;
+            if (t == Ctl::Check) {
+                // the checks after a prompt share its row; a check without a caption takes the text after it
+                while (prompt && i + 1 < flowing.size() && flowing[i + 1]->decl.type == Ctl::Check
+                       && flowing[i + 1]->rect.isNull() && m_plan.roles.at(flowing[i + 1]->number) == Role::Field)
+                    extra.push_back(flowing[++i]);
+                if (st.decl.text.isEmpty() && i + 1 < flowing.size() && flowing[i + 1]->decl.type == Ctl::String)
+                    extra.push_back(flowing[++i]);
+            }
+            place(fieldRow(st, container, extra), st, t == Ctl::List || t == Ctl::Text || t == Ctl::Rtf);
+            continue;
+        }
+        if (t == Ctl::Image) {
+            // a picture and the texts after it make one header row
+            std::vector<const rt::ControlState *> texts;
+            while (i + 1 < flowing.size() && flowing[i + 1]->decl.type == Ctl::String && flowing[i + 1]->rect.isNull()
+                   && m_plan.roles.at(flowing[i + 1]->number) == Role::Field)
+                texts.push_back(flowing[++i]);
+            QWidget *image = m_view.widgetFor(st, role, container);
+            if (texts.empty()) {
+                place(image, st, true);
+                continue;
+            }
+            auto *band = new QWidget(container);
+            auto *h = new QHBoxLayout(band);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(image, 0, Qt::AlignTop);
+            auto *v = new QVBoxLayout;
+            for (auto *s : texts)
+                v->addWidget(m_view.widgetFor(*s, Role::Field, band));
+            h->addLayout(v, 1);
+            place(band, st, true);
+            continue;
+        }
+        QWidget *w = m_view.widgetFor(st, role, container);
+        if (isContainer(t) || t == Ctl::Custom || t == Ctl::Ole || t == Ctl::Region)
+            fillChildren(st);
+        else
+            focusChain(w);
+        const bool wide = t != Ctl::Option || !prompt;
+        place(w, st, wide);
+    }
+    flushPrompt();
+    if (!localButtons.empty()) {
+        auto *h = new QHBoxLayout;
+        h->addStretch(1);
+        for (QWidget *b : localButtons) {
+            h->addWidget(b);
+            focusChain(b);
+        }
+        grid->addLayout(h, row++, 0, 1, 2);
+    }
+    if (!stretched)
+        grid->setRowStretch(row, 1);
+}
+
+} // namespace ui

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "adapters.h"
+
+#include "runtime/window.h"
+
+#include <map>
+#include <vector>
+
+class QGridLayout;
+class QHBoxLayout;
+class QWidget;
+
+namespace ui {
+
+class WindowView;
+
+/** What the layout engine reads off a declaration before any widget exists:
+ *  the role of every control, the key hints of the buttons, the field each
+ *  field button belongs to and the groups that dissolve into the button row. */
+struct LayoutPlan {
+    std::map<int, Role> roles;
+    std::map<int, QString> hints;        // button -> its key hint's text
+    std::map<int, int> fieldOf;          // field button -> its field
+    std::map<int, int> dissolvedIn;      // command button -> the group it stood in
+    bool hasDefault = false;
+    int defaultButton = 0;
+
+    static LayoutPlan make(const std::vector<rt::ControlState> &all);
+};
+
+/** Turns a window's declaration into native layouts: prompt and field pairs as
+ *  grid rows with the prompt as the field's buddy, field buttons at the right
+ *  of their field, the command buttons in one row at the bottom right, groups
+ *  as group boxes, sheets as tab widgets, lists and texts taking the free
+ *  space. A declaration that places a control itself (a rectangle) keeps it
+ *  there. The tab order follows the order the rows are laid out in. */
+class LayoutEngine {
+public:
+    LayoutEngine(WindowView &view, const std::vector<rt::ControlState> &all, const LayoutPlan &plan);
+
+    /** Lays out the window's own controls into `client` and its command
+     *  buttons into `buttons` (a row at the bottom right). */
+    void layOut(QWidget *client, QHBoxLayout *buttons);
+
+    static bool isKeyHint(const QString &text);
+
+private:
+    struct Cell;
+    void layOutContainer(QWidget *container, const QString &parentId, QHBoxLayout *buttonRow);
+    void placeExplicitly(QWidget *container, const QString &parentId, const std::vector<const rt::ControlState *> &placed);
+    QWidget *fieldRow(const rt::ControlState &field, QWidget *parent, std::vector<const rt::ControlState *> extra = {});
+    void fillChildren(const rt::ControlState &st);
+    bool stretches(const rt::ControlState &st) const;
+    const rt::ControlState *find(const QString &id) const;
+    std::vector<const rt::ControlState *> childrenOf(const QString &parentId) const;
+    void focusChain(QWidget *w);
+
+    WindowView &m_view;
+    const std::vector<rt::ControlState> &m_all;
+    const LayoutPlan &m_plan;
+    std::vector<QWidget *> m_tabOrder;
+    std::vector<QWidget *> m_commandOrder;
+};
+
+} // namespace ui

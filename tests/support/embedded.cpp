@@ -1,0 +1,78 @@
+#include "embedded.h"
+
+#include <db/connection.h>
+#include <libs/coredata/coredata.h>
+#include <server/clock.h>
+#include <server/server.h>
+
+#include "runtime/calllog.h"
+#include "runtime/events.h"
+#include "runtime/register.h"
+#include "runtime/threads.h"
+#include "ui/headless/headlessview.h"
+
+#include <QDir>
+
+namespace testsupport {
+
+EmbeddedHome::EmbeddedHome()
+{
+    EXPECT_TRUE(m_dir.isValid());
+    qputenv("ZORDI_HOME", m_dir.path().toUtf8());
+    QDir().mkpath(instancePath());
+    coredata::resetWorkingContext();
+    rt::DANE_WATKI().clear();
+    rt::calllog::clear();
+    server::setClock({});
+    server::resetProcedures();
+    GGG::CUINSTANCE = instancePath();
+    db::Settings s;
+    s.backend = db::Settings::Backend::Embedded;
+    s.embeddedPath = dbPath();
+    db::setSettings(s);
+    db::Connection::closeThreadConnection();
+}
+
+EmbeddedHome::~EmbeddedHome()
+{
+    db::Connection::closeThreadConnection();
+}
+
+db::Result sql(const QString &statement, const db::Params &params)
+{
+    db::Result r = db::execute(statement, params);
+    if (!r.ok)
+        ADD_FAILURE() << statement.toStdString() << ": " << r.error.toStdString();
+    return r;
+}
+
+QVariant one(const QString &statement, const db::Params &params)
+{
+    const db::Result r = sql(statement, params);
+    return r.ok && !r.rows.empty() ? r.rows.front().value(0) : QVariant();
+}
+
+bool closeAllWindows(ui::HeadlessView &view, QString *left)
+{
+    view.setAutoAnswer(true);
+    // windows still opening when the test ends (the panel a road started)
+    // are closed as they come
+    bool ended = false;
+    for (int round = 0; round < 50 && !ended; ++round) {
+        for (auto &w : view.openWindows())
+            if (w->thread() != rt::thread())
+                rt::post(rt::Event::CloseWindow, w->thread());
+        if (const long panel = GLO::PANELWYSTARTOWANY.get())
+            rt::post(rt::Event::CloseWindow, int(panel));
+        ended = rt::joinAll(100);
+    }
+    if (!ended && left) {
+        QStringList names;
+        for (auto &w : view.openWindows())
+            names << w->procedure() + QLatin1Char('@') + QString::number(w->thread());
+        *left = names.join(QLatin1Char(' '));
+    }
+    return ended;
+}
+
+} // namespace testsupport

@@ -1,0 +1,75 @@
+#pragma once
+
+// What every test of the program stands on: a home of its own with a fresh
+// embedded database, the working context as a new program has it, one way to
+// run SQL from a test and one way to close what a test left open.
+
+#include <db/statement.h>
+#include <server/server.h>
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+namespace ui {
+class HeadlessView;
+}
+
+namespace testsupport {
+
+/** A temporary folder as ZORDI_HOME, with the user's instance folder in it
+ *  and the embedded database file there (made on first use), the data layer
+ *  pointed at that file, and the whole working context, the open-window
+ *  register, the call log, the server's clock and its procedures as a new
+ *  program has them. The test thread's connection closes with it. */
+class EmbeddedHome {
+public:
+    EmbeddedHome();
+    ~EmbeddedHome();
+    EmbeddedHome(const EmbeddedHome &) = delete;
+    EmbeddedHome &operator=(const EmbeddedHome &) = delete;
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    /** The user's instance folder (GGG::CUINSTANCE). */
+    QString instancePath() const { return m_dir.filePath(QStringLiteral("cuinstance")); }
+    /** The embedded database file. */
+    QString dbPath() const { return m_dir.filePath(QStringLiteral("cuinstance/zordi.db")); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+/** Runs a statement (server dialect, bound values) on the test thread's
+ *  connection; a failure fails the test with the statement and the
+ *  database's text. */
+db::Result sql(const QString &statement, const db::Params &params = {});
+/** The first column of the first row, through `sql`; an invalid value when
+ *  there is no row. */
+QVariant one(const QString &statement, const db::Params &params = {});
+
+/** Closes every window still open and the information panel, answering their
+ *  questions with the default button, and waits for their threads. False
+ *  when one did not end; `left` then names the windows still open. */
+bool closeAllWindows(ui::HeadlessView &view, QString *left = nullptr);
+
+/** The base of the fixtures: an EmbeddedHome for each test and the pair of
+ *  SQL helpers. */
+class EmbeddedTest : public ::testing::Test {
+protected:
+    static db::Result sql(const QString &statement, const db::Params &params = {})
+    {
+        return testsupport::sql(statement, params);
+    }
+    static QVariant one(const QString &statement, const db::Params &params = {})
+    {
+        return testsupport::one(statement, params);
+    }
+
+    EmbeddedHome home;
+};
+
+} // namespace testsupport

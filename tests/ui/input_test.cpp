@@ -1,0 +1,206 @@
+// The same user actions through the headless driver and through the real
+// widgets give the same events, with the same values, on the window's thread.
+#include "ui/headless/driver.h"
+#include <runtime/toolkit.h>
+#include "ui/qt/qtview.h"
+#include "ui/qt/windowview.h"
+
+#include "runtime/events.h"
+#include "runtime/picture.h"
+#include "runtime/threads.h"
+#include "runtime/toolkit.h"
+#include "runtime/windowmanager.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+using rt::control;
+
+struct Seen {
+    int event;
+    QString id;
+    QString value;
+    bool operator==(const Seen &o) const { return event == o.event && id == o.id && value == o.value; }
+};
+
+std::ostream &operator<<(std::ostream &os, const Seen &s)
+{
+    return os << std::hex << s.event << std::dec << " " << s.id.toStdString() << " \"" << s.value.toStdString() << "\"";
+}
+
+// A window with a drop list, a short text entry and a save button that
+// keeps every field event it handles with what its control held by then.
+class Recorder : public rt::WindowManager {
+public:
+    Recorder(std::mutex &mutex, std::vector<Seen> &seen) : m_mutex(mutex), m_seen(seen) {}
+
+    rt::Level Init() override
+    {
+        const rt::Level level = rt::WindowManager::Init();
+        rt::WindowDecl d;
+        d.title = QStringLiteral("Wybór");
+        d.width = 200;
+        d.height = 80;
+        auto drop = control("?D", rt::Ctl::DropList, {});
+        drop.from = QStringList{"Jeden", "Dwa", "Trzy"};
+        auto entry = control("?E", rt::Ctl::Entry);
+        entry.picture = QStringLiteral("@s5");
+        auto ok = control("?OK", rt::Ctl::Button, "&Zapisz");
+        ok.key = rt::Key::F10;
+        d.controls = {control("?P1", rt::Ctl::Prompt, "&Symbol:"), entry, control("?P2", rt::Ctl::Prompt, "&Rodzaj:"), drop, ok};
+        Open(d, QStringLiteral("Wybor"));
+        window->setValue(ctl("?D"), QStringLiteral("Jeden"));
+        window->setSelected(ctl("?D"), 1);
+        AddItem(ctl("?OK"), rt::Response::Completed);
+        return level;
+    }
+
+    rt::Level TakeEvent() override
+    {
+        if (field() > 0 && event() != rt::Event::Selected) {
+            const QVariant v = event() == rt::Event::NewSelection ? QVariant(window->selected(field())) : window->value(field());
+            std::lock_guard lock(m_mutex);
+            m_seen.push_back({event(), window->idOf(field()),
+                              window->typeOf(field()) == rt::Ctl::Button ? QString() : v.toString()});
+        }
+        return rt::WindowManager::TakeEvent();
+    }
+
+private:
+    std::mutex &m_mutex;
+    std::vector<Seen> &m_seen;
+};
+
+// "ABCDEFG" into "@s5", then the second item of the drop list, then save.
+const std::vector<Seen> kExpected = {
+    {rt::Event::Accepted, "?E", "ABCDE"},
+    {rt::Event::NewSelection, "?D", "2"},
+    {rt::Event::Accepted, "?D", "Dwa"},
+    {rt::Event::Accepted, "?OK", ""},
+};
+
+std::vector<Seen> headless()
+{
+    std::mutex mutex;
+    std::vector<Seen> seen;
+    ui::HeadlessView view;
+    view.install();
+    ui::Driver d(view);
+    const int t = rt::start([&](const QString &, const QString &, const QString &) {
+        Recorder r(mutex, seen);
+        r.Run();
+    }, 30000);
+    auto w = d.waitWindow("Wybór");
+    d.type(w, "?E", "ABCDEFG");
+    d.choose(w, "?D", 2);
+    d.press(w, "?OK");
+    EXPECT_TRUE(d.waitThreadEnded(t));
+    std::lock_guard lock(mutex);
+    return seen;
+}
+
+bool pumpUntil(const std::function<bool()> &pred)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > 10000)
+            return false;
+        if (auto m = rt::waitEventFor(10); m && m->apply)
+            m->apply();
+        QApplication::processEvents();
+    }
+    return true;
+}
+
+std::vector<Seen> onScreen()
+{
+    std::mutex mutex;
+    std::vector<Seen> seen;
+    ui::QtView view;
+    view.install();
+    rt::WindowDecl fd;
+    fd.title = QStringLiteral("KV-Zordi dla Windows");
+    fd.width = 528;
+    fd.height = 234;
+    fd.frame = true;
+    auto frame = rt::Window::create(fd, QStringLiteral("Main"));
+    frame->open();
+    const int t = rt::start([&](const QString &, const QString &, const QString &) {
+        Recorder r(mutex, seen);
+        r.Run();
+    }, 30000);
+    EXPECT_TRUE(pumpUntil([&] { return view.mdiArea() && view.mdiArea()->subWindowList().size() == 1; }));
+    if (!view.mdiArea() || view.mdiArea()->subWindowList().isEmpty())
+        return {};
+    auto *form = qobject_cast<ui::WindowView *>(view.mdiArea()->subWindowList().first()->widget());
+    QApplication::setActiveWindow(view.frame());
+    auto widget = [&](const char *id) { return form->widgetOf(form->window()->ctl(QString::fromLatin1(id))); };
+    auto *entry = qobject_cast<QLineEdit *>(widget("?E"));
+    auto *drop = qobject_cast<QComboBox *>(widget("?D"));
+    EXPECT_TRUE(entry && drop);
+    if (!entry || !drop)
+        return {};
+    QTest::mouseClick(entry, Qt::LeftButton);
+    QTest::keyClicks(entry, QStringLiteral("ABCDEFG"));
+    EXPECT_EQ(entry->text(), "ABCDE") << "the entry refuses what goes past its picture";
+    drop->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(drop, Qt::Key_Down);
+    QTest::mouseClick(widget("?OK"), Qt::LeftButton);
+    EXPECT_TRUE(pumpUntil([&] { return !rt::isAlive(t); }));
+    frame->close();
+    pumpUntil([&] { return view.frame() == nullptr; });
+    std::lock_guard lock(mutex);
+    return seen;
+}
+
+} // namespace
+
+TEST(InputPath, TheSameActionsGiveTheSameEventsHeadlessAndOnScreen)
+{
+    rt::adoptCurrentThread();
+    const std::vector<Seen> a = headless();
+    EXPECT_EQ(a, kExpected) << "headless";
+    const std::vector<Seen> b = onScreen();
+    EXPECT_EQ(b, kExpected) << "on screen";
+}
+
+TEST(InputPath, PicturesDecideWhatAnEntryKeeps)
+{
+    struct Case {
+        const char *picture;
+        QVariant before;
+        QString typed;
+        QVariant kept;
+    } cases[] = {
+        {"@s5", {}, "ABCDEFG", QStringLiteral("ABCDE")},
+        {"@s5", {}, "ABC", QStringLiteral("ABC")},
+        {"@d6-", QStringLiteral("01-01-2020"), "3.2.2026", QStringLiteral("03-02-2026")},
+        {"@d17", qlonglong(0), "31.12.2026", qlonglong(rt::toDayNumber(QDate(2026, 12, 31)))},
+        {"@n-14_`2", {}, "1 234,5", QStringLiteral("1234.50")},
+        {"@n10", {}, "17", QStringLiteral("17")},
+    };
+    for (const auto &c : cases) {
+        rt::ControlState st;
+        st.decl.type = rt::Ctl::Entry;
+        st.decl.picture = QString::fromLatin1(c.picture);
+        st.value = c.before;
+        EXPECT_EQ(rt::input::accepted(st, c.typed), c.kept) << c.picture << " " << c.typed.toStdString();
+    }
+    EXPECT_EQ(rt::Picture::parse("@n-14_`2").numberText(QStringLiteral("-1234567.5")), QStringLiteral("-1\u00a0234\u00a0567,50"));
+    EXPECT_EQ(rt::Picture::parse("@n10.2").numberText(QStringLiteral("1234.5")), QStringLiteral("1\u00a0234,50"));
+    EXPECT_EQ(rt::Picture::parse("@n05").numberText(QStringLiteral("42")), QStringLiteral("00042"));
+}
