@@ -417,7 +417,6 @@ void Prn_Raport::finishPreview(bool escPending)
         printlib1::MAKEPDFANDSEND(m_finished, mail);
         GGG::EMAILPDFSAVEAS = 0;
     }
-    rt::GlobalResponse = print ? rt::Response::Completed : rt::Response::Cancelled;
     if (print && rt::view())
         rt::view()->printReport(m_finished, rt::thread());
 }
@@ -439,6 +438,20 @@ void Prn_Raport::finishPrinter(bool escPending)
     m_finished = finishedPages();
     if (rt::view())
         rt::view()->printReport(m_finished, rt::thread());
+}
+
+// -- the callers' protocol -----------------------------------------------------------------------
+
+bool Drukuj_raport(const QString &title, const std::function<void()> &prepare,
+                   const std::function<void(const QString &title)> &report)
+{
+    DANE_NAGLOWEK_WYDRUKU = title.left(150);
+    if (PARAM_PRN_BRO(2) != 1)
+        return false;
+    if (prepare)
+        prepare();
+    report(DANE_NAGLOWEK_WYDRUKU.get());
+    return true;
 }
 
 // -- the common parts of the layouts ---------------------------------------------------------------
