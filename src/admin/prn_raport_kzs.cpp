@@ -9,15 +9,6 @@
 namespace admin {
 namespace {
 
-rt::ReportFont arial(int size, bool bold = false, bool italic = false)
-{
-    rt::ReportFont f;
-    f.size = size;
-    f.bold = bold;
-    f.italic = italic;
-    return f;
-}
-
 class ThisReport : public Prn_Raport {
 public:
     ThisReport() : Prn_Raport(settings()), m_rows(RAPORT_KZS) {}
