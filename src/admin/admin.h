@@ -30,6 +30,10 @@ void Kreate_Firm(const QString &callerThread);
  *  Edycja_biezacej_firmy 1 (frame) or 2 (wizard) for the company
  *  DANE_ID_FIRMY. Answers in GlobalResponse. */
 void Up_Firma();
+/** The same with the caller's mode (1 the frame, 2 the wizard) given to this
+ *  form alone: two forms started at once cannot take each other's mode from
+ *  the program-wide Edycja_biezacej_firmy. */
+void Up_Firma(std::uint8_t tryb);
 
 /** The company record by its key. */
 bool czytajFirme(long id, coredata::FirmaRecord &record);

@@ -78,9 +78,9 @@ public:
 private:
     void Wczytaj_firmy_bez_lat();
     bool Utworz_firme_tymczasowa(QString *error = nullptr);
-    bool Usun_firme_tymczasowa();
+    bool Usun_firme_tymczasowa(QString &error);
     bool Generuj_pierwszy_rok(long year, QString &error);
-    bool wciazBezRoku();
+    bool wciazBezRoku(db::Transaction &tx);
     void pobierz();
     void pokazStrone(int page);
     void dalej();
@@ -119,7 +119,7 @@ void ThisWindow::Wczytaj_firmy_bez_lat()
 {
     m_firmy.clear();
     EXECSQL(QStringLiteral("select f.id_firmy, f.nazwa from FIRMA f where f.id_firmy<>0 AND not exists(select 1 from "
-                           "LATA_OBROTOWE l where l.id_firmy=f.id_firmy) order by f.nazwa"));
+                           "LATA_OBROTOWE l where l.id_firmy=f.id_firmy) order by f.nazwa collate PL"));
     while (NEXT(ZAPYTANIESQL))
         m_firmy.push_back({ZAPYTANIESQL.KOL2.trimmed().left(50), long(ZAPYTANIESQL.KOL1.toLongLong())});
     m_firmy.push_back({QStringLiteral("<nowa firma>"), kNowaFirma});
@@ -161,11 +161,13 @@ bool ThisWindow::Utworz_firme_tymczasowa(QString *error)
     return true;
 }
 
-bool ThisWindow::Usun_firme_tymczasowa()
+// Within the finish's transaction: the text of a failure is shown once the
+// transaction has ended, never while it holds the database.
+bool ThisWindow::Usun_firme_tymczasowa(QString &error)
 {
     EXECSQL(QStringLiteral("delete from FIRMA where id_firmy = ?"), {qlonglong(m_tymczasowa)});
     if (ERRORCODE()) {
-        MSG_OST(FILEERROR());
+        error = bladZapisu(FILEERROR());
         return false;
     }
     return true;
@@ -325,14 +327,15 @@ void ThisWindow::zakoncz()
 
     if (!tx.isActive())
         return fail(tx.error());
-    if (!newRow && !wciazBezRoku())
+    if (!newRow && !wciazBezRoku(tx))
         return;
     if (newRow && !Utworz_firme_tymczasowa(&error))
         return fail(error);
     const long company = DANE_ID_FIRMY;
     bool abandoned = false;
+    QString notDeleted;   // the finish goes on without deleting it
     if (m_tymczasowa && m_tymczasowa != company)
-        abandoned = Usun_firme_tymczasowa();
+        abandoned = Usun_firme_tymczasowa(notDeleted);
     if (!call(QStringLiteral("update FIRMA set zordi = 1 where id_firmy = ?"), {qlonglong(company)}) ||
         !call(QStringLiteral("CALL NOWA_FIRMA(?, ?, ?)"), {qlonglong(company), 0, 0}) ||
         !call(QStringLiteral("CALL KOPIUJ_TYPY_DOKUMENTOW(?, ?)"), {qlonglong(company), 0}) ||
@@ -347,6 +350,8 @@ void ThisWindow::zakoncz()
         return fail(tx.error());
     if (abandoned)
         m_tymczasowa = 0;
+    if (!notDeleted.isEmpty())
+        MSG_OST(notDeleted);
     Nowa_firma_parametry = 1;
     Close();
 }
@@ -354,14 +359,16 @@ void ThisWindow::zakoncz()
 // Inside the finish's transaction: the chosen company may have been
 // prepared, or deleted, by another user since the list was read. The
 // list is read again and the user chooses anew.
-bool ThisWindow::wciazBezRoku()
+bool ThisWindow::wciazBezRoku(db::Transaction &tx)
 {
     const long company = DANE_ID_FIRMY;
     EXECSQL(QStringLiteral("select count(*), (select count(*) from LATA_OBROTOWE l where l.id_firmy = f.id_firmy) "
                            "from FIRMA f where f.id_firmy = ?"),
             {qlonglong(company)});
     if (ERRORCODE()) {
-        MSG_OST(bladZapisu(FILEERROR()));
+        const QString error = bladZapisu(FILEERROR());
+        tx.rollback();
+        MSG_OST(error);
         return false;
     }
     NEXT(ZAPYTANIESQL);
@@ -369,6 +376,7 @@ bool ThisWindow::wciazBezRoku()
     if (exists && ZAPYTANIESQL.KOL2.toLongLong() == 0)
         return true;
     const QString name = m_firmy[m_wpis - 1].NAZWA_FIRMY;
+    tx.rollback();
     MSG_INF(exists ? QStringLiteral("Firma \"%1\" ma już rok obrotowy: w tym samym czasie przygotował ją inny użytkownik. "
                                     "Wybierz inną firmę.").arg(name)
                    : QStringLiteral("Firmy \"%1\" nie ma już w bazie danych: w tym samym czasie usunął ją inny użytkownik. "

@@ -20,7 +20,6 @@ namespace admin {
 namespace {
 
 
-
 struct Ustawienia {
     long firma = 0;
     long dataOd = 0, dataDo = 0;

@@ -18,7 +18,6 @@ namespace admin {
 namespace {
 
 
-
 rt::WindowDecl declaration()
 {
     rt::WindowDecl d;

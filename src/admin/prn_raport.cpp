@@ -299,7 +299,7 @@ void Prn_Raport::progressUpdate()
 bool Prn_Raport::tick()
 {
     if (!m_opened)
-        return true;
+        return false;
     if (m_settings.shape == Shape::Query) {
         const QString error = runRows([this](const rt::Band &pozycje) {
             progressUpdate();
@@ -398,7 +398,10 @@ void Prn_Raport::note(const QString &text, const QString &caption)
 rt::ReportDocument Prn_Raport::finishedPages()
 {
     m_engine->endPage();
-    rt::ReportDocument doc = m_engine->document();
+    // the engine is done with its pages: they move, so a long report is not copied
+    rt::ReportDocument doc = std::move(m_engine->document());
+    m_engine->discard();
+    doc.title = title150();
     doc.fillPageCount();
     doc.copies = m_copies;
     return doc;
@@ -422,8 +425,6 @@ void Prn_Raport::finishPreview(bool escPending)
         print = answer == rt::PreviewAnswer::Print;
         if (answer == rt::PreviewAnswer::MailPdf)
             GGG::EMAILPDFSAVEAS = 1;
-        else if (answer == rt::PreviewAnswer::SavePdf)
-            GGG::EMAILPDFSAVEAS = 2;
     }
     const int mail = GGG::EMAILPDFSAVEAS.get();
     if (mail == 1 || mail == 2) {
@@ -452,6 +453,34 @@ void Prn_Raport::finishPrinter(bool escPending)
     m_finished = finishedPages();
     if (rt::view())
         rt::view()->printReport(m_finished, rt::thread());
+}
+
+// -- the common parts of the layouts ---------------------------------------------------------------
+
+rt::Band Prn_Raport::standardPageHeader(int textWidth, int ruleLength)
+{
+    rt::Band b(344);
+    b.text(156, 52, textWidth, DANE_NAGLOWEK_STRONY.get().left(150), rt::Align::Left, rt::ReportFont::arial(6));
+    b.rule(10, 208, ruleLength);
+    return b;
+}
+
+rt::Band Prn_Raport::standardPageFooter(int titleX, int titleWidth, int stronaX, int numberX, int slashX, int totalX) const
+{
+    rt::Band b(188);
+    b.text(titleX, 10, titleWidth, title150(), rt::Align::Left, rt::ReportFont::arial(6, false, true));
+    b.text(stronaX, 10, numberX - stronaX, QStringLiteral("Strona"));
+    b.pageNumber(numberX, 10, slashX - numberX);
+    b.text(slashX, 10, totalX - slashX, QStringLiteral("/"));
+    b.text(totalX, 10, 375, QStringLiteral("?PP?"));
+    return b;
+}
+
+rt::Band Prn_Raport::koniecWydruku(int x, int y)
+{
+    rt::Band b(156);
+    b.text(x, y, 0, QStringLiteral("Koniec wydruku"));
+    return b;
 }
 
 // -- the balance picture ---------------------------------------------------------------------------

@@ -111,6 +111,15 @@ protected:
     virtual void pageBreak();
     virtual void endBands();
 
+    // -- the parts every report's layout has, at its own places ------------------------------
+    /** The page header: DANE_NAGLOWEK_STRONY in Arial 6 over a rule. */
+    static rt::Band standardPageHeader(int textWidth, int ruleLength);
+    /** The page footer: the title in Arial 6 italic, "Strona", the page
+     *  number, "/" and the page count ("?PP?" until the pages are done). */
+    rt::Band standardPageFooter(int titleX, int titleWidth, int stronaX, int numberX, int slashX, int totalX) const;
+    /** "Koniec wydruku", the last band of every report. */
+    static rt::Band koniecWydruku(int x, int y);
+
     /** The band-printing step: the band's height counts on the page, then it prints. */
     void printBand(const rt::Band &band);
     /** Prints a band whose height does not count (the band that ends a page). */

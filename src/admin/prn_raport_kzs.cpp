@@ -14,24 +14,8 @@ public:
     ThisReport() : Prn_Raport(settings()), m_rows(RAPORT_KZS) {}
 
 protected:
-    rt::Band pageHeader() override
-    {
-        rt::Band b(344);
-        b.text(156, 52, 6813, DANE_NAGLOWEK_STRONY.get().left(150), rt::Align::Left, arial(6));
-        b.rule(10, 208, 7150);
-        return b;
-    }
-
-    rt::Band pageFooter() override
-    {
-        rt::Band b(188);
-        b.text(125, 10, 5781, title150(), rt::Align::Left, arial(6, false, true));
-        b.text(6073, 10, 350, QStringLiteral("Strona"));
-        b.pageNumber(6438, 10, 250);
-        b.text(6698, 10, 52, QStringLiteral("/"));
-        b.text(6750, 10, 375, QStringLiteral("?PP?"));
-        return b;
-    }
+    rt::Band pageHeader() override { return standardPageHeader(6813, 7150); }
+    rt::Band pageFooter() override { return standardPageFooter(125, 5781, 6073, 6438, 6698, 6750); }
 
     rt::Band NAGLOWEK() override
     {
@@ -42,7 +26,7 @@ protected:
         b.text(3417, 281, 3531, dataText(), rt::Align::Right);
         b.text(292, 479, 4583, DANE_ADRES2_FIRMY.get().left(51));
         b.text(292, 688, 4583, DANE_NIP_FIRMY.get().left(20));
-        b.text(813, 1010, 5458, title100(), rt::Align::Center, arial(10, true));
+        b.text(813, 1010, 5458, title100(), rt::Align::Center, rt::ReportFont::arial(10, true));
         return b;
     }
 
@@ -91,26 +75,19 @@ protected:
 
     rt::Band LINIA() override { return PODSUMOWANIE_STRONY(); }
 
-    rt::Band KONIEC_WYDRUKU() override
-    {
-        rt::Band b(156);
-        b.text(3135, 10, 0, QStringLiteral("Koniec wydruku"));
-        return b;
-    }
+    rt::Band KONIEC_WYDRUKU() override { return koniecWydruku(3135, 10); }
 
 private:
     static Settings settings()
     {
-        Settings s;
-        s.procedure = QStringLiteral("Prn_Raport_KZS");
-        s.shape = Shape::Queue;
-        s.orientation = rt::Orientation::Portrait;
-        s.detail = QRect(600, 802, 7150, 11000);
-        s.pageHeaderAt = QPoint(600, 313);
-        s.pageFooterAt = QPoint(600, 10900);
-        s.fit = FitCheck::BeforeRow;
-        s.reserve = 1500 + 10;   // and the height of PODSUMOWANIE_STRONY
-        return s;
+        return {.procedure = QStringLiteral("Prn_Raport_KZS"),
+                .shape = Shape::Queue,
+                .orientation = rt::Orientation::Portrait,
+                .detail = QRect(600, 802, 7150, 11000),
+                .pageHeaderAt = QPoint(600, 313),
+                .pageFooterAt = QPoint(600, 10900),
+                .fit = FitCheck::BeforeRow,
+                .reserve = 1500 + 10};   // and the height of PODSUMOWANIE_STRONY
     }
 
     // the report reads the caller's rows and leaves them as they are

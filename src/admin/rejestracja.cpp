@@ -8,7 +8,9 @@ void registerAdminYearsProcedures()
 {
     rt::procedures::add(QStringLiteral("Kreate_Firm"),
                         [](const QString &caller, const QString &, const QString &) { admin::Kreate_Firm(caller); });
-    rt::procedures::add(QStringLiteral("Up_Firma"), [](const QString &, const QString &, const QString &) { admin::Up_Firma(); });
+    rt::procedures::add(QStringLiteral("Up_Firma"), [](const QString &tryb, const QString &, const QString &) {
+        admin::Up_Firma(std::uint8_t(tryb.toUInt()));
+    });
     rt::procedures::add(QStringLiteral("Uzytkownik_log"),
                         [](const QString &, const QString &, const QString &) { admin::Uzytkownik_log(); });
     rt::procedures::add(QStringLiteral("Ustawienie_daty"),

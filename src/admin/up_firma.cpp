@@ -40,6 +40,23 @@ const QStringList kFormyWlasnosci = {
     QStringLiteral("Spółdzielnia"), QStringLiteral("Fundacja"), kJednostkaBudzetowa, kJednostkaSamorzadu,
     QStringLiteral("Stowarzyszenie")};
 
+// The windows the form's buttons start, each under its procedure name: the
+// sibling libraries' windows and the small-taxpayer history. A button whose
+// window the program does not have is disabled and its tip says so.
+const QString kHistoriaMP = QStringLiteral("Historia_MP");
+const QString kUdzialowcy = QStringLiteral("UDZIALOWCY");
+const QString kRachunkiWirtualne = QStringLiteral("RACHUNKI_WIRTUALNE");
+const QString kOddzialy = QStringLiteral("FIRMA_ODDZIAL");
+
+void uruchamia(rt::ControlDecl &button, const QString &procedure)
+{
+    if (rt::procedures::has(procedure))
+        return;
+    button.disabled = true;
+    const QString why = QStringLiteral("niedostępna w tej wersji programu");
+    button.tip = button.tip.isEmpty() ? QStringLiteral("Funkcja ") + why : button.tip + QStringLiteral(" – ") + why;
+}
+
 // The pages whose lists are the company's addresses, accounts and offices.
 const char *const kStronyList[] = {"?TAB_SIEDZIBA", "?TAB_KORESPONDENCJA", "?TAB_DZIALALNOSC", "?TAB_RACHUNKI", "?TAB_URZEDY"};
 
@@ -89,6 +106,7 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?FIR:MP", rt::Ctl::Check, QStringLiteral("Mały podatnik"), g));
     k.push_back(rt::control("?B_HISTORIAMP", rt::Ctl::Button, {}, g));
     k.back().tip = QStringLiteral("Historia statusu małego podatnika firmy");
+    uruchamia(k.back(), kHistoriaMP);
     k.push_back(rt::control("?FIR:KWARTALNY_VAT", rt::Ctl::Check, QStringLiteral("VAT kwartalny"), g));
     k.push_back(rt::control("?PROMPT_ORGAN_ZAL", rt::Ctl::Prompt, QStringLiteral("Organ rejestrowy"), g));
     k.push_back(rt::control("?FIR:ORGAN_ZAL", rt::Ctl::Entry, {}, g, "@s100"));
@@ -161,10 +179,13 @@ rt::WindowDecl declaration()
     k.back().key = rt::Key::Esc;
     k.push_back(rt::control("?B_UDZIALOWCY", rt::Ctl::Button, QStringLiteral("Udziałowcy")));
     k.back().key = rt::Key::letter('U', rt::Key::Ctrl);
+    uruchamia(k.back(), kUdzialowcy);
     k.push_back(rt::control("?B_RACHUNKI", rt::Ctl::Button, QStringLiteral("Rachunki wirtualne")));
     k.back().key = rt::Key::letter('R', rt::Key::Ctrl);
+    uruchamia(k.back(), kRachunkiWirtualne);
     k.push_back(rt::control("?BUTTON29", rt::Ctl::Button, QStringLiteral("Oddziały")));
     k.back().key = rt::Key::letter('O', rt::Key::Ctrl);
+    uruchamia(k.back(), kOddzialy);
     return d;
 }
 
@@ -245,7 +266,11 @@ struct Wzorzec {
 
 class ThisWindow : public rt::StandardWindow {
 public:
-    ThisWindow() : rt::StandardWindow(rt::frameOptions(QStringLiteral("Up_Firma"), QStringLiteral("?CANCEL")), declaration()) {}
+    explicit ThisWindow(std::uint8_t tryb)
+        : rt::StandardWindow(rt::frameOptions(QStringLiteral("Up_Firma"), QStringLiteral("?CANCEL")), declaration()),
+          m_trybWywolania(tryb)
+    {
+    }
 
     rt::Level Init() override;
     rt::Level Setup() override;
@@ -267,12 +292,14 @@ private:
     void Zapisz();
     bool zapisz(bool nowa);
     void kalendarz(const QString &button);
+    void uruchom(const QString &procedure, const QString &p1, const QString &p2 = {});
     void wybierzLogo();
 
     // a company not yet written has no id: no other row is the same record
     long wlasnyId() const { return rekord.ID_FIRMY == 0 && m_request == rt::Request::Insert ? -1 : rekord.ID_FIRMY; }
 
     int m_request = 0;
+    std::uint8_t m_trybWywolania = 0;   // the caller's mode given to this form alone; 0 = the program-wide one
     bool m_kreator = false;
     bool m_blokada = false;          // this form is one of the holders of the company's lock
     QString m_miejsce;               // this form's claim on its company within the program
@@ -281,14 +308,15 @@ private:
     int m_wzorzec = 0;
 };
 
-// One form per company in this program: a second one would save over the
-// first one's changes. Test-and-claim in one step; 0 when the claim is ours.
+// One editing form per company in this program: a second one would save
+// over the first one's changes. Test-and-claim in one step; 0 when the claim is ours.
 QString miejsceFirmy(long id) { return QStringLiteral("Up_Firma:%1").arg(id); }
 
 rt::Level ThisWindow::Init()
 {
     m_request = rt::GlobalRequest;
-    const std::uint8_t tryb = Edycja_biezacej_firmy.exchange(0);
+    const std::uint8_t wspolny = Edycja_biezacej_firmy.exchange(0);
+    const std::uint8_t tryb = m_trybWywolania ? m_trybWywolania : wspolny;
     rekord = FIRMA;
     if (tryb == 1 || tryb == 2) {
         m_request = rt::Request::Change;
@@ -311,7 +339,7 @@ rt::Level ThisWindow::Init()
             break;
         }
     }
-    if (m_request != rt::Request::Insert) {
+    if (m_request == rt::Request::Change) {
         const QString miejsce = miejsceFirmy(rekord.ID_FIRMY);
         if (const int holder = rt::instance::claim(miejsce, rt::thread())) {
             rt::post(rt::Event::GainFocus, holder);
@@ -398,7 +426,7 @@ void ThisWindow::Wczytaj_formy_wlasnosci()
 void ThisWindow::Wczytaj_wzorce()
 {
     m_wzorce = {{QStringLiteral("<Bez wzorca>"), -1}};
-    EXECVAX(QStringLiteral("select id_firmy, nazwa from FIRMA where zordi = 1 and id_firmy <> ? order by nazwa"),
+    EXECVAX(QStringLiteral("select id_firmy, nazwa from FIRMA where zordi = 1 and id_firmy <> ? order by nazwa collate PL"),
             {qlonglong(wlasnyId())});
     while (NEXT(VAX_FK))
         m_wzorce.push_back({VAX_FK.col(2).trimmed().left(49), long(VAX_FK.num(1).toLongLong())});
@@ -541,26 +569,27 @@ rt::Level ThisWindow::TakeAccepted()
     } else if (id == QLatin1String("?B_LOGO")) {
         wybierzLogo();
     } else if (id == QLatin1String("?B_HISTORIAMP")) {
-        pobierz();
-        rt::procedures::call(QStringLiteral("Historia_MP"), QString::number(rekord.MP));
-        pokaz();
+        uruchom(kHistoriaMP, QString::number(rekord.MP));
     } else if (id == QLatin1String("?B_UDZIALOWCY")) {
-        pobierz();
-        rt::calllog::record(QStringLiteral("UDZIALOWCY(%1, )").arg(rekord.ID_FIRMY));
-        pokaz();
+        uruchom(kUdzialowcy, QString::number(rekord.ID_FIRMY), QString());
     } else if (id == QLatin1String("?B_RACHUNKI")) {
-        pobierz();
-        rt::calllog::record(QStringLiteral("RACHUNKI_WIRTUALNE(0, 0)"));
-        pokaz();
+        uruchom(kRachunkiWirtualne, QStringLiteral("0"), QStringLiteral("0"));
     } else if (id == QLatin1String("?BUTTON29")) {
-        pobierz();
-        rt::calllog::record(QStringLiteral("FIRMA_ODDZIAL(0, %1)").arg(rekord.ID_FIRMY));
-        pokaz();
+        uruchom(kOddzialy, QStringLiteral("0"), QString::number(rekord.ID_FIRMY));
     } else if (id == QLatin1String("?OK")) {
         Zapisz();
         return rt::Level::Benign;
     }
     return rt::StandardWindow::TakeAccepted();
+}
+
+// The window behind a button runs on the form's thread, over the record as
+// the screen shows it; the form shows the record again when it closes.
+void ThisWindow::uruchom(const QString &procedure, const QString &p1, const QString &p2)
+{
+    pobierz();
+    rt::procedures::call(procedure, p1, p2);
+    pokaz();
 }
 
 void ThisWindow::kalendarz(const QString &button)
@@ -684,7 +713,12 @@ bool ThisWindow::zapisz(bool nowa)
 
 void Up_Firma()
 {
-    ThisWindow w;
+    Up_Firma(0);
+}
+
+void Up_Firma(std::uint8_t tryb)
+{
+    ThisWindow w(tryb);
     rt::GlobalResponse = w.Run();
 }
 

@@ -22,7 +22,6 @@ namespace admin {
 namespace {
 
 
-
 constexpr int kStrona = 100;            // rows read at a time
 constexpr int kZapas = 5;               // the next page is read this close to the end
 const QStringList kSzerokosci = {QStringLiteral("70"), QStringLiteral("50"), QStringLiteral("45"), QStringLiteral("44"),

@@ -76,6 +76,16 @@ QString odbcConnectionString(const QString &server, const QString &database)
 #endif
 }
 
+QString odbcConnectionString(const Settings &s)
+{
+    QString text = s.odbcConnectionString.isEmpty() ? odbcConnectionString(s.server, s.database) : s.odbcConnectionString;
+    if (s.user.isEmpty())
+        return text;
+    if (!text.endsWith(QLatin1Char(';')))
+        text += QLatin1Char(';');
+    return text + QStringLiteral("UID=%1;PWD=%2;").arg(braced(s.user), braced(s.password));
+}
+
 Connection::Connection(const Settings &s)
     : m_name(QStringLiteral("zordi_%1").arg(++g_counter)),
       m_dialect(s.backend == Settings::Backend::Embedded ? Dialect::Kind::Sqlite : s.odbcDialect)
@@ -92,12 +102,8 @@ Connection::Connection(const Settings &s)
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     } else {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
-        m_db.setDatabaseName(s.odbcConnectionString.isEmpty() ? odbcConnectionString(s.server, s.database)
-                                                              : s.odbcConnectionString);
-        if (!s.user.isEmpty()) {
-            m_db.setUserName(s.user);
-            m_db.setPassword(s.password);
-        }
+        // Qt would append the user and password to the text as they are
+        m_db.setDatabaseName(odbcConnectionString(s));
     }
     if (!m_db.open()) {
         m_error = m_db.lastError().text();

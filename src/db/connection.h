@@ -42,6 +42,10 @@ Settings settings();
  *  the native driver on Windows. Values are brace-quoted so that a ';' in a
  *  name cannot add attributes. Credentials are not part of it. */
 QString odbcConnectionString(const QString &server, const QString &database);
+/** The connection string of the settings: the site's own or the one built
+ *  from server and database, with the user and password (when the site names
+ *  them) added brace-quoted like the names, never as typed. */
+QString odbcConnectionString(const Settings &settings);
 
 /** The calling thread's connection, opened on first use with the current
  *  settings and closed when the thread ends. Qt's rule that a connection is

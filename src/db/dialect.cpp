@@ -81,8 +81,15 @@ QString rewriteTop(const QString &s)
 
 QString Dialect::translate(const QString &statement) const
 {
-    if (m_kind == Kind::SqlServer)
-        return statement;
+    if (m_kind == Kind::SqlServer) {
+        // The program's own orders are the server database's collation there.
+        if (!statement.contains(QLatin1String("collate"), Qt::CaseInsensitive))
+            return statement;
+        static const QRegularExpression ours(QStringLiteral("\\s+collate\\s+(PL|MENUID)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        QString s = statement;
+        return s.remove(ours);
+    }
     const auto known = knownStatements().constFind(normalized(statement));
     if (known != knownStatements().constEnd())
         return *known;

@@ -20,7 +20,8 @@ public:
     bool hasStoredProcedures() const { return m_kind == Kind::SqlServer; }
 
     /** The statement as this database must receive it. On the server the text
-     *  is returned unchanged. On SQLite: known statements are mapped to their
+     *  is returned unchanged but for the program's collations ("collate PL",
+     *  "collate MENUID"), which the server's own collation stands for. On SQLite: known statements are mapped to their
      *  equivalents; lock hints and the "dbo." schema are dropped; `isnull`,
      *  `getdate()`, `@@version`, `datepart`, `convert(varchar(n), x)`, the
      *  catalogue views and `UPDATE t SET .. FROM t alias WHERE ..` on the same

@@ -35,6 +35,9 @@ const SqliteApi &sqliteApi()
         sym(r.resultText, "sqlite3_result_text");
         sym(r.resultInt64, "sqlite3_result_int64");
         sym(r.resultNull, "sqlite3_result_null");
+        sym(r.resultDouble, "sqlite3_result_double");
+        sym(r.resultError, "sqlite3_result_error");
+        sym(r.aggregateContext, "sqlite3_aggregate_context");
         sym(r.prepare, "sqlite3_prepare_v2");
         sym(r.finalize, "sqlite3_finalize");
         sym(r.reset, "sqlite3_reset");

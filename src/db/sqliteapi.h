@@ -22,6 +22,9 @@ struct SqliteApi {
     decltype(&sqlite3_result_text) resultText = nullptr;
     decltype(&sqlite3_result_int64) resultInt64 = nullptr;
     decltype(&sqlite3_result_null) resultNull = nullptr;
+    decltype(&sqlite3_result_double) resultDouble = nullptr;
+    decltype(&sqlite3_result_error) resultError = nullptr;
+    decltype(&sqlite3_aggregate_context) aggregateContext = nullptr;
     decltype(&sqlite3_prepare_v2) prepare = nullptr;
     decltype(&sqlite3_finalize) finalize = nullptr;
     decltype(&sqlite3_reset) reset = nullptr;

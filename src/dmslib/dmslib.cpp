@@ -38,7 +38,9 @@ void record(const char *line)
     }
 }
 
+#ifndef DMSLIB_WITHOUT_CONTEXT
 bool filled(const char *text) { return text && *text; }
+#endif
 
 } // namespace
 

@@ -24,6 +24,15 @@ struct ReportFont {
     bool bold = false;
     bool italic = false;
     bool operator==(const ReportFont &) const = default;
+
+    static ReportFont arial(int size, bool bold = false, bool italic = false)
+    {
+        ReportFont f;
+        f.size = size;
+        f.bold = bold;
+        f.italic = italic;
+        return f;
+    }
 };
 
 /** One thing drawn on a page. A line is horizontal when its height is 0 and
@@ -71,6 +80,7 @@ struct ReportPage {
 /** The pages of one report run: what the previewer shows and the printer gets. */
 struct ReportDocument {
     QString job;               // the print job's name
+    QString title;             // the report's title, for the previewer's caption
     Orientation orientation = Orientation::Portrait;
     int copies = 1;
     std::vector<ReportPage> pages;

@@ -43,16 +43,16 @@ Row row(QStringList cells)
     return r;
 }
 
-FrameOptions frameOptions(const QString &procedure, const QString &closeButton, int pieces)
+FrameOptions frameOptions(const QString &procedure, const QString &closeButton, int flags)
 {
     FrameOptions o;
     o.procedure = procedure;
     o.closeButton = closeButton;
-    o.guarded = pieces & Frame::Guarded;
-    o.registered = pieces & Frame::Registered;
-    o.resizable = pieces & Frame::Resizable;
-    o.opensFiles = pieces & Frame::OpensFiles;
-    o.alertAlt = !(pieces & Frame::NoAltAlert);
+    o.guarded = flags & Frame::Guarded;
+    o.registered = flags & Frame::Registered;
+    o.resizable = flags & Frame::Resizable;
+    o.opensFiles = flags & Frame::OpensFiles;
+    o.alertAlt = !(flags & Frame::NoAltAlert);
     return o;
 }
 

@@ -28,7 +28,7 @@ WindowDecl dialogDecl(const QString &title, int width, int height);
 /** A list row of its column texts. */
 Row row(QStringList cells);
 
-/** The optional pieces of a procedure's frame, combined with `|`. */
+/** What a procedure's frame adds to the standard one, combined with `|`. */
 struct Frame {
     enum : int {
         Guarded = 1,        // one instance; a second request brings it forward
@@ -40,7 +40,7 @@ struct Frame {
 };
 
 /** The frame's options of a window procedure: its name (for the settings file
- *  and the error manager), its cancel or close button and its pieces. */
-FrameOptions frameOptions(const QString &procedure, const QString &closeButton = {}, int pieces = 0);
+ *  and the error manager), its cancel or close button and what it adds. */
+FrameOptions frameOptions(const QString &procedure, const QString &closeButton = {}, int flags = 0);
 
 } // namespace rt

@@ -41,9 +41,9 @@ struct DateRequest {
     int thread = 0;
 };
 
-/** How the user left a report's previewer: closed it, chose to print, or had
- *  the pages mailed or saved as a PDF. */
-enum class PreviewAnswer { Closed, Print, MailPdf, SavePdf };
+/** How the user left a report's previewer: closed it, chose to print, or
+ *  had the pages mailed as a PDF. */
+enum class PreviewAnswer { Closed, Print, MailPdf };
 
 /** What a view offers besides observing windows. Every call may come from any
  *  thread and blocks only its caller. */

@@ -102,8 +102,10 @@ Level WindowManager::Ask()
     } restore{before};
     m_loopEnded = false;
     if (window) {
-        window->open();
+        // queued before anyone can see the window, so that whatever is
+        // posted to it by the view comes after its opening
         Post(Event::OpenWindow);
+        window->open();
     }
     while (!m_loopEnded) {
         EventMsg m;

@@ -6,6 +6,7 @@
 
 #include <db/sqliteapi.h>
 
+#include <cmath>
 #include <mutex>
 
 namespace server {
@@ -73,6 +74,228 @@ void fnConvertText(sqlite3_context *ctx, int, sqlite3_value **argv)
     case SQLITE_FLOAT: resultText(ctx, QString::number(api().valueDouble(argv[0]), 'g', 15)); return;
     default: resultText(ctx, text(argv[0]));
     }
+}
+
+// --- exact amounts --------------------------------------------------------
+//
+// A value is taken as a decimal: an INTEGER as it is, a TEXT by its digits, a
+// REAL as the decimal of at most 15 significant digits nearest to it (the
+// value it was stored as, without binary noise). Decimals are held in
+// units of 10^-18 in 128 bits: exact for any sum of the program's amounts.
+
+using Wide = __int128;
+constexpr int kScale = 18;
+
+Wide pow10(int n)
+{
+    Wide p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+const Wide kLimit = pow10(kScale + 20);   // |value| < 10^20
+
+/** "-12.345e3" and the like into units; false when it is not a number or too large. */
+bool parseDecimal(QByteArray text, Wide &out)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return false;
+    int exponent = 0;
+    const int e = int(std::max(text.indexOf('e'), text.indexOf('E')));
+    if (e >= 0) {
+        bool ok = false;
+        exponent = text.mid(e + 1).toInt(&ok);
+        if (!ok || exponent > 20 || exponent < -40)
+            return false;
+        text.truncate(e);
+    }
+    bool negative = false;
+    int i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    Wide digits = 0;
+    int places = 0;
+    bool point = false, any = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return false;
+        any = true;
+        if (digits >= pow10(36))
+            return false;
+        digits = digits * 10 + (c - '0');
+        if (point)
+            ++places;
+    }
+    if (!any)
+        return false;
+    int shift = kScale - places + exponent;
+    if (shift >= 0) {
+        if (shift > 38 || digits > kLimit / pow10(std::min(shift, 38)))
+            return false;
+        digits *= pow10(shift);
+    } else {
+        const Wide d = pow10(std::min(-shift, 38));
+        const Wide rest = digits % d;
+        digits /= d;
+        if (rest * 2 >= d)
+            ++digits;
+    }
+    if (digits >= kLimit)
+        return false;
+    out = negative ? -digits : digits;
+    return true;
+}
+
+enum class Kind { Null, Whole, Decimal, Other };
+
+/** The argument as a decimal. `Other` for what is no number (SQLite's sum counts it as 0). */
+Kind decimalArg(sqlite3_value *v, Wide &out)
+{
+    switch (api().valueType(v)) {
+    case SQLITE_NULL:
+        return Kind::Null;
+    case SQLITE_INTEGER:
+        out = Wide(api().valueInt64(v)) * pow10(kScale);
+        return Kind::Whole;
+    case SQLITE_FLOAT: {
+        const double d = api().valueDouble(v);
+        if (!std::isfinite(d) || !parseDecimal(QByteArray::number(d, 'g', 15), out))
+            return Kind::Other;
+        return Kind::Decimal;
+    }
+    default: {
+        const unsigned char *t = api().valueText(v);
+        if (!t || !parseDecimal(QByteArray(reinterpret_cast<const char *>(t)), out))
+            return Kind::Other;
+        return Kind::Decimal;
+    }
+    }
+}
+
+/** The exact decimal text of a value in units: "-12.5", "30". */
+QByteArray decimalText(Wide v)
+{
+    const bool negative = v < 0;
+    if (negative)
+        v = -v;
+    const Wide unit = pow10(kScale);
+    Wide whole = v / unit, fraction = v % unit;
+    QByteArray w;
+    do {
+        w.prepend(char('0' + int(whole % 10)));
+        whole /= 10;
+    } while (whole > 0);
+    QByteArray f;
+    for (int i = 0; i < kScale; ++i) {
+        f.prepend(char('0' + int(fraction % 10)));
+        fraction /= 10;
+    }
+    while (f.endsWith('0'))
+        f.chop(1);
+    QByteArray out = negative ? QByteArray("-") + w : w;
+    if (!f.isEmpty())
+        out += '.' + f;
+    return out;
+}
+
+int significantDigits(const QByteArray &text)
+{
+    int n = 0;
+    bool leading = true;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            continue;
+        if (leading && c == '0')
+            continue;
+        leading = false;
+        ++n;
+    }
+    return n;
+}
+
+/** A decimal result: the REAL that stands for it when it has at most 15
+ *  significant digits, otherwise its exact text. */
+void resultDecimal(sqlite3_context *ctx, Wide v)
+{
+    const QByteArray text = decimalText(v);
+    if (significantDigits(text) <= 15)
+        api().resultDouble(ctx, text.toDouble());
+    else
+        api().resultText(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+struct Sum {
+    Wide value;
+    bool any;
+    bool fraction;   // a value that was not an INTEGER was added
+    bool overflow;
+};
+
+void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *s = static_cast<Sum *>(api().aggregateContext(ctx, sizeof(Sum)));
+    if (!s)
+        return;
+    Wide v = 0;
+    const Kind k = decimalArg(argv[0], v);
+    if (k == Kind::Null)
+        return;
+    s->any = true;
+    if (k != Kind::Whole)
+        s->fraction = true;
+    if (k == Kind::Other)
+        return;
+    s->value += v;
+    if (s->value >= kLimit || s->value <= -kLimit)
+        s->overflow = true;
+}
+
+template <bool Total>
+void sumFinal(sqlite3_context *ctx)
+{
+    auto *s = static_cast<Sum *>(api().aggregateContext(ctx, 0));
+    if (!s || !s->any) {
+        if (Total)
+            api().resultDouble(ctx, 0.0);
+        else
+            api().resultNull(ctx);
+        return;
+    }
+    if (s->overflow) {
+        api().resultError(ctx, "integer overflow", -1);
+        return;
+    }
+    const Wide unit = pow10(kScale);
+    if (!Total && !s->fraction) {
+        const Wide whole = s->value / unit;
+        if (whole > Wide(INT64_MAX) || whole < Wide(INT64_MIN)) {
+            api().resultError(ctx, "integer overflow", -1);
+            return;
+        }
+        api().resultInt64(ctx, sqlite3_int64(whole));
+        return;
+    }
+    resultDecimal(ctx, s->value);
+}
+
+/** dec_cmp(a, b): -1, 0 or 1 as amount a is below, equal to or above b;
+ *  null when either is null or no number. */
+void fnDecCmp(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    Wide a = 0, b = 0;
+    const Kind ka = decimalArg(argv[0], a), kb = decimalArg(argv[1], b);
+    if (ka == Kind::Null || kb == Kind::Null || ka == Kind::Other || kb == Kind::Other) {
+        api().resultNull(ctx);
+        return;
+    }
+    api().resultInt64(ctx, a < b ? -1 : a > b ? 1 : 0);
 }
 
 int collate(void *which, int la, const void *a, int lb, const void *b)
@@ -145,6 +368,10 @@ void registerFunctions(QSqlDatabase &db)
     a.createFunction(handle, "month", 1, det, nullptr, fnDatePiece<1>, nullptr, nullptr, nullptr);
     a.createFunction(handle, "day", 1, det, nullptr, fnDatePiece<2>, nullptr, nullptr, nullptr);
     a.createFunction(handle, "convert_text", 1, det, nullptr, fnConvertText, nullptr, nullptr, nullptr);
+    // in place of SQLite's own: exact over decimals (see schema.cpp)
+    a.createFunction(handle, "sum", 1, det, nullptr, nullptr, sumStep, sumFinal<false>, nullptr);
+    a.createFunction(handle, "total", 1, det, nullptr, nullptr, sumStep, sumFinal<true>, nullptr);
+    a.createFunction(handle, "dec_cmp", 2, det, nullptr, fnDecCmp, nullptr, nullptr, nullptr);
     static int menuTag = 1;
     a.createCollation(handle, kCollationPolish, SQLITE_UTF8, nullptr, collate, nullptr);
     a.createCollation(handle, kCollationMenuId, SQLITE_UTF8, &menuTag, collate, nullptr);

@@ -81,7 +81,10 @@ void install()
             registerFunctions(d);
             return createSchema(d, error) && seed(d, error);
         };
-        schema.upgrade = upgradeSchema;
+        schema.upgrade = [](QSqlDatabase &d, int fromVersion, QString &error) {
+            registerFunctions(d);
+            return upgradeSchema(d, fromVersion, error);
+        };
         db::setEmbeddedSchema(schema);
         db::setConnectionSetup([](QSqlDatabase &d) { registerFunctions(d); });
         db::setCallHandler([](const db::Call &call) { return callProcedure(call); });

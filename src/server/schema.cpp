@@ -1,27 +1,64 @@
 #include "server.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
-// The embedded database's tables. Names and lengths are the program's; SQLite
-// does not enforce the lengths, the forms do. Identities are INTEGER PRIMARY
-// KEY, which also accepts the explicit numbers some windows assign (max + 1).
-// Names sort in the Polish order (PL); identifiers compare without case, as
-// on the server (NOCASE); id_menu sorts with '_' before digits (MENUID).
+#include <algorithm>
+
+// The embedded database's tables. Names, types and lengths are the program's.
+//
+// Lengths: every varchar(n) column gets a check that its text holds at most n
+// characters, derived from the declaration below, so the embedded database
+// refuses what SQL Server would refuse, on every path.
+//
+// Collations: the file declares only SQLite's own (BINARY, NOCASE), so any
+// SQLite tool opens and queries it. The program's orders are applied by the
+// statements that sort or compare by them: `order by nazwa collate PL` for
+// names in the Polish letter order, `order by id_menu collate MENUID` for menu
+// keys ('_' before digits and letters). Both collations are registered on
+// every connection of the program; SQL Server's dialect drops the two words
+// and leaves the order to the database's own collation. Equality is the same
+// under both and BINARY, so unique names and keys mean what they meant.
+//
+// Money: amounts are decimal(15,2) on both databases. On SQLite such a value
+// is stored as an INTEGER when whole and as the REAL nearest to it otherwise;
+// every value of up to 15 significant digits (all of decimal(15,2)) comes back
+// exactly when rounded to two places (db::Decimal does). What binary floating
+// point would spoil is arithmetic over many rows, so the stand-in server
+// replaces SQLite's `sum` and `total` on every connection of the program by
+// exact decimal aggregates (functions.cpp): a turnover of 0.10 and 0.20 is
+// 0.30 and compares equal to 0.30 and to a stored 0.30; a whole result of
+// whole inputs is an INTEGER; a result beyond 15 significant digits comes back
+// as its exact decimal text, which db::Decimal reads exactly. `dec_cmp(a, b)`
+// compares two amounts exactly. A plain SQLite tool sums with its own
+// functions; the file itself holds the same values either way.
+//
+// Identities are INTEGER PRIMARY KEY, which also accepts the explicit numbers
+// some windows assign (max + 1). Identifiers compare without case, as on the
+// server (NOCASE).
 
 namespace server {
 namespace {
 
 const char *kSchema = R"SQL(
+create table WARTOSCI_SKROCONE (
+  tabela varchar(128) not null,
+  kolumna varchar(128) not null,
+  wiersz integer not null,
+  wartosc text not null,
+  czas datetime not null default current_timestamp
+);
 create table FIRMA (
   id_firmy integer primary key,
   aktywna integer not null default 1,
   data_rej integer not null default 0,
   data_rozp_dzial integer not null default 0,
   id_urzedu_domyslnego integer not null default 0,
-  nazwa varchar(50) not null default '' COLLATE PL,
-  nazwa_pelna varchar(100) not null default '' COLLATE PL,
+  nazwa varchar(50) not null default '',
+  nazwa_pelna varchar(100) not null default '',
   nazwa_rej varchar(100) not null default '',
   nip varchar(20) not null default '',
   id_rachunku_domyslnego integer not null default 0,
@@ -55,7 +92,7 @@ create unique index KEY_WG_NAZWA_SKR_FIRMY on FIRMA(nazwa);
 create table GRUPA (
   id_firmy integer not null,
   id_grupy integer not null,
-  nazwa_grupy varchar(30) not null COLLATE PL,
+  nazwa_grupy varchar(30) not null,
   czy_aktywna integer not null default 1,
   primary key (id_firmy, id_grupy)
 );
@@ -66,7 +103,7 @@ create table UZYTKOWNIK_FK (
   identyfikator varchar(8) not null COLLATE NOCASE,
   czy_aktywny integer not null default 1,
   imie varchar(20) not null default '',
-  nazwisko varchar(35) not null default '' COLLATE PL,
+  nazwisko varchar(35) not null default '',
   stanowisko varchar(35) not null default '',
   haslos varchar(80) not null default '',
   hostprocess integer not null default 0
@@ -82,7 +119,7 @@ create table GRUPA_UZYTKOWNIK (
 
 create table MENU (
   poziom integer not null,
-  id_menu varchar(20) not null primary key COLLATE MENUID,
+  id_menu varchar(20) not null primary key,
   nazwa varchar(100) not null default '',
   czy_funkcja integer
 );
@@ -90,7 +127,7 @@ create table MENU (
 create table GRUPA_MENU (
   id_firmy integer not null,
   id_grupy integer not null,
-  id_menu varchar(20) not null COLLATE MENUID,
+  id_menu varchar(20) not null,
   unique (id_firmy, id_grupy, id_menu)
 );
 
@@ -112,7 +149,7 @@ create table GRUPA_WYDRUK (
 
 create table OPCJE (
   id_opcje integer primary key,
-  nazwa_opcji varchar(200) not null default '' COLLATE PL,
+  nazwa_opcji varchar(200) not null default '',
   kontrolka varchar(1) not null default 'E',
   opis varchar(4000) not null default '',
   czy_sys integer,
@@ -167,7 +204,7 @@ create index KEY_DATAZMIANY_ID on OPCJE_LOG(data_zmiany, id_opcje_log);
 create table LATA_OBROTOWE (
   id_lata_obrot integer primary key,
   id_firmy integer not null,
-  rok_obrotowy varchar(50) not null default '' COLLATE PL,
+  rok_obrotowy varchar(50) not null default '',
   poczatek_roku integer not null default 0,
   koniec_roku integer not null default 0,
   data_zamkniecia integer not null default 0,
@@ -244,7 +281,7 @@ create table ADRESY_FIRMY (
 );
 create unique index KEY_WG_ID_FIRMY_TYP_ADRESU_DATA_OD on ADRESY_FIRMY(ID_FIRMY, TYP_ADRESU, DATA_OD);
 
-create table BANKI (ID_BANKU integer primary key, NAZWA varchar(100) not null default '' COLLATE PL);
+create table BANKI (ID_BANKU integer primary key, NAZWA varchar(100) not null default '');
 create table RACHUNEK_FIRMY (
   ID_RACHUNKU integer primary key,
   ID_FIRMY integer not null,
@@ -258,7 +295,7 @@ create index KEY_WG_ID_FIRMY_KOD_RACHUNKU on RACHUNEK_FIRMY(ID_FIRMY, KOD_RACHUN
 
 create table URZEDY (
   ID_URZEDU integer primary key,
-  NAZWA varchar(60) not null default '' COLLATE PL,
+  NAZWA varchar(60) not null default '',
   KOD_POCZTOWY varchar(10) not null default '',
   MIEJSCOWOSC varchar(30) not null default '',
   TYP_URZEDU varchar(3) not null default 'US'
@@ -283,7 +320,7 @@ create table WARTOSCI_KONT (id_firmy integer not null, id_lata_obrot integer not
 create table TYP_DOK (id_typ_dok integer primary key, id_firmy integer not null, sym_typ_dok_uz varchar(20) not null default '', naz_typ_dok_uz varchar(100) not null default '');
 create table PACZKA (id_paczka integer primary key, id_firmy integer not null, id_lata_obrot integer not null, kod_paczki varchar(20) not null default '', opis_paczki varchar(100) not null default '');
 
-create table GLO_UPRAWNIENIA (id_glo_uprawnienia integer primary key, nazwa varchar(100) not null default '' COLLATE PL);
+create table GLO_UPRAWNIENIA (id_glo_uprawnienia integer primary key, nazwa varchar(100) not null default '');
 create table GLO_UPRAWNIENIA_UZYTKOWNIK (id_glo_uprawnienia integer not null, id_uzytkownika integer not null, primary key (id_glo_uprawnienia, id_uzytkownika));
 
 create table UZYTKOWNIK_FK_LOG (
@@ -294,12 +331,26 @@ create table UZYTKOWNIK_FK_LOG (
   ID_REKORDU integer not null default 0,
   MODUL_OPERACJI varchar(3) not null default '',
   RODZAJ_OPERACJI varchar(1) not null default '',
-  SZCZEGOLY_OPERACJI varchar(250) not null default '' COLLATE PL,
+  SZCZEGOLY_OPERACJI varchar(250) not null default '',
   ZRODLO varchar(1) not null default 'A',
   DATACZAS datetime not null
 );
 create index KEY_DATA_CZAS_ID on UZYTKOWNIK_FK_LOG(DATACZAS, ID_LOG);
 create index KEY_SZCZEGOLYOPERACJI_ID on UZYTKOWNIK_FK_LOG(SZCZEGOLY_OPERACJI, ID_LOG);
+create table KONFIGURACJE_DRZEWA_FILTROW (
+  id_firmy integer not null,
+  identyfikator varchar(8) not null,
+  id_przegladarki integer not null,
+  nazwa varchar(50) not null,
+  lp integer not null,
+  display varchar(100) not null default '',
+  ikona integer not null default 1,
+  poziom integer not null default 0,
+  pole varchar(50) not null default '',
+  wartosc varchar(50) not null default '',
+  warunek varchar(3) not null default '',
+  primary key (id_firmy, identyfikator, id_przegladarki, nazwa, lp)
+);
 
 create table ZALOGOWANI (
   identyfikator varchar(8) not null COLLATE NOCASE,
@@ -330,8 +381,8 @@ create index KEY_KOMUNIKAT on KOMUNIKAT(id_uzytkownika, kontekst);
 
 create table WALUTY (sym_waluty varchar(3) primary key COLLATE NOCASE, nazwa varchar(30) not null default '');
 create table FK_KASA (id_kasy integer primary key, symbol varchar(20) not null, id_firmy integer not null);
-create table FORMA_PLATNOSCI (id_formy integer primary key, nazwa varchar(50) not null COLLATE PL);
-create table KONTRAHENT (id_kontrahenta integer primary key, id_firmy integer not null, kod_kontrahenta varchar(40) not null default '', nazwa varchar(200) not null default '' COLLATE PL);
+create table FORMA_PLATNOSCI (id_formy integer primary key, nazwa varchar(50) not null);
+create table KONTRAHENT (id_kontrahenta integer primary key, id_firmy integer not null, kod_kontrahenta varchar(40) not null default '', nazwa varchar(200) not null default '');
 create table ZAZNACZENIE (id_uzytkownika integer not null, id_browsera integer not null, opis_elementu varchar(100) not null);
 create table ZESTAW_NAG (id_zestaw_nag integer primary key, id_lata_obrot integer not null, typ varchar(2) not null default '');
 create table ZESTAW_POZ (id_zestaw_poz integer primary key, id_zestaw_nag integer not null);
@@ -462,9 +513,9 @@ const char *const kDocumentIndexes[] = {
 bool execAll(QSqlDatabase &db, const QStringList &statements, QString &error)
 {
     QSqlQuery q(db);
-    for (const QString &s : statements) {
-        if (!q.exec(s)) {
-            error = q.lastError().text() + QStringLiteral(" [") + s.left(60) + QLatin1Char(']');
+    for (const QString &st : statements) {
+        if (!q.exec(st)) {
+            error = q.lastError().text() + QStringLiteral(" [") + st.left(60) + QLatin1Char(']');
             return false;
         }
     }
@@ -474,61 +525,231 @@ bool execAll(QSqlDatabase &db, const QStringList &statements, QString &error)
 QStringList documentIndexes()
 {
     QStringList list;
-    for (const char *s : kDocumentIndexes)
-        list << QString::fromLatin1(s);
+    for (const char *st : kDocumentIndexes)
+        list << QString::fromLatin1(st);
     return list;
 }
 
-// Saved filter trees of the log browses, one row per tree row, keyed by
-// company, user identifier, browse id and the configuration's name. The
-// condition is kept as column, operator code and value, never as SQL text.
-// Version 3 brought the table.
-QStringList filterTreeTables()
+/** The parts of a create-table body separated by commas outside parentheses. */
+QStringList topLevelParts(const QString &body)
 {
-    return {QStringLiteral(
-        "create table if not exists KONFIGURACJE_DRZEWA_FILTROW ("
-        " id_firmy integer not null, identyfikator varchar(8) not null, id_przegladarki integer not null,"
-        " nazwa varchar(50) not null, lp integer not null, display varchar(100) not null default '',"
-        " ikona integer not null default 1, poziom integer not null default 0, pole varchar(50) not null default '',"
-        " wartosc varchar(50) not null default '', warunek varchar(3) not null default '',"
-        " primary key (id_firmy, identyfikator, id_przegladarki, nazwa, lp))")};
+    QStringList parts;
+    int depth = 0;
+    bool quoted = false;
+    QString current;
+    for (const QChar ch : body) {
+        if (ch == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && ch == QLatin1Char('('))
+            ++depth;
+        else if (!quoted && ch == QLatin1Char(')'))
+            --depth;
+        if (!quoted && depth == 0 && ch == QLatin1Char(',')) {
+            parts << current;
+            current.clear();
+            continue;
+        }
+        current += ch;
+    }
+    parts << current;
+    return parts;
+}
+
+/** A create-table statement with a length check after each varchar(n) column. */
+QString withLengthChecks(const QString &statement)
+{
+    static const QRegularExpression column(QStringLiteral("^(\\s*)(\\w+)\\s+varchar\\((\\d+)\\)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const int open = statement.indexOf(QLatin1Char('('));
+    const int close = statement.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return statement;
+    QStringList parts = topLevelParts(statement.mid(open + 1, close - open - 1));
+    for (QString &part : parts) {
+        const auto m = column.match(part);
+        if (!m.hasMatch())
+            continue;
+        // before a line's own trailing blanks, so the layout stays as written
+        int end = int(part.size());
+        while (end > 0 && part[end - 1].isSpace())
+            --end;
+        part.insert(end, QStringLiteral(" check (length(%1) <= %2)").arg(m.captured(2), m.captured(3)));
+    }
+    return statement.left(open + 1) + parts.join(QLatin1Char(',')) + statement.mid(close);
+}
+
+/** Every statement of the schema in order, length checks in place. Statements
+ *  end with ';' at the end of a line; trigger bodies keep their inner ';'
+ *  because those are followed by more text on the line or by "end;". */
+QStringList schemaStatements()
+{
+    QStringList statements;
+    QString current;
+    for (const QString &line : QString::fromUtf8(kSchema).split(QLatin1Char('\n'))) {
+        current += line + QLatin1Char('\n');
+        const QString t = line.trimmed();
+        const bool inTrigger = current.trimmed().startsWith(QLatin1String("create trigger"), Qt::CaseInsensitive);
+        if (t.endsWith(QLatin1Char(';')) && (!inTrigger || t.compare(QLatin1String("end;"), Qt::CaseInsensitive) == 0)) {
+            QString st = current.trimmed();
+            if (st.startsWith(QLatin1String("create table"), Qt::CaseInsensitive))
+                st = withLengthChecks(st);
+            statements << st;
+            current.clear();
+        }
+    }
+    return statements;
+}
+
+/** n of a declared "varchar(n)"; 0 for any other type. */
+int varcharLength(const QString &type)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*varchar\\s*\\(\\s*(\\d+)\\s*\\)"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(type);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QString tableOf(const QString &createTable)
+{
+    static const QRegularExpression name(QStringLiteral("^create\\s+table\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    return name.match(createTable).captured(1);
+}
+
+QStringList columnsOf(QSqlDatabase &db, const QString &table)
+{
+    QStringList out;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("select name from pragma_table_info('%1')").arg(table));
+    while (q.next())
+        out << q.value(0).toString().toLower();
+    return out;
+}
+
+bool tableExists(QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ? collate nocase"));
+    q.addBindValue(table);
+    return q.exec() && q.next() && q.value(0).toInt() > 0;
+}
+
+/** Builds every table again from the schema of this version and copies the
+ *  rows over: column types, collations and checks change only this way in
+ *  SQLite. Views and triggers go first and come back from the schema; the
+ *  indexes come back with their tables. A text that an older version stored
+ *  past its column's length (which SQL Server would have refused) is cut to
+ *  the length, so that the file passes its own checks, and kept whole in
+ *  WARTOSCI_SKROCONE (table, column, the row's old rowid, the whole text):
+ *  nothing is lost. */
+bool rebuildTables(QSqlDatabase &db, QString &error)
+{
+    QSqlQuery q(db);
+    QStringList dropped;
+    q.exec(QStringLiteral("select type, name from sqlite_master where type in ('view', 'trigger')"));
+    while (q.next())
+        dropped << QStringLiteral("drop %1 if exists %2").arg(q.value(0).toString(), q.value(1).toString());
+    q.finish();
+    if (!execAll(db, dropped, error))
+        return false;
+    QStringList later;   // indexes, views and triggers, once every table stands
+    QStringList steps;
+    for (const QString &st : schemaStatements()) {
+        if (!st.startsWith(QLatin1String("create table"), Qt::CaseInsensitive)) {
+            later << st;
+            continue;
+        }
+        const QString table = tableOf(st);
+        if (!tableExists(db, table)) {
+            steps << st;
+            continue;
+        }
+        const QString fresh = table + QStringLiteral("__nowa");
+        QString create = st;
+        create.replace(QRegularExpression(QStringLiteral("^create\\s+table\\s+\\w+"), QRegularExpression::CaseInsensitiveOption),
+                       QStringLiteral("create table ") + fresh);
+        // the new table's columns are known only once it is made
+        if (!execAll(db, {QStringLiteral("drop table if exists ") + fresh, create}, error))
+            return false;
+        const QStringList before = columnsOf(db, table);
+        QStringList common, values;
+        QSqlQuery info(db);
+        info.exec(QStringLiteral("select name, type from pragma_table_info('%1')").arg(fresh));
+        while (info.next()) {
+            const QString c = info.value(0).toString().toLower();
+            if (!before.contains(c))
+                continue;
+            common << c;
+            const int n = varcharLength(info.value(1).toString());
+            if (n == 0 || table == QLatin1String("WARTOSCI_SKROCONE")) {
+                values << c;
+                continue;
+            }
+            values << QStringLiteral("substr(%1, 1, %2)").arg(c).arg(n);
+            steps << QStringLiteral("insert into WARTOSCI_SKROCONE (tabela, kolumna, wiersz, wartosc) "
+                                    "select '%1', '%2', rowid, %2 from %1 where length(%2) > %3").arg(table, c).arg(n);
+        }
+        info.finish();
+        steps << QStringLiteral("insert into %1 (%3) select %4 from %2")
+                     .arg(fresh, table, common.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")))
+              << QStringLiteral("drop table ") + table
+              << QStringLiteral("alter table %1 rename to %2").arg(fresh, table);
+        if (!execAll(db, steps, error))
+            return false;
+        steps.clear();
+    }
+    return execAll(db, steps + later + documentIndexes(), error);
+}
+
+/** Amounts that binary arithmetic once left with noise ("0.30000000000000004")
+ *  become the two-place values they stand for. */
+bool roundAmounts(QSqlDatabase &db, QString &error)
+{
+    QStringList steps;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("select name from sqlite_master where type = 'table'"));
+    QStringList tables;
+    while (q.next())
+        tables << q.value(0).toString();
+    q.finish();
+    for (const QString &table : tables) {
+        QSqlQuery c(db);
+        c.exec(QStringLiteral("select name, type from pragma_table_info('%1')").arg(table));
+        while (c.next()) {
+            if (c.value(1).toString().simplified().remove(QLatin1Char(' ')).compare(QLatin1String("decimal(15,2)"), Qt::CaseInsensitive) != 0)
+                continue;
+            const QString col = c.value(0).toString();
+            steps << QStringLiteral("update %1 set %2 = round(%2, 2) where typeof(%2) = 'real' and %2 <> round(%2, 2)").arg(table, col);
+        }
+    }
+    return execAll(db, steps, error);
 }
 
 } // namespace
 
 int schemaVersion() { return 3; }
 
+// Version 2 brought the document indexes; version 3 the built-in collations,
+// the length checks, exact amounts and the password pepper made with the
+// database. Any older file is brought to the current schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
-    if (fromVersion < 2 && !execAll(db, documentIndexes(), error))
+    if (fromVersion >= schemaVersion())
+        return true;
+    if (!rebuildTables(db, error) || !roundAmounts(db, error))
         return false;
-    if (fromVersion < 3 && !execAll(db, filterTreeTables(), error))
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("insert into PARAMETRY_BAZY (nazwa, wartosc) select 'sol_hasel', ? "
+                             "where not exists (select 1 from PARAMETRY_BAZY where nazwa = 'sol_hasel')"));
+    q.addBindValue(newPasswordPepper());
+    if (!q.exec()) {
+        error = q.lastError().text();
         return false;
+    }
     return true;
 }
 
-bool createSchema(QSqlDatabase &db, QString &error, bool withCollations)
+bool createSchema(QSqlDatabase &db, QString &error)
 {
-    QString text = QString::fromUtf8(kSchema);
-    if (!withCollations) {
-        text.remove(QStringLiteral(" COLLATE PL"));
-        text.remove(QStringLiteral(" COLLATE MENUID"));
-    }
-    // Statements end with ';' at the end of a line; trigger bodies keep
-    // their inner ';' because those are followed by more text on the line
-    // or by "end;".
-    QStringList statements;
-    QString current;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        current += line + QLatin1Char('\n');
-        const QString t = line.trimmed();
-        const bool inTrigger = current.trimmed().startsWith(QLatin1String("create trigger"), Qt::CaseInsensitive);
-        if (t.endsWith(QLatin1Char(';')) && (!inTrigger || t.compare(QLatin1String("end;"), Qt::CaseInsensitive) == 0)) {
-            statements << current.trimmed();
-            current.clear();
-        }
-    }
-    if (!execAll(db, statements + documentIndexes() + filterTreeTables(), error))
+    if (!execAll(db, schemaStatements() + documentIndexes(), error))
         return false;
     QSqlQuery q(db);
     const char *views[][2] = {{"ROZRACHUNEK_ZORDI_V", "ROZRACHUNEK"},

@@ -22,9 +22,8 @@ void install();
 int schemaVersion();
 
 /** Creates every table, view and trigger (inside the caller's transaction).
- *  `withCollations` false leaves out our own collations, for a database that
- *  a foreign SQLite client (the ODBC driver) must also open. */
-bool createSchema(QSqlDatabase &db, QString &error, bool withCollations = true);
+ *  The file declares only SQLite's own collations: any SQLite client opens it. */
+bool createSchema(QSqlDatabase &db, QString &error);
 /** Brings a database written by an older version to `schemaVersion()`
  *  (inside the caller's transaction). */
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error);
@@ -55,7 +54,8 @@ db::Result callProcedure(const db::Call &call);
 /** A single-row answer with the given result code in column 1. */
 db::Result code(long resultCode);
 
-// Collation names used by the schema.
+// The program's orders, applied by the statements that sort by them
+// ("order by nazwa collate PL"); registered on every connection.
 inline constexpr const char *kCollationPolish = "PL";       // names: Polish letter order
 inline constexpr const char *kCollationMenuId = "MENUID";   // id_menu: '_' before digits and letters
 

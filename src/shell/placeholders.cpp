@@ -72,6 +72,11 @@ public:
 
 using rt::control;
 
+// What the user reads in a stand-in: the window's own title and one sentence
+// on how far the function goes, never the procedure behind it.
+const QString kUproszczona = QStringLiteral("W tej wersji programu ta funkcja jest dostępna w uproszczonej postaci.");
+const QString kNiedostepna = QStringLiteral("Ta funkcja nie jest jeszcze dostępna w tej wersji programu.");
+
 rt::WindowDecl declaration(const QString &title, const QString &what, std::vector<rt::ControlDecl> controls, bool modal = false)
 {
     rt::WindowDecl d = modal ? rt::dialogDecl(title, 300, 120) : rt::windowDecl(title, 300, 120);
@@ -81,9 +86,9 @@ rt::WindowDecl declaration(const QString &title, const QString &what, std::vecto
     return d;
 }
 
-rt::FrameOptions options(const QString &procedure, int pieces)
+rt::FrameOptions options(const QString &procedure, int flags)
 {
-    return rt::frameOptions(procedure, QStringLiteral("?Cancel"), pieces);
+    return rt::frameOptions(procedure, QStringLiteral("?Cancel"), flags);
 }
 
 constexpr int kToolWindow = rt::Frame::Guarded | rt::Frame::Registered;
@@ -129,7 +134,7 @@ std::vector<Year> yearsOf(long company)
 void Lata_Obrotowe(const QString &mode, const QString &caller, const QString &)
 {
     Placeholder w(options(QStringLiteral("Lata_Obrotowe"), kToolWindow),
-                  declaration(QStringLiteral("Lata obrotowe"), QStringLiteral("Lata_Obrotowe(%1, %2)").arg(mode, caller),
+                  declaration(QStringLiteral("Lata obrotowe"), kUproszczona,
                               {control(QStringLiteral("?LIST"), rt::Ctl::List),
                                control(QStringLiteral("?Dodaj"), rt::Ctl::Button, QStringLiteral("&Dodaj")),
                                control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Zamknij"))}));
@@ -158,7 +163,7 @@ void Lata_Obrotowe(const QString &mode, const QString &caller, const QString &)
 void ParamSys(const QString &mode, const QString &caller, const QString &)
 {
     Placeholder w(options(QStringLiteral("ParamSys"), kToolWindow),
-                  declaration(QStringLiteral("Parametry pracy firmy"), QStringLiteral("ParamSys(%1, %2)").arg(mode, caller),
+                  declaration(QStringLiteral("Parametry pracy firmy"), kNiedostepna,
                               {control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Zamknij"))}));
     w.comesForwardOn1025 = true;
     w.Run();
@@ -167,7 +172,7 @@ void ParamSys(const QString &mode, const QString &caller, const QString &)
 void ParamNoSys(const QString &mode, const QString &caller, const QString &)
 {
     Placeholder w(options(QStringLiteral("ParamNoSys"), kToolWindow),
-                  declaration(QStringLiteral("Ustawienia własne użytkownika"), QStringLiteral("ParamNoSys(%1, %2)").arg(mode, caller),
+                  declaration(QStringLiteral("Ustawienia własne użytkownika"), kNiedostepna,
                               {control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Zamknij"))}));
     // also when a second request is turned away: the caller waits for it
     w.closing = [mode, caller] {
@@ -187,7 +192,7 @@ void Update_Rozrachunki(const QString &, const QString &, const QString &)
         return;
     }
     Placeholder w(options(QStringLiteral("Update_Rozrachunki"), 0),
-                  declaration(QStringLiteral("Aktualizacja rozrachunków do wersji 6.04.0"), QStringLiteral("Update_Rozrachunki()"),
+                  declaration(QStringLiteral("Aktualizacja rozrachunków do wersji 6.04.0"), kUproszczona,
                               {control(QStringLiteral("?OK"), rt::Ctl::Button, QStringLiteral("&Zakończ")),
                                control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Anuluj"))},
                               true));
@@ -205,7 +210,7 @@ void Update_Rozrachunki(const QString &, const QString &, const QString &)
 void Firma(const QString &caller, const QString &, const QString &)
 {
     Placeholder w(options(QStringLiteral("Firma"), kToolWindow),
-                  declaration(QStringLiteral("Firmy"), QStringLiteral("Firma(%1)").arg(caller),
+                  declaration(QStringLiteral("Firmy"), kUproszczona,
                               {control(QStringLiteral("?LIST"), rt::Ctl::List),
                                control(QStringLiteral("?Wybierz"), rt::Ctl::Button, QStringLiteral("&Wybierz")),
                                control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Zamknij"))}));

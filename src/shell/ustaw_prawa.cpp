@@ -233,7 +233,7 @@ void Ustaw_prawa(MainFrame &frame)
     Ukryj_moduly(frame);
 
     std::vector<PrawoRow> rows;
-    EXECSQL(QStringLiteral("select 0, id_menu from MENU where czy_funkcja <> 1 order by id_menu"));
+    EXECSQL(QStringLiteral("select 0, id_menu from MENU where czy_funkcja <> 1 order by id_menu collate MENUID"));
     const bool catalogueRead = ERRORCODE() == 0;
     if (!catalogueRead) {
         MSG_OST(FILEERROR());

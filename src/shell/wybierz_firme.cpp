@@ -16,13 +16,13 @@ std::vector<FirmaRow> companiesOfUser(bool administrator)
 {
     if (administrator) {
         EXECVAX(QStringLiteral("select f.id_firmy, f.nazwa from FIRMA f with (NOLOCK) "
-                               "where f.id_firmy <> 0 AND f.zordi = 1 order by f.nazwa asc"));
+                               "where f.id_firmy <> 0 AND f.zordi = 1 order by f.nazwa collate PL asc"));
     } else {
         // one row per company, however many of its groups the user is in
         EXECVAX(QStringLiteral("select distinct f.id_firmy, f.nazwa from FIRMA f with (NOLOCK) "
                                "join GRUPA_UZYTKOWNIK g with (NOLOCK) on g.id_firmy = f.id_firmy "
                                "where f.id_firmy <> 0 AND f.zordi = 1 AND upper(g.id_uzyt) = upper(?) "
-                               "order by f.nazwa asc"),
+                               "order by f.nazwa collate PL asc"),
                 {DANE_ID_UZYT.get()});
     }
     std::vector<FirmaRow> rows;

@@ -1,4 +1,6 @@
 #include "log_fixture.h"
+#include <runtime/toolkit.h>
+#include <libs/coredata/coredata.h>
 
 #include <server/procedures.h>
 

@@ -1,6 +1,9 @@
 #include "workplace_fixture.h"
 
 #include <server/procedures.h>
+#include <libs/placeholders/placeholders.h>
+
+#include "runtime/calllog.h"
 
 #include <thread>
 
@@ -308,4 +311,65 @@ TEST_F(UpFirmaTest, ARefusedWriteIsToldInPolish)
     EXPECT_TRUE(w->isOpen());
     EXPECT_EQ(column("nazwa", alfa).toString(), "Alfa");
     server::registerProcedure("SPR_UNIKALNOSC", server::Internal::SPR_UNIKALNOSC);
+}
+
+// "Udziałowcy", "Rachunki wirtualne" and "Oddziały" start their libraries'
+// windows on the form's thread with the company; what was typed in the form
+// before is there again when they close.
+TEST_F(UpFirmaTest, TheLibraryButtonsStartTheirWindowsOverTheFormAsTyped)
+{
+    placeholders::registerPlaceholderProcedures();
+    const QString id = QString::number(alfa);
+    const struct {
+        const char *button;
+        const char *title;
+        QString logged;
+    } cases[] = {
+        {"?B_UDZIALOWCY", "Udziałowcy", "TaxFormsLib UDZIALOWCY(" + id + ")"},
+        {"?B_RACHUNKI", "Rachunki wirtualne", "PartnersLib RACHUNKI_WIRTUALNE(0, 0)"},
+        {"?BUTTON29", "Oddziały firmy", "PartnersLib FIRMA_ODDZIAL(0, " + id + ")"},
+    };
+    int thread = 0;
+    auto w = daneFirmy(&thread);
+    d.type(w, "?FIR:NIP", "526-000-12-46");
+    for (const auto &c : cases) {
+        rt::calllog::clear();
+        ASSERT_FALSE(d.disabled(w, c.button)) << c.button;
+        d.press(w, c.button);
+        auto library = d.waitWindow(QString::fromUtf8(c.title));
+        EXPECT_EQ(library->thread(), thread) << c.button;
+        EXPECT_EQ(rt::calllog::lines(), QStringList{c.logged}) << c.button;
+        d.press(library, "?ZAMKNIJ");
+        d.waitClosed(library);
+        d.settle(w);
+        EXPECT_EQ(d.value(w, "?FIR:NIP"), "526-000-12-46") << c.button;
+    }
+    d.press(w, "?OK");
+    d.waitClosed(w);
+    EXPECT_EQ(column("nip", alfa).toString(), "526-000-12-46");
+}
+
+namespace {
+QString g_historyAskedWith;
+}
+
+// The small-taxpayer history opens with the status as the form shows it; a
+// program without that window disables the button and its tip says why.
+TEST_F(UpFirmaTest, TheSmallTaxpayerHistoryButtonWorksOrSaysItCannot)
+{
+    if (rt::procedures::has("Historia_MP"))
+        GTEST_SKIP() << "the history window has tests of its own";
+    auto w = daneFirmy();
+    EXPECT_TRUE(d.disabled(w, "?B_HISTORIAMP"));
+    EXPECT_EQ(w->state(w->ctl("?B_HISTORIAMP")).decl.tip,
+              "Historia statusu małego podatnika firmy – niedostępna w tej wersji programu");
+    d.press(w, "?CANCEL");
+    d.waitClosed(w);
+
+    rt::procedures::add("Historia_MP", [](const QString &status, const QString &, const QString &) { g_historyAskedWith = status; });
+    w = daneFirmy();
+    ASSERT_FALSE(d.disabled(w, "?B_HISTORIAMP"));
+    d.check(w, "?FIR:MP", true);
+    d.press(w, "?B_HISTORIAMP");
+    EXPECT_EQ(g_historyAskedWith, "1");
 }

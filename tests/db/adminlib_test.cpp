@@ -4,6 +4,7 @@
 #include <libs/commonfuncs/commonfuncs.h>
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -55,8 +56,9 @@ TEST_F(Login, GoodAndBadPasswords)
         EXPECT_EQ(d.isEmpty(), !c.ok);
         const auto shown = takeMessages();
         EXPECT_EQ(shown.size(), c.ok ? 0u : 1u);
-        if (!c.ok && !shown.empty())
+        if (!c.ok && !shown.empty()) {
             EXPECT_EQ(shown.front().caption, kCaptionOstrzezenie);
+        }
     }
 }
 
@@ -104,6 +106,52 @@ TEST_F(Login, EncodingIsDeterministicPerUserAndCanFail)
     EXPECT_NE(EncodePWD(QStringLiteral("hasło"), c, 1), 1);
     EXPECT_TRUE(c.isEmpty());
     setEncodePWDFailure(false);
+}
+
+TEST_F(Login, EncodingNamesItsCostAndAnOlderCostIsRenewedAtLogIn)
+{
+    QString d;
+    ASSERT_EQ(login(firstStart(), d), 1);
+    const QString current = FUNCVAY(QStringLiteral("select haslos from UZYTKOWNIK_FK where identyfikator = 'admin'"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\$argon2id\\$v=19\\$m=65536,t=2,p=1\\$[A-Za-z0-9+/]{22}\\$[A-Za-z0-9+/]{22}$"))
+                    .match(current).hasMatch()) << current.toStdString();
+
+    // stored when encodings were cheaper
+    setPasswordCost(1, 8192);
+    QString older;
+    ASSERT_EQ(EncodePWD(QStringLiteral("Tajne-1"), older, 1), 1);
+    setPasswordCost(0, 0);
+    EXPECT_TRUE(older.startsWith(QLatin1String("$argon2id$v=19$m=8192,t=1,p=1$"))) << older.toStdString();
+    EXECSQL(QStringLiteral("update UZYTKOWNIK_FK set haslos = ? where identyfikator = 'admin'"), {older});
+
+    LoginSettings s;
+    s.identifier = QStringLiteral("admin");
+    s.password = QStringLiteral("zle");
+    EXPECT_EQ(login(s, d), 0);
+    EXPECT_EQ(FUNCVAY(QStringLiteral("select haslos from UZYTKOWNIK_FK where identyfikator = 'admin'")), older)
+        << "a refused log-in changes nothing";
+    s.password = QStringLiteral("Tajne-1");
+    EXPECT_EQ(login(s, d), 1);
+    EXPECT_EQ(FUNCVAY(QStringLiteral("select haslos from UZYTKOWNIK_FK where identyfikator = 'admin'")), current);
+    EXPECT_EQ(login(s, d), 1);
+}
+
+TEST_F(Login, PepperComesWithTheDatabaseAndIsReadOncePerConnection)
+{
+    EXPECT_EQ(FUNCVAY(QStringLiteral("select length(wartosc) from PARAMETRY_BAZY where nazwa = 'sol_hasel'")), "64");
+    QString first, again;
+    ASSERT_EQ(EncodePWD(QStringLiteral("hasło"), first, 5), 1);
+    const QString writes = FUNCVAY(QStringLiteral("select total_changes()"));
+    ASSERT_EQ(EncodePWD(QStringLiteral("hasło"), again, 5), 1);
+    EXPECT_EQ(FUNCVAY(QStringLiteral("select total_changes()")), writes) << "no write per encoding";
+    EXPECT_EQ(again, first);
+    // a new database has a pepper of its own
+    db::Connection::closeThreadConnection();
+    db::Settings other = db::settings();
+    other.embeddedPath = m_dir.filePath(QStringLiteral("inna.db"));
+    db::setSettings(other);
+    ASSERT_EQ(EncodePWD(QStringLiteral("hasło"), again, 5), 1);
+    EXPECT_NE(again, first);
 }
 
 TEST_F(Login, FoldersLieUnderTheTestRoot)

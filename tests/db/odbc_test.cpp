@@ -7,7 +7,7 @@
 namespace {
 
 // The same runners through Qt's ODBC driver and unixODBC, with the SQLite
-// ODBC driver standing in for the server (which cannot load our collations).
+// ODBC driver standing in for the server (a client without our functions).
 class Odbc : public DbTest {
 protected:
     void SetUp() override
@@ -19,7 +19,7 @@ protected:
             d.setDatabaseName(path);
             ASSERT_TRUE(d.open());
             QString error;
-            ASSERT_TRUE(server::createSchema(d, error, false)) << error.toStdString();
+            ASSERT_TRUE(server::createSchema(d, error)) << error.toStdString();
             ASSERT_TRUE(server::seed(d, error)) << error.toStdString();
             d.close();
         }
@@ -53,3 +53,19 @@ TEST_F(Odbc, RunnersBindReadAndReportThroughOdbc)
 }
 
 } // namespace
+
+TEST(OdbcConnectionString, NamesAndCredentialsCannotAddAttributes)
+{
+    db::Settings s;
+    s.backend = db::Settings::Backend::Odbc;
+    s.server = QStringLiteral("srv;DRIVER={x}");
+    s.database = QStringLiteral("zordi");
+    EXPECT_FALSE(db::odbcConnectionString(s).contains(QLatin1String("UID=")));
+    s.user = QStringLiteral("jan;Trusted_Connection=yes");
+    s.password = QStringLiteral("p}w;x{");
+    const QString text = db::odbcConnectionString(s);
+    EXPECT_TRUE(text.contains(QLatin1String("SERVER={srv;DRIVER={x}}};"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QLatin1String("UID={jan;Trusted_Connection=yes};PWD={p}}w;x{};"))) << text.toStdString();
+    s.odbcConnectionString = QStringLiteral("DSN=Firma");
+    EXPECT_EQ(db::odbcConnectionString(s), QStringLiteral("DSN=Firma;UID={jan;Trusted_Connection=yes};PWD={p}}w;x{};"));
+}

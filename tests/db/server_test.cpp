@@ -24,7 +24,7 @@ TEST(MenuIdOrder, UnderscoreSortsBeforeDigitsAndLetters)
 
 TEST_F(Server, MenuSeedIsInServerOrderWithPositions)
 {
-    EXECVAX(QStringLiteral("select id_menu from MENU where czy_funkcja is not null and czy_funkcja <> 1 order by id_menu"));
+    EXECVAX(QStringLiteral("select id_menu from MENU where czy_funkcja is not null and czy_funkcja <> 1 order by id_menu collate MENUID"));
     QStringList ids;
     while (NEXT(VAX_FK))
         ids << VAX_FK.col(1);

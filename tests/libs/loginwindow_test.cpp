@@ -2,6 +2,7 @@
 #include <libs/adminlib/loginwindow.h>
 
 #include "support/embedded.h"
+#include "runtime/events.h"
 #include "ui/headless/driver.h"
 
 #include <QTemporaryDir>
@@ -69,4 +70,129 @@ TEST(LoginWindow, FirstAdministratorThenRefusalThenLogIn)
     cancel.join();
     EXPECT_TRUE(descriptor.isEmpty());
     setLoginDialog({});
+}
+
+namespace {
+
+// A new embedded database of its own, the headless view and the log-in window.
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("ZORDI_HOME", home.path().toUtf8());
+        view.install();
+        installLoginWindow();
+    }
+    void TearDown() override { setLoginDialog({}); }
+
+    QTemporaryDir home;
+    ui::HeadlessView view;
+    ui::Driver d{view};
+};
+
+const QString kTooLong = QStringLiteral("Identyfikator użytkownika może mieć najwyżej 8 znaków (wpisano 9).");
+const QString kInvisible =
+    QStringLiteral("Identyfikator użytkownika nie może zawierać znaku tabulacji, końca wiersza ani innych niewidocznych znaków.");
+
+} // namespace
+
+// What cannot be a user identifier is refused in the log-in window itself,
+// never cut: the window stays open on OK and says why.
+TEST_F(LoginTest, TheLogInWindowRefusesAnIdentifierItCannotTake)
+{
+    const struct {
+        QString typed;
+        QString refusal;
+    } cases[] = {
+        {QStringLiteral("ADMINISTR"), kTooLong},
+        {QStringLiteral("AD\tMIN"), kInvisible},
+        {QStringLiteral("ADMIN\n"), kInvisible},
+        {QStringLiteral("AD") + QChar(0) + QStringLiteral("MIN"), kInvisible},
+    };
+    QString descriptor;
+    std::thread user([&] {
+        auto w = d.waitWindow("Logowanie do systemu KV-Zordi");
+        for (const auto &c : cases) {
+            d.type(w, "?IDENTYFIKATOR", c.typed);
+            EXPECT_EQ(d.value(w, "?KOMUNIKAT"), c.refusal) << c.typed.toStdString();
+            d.press(w, "?OK");
+            EXPECT_TRUE(w->isOpen()) << c.typed.toStdString();
+            EXPECT_EQ(d.value(w, "?KOMUNIKAT"), c.refusal) << c.typed.toStdString();
+            EXPECT_EQ(w->focus(), w->ctl("?IDENTYFIKATOR"));
+        }
+        d.type(w, "?IDENTYFIKATOR", "ADMINIST");
+        EXPECT_EQ(d.value(w, "?KOMUNIKAT"), "") << "a mended identifier takes its refusal away";
+        d.press(w, "?Cancel");
+    });
+    EXPECT_EQ(login(descriptor), 0);
+    user.join();
+}
+
+// The first administrator starts from what the log-in window was given, and
+// every refusal of it stays in its own window. Enter in the last field of
+// either window accepts it.
+TEST_F(LoginTest, TheFirstAdministratorIsRefusedInItsOwnWindow)
+{
+    QString descriptor;
+    std::thread user([&] {
+        auto w = d.waitWindow("Logowanie do systemu KV-Zordi");
+        d.type(w, "?IDENTYFIKATOR", "KASIA");
+        d.type(w, "?HASLO", "Tajne-1");
+        d.focus(w, "?BAZA");
+        d.key(w, rt::Key::Enter);
+        auto first = d.waitWindow("Pierwszy administrator systemu");
+        EXPECT_TRUE(view.waitUntil([&] { return first->focus() == first->ctl("?HASLO2"); }, d.timeout()))
+            << "only the repetition is left to type";
+        EXPECT_EQ(d.value(first, "?IDENTYFIKATOR"), "KASIA");
+        EXPECT_EQ(d.value(first, "?HASLO"), "Tajne-1");
+
+        d.type(first, "?HASLO2", "Tajne-2");
+        d.key(first, rt::Key::Enter);
+        EXPECT_TRUE(first->isOpen());
+        EXPECT_EQ(d.value(first, "?KOMUNIKAT"), "Hasła nie są zgodne.");
+        EXPECT_EQ(d.value(first, "?HASLO"), "");
+        EXPECT_EQ(d.value(first, "?HASLO2"), "");
+
+        d.type(first, "?IDENTYFIKATOR", "KATARZYNA");
+        EXPECT_EQ(d.value(first, "?KOMUNIKAT"), kTooLong);
+        d.type(first, "?HASLO", "Tajne-1");
+        d.type(first, "?HASLO2", "Tajne-1");
+        d.press(first, "?OK");
+        EXPECT_TRUE(first->isOpen()) << "a long identifier is refused, not cut";
+        EXPECT_EQ(d.value(first, "?KOMUNIKAT"), kTooLong);
+
+        d.type(first, "?IDENTYFIKATOR", "");
+        d.press(first, "?OK");
+        EXPECT_EQ(d.value(first, "?KOMUNIKAT"), "Podaj identyfikator administratora.");
+
+        d.type(first, "?IDENTYFIKATOR", "KATARZYN");
+        d.focus(first, "?HASLO2");
+        d.key(first, rt::Key::Enter);
+    });
+    EXPECT_EQ(login(descriptor), 1);
+    user.join();
+    EXPECT_TRUE(descriptor.startsWith("KATARZYN,,,,,,,")) << descriptor.toStdString();
+    EXPECT_EQ(d.findWindow("Logowanie do systemu KV-Zordi"), nullptr) << "the log-in window was asked once";
+}
+
+// A prepared answer is held to the same rule: an identifier one character too
+// long is refused, not cut into another user's.
+TEST_F(LoginTest, APreparedLogInIsNotCutIntoAnotherUser)
+{
+    setLoginDialog({});
+    LoginSettings first;
+    first.adminIdentifier = QStringLiteral("ADMIN123");
+    first.adminPassword = first.adminPasswordRepeat = QStringLiteral("Tajne-1");
+    setLoginAnswer(first);
+    QString descriptor;
+    ASSERT_EQ(login(descriptor), 1);
+
+    LoginSettings longer;
+    longer.identifier = QStringLiteral("ADMIN1234");
+    longer.password = QStringLiteral("Tajne-1");
+    setLoginAnswer(longer);
+    std::thread user([&] { d.expectMessage(kTooLong); });
+    EXPECT_EQ(login(descriptor), 0);
+    user.join();
+    EXPECT_TRUE(descriptor.isEmpty());
 }

@@ -109,7 +109,7 @@ TEST_F(PickerTest, ChartOfAccountsRestrictsByMode)
 
 TEST_F(PickerTest, TaxOfficeAnswersZeroWithoutAChoice)
 {
-    const long second = FUNCVAY(QStringLiteral("select ID_URZEDU from URZEDY order by NAZWA limit 1 offset 1")).toLong();
+    const long second = FUNCVAY(QStringLiteral("select ID_URZEDU from URZEDY order by NAZWA collate PL limit 1 offset 1")).toLong();
     pick([] { pickers::URZEDY("", "1", "0"); }, "Urzędy", [&](rt::WindowPtr w) {
         d.choose(w, "?LISTA", 2);
         d.press(w, "?WYBIERZ");

@@ -1,5 +1,6 @@
 #include <libs/placeholders/placeholders.h>
 
+#include "runtime/calllog.h"
 #include "runtime/events.h"
 #include "runtime/register.h"
 #include "runtime/threads.h"
@@ -9,20 +10,35 @@
 
 #include <thread>
 
-TEST(Placeholders, ShowWhatTheyGotOnTheirOwnThread)
+// The user sees the function he chose and that another program of the
+// package does it, never the entry's name; what was called goes to the log.
+TEST(Placeholders, ShowTheirFunctionAndWhoseItIsOnTheirOwnThread)
 {
     ui::HeadlessView view;
     view.install();
     ui::Driver d(view);
     placeholders::registerPlaceholderProcedures();
-    const int t = d.start("ROZRACH_SZYBKI_FILTR", "0", "1");
-    auto w = d.waitWindow("Zestawienia księgowe");
-    EXPECT_EQ(w->thread(), t);
-    EXPECT_EQ(d.text(w, "?BIBLIOTEKA"), "Biblioteka: SettlementsLib");
-    EXPECT_EQ(d.text(w, "?PROCEDURA"), "Procedura: ROZRACH_SZYBKI_FILTR");
-    EXPECT_EQ(d.text(w, "?PARAMETRY"), "Parametry: \"0\", \"1\"");
-    d.press(w, "?ZAMKNIJ");
-    EXPECT_TRUE(d.waitThreadEnded(t));
+    const struct {
+        const char *procedure, *p1, *p2, *title, *logged;
+    } cases[] = {
+        {"ROZRACH_SZYBKI_FILTR", "0", "1", "Zestawienia księgowe", "SettlementsLib ROZRACH_SZYBKI_FILTR(0, 1)"},
+        {"RACHUNKI_WIRTUALNE", "0", "0", "Rachunki wirtualne", "PartnersLib RACHUNKI_WIRTUALNE(0, 0)"},
+        {"UDZIALOWCY", "7", "", "Udziałowcy", "TaxFormsLib UDZIALOWCY(7)"},
+    };
+    for (const auto &c : cases) {
+        rt::calllog::clear();
+        const int t = d.start(c.procedure, c.p1, c.p2);
+        auto w = d.waitWindow(QString::fromUtf8(c.title));
+        EXPECT_EQ(w->thread(), t);
+        EXPECT_EQ(d.text(w, "?FUNKCJA"), QString::fromUtf8(c.title));
+        EXPECT_EQ(d.text(w, "?OPIS"), "Ta funkcja należy do innego programu pakietu.");
+        for (int control : w->controls())
+            EXPECT_FALSE(w->text(control).contains(QLatin1String(c.procedure)) || w->text(control).contains(QLatin1String("Lib")))
+                << w->text(control).toStdString();
+        EXPECT_EQ(rt::calllog::lines(), QStringList{QString::fromUtf8(c.logged)});
+        d.press(w, "?ZAMKNIJ");
+        EXPECT_TRUE(d.waitThreadEnded(t));
+    }
 }
 
 TEST(Placeholders, VatRatesTellTheirCallerOnEveryWayTheyClose)

@@ -5,23 +5,6 @@ namespace {
 const QString kTitle = QStringLiteral("Konta wykazujące niezerowe saldo");
 const QString kColumns = QStringLiteral("Konto Dt | Saldo Dt | Konto Ct | Saldo Ct");
 
-/** `n` rows: a debit account on every row, a credit account on every third. */
-std::vector<admin::RaportKzsRow> rows(int n)
-{
-    std::vector<admin::RaportKzsRow> out;
-    for (int i = 1; i <= n; ++i) {
-        admin::RaportKzsRow r;
-        r.TEKST1 = QStringLiteral("201-1-%1").arg(i, 3, 10, QLatin1Char('0'));
-        r.TEKST2 = QStringLiteral("%1.%2").arg(i * 1234).arg(i % 100, 2, 10, QLatin1Char('0'));
-        if (i % 3 == 0) {
-            r.TEKST3 = QStringLiteral("202-2-%1").arg(i, 3, 10, QLatin1Char('0'));
-            r.TEKST4 = QStringLiteral("-%1.50").arg(i * 7);
-        }
-        out.push_back(r);
-    }
-    return out;
-}
-
 const QStringList kOpis = {QStringLiteral("Okres obrotowy: Grudzień 2026"),
                            QStringLiteral("Konta z zaznaczoną kontrolą zerowego salda w planie kont")};
 
@@ -32,7 +15,7 @@ protected:
     {
         const int next = int(d.reports().size()) + 1;
         const int t = startReport([n] {
-            RAPORT_KZS = rows(n);
+            RAPORT_KZS = kzsRows(n);
             DANE_OPIS_PRN = kOpis;
             admin::Prn_Raport_KZS(kTitle);
         });
@@ -66,10 +49,7 @@ TEST_F(KzsTest, RowsPerPageHeaderOnEveryPageAndTheEnd)
         for (int p = 1; p <= n; ++p) {
             const QStringList lines = doc.lines(p);
             EXPECT_EQ(lines.count(kColumns), 1) << "page " << p;
-            int onPage = 0;
-            for (const QString &l : lines)
-                if (l.startsWith(QLatin1String("201-1-")))
-                    ++onPage;
+            const int onPage = kzsRowsOn(doc, p);
             EXPECT_EQ(onPage, c.perPage[size_t(p - 1)]) << "page " << p;
             row += onPage;
             EXPECT_EQ(lines.last(), QStringLiteral("%1 | Strona | %2 | / | %3").arg(kTitle).arg(p).arg(n));
@@ -92,7 +72,7 @@ TEST_F(KzsTest, ChannelAfterTheRunAndTheQueueLeftAsItWas)
     const QString folder = QDir::currentPath();
     std::atomic<bool> checked{false};
     const int t = startReport([&] {
-        RAPORT_KZS = rows(3);
+        RAPORT_KZS = kzsRows(3);
         DANE_OPIS_PRN = kOpis;
         admin::Prn_Raport_KZS(kTitle);
         EXPECT_TRUE(DANE_OPIS_PRN.isEmpty());

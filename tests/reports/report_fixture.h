@@ -15,6 +15,34 @@
 
 #include <functional>
 
+/** `n` rows of the zero-balance report: a debit account on every row, a
+ *  credit account on every third. */
+inline std::vector<admin::RaportKzsRow> kzsRows(int n)
+{
+    std::vector<admin::RaportKzsRow> out;
+    for (int i = 1; i <= n; ++i) {
+        admin::RaportKzsRow r;
+        r.TEKST1 = QStringLiteral("201-1-%1").arg(i, 3, 10, QLatin1Char('0'));
+        r.TEKST2 = QStringLiteral("%1.%2").arg(i * 1234).arg(i % 100, 2, 10, QLatin1Char('0'));
+        if (i % 3 == 0) {
+            r.TEKST3 = QStringLiteral("202-2-%1").arg(i, 3, 10, QLatin1Char('0'));
+            r.TEKST4 = QStringLiteral("-%1.50").arg(i * 7);
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+/** Rows of the zero-balance report on a page. */
+inline int kzsRowsOn(const rt::ReportDocument &doc, int page)
+{
+    int n = 0;
+    for (const QString &l : doc.lines(page))
+        if (l.startsWith(QLatin1String("201-1-")))
+            ++n;
+    return n;
+}
+
 class ReportTest : public WorkplaceTest {
 protected:
     void SetUp() override

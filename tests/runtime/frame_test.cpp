@@ -1,18 +1,14 @@
 #include "fixture.h"
 
+#include "runtime/toolkit.h"
+
 #include <thread>
 
 using namespace testsupport;
 
 namespace {
 
-rt::FrameOptions guardedRegistered()
-{
-    rt::FrameOptions o;
-    o.guarded = true;
-    o.registered = true;
-    return o;
-}
+rt::FrameOptions guardedRegistered() { return rt::frameOptions({}, {}, rt::Frame::Guarded | rt::Frame::Registered); }
 
 int countOpen(ui::HeadlessView &view, const QString &proc)
 {
@@ -107,10 +103,7 @@ TEST_F(RuntimeTest, CallerWaitingForItsChildIgnoresCommandsAndResumesOnItsSignal
 {
     // the child posts 1024 to the thread it was given when its window closes
     rt::procedures::add("Dziecko", [](const QString &callerThread, const QString &, const QString &) {
-        rt::FrameOptions o;
-        o.procedure = "Dziecko";
-        o.closeButton = "?Cancel";
-        ToolWindow w(o, toolDecl("Dziecko"));
+        ToolWindow w(rt::frameOptions("Dziecko", "?Cancel"), toolDecl("Dziecko"));
         w.onKill = [callerThread](ToolWindow &) { rt::post(rt::Event::User, callerThread.toInt()); };
         w.Run();
     });

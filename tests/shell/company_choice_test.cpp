@@ -103,6 +103,9 @@ TEST_F(ShellTest, CompanyWithoutFiscalYearOffersOne)
             if (!c.yearMade)
                 return;
             auto years = d.waitWindow(QStringLiteral("Lata_Obrotowe"));
+            EXPECT_EQ(d.text(years, QStringLiteral("?INFO")),
+                      "W tej wersji programu ta funkcja jest dostępna w uproszczonej postaci.")
+                << "the user reads what the window is, not the procedure behind it";
             d.press(years, QStringLiteral("?Dodaj"));
             d.press(years, QStringLiteral("?Cancel"));
             confirmSettings();
@@ -111,8 +114,9 @@ TEST_F(ShellTest, CompanyWithoutFiscalYearOffersOne)
         EXPECT_EQ(years, c.yearMade ? 1 : 0);
         EXPECT_EQ(DANE_LATA_OBROTOWE.get() != 0, c.yearMade);
         EXPECT_EQ(DOZWOLONE_OKRESY_KOL.size(), c.yearMade ? 13u : DOZWOLONE_OKRESY_KOL.size());
-        if (c.ribbonOff == 0)
+        if (c.ribbonOff == 0) {
             EXPECT_EQ(Odpowiedz_rok_obrotowy.get(), c.answer);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "menu_fixture.h"
 
+#include <admin/admin.h>
 #include <libs/adminlib/adminlib.h>
 
 #include <QFile>
@@ -84,10 +85,11 @@ TEST_F(DispatchTest, IrregularStartsOfTheTable)
 
 TEST_F(DispatchTest, ElectronicDocumentsHoldTheFrame)
 {
+    rt::calllog::clear();
     d.press(frameWindow, "?2_01");
     auto edok = d.waitWindow(QStringLiteral("EDOKVIEW"));
     EXPECT_EQ(edok->thread(), frameThread);
-    EXPECT_EQ(d.text(edok, "?PARAMETRY"), "Parametry: \"0\", \"0\"");
+    EXPECT_TRUE(rt::calllog::lines().contains("EFilingLib EDOKVIEW(0, 0)")) << rt::calllog::lines().join(" / ").toStdString();
     choose(QStringLiteral("?2_3"));
     d.settle(edok);
     EXPECT_EQ(d.findWindow(QStringLiteral("KSIEGOWANIE_DOKUMENTOW")), nullptr);
@@ -278,4 +280,24 @@ TEST_F(DispatchTest, PanelStartsOnceThenHearsOfThePages)
     EXPECT_EQ(recorded("panel event")[0].args, QStringList{"1025"});
     EXPECT_EQ(recorded("panel event")[1].args, QStringList{"1027"});
     rt::post(rt::Event::CloseWindow, panel);
+}
+
+// "Dane firmy" pressed twice, the second time before the first form has
+// opened: one form, on the working company, holding its lock.
+TEST_F(DispatchTest, CompanyDataPressedTwiceOpensOneForm)
+{
+    registerAdminYearsProcedures();
+    sql(QStringLiteral("insert into FIRMA (id_firmy, nazwa, nazwa_pelna, zordi) values (7, 'Alfa', 'Alfa', 1)"));
+    d.press(frameWindow, QStringLiteral("?6_01"));
+    auto form = d.waitWindow(QStringLiteral("Up_Firma"));
+    d.settle(form);
+    view.waitUntil([] { return false; }, 500);   // time for a second form to show
+    int forms = 0;
+    for (const auto &w : view.openWindows())
+        forms += w->procedure() == QLatin1String("Up_Firma") ? 1 : 0;
+    EXPECT_EQ(forms, 1);
+    EXPECT_EQ(d.value(form, QStringLiteral("?FIR:NAZWA")), "Alfa");
+    EXPECT_TRUE(view.messageHistory().empty());
+    d.press(form, QStringLiteral("?CANCEL"));
+    d.waitClosed(form);
 }

@@ -1,6 +1,7 @@
 #include "menu_fixture.h"
 
 #include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
 
 // The frame's reactions to the events other threads and the view send it:
 // the call to come forward, a size change told to the information panel,
@@ -60,13 +61,7 @@ TEST_F(FrameEventsTest, UserEvent1025BringsEveryRegisteredWindowForward)
     const QStringList tools{QStringLiteral("Narzedzie_A"), QStringLiteral("Narzedzie_B"), QStringLiteral("Narzedzie_C")};
     for (const QString &name : tools)
         rt::procedures::add(name, [name](const QString &, const QString &, const QString &) {
-            rt::FrameOptions o;
-            o.procedure = name;
-            o.guarded = true;
-            o.registered = true;
-            rt::WindowDecl decl;
-            decl.title = name;
-            rt::StandardWindow w(o, decl);
+            rt::StandardWindow w(rt::frameOptions(name, {}, rt::Frame::Guarded | rt::Frame::Registered), rt::windowDecl(name, 0, 0));
             w.Run();
         });
     startFrame();
@@ -147,8 +142,9 @@ TEST_F(FrameEventsTest, ResumeInEmergencyModeReloadsOptionsAndPeriods)
         toFrame(rt::Event::Resume);
         EXPECT_EQ(rt::calllog::lines().contains(QStringLiteral("LADUJOPERACJEDODATKOWE")), c.reloads) << c.emergency;
         EXPECT_EQ(DOZWOLONE_OKRESY_KOL.size(), c.reloads ? 13u : 0u) << c.emergency;
-        if (c.reloads)
+        if (c.reloads) {
             EXPECT_TRUE(d.disabled(frameWindow, QStringLiteral("?4"))) << "the year's menus stay disabled";
+        }
     }
     EXPECT_TRUE(d.noMessagePending());
 }

@@ -76,8 +76,9 @@ TEST_F(MenuWalk, EveryCommandOfTheFrame)
         const bool expected = opensWindow(row);
         choose(row.id);
         const QStringList seen = finish(expected);
-        if (expected)
+        if (expected) {
             EXPECT_FALSE(seen.isEmpty()) << row.id.toStdString();
+        }
         ASSERT_TRUE(rt::isAlive(frameThread)) << row.id.toStdString();
         ++walked;
     }

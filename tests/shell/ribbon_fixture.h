@@ -18,6 +18,7 @@
 #include "runtime/ini.h"
 #include "runtime/register.h"
 #include "runtime/threads.h"
+#include "runtime/toolkit.h"
 #include "ui/headless/driver.h"
 
 #include <QDir>
@@ -74,22 +75,14 @@ inline rt::WindowDecl frameDeclWithBindings()
         hasMenuBar = hasMenuBar || c.type == rt::Ctl::MenuBar;
     }
     if (!hasMenuBar) {
-        rt::ControlDecl bar;
-        bar.id = QStringLiteral("?MENUBAR");
-        bar.type = rt::Ctl::MenuBar;
-        decl.controls.push_back(bar);
+        decl.controls.push_back(rt::control(QStringLiteral("?MENUBAR"), rt::Ctl::MenuBar));
     }
     auto add = [&](const char *id) {
         const QString s = QString::fromUtf8(id);
         if (s.isEmpty() || have.contains(s))
             return;
         have.insert(s);
-        rt::ControlDecl c;
-        c.id = s;
-        c.type = rt::Ctl::Item;
-        c.text = s;
-        c.parent = QStringLiteral("?MENUBAR");
-        decl.controls.push_back(c);
+        decl.controls.push_back(rt::control(s, rt::Ctl::Item, s, QStringLiteral("?MENUBAR")));
     };
     for (const auto &c : shell::ribbon::controls()) {
         add(c.runs);

@@ -140,12 +140,12 @@ TEST(RibbonLayout, EveryBindingIsAnItemOfTheFramesMenu)
     QSet<QString> ids;
     for (const auto &c : decl.controls)
         ids.insert(c.id);
-    if (!ids.contains(QStringLiteral("?4_5")))
-        GTEST_SKIP() << "the frame's menu is not declared yet";
     for (const Control &c : controls()) {
-        if (c.posts())
+        if (c.posts()) {
             EXPECT_TRUE(ids.contains(QString::fromUtf8(c.runs))) << c.name << " runs " << c.runs;
-        if (c.mirroring())
+        }
+        if (c.mirroring()) {
             EXPECT_TRUE(ids.contains(QString::fromUtf8(c.mirrors))) << c.name << " mirrors " << c.mirrors;
+        }
     }
 }

@@ -56,7 +56,7 @@ protected:
 
 TEST_F(RightsTest, CatalogueOrderOfTheDatabaseIsThePositionTable)
 {
-    EXECSQL(QStringLiteral("select 0, id_menu from MENU where czy_funkcja <> 1 order by id_menu"));
+    EXECSQL(QStringLiteral("select 0, id_menu from MENU where czy_funkcja <> 1 order by id_menu collate MENUID"));
     QStringList keys;
     while (NEXT(ZAPYTANIESQL))
         keys << ZAPYTANIESQL.KOL2.trimmed();

@@ -1,6 +1,7 @@
 // The same user actions through the headless driver and through the real
 // widgets give the same events, with the same values, on the window's thread.
 #include "ui/headless/driver.h"
+#include <runtime/toolkit.h>
 #include "ui/qt/qtview.h"
 #include "ui/qt/windowview.h"
 

@@ -96,7 +96,14 @@ struct Cost {
     size_t memoryKiB = 0;
     bool operator==(const Cost &) const = default;
 };
-const Cost kCurrentCost{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024};
+const Cost kDefaultCost{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024};
+Cost g_cost = kDefaultCost;   // under g_mutex
+
+Cost currentCost()
+{
+    std::lock_guard l(g_mutex);
+    return g_cost;
+}
 constexpr size_t kTagBytes = 16;
 
 QByteArray unpadded64(const unsigned char *data, size_t size)
@@ -184,7 +191,7 @@ Verdict verify(const QString &plain, long userNumber, const QString &stored)
         const QString again = encodeWith(plain, userNumber, *cost);
         if (again.isEmpty() || again != stored)
             return Verdict::Refused;
-        return *cost == kCurrentCost ? Verdict::Current : Verdict::Outdated;
+        return *cost == currentCost() ? Verdict::Current : Verdict::Outdated;
     }
     if (stored.startsWith(QLatin1String("$a2id$"))) {
         const QString again = legacyEncoding(plain, userNumber);
@@ -218,16 +225,23 @@ bool ask(int stage, LoginSettings &s, const QString &message, bool interactive)
 
 const QString kRefused = QStringLiteral("Nieprawidłowy identyfikator użytkownika lub hasło.");
 
-// A new embedded database has no user: its first administrator is made here.
+// A new embedded database has no user: its first administrator is made here,
+// starting from what was typed in the log-in window.
 QString createFirstAdministrator(LoginSettings &s, bool interactive)
 {
+    if (s.adminIdentifier.isEmpty() && s.adminPassword.isEmpty()) {
+        s.adminIdentifier = userIdentifier(s.identifier);
+        s.adminPassword = s.password;
+    }
     if (!ask(1, s, QString(), interactive))
         return QStringLiteral("-");
-    const QString id = s.adminIdentifier.trimmed().left(8);
-    if (id.isEmpty())
-        return QStringLiteral("Podaj identyfikator administratora.");
-    if (s.adminPassword != s.adminPasswordRepeat)
-        return QStringLiteral("Hasła nie są zgodne.");
+    // the window refuses these itself; a prepared answer is refused here
+    QString why = administratorRefusal(s.adminIdentifier);
+    if (why.isEmpty())
+        why = newPasswordRefusal(s.adminPassword, s.adminPasswordRepeat, EmptyPassword::Allowed);
+    if (!why.isEmpty())
+        return why;
+    const QString id = userIdentifier(s.adminIdentifier);
     db::Transaction tx;
     db::Result r = db::execute(QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator, czy_aktywny, nazwisko) values (?, 1, ?)"),
                                {id, QStringLiteral("Administrator")});
@@ -253,6 +267,9 @@ QString createFirstAdministrator(LoginSettings &s, bool interactive)
 
 Attempt attempt(LoginSettings &s, bool interactive)
 {
+    const QString wrongIdentifier = identifierRefusal(s.identifier);
+    if (!wrongIdentifier.isEmpty())
+        return {wrongIdentifier, {}};
     db::Settings ds;
     if (isEmbedded(s.server)) {
         QString instance = GGG::CUINSTANCE.get();
@@ -277,7 +294,7 @@ Attempt attempt(LoginSettings &s, bool interactive)
         if (!why.isEmpty())
             return {why, {}};
     }
-    const QString id = s.identifier.trimmed().left(8);
+    const QString id = userIdentifier(s.identifier);
     r = db::execute(QStringLiteral("select id_uzytkownika, haslos, czy_aktywny from UZYTKOWNIK_FK where identyfikator = ?"), {id});
     if (!r.ok)
         return {r.error, {}};
@@ -301,10 +318,9 @@ Attempt attempt(LoginSettings &s, bool interactive)
         // The empty password of a new or cleared account is replaced first.
         if (!ask(2, s, QString(), interactive))
             return {QStringLiteral("-"), {}};
-        if (s.newPassword.isEmpty())
-            return {QStringLiteral("Hasło nie może być puste."), {}};
-        if (s.newPassword != s.newPasswordRepeat)
-            return {QStringLiteral("Hasła nie są zgodne."), {}};
+        const QString why = newPasswordRefusal(s.newPassword, s.newPasswordRepeat, EmptyPassword::Refused);
+        if (!why.isEmpty())
+            return {why, {}};
         const QString hash = encoded(s.newPassword, number);
         if (hash.isEmpty())
             return {QStringLiteral("Nie można zapisać hasła."), {}};
@@ -318,6 +334,37 @@ Attempt attempt(LoginSettings &s, bool interactive)
 } // namespace
 
 long Admin2Belvo(long) { return 1; }
+
+QString userIdentifier(const QString &typed) { return typed.trimmed(); }
+
+QString identifierRefusal(const QString &typed)
+{
+    for (const QChar c : typed)
+        if (!c.isPrint())
+            return QStringLiteral("Identyfikator użytkownika nie może zawierać znaku tabulacji, końca wiersza "
+                                  "ani innych niewidocznych znaków.");
+    const QString id = userIdentifier(typed);
+    if (id.size() > 8)
+        return QStringLiteral("Identyfikator użytkownika może mieć najwyżej 8 znaków (wpisano %1).").arg(id.size());
+    return QString();
+}
+
+QString administratorRefusal(const QString &typed)
+{
+    const QString why = identifierRefusal(typed);
+    if (why.isEmpty() && userIdentifier(typed).isEmpty())
+        return QStringLiteral("Podaj identyfikator administratora.");
+    return why;
+}
+
+QString newPasswordRefusal(const QString &password, const QString &repeat, EmptyPassword empty)
+{
+    if (empty == EmptyPassword::Refused && password.isEmpty())
+        return QStringLiteral("Hasło nie może być puste.");
+    if (password != repeat)
+        return QStringLiteral("Hasła nie są zgodne.");
+    return QString();
+}
 
 void GetDataPath(int code, int mode, QString &target)
 {
@@ -389,8 +436,14 @@ void GetNuveloTicket(QString &ticket)
 
 long EncodePWD(const QString &plain, QString &out, long userNumber, long)
 {
-    out = encodeWith(plain, userNumber, kCurrentCost);
+    out = encodeWith(plain, userNumber, currentCost());
     return out.isEmpty() ? 0 : 1;
 }
 
 void setEncodePWDFailure(bool fail) { g_encodeFails = fail; }
+
+void setPasswordCost(unsigned long long passes, size_t memoryKiB)
+{
+    std::lock_guard l(g_mutex);
+    g_cost = passes == 0 || memoryKiB == 0 ? kDefaultCost : Cost{passes, memoryKiB};
+}

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 #include <functional>
 
 /** Called first at start; prepares nothing the program depends on. */
@@ -36,6 +38,18 @@ struct LoginSettings {
     bool cancelled = false;
 };
 
+/** The identifier as the log-in takes it: without the blanks around it. */
+QString userIdentifier(const QString &typed);
+/** Why a typed user identifier cannot be taken, in words for the user; empty
+ *  when it can. It is never cut: more than 8 characters, or a tab, a new line,
+ *  NUL or any other character that does not show, is refused. */
+QString identifierRefusal(const QString &typed);
+/** The first administrator's identifier: as above, and not empty. */
+QString administratorRefusal(const QString &typed);
+/** Why a new password typed twice cannot be taken; empty when it can. */
+enum class EmptyPassword { Allowed, Refused };
+QString newPasswordRefusal(const QString &password, const QString &repeat, EmptyPassword empty);
+
 /** The dialog itself: shows the fields of `settings`, lets the user fill them
  *  and returns false on cancel. `stage` says which question is asked:
  *  0 log-in, 1 first administrator, 2 new password. `message` is the refusal
@@ -60,8 +74,14 @@ void GetNuveloTicket(QString &ticket);
 /** Encodes a password for storage in UZYTKOWNIK_FK.HASLOS (at most 80
  *  characters): Argon2id over the text with a salt from the user number and
  *  the database's own random value, so equal (text, number) always give equal
- *  output and users with one password differ. Returns 1 on success, 0 on
- *  failure (`out` then empty). The plain text is never stored or logged. */
+ *  output and users with one password differ. The text has the standard form
+ *  "$argon2id$v=19$m=<KiB>,t=<passes>,p=1$<salt>$<hash>"; a stored value of
+ *  another cost still logs in and is encoded again at that log-in. Returns 1
+ *  on success, 0 on failure (`out` then empty). The plain text is never
+ *  stored or logged. */
 long EncodePWD(const QString &plain, QString &out, long userNumber, long reserved = 0);
 /** Tests: make the next encodings fail. */
 void setEncodePWDFailure(bool fail);
+/** The cost of new encodings (passes, memory in KiB); 0, 0 restores the
+ *  default (2 passes over 64 MiB). */
+void setPasswordCost(unsigned long long passes, size_t memoryKiB);

@@ -66,6 +66,9 @@ rt::WindowDecl declaration(int stage)
     return d;
 }
 
+// The last entry of each question: Enter there accepts, as "OK" promises.
+QString lastEntry(int stage) { return stage == 0 ? QStringLiteral("?BAZA") : QStringLiteral("?HASLO2"); }
+
 class LoginWindow : public rt::StandardWindow {
 public:
     LoginWindow(int stage, LoginSettings &s, const QString &message)
@@ -75,19 +78,74 @@ public:
     }
     rt::Level Setup() override
     {
-        // the fields never show a password that was typed before
         window->setValue(ctl(QStringLiteral("?KOMUNIKAT")), m_message);
         if (m_stage == 0) {
+            // the fields never show a password that was typed before
             window->setValue(ctl(QStringLiteral("?IDENTYFIKATOR")), m_settings.identifier);
             window->setValue(ctl(QStringLiteral("?SERWER")), m_settings.server.isEmpty() ? kEmbedded : m_settings.server);
             window->setValue(ctl(QStringLiteral("?BAZA")), m_settings.database);
+        } else if (m_stage == 1) {
+            // what the log-in window was given a moment ago: the administrator
+            // only repeats the password
+            window->setValue(ctl(QStringLiteral("?IDENTYFIKATOR")), m_settings.adminIdentifier);
+            window->setValue(ctl(QStringLiteral("?HASLO")), m_settings.adminPassword);
+            if (!m_settings.adminIdentifier.isEmpty())
+                FIRSTFIELD = ctl(QStringLiteral("?HASLO2"));
         }
         OkControl = ctl(QStringLiteral("?OK"));
         return rt::Level::Benign;
     }
+    rt::Level TakeEvent() override
+    {
+        if (event() == rt::Event::AlertKey && keyCode() == rt::Key::Enter && field() == ctl(lastEntry(m_stage))) {
+            // the key of "OK", as in a field without a next one to move to
+            window->setFocus(OkControl);
+            pressKey(rt::Key::Enter);
+            return rt::Level::Notify;
+        }
+        return rt::StandardWindow::TakeEvent();
+    }
+    rt::Level TakeAccepted() override
+    {
+        const int identifier = ctl(QStringLiteral("?IDENTYFIKATOR"));
+        if (identifier && field() == identifier) {
+            const QString typed = window->valueText(field());
+            const QString why = m_stage == 1 && completing() ? administratorRefusal(typed) : identifierRefusal(typed);
+            if (!why.isEmpty()) {
+                refuse(why, "?IDENTYFIKATOR");
+                cancelCompletion();
+                return rt::Level::Benign;
+            }
+            if (m_identifierRefused) {
+                window->setValue(ctl(QStringLiteral("?KOMUNIKAT")), m_message);
+                m_identifierRefused = false;
+            }
+        }
+        return rt::StandardWindow::TakeAccepted();
+    }
     rt::Level TakeCompleted() override
     {
+        if (rt::StandardWindow::TakeCompleted() != rt::Level::Benign)
+            return rt::Level::Notify;
         auto v = [this](const char *id) { return window->valueText(ctl(QLatin1String(id))); };
+        QString why;
+        switch (m_stage) {
+        case 1:
+            why = newPasswordRefusal(v("?HASLO"), v("?HASLO2"), EmptyPassword::Allowed);
+            break;
+        case 2:
+            why = newPasswordRefusal(v("?HASLO"), v("?HASLO2"), EmptyPassword::Refused);
+            break;
+        default:
+            break;
+        }
+        if (!why.isEmpty()) {
+            // both typed again: a mismatch does not tell which one was wrong
+            window->setValue(ctl(QStringLiteral("?HASLO")), QString());
+            window->setValue(ctl(QStringLiteral("?HASLO2")), QString());
+            refuse(why, "?HASLO");
+            return rt::Level::Notify;
+        }
         switch (m_stage) {
         case 1:
             m_settings.adminIdentifier = v("?IDENTYFIKATOR");
@@ -111,10 +169,19 @@ public:
     bool accepted() const { return m_accepted; }
 
 private:
+    // A refusal is shown in this window, at the field it is about.
+    void refuse(const QString &why, const char *control)
+    {
+        window->setValue(ctl(QStringLiteral("?KOMUNIKAT")), why);
+        m_identifierRefused = qstrcmp(control, "?IDENTYFIKATOR") == 0;
+        select(ctl(QLatin1String(control)));
+    }
+
     int m_stage;
     LoginSettings &m_settings;
     QString m_message;
     bool m_accepted = false;
+    bool m_identifierRefused = false;
 };
 
 } // namespace

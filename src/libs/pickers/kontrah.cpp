@@ -11,7 +11,7 @@ void KONTRAH(const QString &text, const QString &mode, const QString &value)
     s.procedure = QStringLiteral("KONTRAH");
     s.title = QStringLiteral("Kontrahenci");
     s.columns = {QStringLiteral("Kod"), QStringLiteral("Nazwa")};
-    s.statement = QStringLiteral("select id_kontrahenta, kod_kontrahenta, nazwa from KONTRAHENT where id_firmy = ? order by nazwa");
+    s.statement = QStringLiteral("select id_kontrahenta, kod_kontrahenta, nazwa from KONTRAHENT where id_firmy = ? order by nazwa collate PL");
     s.params = {qlonglong(DANE_ID_FIRMY.get())};
     const long given = chooseByMode(s, text, mode, value);
     if (s.choosing) {

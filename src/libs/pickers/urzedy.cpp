@@ -13,7 +13,7 @@ void URZEDY(const QString &text, const QString &mode, const QString &current)
     s.procedure = QStringLiteral("URZEDY");
     s.title = QStringLiteral("Urzędy");
     s.columns = {QStringLiteral("Nazwa"), QStringLiteral("Miejscowość")};
-    s.statement = QStringLiteral("select ID_URZEDU, NAZWA, MIEJSCOWOSC from URZEDY order by NAZWA");
+    s.statement = QStringLiteral("select ID_URZEDU, NAZWA, MIEJSCOWOSC from URZEDY order by NAZWA collate PL");
     chooseByMode(s, text, mode, current);
     if (s.choosing) {
         s.answer = [](const QString &key) { ID_URZEDU = key.toLong(); };

@@ -118,6 +118,8 @@ std::vector<Entry> build()
     return out;
 }
 
+const QString kInnyProgram = QStringLiteral("Ta funkcja należy do innego programu pakietu.");
+
 /** The parameters as they were given: trailing empty ones dropped. */
 QStringList given(QStringList args)
 {
@@ -126,18 +128,15 @@ QStringList given(QStringList args)
     return args;
 }
 
-rt::WindowDecl declaration(const Entry &e, const QStringList &args)
+// The user sees what he chose and why it does not open here; the entry and
+// its parameters are the call log's.
+rt::WindowDecl declaration(const Entry &e)
 {
     rt::WindowDecl d = rt::windowDecl(e.title, 260, 90);
     d.resizable = true;
-    auto add = [&](const char *id, rt::Ctl type, const QString &text) { d.controls.push_back(rt::control(id, type, text)); };
-    QStringList quoted;
-    for (const QString &a : given(args))
-        quoted << QLatin1Char('"') + a + QLatin1Char('"');
-    add("?BIBLIOTEKA", rt::Ctl::String, QStringLiteral("Biblioteka: ") + e.library);
-    add("?PROCEDURA", rt::Ctl::String, QStringLiteral("Procedura: ") + e.procedure);
-    add("?PARAMETRY", rt::Ctl::String, QStringLiteral("Parametry: ") + quoted.join(QStringLiteral(", ")));
-    add("?ZAMKNIJ", rt::Ctl::Button, QStringLiteral("&Zamknij"));
+    d.controls.push_back(rt::control(QStringLiteral("?FUNKCJA"), rt::Ctl::String, e.title));
+    d.controls.push_back(rt::control(QStringLiteral("?OPIS"), rt::Ctl::String, kInnyProgram));
+    d.controls.push_back(rt::control(QStringLiteral("?ZAMKNIJ"), rt::Ctl::Button, QStringLiteral("&Zamknij")));
     return d;
 }
 
@@ -149,8 +148,14 @@ rt::FrameOptions frameOptionsOf(const Entry &e)
 class Placeholder : public rt::StandardWindow {
 public:
     Placeholder(const Entry &e, const QStringList &args)
-        : rt::StandardWindow(frameOptionsOf(e), declaration(e, args)), m_entry(e), m_args(args)
+        : rt::StandardWindow(frameOptionsOf(e), declaration(e)), m_entry(e), m_args(args)
     {
+    }
+
+    rt::Level Setup() override
+    {
+        window->setFontStyle(ctl(QStringLiteral("?FUNKCJA")), 700);
+        return rt::Level::Benign;
     }
 
     rt::Level Kill() override

@@ -1,8 +1,9 @@
 #pragma once
 
 // The windows of the sibling libraries that the program only starts. Each is
-// a small window titled with its function's caption that shows the library,
-// the entry and the parameters it got; it opens on the thread it is started
+// a small window titled with its function's caption that says the function
+// belongs to another program of the package; the library, the entry and the
+// parameters it got go to the call log. It opens on the thread it is started
 // on and closes cleanly. The VAT-rate window tells its waiting caller when it
 // closes, as the program relies on.
 

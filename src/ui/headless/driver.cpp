@@ -256,8 +256,16 @@ ReportRecord Driver::waitReport(int n)
 
 void Driver::tick(const rt::WindowPtr &w, int n)
 {
-    for (int i = 0; i < n && w->isOpen(); ++i)
-        post(w, rt::Event::Timer);
+    for (int i = 0; i < n && w->isOpen(); ++i) {
+        failOnUnexpectedBox();
+        rt::EventMsg m;
+        m.event = rt::Event::Timer;
+        m.window = w->serial();
+        // the window may close on any tick; its thread goes on finishing
+        if (!rt::post(std::move(m), w->thread()))
+            return;
+        settle(w);
+    }
 }
 
 } // namespace ui

@@ -50,6 +50,10 @@ public:
     QDate chooseDate(const rt::DateRequest &request) override;
     void showHelp(const QString &file, const QString &topic) override;
     void openMenu() override;
+    // the reports' previewer, printer and PDF (reportpreview.cpp)
+    rt::PreviewAnswer previewReport(const rt::ReportDocument &document, int thread) override;
+    bool printReport(const rt::ReportDocument &document, int thread) override;
+    bool writePdf(const rt::ReportDocument &document, const QString &path) override;
 
     /** The frame's main window, once the frame has opened. */
     QMainWindow *frame() const;
