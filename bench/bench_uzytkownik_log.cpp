@@ -1,7 +1,8 @@
 // The activity-log browse on a log of 100 000 rows (a few users, companies
 // and years, every tenth row of the hidden module): the first page as the
 // browse reads it, newest first, and the whole opening of the window in the
-// headless view until its list shows that page.
+// headless view until its list shows that page; then the report of the same
+// log into its page model.
 
 #include <admin/admin.h>
 #include <admin/uzytkownik_fk_log.h>
@@ -97,9 +98,23 @@ int main(int argc, char **argv)
         rt::joinAll(5000);
     }
     std::sort(opening.begin(), opening.end());
+
+    DANE_DRUKARKA_EKRAN = 1;
+    GGG::EMAILPDFSAVEAS = 0;
+    QElapsedTimer report;
+    report.start();
+    rt::start([](const QString &, const QString &, const QString &) {
+        admin::Prn_log(QStringLiteral("Aktywność użytkowników   "), admin::log::bezUkrytych(), 0, 1, 0);
+    }, 25000);
+    const ui::ReportRecord printed = d.waitReport(1);
+    const double reportMs = report.nsecsElapsed() / 1e6;
+    rt::joinAll(5000);
+
     std::printf("log rows: %d\n", rows);
     std::printf("first page (100 rows, newest first, hidden module left out): median %.2f ms, worst %.2f ms (target < 50 ms)\n",
                 page[page.size() / 2], page.back());
     std::printf("browse opened with its first page: median %.2f ms, worst %.2f ms\n", opening[opening.size() / 2], opening.back());
+    std::printf("report of the log (hidden module left out) into %d pages: %.0f ms (target < 2000 ms)\n",
+                int(printed.document.pages.size()), reportMs);
     return 0;
 }

@@ -72,6 +72,12 @@ filtr::Filter Log_Szybki_Filtr();
 /** The purge of the activity log, on the caller's thread: 1 when the user
  *  confirmed and the purge was sent to the server (also when it failed). */
 std::uint8_t Log_usun();
+/** The activity-log report of the rows the filter selects (the browse's
+ *  filter), by the moment of the operation: descending for the sort choice 1
+ *  ("Data") without the ascending flag, else ascending. On the caller's
+ *  thread, after the caller's print protocol; the third byte is not read. */
+void Prn_log(const QString &title, const filtr::Filter &filter, std::uint8_t reserved, std::uint8_t sortChoice,
+             std::uint8_t ascending);
 /** Forgets what the log windows keep for the run of the program: the quick
  *  filter's last settings and the activity log's filter tree. */
 void zapomnijUstawieniaLogu();

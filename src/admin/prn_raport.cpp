@@ -505,4 +505,13 @@ QString saldoText(const QString &decimal)
     return text.rightJustified(14);
 }
 
+rt::ReportFont arial(int size, bool bold, bool italic)
+{
+    rt::ReportFont f;
+    f.size = size;
+    f.bold = bold;
+    f.italic = italic;
+    return f;
+}
+
 } // namespace admin

@@ -195,6 +195,9 @@ private:
 bool Drukuj_raport(const QString &title, const std::function<void()> &prepare,
                    const std::function<void(const QString &title)> &report);
 
+/** The reports' font: Arial of a size, bold or italic as asked. */
+rt::ReportFont arial(int size, bool bold = false, bool italic = false);
+
 /** A balance as the reports and lists show it: 14 places, a leading minus,
  *  a blank between thousands, a decimal comma and two decimals. Text that is
  *  no number is shown as it is. */

@@ -6,6 +6,7 @@
 #include <db/statement.h>
 
 #include <QDateTime>
+#include <QHash>
 
 namespace admin::log {
 namespace {
@@ -109,8 +110,14 @@ filtr::Filter bezUkrytych()
 
 QString Wiersz::data() const
 {
-    const QDate d = QDate::fromString(dataczas.left(10), QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+    // "yyyy-MM-dd..." cut and turned: a report prints this for every row
+    if (dataczas.size() < 10 || dataczas[4] != QLatin1Char('-') || dataczas[7] != QLatin1Char('-'))
+        return QString();
+    QString d;
+    d.reserve(10);
+    d.append(QStringView(dataczas).mid(8, 2)).append(QLatin1Char('-')).append(QStringView(dataczas).mid(5, 2));
+    d.append(QLatin1Char('-')).append(QStringView(dataczas).left(4));
+    return d;
 }
 
 QString Wiersz::godzina() const { return dataczas.mid(11, 8); }
@@ -165,7 +172,32 @@ bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::funct
     filtr::Sql sql;
     if (!kolumny().toSql(filter, sql, &blad))
         return false;
-    const QString statement = QStringLiteral("select ") + QString::fromLatin1(kKolumnyWiersza) + QString::fromLatin1(kZrodlo)
+    // The look-ups are small tables: read once, they spare a join on every row
+    // of a long log. The joins stay where the filter tests a joined column.
+    QHash<qlonglong, std::pair<QString, QString>> users;
+    QHash<qlonglong, QString> years, companies;
+    auto load = [&](const char *statement, auto put) {
+        const db::Result r = db::execute(QString::fromLatin1(statement));
+        for (const auto &row : r.rows)
+            put(row);
+        return r.ok;
+    };
+    if (!load("select id_uzytkownika, identyfikator, nazwisko from UZYTKOWNIK_FK",
+              [&](const db::ResultRow &r) { users.insert(r.value(0).toLongLong(), {r.value(1).toString().trimmed(), r.value(2).toString().trimmed()}); })
+        || !load("select id_lata_obrot, rok_obrotowy from LATA_OBROTOWE",
+                 [&](const db::ResultRow &r) { years.insert(r.value(0).toLongLong(), r.value(1).toString().trimmed()); })
+        || !load("select id_firmy, nazwa from FIRMA",
+                 [&](const db::ResultRow &r) { companies.insert(r.value(0).toLongLong(), r.value(1).toString().trimmed()); })) {
+        blad = QStringLiteral("Błąd odczytu słowników logu.");
+        return false;
+    }
+    bool joined = false;
+    for (const auto &t : filter.terms)
+        for (const auto &c : t.anyOf)
+            joined = joined || !c.column.startsWith(QLatin1String("UFL:"), Qt::CaseInsensitive);
+    const QString statement = QStringLiteral("select l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, "
+                                             "l.ID_LATA_OBROT, l.ZRODLO, l.MODUL_OPERACJI, l.RODZAJ_OPERACJI")
+        + (joined ? QString::fromLatin1(kZrodlo) : QStringLiteral(" from UZYTKOWNIK_FK_LOG l"))
         + (sql.where.isEmpty() ? QString() : QStringLiteral(" where ") + sql.where)
         + (rosnaco ? QStringLiteral(" order by l.DATACZAS") : QStringLiteral(" order by l.DATACZAS desc"));
     const db::Result r = db::execute(statement, sql.params);
@@ -173,8 +205,15 @@ bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::funct
         blad = r.error;
         return false;
     }
-    for (const auto &row : r.rows)
-        each(wiersz(row));
+    for (const auto &row : r.rows) {
+        Wiersz w = wiersz(row);
+        const auto u = users.value(w.idUzytkownika);
+        w.identyfikator = u.first;
+        w.nazwisko = u.second;
+        w.rokObrotowy = years.value(w.idRoku);
+        w.nazwaFirmy = companies.value(w.idFirmy);
+        each(w);
+    }
     return true;
 }
 

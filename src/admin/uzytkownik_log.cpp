@@ -5,6 +5,7 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/commonfuncs/drzewo.h>
 #include <libs/coredata/coredata.h>
+#include <libs/printlib1/printlib1.h>
 #include <years/years.h>
 
 #include "runtime/popup.h"
@@ -250,6 +251,8 @@ void ThisWindow::Drukuj()
 {
     DANE_NAGLOWEK_WYDRUKU = QStringLiteral("Aktywność użytkowników   ");
     DANE_OPIS_PRN.clear();
+    if (PARAM_PRN_BRO(2) == 1)
+        Prn_log(DANE_NAGLOWEK_WYDRUKU.get(), filtrListy(), 0, std::uint8_t(m_sortowanie), m_rosnaco ? 1 : 0);
 }
 
 rt::Level ThisWindow::TakeNewSelection()

@@ -92,15 +92,7 @@ TEST_F(DrzewoFiltrowTest, ASelectedBranchFiltersByItselfAndItsAncestorsOnly)
     // the tree and a quick filter hold together, with the fixed rule
     wpis(adam, alfa, alfa2026, "HID", "I", QStringLiteral("x ukryty"), "2026-03-06 08:00:00");
     d.choose(w, "?LIST2", 4);
-    d.press(w, "?SZYBKI_FILTR");
-    auto f = d.waitWindow("Log_Szybki_Filtr");
-    for (const char *b : {"?BUTTON7", "?BUTTON11", "?BUTTON9"})
-        d.press(f, b);
-    d.choose(f, "?LIST1", 2);   // Ewska unticked
-    d.key(f, rt::Key::Space);
-    d.press(f, "?B_FILTRUJ");
-    d.waitClosed(f);
-    d.settle(w);
+    szybkiFiltrBezEwy(w);
     EXPECT_EQ(szczegoly(w), QStringList{"x jeden"});
 }
 

@@ -69,5 +69,19 @@ protected:
         d.settle(w);
     }
 
+    /** The quick filter with every row ticked but the user EWA (Ewska). */
+    void szybkiFiltrBezEwy(const rt::WindowPtr &w)
+    {
+        d.press(w, "?SZYBKI_FILTR");
+        auto f = d.waitWindow("Log_Szybki_Filtr");
+        for (const char *b : {"?BUTTON7", "?BUTTON11", "?BUTTON9"})
+            d.press(f, b);
+        d.choose(f, "?LIST1", 2);
+        d.key(f, rt::Key::Space);
+        d.press(f, "?B_FILTRUJ");
+        d.waitClosed(f);
+        d.settle(w);
+    }
+
     long adam = 0, ewa = 0, alfa = 0, beta = 0, alfa2026 = 0, alfa2025 = 0, beta2026 = 0;
 };

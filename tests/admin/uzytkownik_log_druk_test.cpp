@@ -1,0 +1,59 @@
+#include "log_fixture.h"
+
+namespace {
+
+class DrukLoguTest : public LogTest {
+protected:
+    void SetUp() override
+    {
+        LogTest::SetUp();
+        GGG::EMAILPDFSAVEAS = 0;
+        DANE_DRUKARKA_EKRAN = 1;
+        for (int i = 1; i <= 6; ++i)
+            wpis(i % 2 ? adam : ewa, alfa, alfa2026, i == 6 ? "HID" : "SYS", "I", QStringLiteral("wpis %1").arg(i),
+                 QStringLiteral("2026-03-0%1 08:00:00").arg(i).toLatin1().constData());
+    }
+    /** "Drukuj" and the print options' "Drukuj": the previewed report's details column. */
+    QStringList drukuj(const rt::WindowPtr &w)
+    {
+        const int next = int(d.reports().size()) + 1;
+        d.press(w, "?B_AKTYWNOSC");
+        auto opcje = d.waitWindow("PARAM_PRN_BRO");
+        d.press(opcje, "?OK");
+        const ui::ReportRecord r = d.waitReport(next);
+        QStringList details;
+        for (int p = 1; p <= int(r.document.pages.size()); ++p)
+            for (const QString &l : r.document.lines(p))
+                if (l.contains(QLatin1String("wpis ")))
+                    details << l.section(QStringLiteral(" | "), -1);
+        d.settle(w);
+        return details;
+    }
+};
+
+} // namespace
+
+TEST_F(DrukLoguTest, PrintsTheRowsTheBrowseListsUnderItsTitle)
+{
+    auto w = otworz();
+    szybkiFiltrBezEwy(w);
+    const QStringList listed = szczegoly(w);
+    EXPECT_EQ(listed, (QStringList{"wpis 5", "wpis 3", "wpis 1"}));
+    EXPECT_EQ(drukuj(w), listed);
+    EXPECT_EQ(DANE_NAGLOWEK_WYDRUKU.get(), "Aktywność użytkowników   ");
+
+    // the text order prints by the moment, ascending, whatever the direction
+    d.choose(w, "?S:NAZWA", QStringLiteral("Identyfikacja operacji"));
+    EXPECT_EQ(drukuj(w), (QStringList{"wpis 1", "wpis 3", "wpis 5"}));
+}
+
+TEST_F(DrukLoguTest, CancelledPrintOptionsPrintNothing)
+{
+    auto w = otworz();
+    d.press(w, "?B_AKTYWNOSC");
+    auto opcje = d.waitWindow("PARAM_PRN_BRO");
+    d.press(opcje, "?CANCEL");
+    d.waitClosed(opcje);
+    d.settle(w);
+    EXPECT_TRUE(d.reports().empty());
+}
