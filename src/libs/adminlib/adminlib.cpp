@@ -223,14 +223,28 @@ bool ask(int stage, LoginSettings &s, const QString &message, bool interactive)
 
 const QString kRefused = QStringLiteral("Nieprawidłowy identyfikator użytkownika lub hasło.");
 
+/** Why an identifier cannot be a user's (too long for UZYTKOWNIK_FK, or with
+ *  characters no one types); empty when it can. It is refused, never cut. */
+QString identifierRefusal(const QString &id)
+{
+    if (id.size() > 8)
+        return QStringLiteral("Identyfikator użytkownika może mieć najwyżej 8 znaków.");
+    for (const QChar c : id)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return QStringLiteral("Identyfikator użytkownika nie może zawierać znaków tabulacji, końca wiersza ani innych znaków sterujących.");
+    return QString();
+}
+
 // A new embedded database has no user: its first administrator is made here.
 QString createFirstAdministrator(LoginSettings &s, bool interactive)
 {
     if (!ask(1, s, QString(), interactive))
         return QStringLiteral("-");
-    const QString id = s.adminIdentifier.trimmed().left(8);
+    const QString id = s.adminIdentifier.trimmed();
     if (id.isEmpty())
         return QStringLiteral("Podaj identyfikator administratora.");
+    if (const QString why = identifierRefusal(id); !why.isEmpty())
+        return why;
     if (s.adminPassword != s.adminPasswordRepeat)
         return QStringLiteral("Hasła nie są zgodne.");
     db::Transaction tx;
@@ -282,7 +296,9 @@ Attempt attempt(LoginSettings &s, bool interactive)
         if (!why.isEmpty())
             return {why, {}};
     }
-    const QString id = s.identifier.trimmed().left(8);
+    const QString id = s.identifier.trimmed();
+    if (const QString why = identifierRefusal(id); !why.isEmpty())
+        return {why, {}};
     r = db::execute(QStringLiteral("select id_uzytkownika, haslos, czy_aktywny from UZYTKOWNIK_FK where identyfikator = ?"), {id});
     if (!r.ok)
         return {r.error, {}};
