@@ -185,6 +185,20 @@ bool LayoutEngine::stretches(const rt::ControlState &st) const
     }
 }
 
+int LayoutEngine::promptWidth()
+{
+    // one column of prompts for the whole window, so that fields line up across groups
+    if (m_promptWidth < 0) {
+        const QFontMetrics fm(m_view.font());
+        m_promptWidth = 0;
+        for (const auto &st : m_all)
+            if (st.decl.type == Ctl::Prompt && st.rect.isNull())
+                m_promptWidth = std::max(m_promptWidth, fm.horizontalAdvance(mnemonicFree(st.decl.text)) + 6);
+        m_promptWidth = std::min(m_promptWidth, 260);
+    }
+    return m_promptWidth;
+}
+
 void LayoutEngine::focusChain(QWidget *w)
 {
     if (w)
@@ -359,9 +373,16 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
 
     auto *grid = new QGridLayout(container);
     const bool top = parentId.isEmpty();
-    if (!top || !windowButtons)
+    // a group without a frame of its own only gathers: its rows line up with its parent's
+    const rt::ControlState *owner = top ? nullptr : find(parentId);
+    const bool plain = owner && owner->decl.text.isEmpty()
+        && (owner->decl.type == Ctl::Group || owner->decl.type == Ctl::Option);
+    if (plain)
+        grid->setContentsMargins(0, 0, 0, 0);
+    else if (!top || !windowButtons)
         grid->setContentsMargins(6, 6, 6, 6);
     grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(0, promptWidth());
     int row = 0;
     if (!placed.empty()) {
         auto *canvas = new QWidget(container);

@@ -60,6 +60,7 @@ private:
     const rt::ControlState *find(const QString &id) const;
     std::vector<const rt::ControlState *> childrenOf(const QString &parentId) const;
     void focusChain(QWidget *w);
+    int promptWidth();
     std::vector<int> descendants(const QString &id) const;
 
     WindowView &m_view;
@@ -69,6 +70,7 @@ private:
     std::map<QString, std::vector<const rt::ControlState *>> m_children;      // parent's lower-case id ("" = window)
     std::map<int, std::vector<int>> m_companions;                             // field -> what stands beside it
     std::vector<QWidget *> m_tabOrder;
+    int m_promptWidth = -1;
     std::vector<QWidget *> m_commandOrder;
 };
 
