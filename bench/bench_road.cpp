@@ -112,8 +112,8 @@ int main(int argc, char **argv)
         d.press(again, "?B_OK");
         d.settle(frame);
         const auto confirmed = Clock::now();
-        std::printf("company change: %.1f ms in all, of which %.1f ms with the settings window open\n",
-                    ms(changeEnd - changeStart), ms(confirmed - shown));
+        std::printf("company change: %.1f ms without the settings window (%.1f ms in all, %.1f ms with the window open)\n",
+                    ms(changeEnd - changeStart) - ms(confirmed - shown), ms(changeEnd - changeStart), ms(confirmed - shown));
         std::printf("  company choice and settings %.1f ms, period check %.1f ms, rights %.1f ms, options %.1f ms, "
                     "fiscal-year check %.1f ms\n",
                     ms(steps[0] - changeStart), ms(steps[1] - steps[0]), ms(steps[2] - steps[1]), ms(steps[3] - steps[2]),

@@ -21,7 +21,6 @@ namespace db {
 namespace {
 
 using Statement = Internal::SqliteStatement;
-const Internal::SqliteApi &api() { return Internal::sqliteApi(); }
 
 /** "insert into T (a, b) values (?, ?)": the part before the row of marks, and the count of marks. */
 bool plainInsert(const QString &statement, QString *head, int *marks)
