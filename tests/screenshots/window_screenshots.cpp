@@ -3,6 +3,8 @@
 // procedure, and "Main.png" for the frame.
 #include "ui/window_walk.h"
 
+#include "shell/maincommandbars.h"
+
 #include <QDir>
 #include <QPixmap>
 
@@ -46,6 +48,30 @@ int main(int argc, char **argv)
     walk::closeEverything();
     frame->close();
     walk::pump([&] { return view.frame() == nullptr; }, 3000);
+
+    // the frame's other face: the ribbon in place of the menu and the icon toolbar
+    {
+        shell::MainFrame ribbonFrame;
+        ribbonFrame.Open(shell::mainFrameDecl(), QStringLiteral("Main"));
+        if (!ribbonFrame.window->isOpen())
+            ribbonFrame.window->open();
+        ribbonFrame.window->setStatusText(2, DANE_ID_UZYT.get());
+        ribbonFrame.window->setStatusText(3, DANE_NAZWA_FIRMY.get());
+        ribbonFrame.window->setTitle(QStringLiteral("KV-Zordi dla Windows - wersja 8.10.6"));
+        const bool ribbon = ribbonFrame.CommandBars && ribbonFrame.CommandBars->InitPrepare(ribbonFrame, 0);
+        if (ribbon) {
+            walk::pump([&] { return view.frame() && view.frame()->isVisible(); }, 3000);
+            if (view.frame()) {
+                view.frame()->resize(1024, 700);
+                walk::pump([] { return false; }, 200);
+                ++windows;
+                save(view.frame(), QStringLiteral("Main-wstazka"));
+            }
+            ribbonFrame.CommandBars->Kill();
+        }
+        ribbonFrame.window->close();
+        walk::pump([&] { return view.frame() == nullptr; }, 3000);
+    }
     std::printf("windows: %d\npictures: %d\n", windows, written);
     for (const QString &name : silent)
         std::printf("no window: %s\n", qPrintable(name));

@@ -20,7 +20,7 @@
 namespace ui {
 namespace {
 
-QIcon calendarIcon()
+QIcon drawCalendarIcon()
 {
     QIcon theme = QIcon::fromTheme(QStringLiteral("x-office-calendar"));
     if (!theme.isNull())
@@ -37,6 +37,12 @@ QIcon calendarIcon()
         for (int x = 3; x <= 12; x += 3)
             p.drawPoint(x, y);
     return QIcon(pm);
+}
+
+const QIcon &calendarIcon()
+{
+    static const QIcon icon = drawCalendarIcon();
+    return icon;
 }
 
 class LineAdapter : public ControlAdapter {

@@ -93,7 +93,8 @@ void WindowView::build(bool body)
 {
     for (int n : m_window->controls())
         m_decls.push_back(m_window->state(n));
-    const LayoutPlan plan = LayoutPlan::make(m_decls);
+    m_plan = std::make_unique<LayoutPlan>(LayoutPlan::make(m_decls));
+    const LayoutPlan &plan = *m_plan;
     m_roles = plan.roles;
     m_hints = plan.hints;
     m_dissolvedIn = plan.dissolvedIn;
@@ -130,7 +131,7 @@ void WindowView::build(bool body)
             delete buttons;
         // what the engine left out (a control of no container) still exists, unseen
         for (const auto &st : m_decls)
-            if (!widgetOf(st.number) && m_roles[st.number] != Role::Menu) {
+            if (!widgetOf(st.number) && m_roles[st.number] != Role::Menu && !m_waiting.count(st.number)) {
                 m_roles[st.number] = Role::Dissolved;
                 widgetFor(st, Role::Dissolved, client);
             }
@@ -140,9 +141,13 @@ void WindowView::build(bool body)
     m_overlay = makeDrawingOverlay(*this);
     m_overlay->hide();
     for (auto &[n, a] : m_adapters)
-        a->built();
+        if (!m_waiting.count(n))
+            a->built();
     for (auto &[n, a] : m_adapters)
-        a->connectInput();
+        if (!m_waiting.count(n)) {
+            a->connectInput();
+            m_connected.insert(n);
+        }
     syncAll();
 }
 
@@ -168,6 +173,35 @@ QWidget *WindowView::widgetFor(const rt::ControlState &st, Role role, QWidget *p
     if (role == Role::KeyHint || role == Role::Dissolved)
         w->hide();
     return w;
+}
+
+void WindowView::deferPage(QWidget *page, int tab, std::vector<int> controls)
+{
+    m_waiting.insert(controls.begin(), controls.end());
+    m_deferred[page] = {tab, std::move(controls)};
+}
+
+void WindowView::buildPage(QWidget *page)
+{
+    auto it = m_deferred.find(page);
+    if (it == m_deferred.end())
+        return;
+    const auto [tab, controls] = it->second;
+    m_deferred.erase(it);
+    for (int c : controls)
+        m_waiting.erase(c);
+    LayoutEngine(*this, m_decls, *m_plan).layOutPage(page, m_window->idOf(tab));
+    std::set<int> fresh;
+    for (int c : controls)
+        if (ControlAdapter *a = adapterOf(c); a && !m_connected.count(c)) {
+            a->built();
+            fresh.insert(c);
+        }
+    for (int c : fresh) {
+        adapterOf(c)->connectInput();
+        m_connected.insert(c);
+    }
+    sync(fresh);
 }
 
 ControlAdapter *WindowView::adapterOf(int control) const
@@ -435,6 +469,8 @@ void WindowView::syncControl(int n)
     const rt::ControlState st = m_window->state(n);
     if (st.number != n)
         return;
+    if (m_waiting.count(n))
+        return;   // its page is filled, and shown, when it first comes forward
     QWidget *w = a->widget();
     const Role role = roleOf(n);
     if (w && role != Role::Menu && role != Role::KeyHint && role != Role::Dissolved && a->ownsVisibility()) {
