@@ -55,7 +55,7 @@ void Wczytaj_stawki_VAT()
         {qlonglong(company)});
     if (status.ok)
         for (const auto &row : status.rows)
-            active.insert(QString::number(number(row, 0)) + QLatin1Char(':') + withoutTrailingBlanks(text(row, 1)));
+            active.insert(QString::number(number(row, 0)) + QLatin1Char(':') + rt::withoutTrailingBlanks(text(row, 1)));
     std::vector<StawkaVatRow> rows;
     for (const auto &row : r.rows) {
         StawkaVatRow s;
