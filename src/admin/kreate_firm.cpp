@@ -43,7 +43,7 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?TAB2", rt::Ctl::Tab, {}, "?SHEET1"));
     k.push_back(rt::control("?OPIS2", rt::Ctl::String, QStringLiteral("Określenie nazwy oraz dat początku i końca roku obrotowego"), "?TAB2"));
     k.push_back(rt::control("?PROMPT_NAZWA_R", rt::Ctl::Prompt, QStringLiteral("Nazwa"), "?TAB2"));
-    k.push_back(rt::control("?NAZWA_R", rt::Ctl::Entry, {}, "?TAB2"));
+    k.push_back(rt::control("?NAZWA_R", rt::Ctl::Entry, {}, "?TAB2", "@s50"));
     k.back().picture = QStringLiteral("@s50");
     k.push_back(rt::control("?PROMPT_P_ROKU", rt::Ctl::Prompt, QStringLiteral("Data początku roku"), "?TAB2"));
     k.push_back(rt::control("?P_ROKU", rt::Ctl::Spin, {}, "?TAB2"));
@@ -175,7 +175,7 @@ bool ThisWindow::Usun_firme_tymczasowa(QString &error)
 
 void ThisWindow::pobierz()
 {
-    m_nazwaRoku = window->valueText(ctl(QStringLiteral("?NAZWA_R"))).trimmed().left(50);
+    m_nazwaRoku = window->valueText(ctl(QStringLiteral("?NAZWA_R"))).trimmed();
     m_poczatek = coredata::dayFromText(window->valueText(ctl(QStringLiteral("?P_ROKU"))));
     m_koniec = coredata::dayFromText(window->valueText(ctl(QStringLiteral("?K_ROKU"))));
 }

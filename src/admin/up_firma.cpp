@@ -619,10 +619,16 @@ void ThisWindow::wybierzLogo()
     r.file = rekord.LOGO_FIRMY;
     r.thread = rt::thread();
     const QString chosen = v->fileDialog(r);
-    if (!chosen.isEmpty()) {
-        rekord.LOGO_FIRMY = chosen.left(255);
-        pokaz("?FIR:LOGO_FIRMY");
+    if (chosen.isEmpty())
+        return;
+    // the column takes 255 characters: a longer path is refused, never cut
+    // into the path of another file
+    if (chosen.size() > 255) {
+        MSG_INF(QStringLiteral("Ścieżka wybranego pliku jest za długa (najwyżej 255 znaków). Proszę przenieść plik do folderu o krótszej ścieżce."));
+        return;
     }
+    rekord.LOGO_FIRMY = chosen;
+    pokaz("?FIR:LOGO_FIRMY");
 }
 
 void ThisWindow::Zapisz()

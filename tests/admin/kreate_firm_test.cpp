@@ -142,6 +142,8 @@ TEST_F(KreateFirmTest, FinishRefusesAMissingNameAndWrongDates)
         EXPECT_EQ(d.text(w, "?B_DALEJ"), "Dalej >") << "back on the year's page";
     }
     EXPECT_EQ(companies(), 0) << "a refused finish writes nothing";
+    d.type(w, "?NAZWA_R", QString(51, QLatin1Char('R')));
+    EXPECT_EQ(d.value(w, "?NAZWA_R").size(), 50) << "the year's name takes no more than its column";
 
     // 562 days are accepted
     d.type(w, "?NAZWA_R", "2024");
