@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libgl-dev
           libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc libgtest-dev libbenchmark-dev libsodium-dev
-          xvfb xauth poppler-utils)
+          qt6-translations-l10n xvfb xauth poppler-utils)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -73,11 +73,7 @@ void listaZaznaczen(std::vector<rt::ControlDecl> &k, const char *group, const ch
 
 rt::WindowDecl declaration()
 {
-    rt::WindowDecl d;
-    d.title = QStringLiteral("Filtr ");
-    d.width = 320;
-    d.height = 265;
-    d.modal = true;
+    rt::WindowDecl d = rt::dialogDecl(QStringLiteral("Filtr "), 320, 265);
     auto &k = d.controls;
     k.push_back(rt::control("?SHEET1", rt::Ctl::Sheet));
     k.push_back(rt::control("?TAB1", rt::Ctl::Tab, QStringLiteral("&Podstawowe"), "?SHEET1"));

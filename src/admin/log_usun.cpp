@@ -20,12 +20,8 @@ namespace {
 
 rt::WindowDecl declaration()
 {
-    rt::WindowDecl d;
-    d.title = QStringLiteral("KV-Zordi: Pytanie");
+    rt::WindowDecl d = rt::dialogDecl(QStringLiteral("KV-Zordi: Pytanie"), 280, 83);
     d.icon = QStringLiteral("Butterf3.ico");
-    d.width = 280;
-    d.height = 83;
-    d.modal = true;
     d.resizable = true;
     auto &k = d.controls;
     k.push_back(rt::control("?NAGLOWEK", rt::Ctl::String, QStringLiteral("Usuwanie logu")));
@@ -45,10 +41,7 @@ rt::WindowDecl declaration()
 
 rt::FrameOptions frameOptions()
 {
-    rt::FrameOptions o = rt::frameOptions(QStringLiteral("Log_usun"), QStringLiteral("?CLOSE"));
-    o.guarded = true;
-    o.resizable = true;
-    return o;
+    return rt::frameOptions(QStringLiteral("Log_usun"), QStringLiteral("?CLOSE"), rt::Frame::Guarded | rt::Frame::Resizable);
 }
 
 class ThisWindow : public rt::StandardWindow {

@@ -59,30 +59,16 @@ const char *const kCancel = "?PROGRESS:CANCEL";
 
 rt::WindowDecl progressDecl(const QString &caption)
 {
-    rt::WindowDecl d;
-    d.title = caption;
-    d.width = 162;
-    d.height = 64;
-    d.modal = true;
-    d.controls.push_back(rt::control(kUserString, rt::Ctl::String));
-    d.controls.back().rect = QRect(4, 4, 154, 10);
-    d.controls.push_back(rt::control(kThermometer, rt::Ctl::Progress));
-    d.controls.back().rect = QRect(16, 18, 130, 12);
-    d.controls.push_back(rt::control(kPctText, rt::Ctl::String));
-    d.controls.back().rect = QRect(4, 32, 154, 10);
-    d.controls.push_back(rt::control(kCancel, rt::Ctl::Button, QStringLiteral("Cancel")));
+    rt::WindowDecl d = rt::dialogDecl(caption, 162, 64);
+    d.controls.push_back(rt::control(kUserString, rt::Ctl::String, {}, QRect(4, 4, 154, 10)));
+    d.controls.push_back(rt::control(kThermometer, rt::Ctl::Progress, {}, QRect(16, 18, 130, 12)));
+    d.controls.push_back(rt::control(kPctText, rt::Ctl::String, {}, QRect(4, 32, 154, 10)));
+    d.controls.push_back(rt::control(kCancel, rt::Ctl::Button, QStringLiteral("Cancel"), QRect(56, 46, 50, 14)));
     d.controls.back().key = rt::Key::Esc;
-    d.controls.back().rect = QRect(56, 46, 50, 14);
     auto spinner = rt::control("?SPINNER:CTL", rt::Ctl::Image);
     spinner.hidden = true;
     d.controls.push_back(spinner);
     return d;
-}
-
-QString dateText(long day)
-{
-    const QDate d = coredata::fromDayNumber(day);
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
 }
 
 } // namespace
@@ -258,7 +244,7 @@ void Prn_Raport::OpenReport()
 
     m_rokText = (QStringLiteral("Rok obrotowy: ") + DANE_LATA_OBROT_NAZWA.get()).left(80);
     const long day = m_settings.shape == Shape::Queue ? DANE_DATA_BIEZACA.get() : DANE_DATA_WYDRUKU.get();
-    m_dataText = (QStringLiteral("Data wydruku: ") + dateText(day)).left(30);
+    m_dataText = (QStringLiteral("Data wydruku: ") + coredata::dayText(day)).left(30);
     m_limit = m_settings.detail.height();
     m_used = 0;
     m_lp = m_settings.shape == Shape::Query ? 1 : 0;
@@ -431,7 +417,6 @@ void Prn_Raport::finishPreview(bool escPending)
         printlib1::MAKEPDFANDSEND(m_finished, mail);
         GGG::EMAILPDFSAVEAS = 0;
     }
-    rt::GlobalResponse = print ? rt::Response::Completed : rt::Response::Cancelled;
     if (print && rt::view())
         rt::view()->printReport(m_finished, rt::thread());
 }
@@ -453,6 +438,20 @@ void Prn_Raport::finishPrinter(bool escPending)
     m_finished = finishedPages();
     if (rt::view())
         rt::view()->printReport(m_finished, rt::thread());
+}
+
+// -- the callers' protocol -----------------------------------------------------------------------
+
+bool Drukuj_raport(const QString &title, const std::function<void()> &prepare,
+                   const std::function<void(const QString &title)> &report)
+{
+    DANE_NAGLOWEK_WYDRUKU = title.left(150);
+    if (PARAM_PRN_BRO(2) != 1)
+        return false;
+    if (prepare)
+        prepare();
+    report(DANE_NAGLOWEK_WYDRUKU.get());
+    return true;
 }
 
 // -- the common parts of the layouts ---------------------------------------------------------------

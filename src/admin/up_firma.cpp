@@ -309,7 +309,8 @@ private:
 };
 
 // One editing form per company in this program: a second one would save
-// over the first one's changes. Test-and-claim in one step; 0 when the claim is ours.
+// over the first one's changes. The form claims its company's place under
+// this name; a second request finds the holder and brings it forward.
 QString miejsceFirmy(long id) { return QStringLiteral("Up_Firma:%1").arg(id); }
 
 rt::Level ThisWindow::Init()

@@ -47,11 +47,8 @@ QString domyslnyUklad()
 
 rt::WindowDecl declaration()
 {
-    rt::WindowDecl d;
-    d.title = QStringLiteral("Aktywność użytkowników");
+    rt::WindowDecl d = rt::windowDecl(QStringLiteral("Aktywność użytkowników"), 527, 216);
     d.icon = QStringLiteral("aktywnosc_uzytkownikow.ico");
-    d.width = 527;
-    d.height = 216;
     d.resizable = true;
     auto &k = d.controls;
     k.push_back(rt::control("?IMAGE_BANER", rt::Ctl::Image));
@@ -91,10 +88,8 @@ rt::WindowDecl declaration()
 
 rt::FrameOptions frameOptions()
 {
-    rt::FrameOptions o = rt::frameOptions(QStringLiteral("Uzytkownik_log"), QStringLiteral("?CLOSE"));
-    o.guarded = true;
-    o.registered = true;
-    o.resizable = true;
+    rt::FrameOptions o = rt::frameOptions(QStringLiteral("Uzytkownik_log"), QStringLiteral("?CLOSE"),
+                                          rt::Frame::Guarded | rt::Frame::Registered | rt::Frame::Resizable);
     o.navigatorExcluded = {QStringLiteral("?LIST1"), QStringLiteral("?LIST2")};
     return o;
 }

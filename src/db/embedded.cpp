@@ -1,8 +1,8 @@
 #include "embedded.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -28,6 +28,26 @@ int pragmaInt(QSqlDatabase &db, const QString &pragma)
 
 enum class Header { Missing, Empty, Sqlite, Other };
 
+// SQLite's primary result codes, as Qt's driver reports them.
+constexpr int SQLITE_READONLY_CODE = 8;
+constexpr int SQLITE_CORRUPT_CODE = 11;
+constexpr int SQLITE_CANTOPEN_CODE = 14;
+constexpr int SQLITE_NOTADB_CODE = 26;
+
+bool isDamage(const QSqlError &e);
+
+/** Whether the file's pages and indexes hold together: a zeroed or cut page
+ *  is found here, before the program reads or writes anything. Empty when
+ *  they do, "-" for a damage, otherwise the text of what kept the check from
+ *  running. */
+QString quickCheck(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")))
+        return isDamage(q.lastError()) ? QStringLiteral("-") : q.lastError().text();
+    return q.next() && q.value(0).toString() == QLatin1String("ok") ? QString() : QStringLiteral("-");
+}
+
 Header inspect(const QString &path)
 {
     QFile f(path);
@@ -48,7 +68,69 @@ QString noDatabaseText(const QString &path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+QString damagedText(const QString &path)
+{
+    return QStringLiteral("Plik bazy danych \"%1\" jest uszkodzony.|"
+                          "Program nie zapisze w nim żadnych zmian. Odtwórz bazę danych z kopii zapasowej "
+                          "(na przykład wykonanej przy zamykaniu programu) w miejsce tego pliku i uruchom program ponownie.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+/** Writable for this account and not marked read-only: a mark is respected
+ *  even where the account could write past it (an administrator). */
+bool writable(const QFileInfo &fi)
+{
+    return fi.isWritable() && (fi.permissions() & QFileDevice::WriteOwner);
+}
+
+QString readOnlyFolderText(const QString &path)
+{
+    return QStringLiteral("Folder bazy danych \"%1\" jest tylko do odczytu.|"
+                          "Program zapisuje obok pliku bazy danych swoje pliki robocze. Nadaj swojemu kontu prawo zapisu "
+                          "w tym folderze albo przenieś plik bazy danych do folderu z prawem zapisu i uruchom program ponownie.")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+}
+
+/** Why the file cannot be written, or nothing. */
+QString notWritable(const QString &path, Header header)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (folder.exists() && !writable(folder))
+        return readOnlyFolderText(path);
+    if (header != Header::Missing && !writable(QFileInfo(path)))
+        return readOnlyText(path);
+    return QString();
+}
+
+std::set<QString> g_damaged;   // files found damaged while the program worked
+
+bool isDamage(const QSqlError &e)
+{
+    const int code = e.nativeErrorCode().toInt() & 0xff;
+    return code == SQLITE_CORRUPT_CODE || code == SQLITE_NOTADB_CODE
+           || e.text().contains(QLatin1String("malformed"), Qt::CaseInsensitive);
+}
+
 } // namespace
+
+QString readOnlyText(const QString &path)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (folder.exists() && !writable(folder))
+        return readOnlyFolderText(path);
+    return QStringLiteral("Plik bazy danych \"%1\" jest tylko do odczytu.|"
+                          "Program nie może zapisywać w nim zmian. Zdejmij z pliku atrybut \"tylko do odczytu\" "
+                          "albo nadaj swojemu kontu prawo zapisu i uruchom program ponownie.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString damagedFound(const QString &path)
+{
+    std::lock_guard l(g_mutex);
+    g_prepared.erase(path);
+    g_damaged.insert(path);
+    return damagedText(path);
+}
 
 void setEmbeddedSchema(EmbeddedSchema schema)
 {
@@ -68,10 +150,14 @@ OpenStatus prepareEmbedded(const QString &path, QString *message)
     };
     if (path.isEmpty())
         return fail(OpenStatus::Failed, QStringLiteral("Nie określono pliku bazy danych."));
+    if (g_damaged.count(path))
+        return fail(OpenStatus::Damaged, damagedText(path));
 
     const Header header = inspect(path);
     if (header == Header::Other)
         return fail(OpenStatus::NotADatabase, noDatabaseText(path));
+    if (const QString why = notWritable(path, header); !why.isEmpty())
+        return fail(OpenStatus::ReadOnly, why);
     if (header == Header::Missing)
         QDir().mkpath(QFileInfo(path).absolutePath());
 
@@ -84,14 +170,20 @@ OpenStatus prepareEmbedded(const QString &path, QString *message)
         if (!db.open()) {
             result = fail(OpenStatus::Failed, db.lastError().text());
         } else {
+            if (g_schema.functions)
+                g_schema.functions(db);
             QSqlQuery q(db);
             // An immediate transaction makes a second process that starts at the
             // same moment wait here and then find the schema already made.
             if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-                const QString err = q.lastError().text();
-                result = err.contains(QLatin1String("not a database"), Qt::CaseInsensitive)
+                const QSqlError e = q.lastError();
+                const int code = e.nativeErrorCode().toInt() & 0xff;
+                result = e.text().contains(QLatin1String("not a database"), Qt::CaseInsensitive)
                              ? fail(OpenStatus::NotADatabase, noDatabaseText(path))
-                             : fail(OpenStatus::Failed, err);
+                         : isDamage(e)               ? fail(OpenStatus::Damaged, damagedText(path))
+                         : code == SQLITE_READONLY_CODE || code == SQLITE_CANTOPEN_CODE
+                             ? fail(OpenStatus::ReadOnly, readOnlyText(path))
+                             : fail(OpenStatus::Failed, e.text());
             } else {
                 const int appId = pragmaInt(db, QStringLiteral("application_id"));
                 const int version = pragmaInt(db, QStringLiteral("user_version"));
@@ -102,6 +194,9 @@ OpenStatus prepareEmbedded(const QString &path, QString *message)
                 QString error;
                 if (appId < 0 || objects < 0) {
                     result = fail(OpenStatus::NotADatabase, noDatabaseText(path));
+                } else if (const QString check = objects > 0 ? quickCheck(db) : QString(); !check.isEmpty()) {
+                    result = check == QLatin1String("-") ? fail(OpenStatus::Damaged, damagedText(path))
+                                                         : fail(OpenStatus::Failed, check);
                 } else if (appId == 0 && objects == 0) {
                     if (!g_schema.create || !g_schema.create(db, error)) {
                         result = fail(OpenStatus::Failed,

@@ -10,6 +10,10 @@ namespace db {
 /** The embedded database's contents as the stand-in server defines them. */
 struct EmbeddedSchema {
     int version = 0;                 // the schema version this program writes
+    /** Registers the functions and collations that the schema's statements
+     *  and an older file's declarations use, on the connection that checks,
+     *  creates and upgrades the file. */
+    std::function<void(QSqlDatabase &db)> functions;
     /** Creates every table, view and trigger and the seed rows on an empty
      *  database, inside the caller's transaction. */
     std::function<bool(QSqlDatabase &db, QString &error)> create;
@@ -22,13 +26,21 @@ void setEmbeddedSchema(EmbeddedSchema schema);
  *  recognised and never written to. */
 constexpr int kApplicationId = 0x4B565A44;   // "KVZD"
 
-enum class OpenStatus { Ready, Created, Upgraded, NotADatabase, Foreign, TooNew, Failed };
+enum class OpenStatus { Ready, Created, Upgraded, NotADatabase, Foreign, TooNew, Damaged, ReadOnly, Failed };
 
 /** Prepares the file for use: creates it with schema and seed when it does not
- *  exist or is empty, upgrades an older version, and refuses (without
- *  writing) a file that is not a database, another program's database or one
- *  written by a newer version. Safe when two processes start at once. The
- *  message is the text to show the user. */
+ *  exist or is empty, checks an existing one (quick_check), upgrades an older
+ *  version, and refuses (without writing) a file that is not a database,
+ *  another program's database, one written by a newer version, a damaged one
+ *  and one that cannot be written (the file or its folder read-only). Safe
+ *  when two processes start at once. The message is the text to show the
+ *  user: what is wrong, the file, and what to do. */
 OpenStatus prepareEmbedded(const QString &path, QString *message = nullptr);
+
+/** The user's text for a damage of the file found while the program works
+ *  (SQLite's "malformed"); the file is refused from then on in this process. */
+QString damagedFound(const QString &path);
+/** The user's text for a file that the system does not let the program write. */
+QString readOnlyText(const QString &path);
 
 } // namespace db

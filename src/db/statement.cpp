@@ -1,5 +1,6 @@
 #include "statement.h"
 #include "connection.h"
+#include "embedded.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -17,6 +18,8 @@ CallHandler g_handler;
 // SQLSTATE class 08: the link to the server is gone (a dropped network, a
 // restarted server). The driver still calls the connection open.
 thread_local bool t_linkLost = false;
+// SQLite's primary code of the last failure on this thread.
+thread_local int t_sqliteCode = 0;
 
 QString errorText(const QSqlError &e)
 {
@@ -24,6 +27,7 @@ QString errorText(const QSqlError &e)
     for (const QString &code : codes)
         if (code.trimmed().startsWith(QLatin1String("08")))
             t_linkLost = true;
+    t_sqliteCode = e.nativeErrorCode().toInt() & 0xff;
     QString t = e.databaseText().trimmed();
     if (t.isEmpty())
         t = e.text().trimmed();
@@ -210,7 +214,19 @@ Result executeNative(const QString &statement, const Params &params)
     if (!c)
         return Result::failure(Connection::lastOpenError());
     t_linkLost = false;
+    t_sqliteCode = 0;
     Result r = run(*c, statement, params);
+    if (!r.ok && c->dialect().kind() == Dialect::Kind::Sqlite && settings().backend == Settings::Backend::Embedded) {
+        // the user is told what happened to the file and what to do, not SQLite's words
+        constexpr int readOnly = 8, corrupt = 11, notADatabase = 26;
+        if (t_sqliteCode == corrupt || t_sqliteCode == notADatabase) {
+            r.error = damagedFound(c->database().databaseName());
+            Connection::closeThreadConnection();
+            return r;
+        }
+        if (t_sqliteCode == readOnly)
+            r.error = readOnlyText(c->database().databaseName());
+    }
     // The failed statement reports the driver's text; the next one opens a
     // new connection.
     if (!r.ok && (t_linkLost || !c->isOpen()))

@@ -112,6 +112,15 @@ void add(const QString &name, Procedure procedure)
 
 bool has(const QString &name) { return bool(lookup(name)); }
 
+std::vector<QString> names()
+{
+    std::lock_guard lock(g_mutex);
+    std::vector<QString> out;
+    for (const auto &[name, p] : table())
+        out.push_back(name);
+    return out;
+}
+
 int start(const QString &name, int stackBytes, const QString &p1, const QString &p2, const QString &p3)
 {
     Procedure p = lookup(name);

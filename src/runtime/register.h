@@ -47,6 +47,8 @@ int holder(const QString &procedure);
 namespace procedures {
 void add(const QString &name, Procedure procedure);
 bool has(const QString &name);
+/** Every registered name, in order. */
+std::vector<QString> names();
 /** Starts a registered procedure on a new thread; 0 when it is unknown. */
 int start(const QString &name, int stackBytes, const QString &p1 = {}, const QString &p2 = {},
           const QString &p3 = {});

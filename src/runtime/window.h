@@ -64,7 +64,7 @@ struct Row {
     QStringList cells;
     int level = 1;
     bool expanded = true;
-    QString icon{};
+    QString icon{};   // rows written as {{cells}} leave it empty
 };
 
 /** What a window has drawn on itself (the highlighter's box and indicator). */

@@ -77,14 +77,9 @@ void install()
     std::call_once(once, [] {
         db::EmbeddedSchema schema;
         schema.version = schemaVersion();
-        schema.create = [](QSqlDatabase &d, QString &error) {
-            registerFunctions(d);
-            return createSchema(d, error) && seed(d, error);
-        };
-        schema.upgrade = [](QSqlDatabase &d, int fromVersion, QString &error) {
-            registerFunctions(d);
-            return upgradeSchema(d, fromVersion, error);
-        };
+        schema.functions = registerFunctions;
+        schema.create = [](QSqlDatabase &d, QString &error) { return createSchema(d, error) && seed(d, error); };
+        schema.upgrade = upgradeSchema;
         db::setEmbeddedSchema(schema);
         db::setConnectionSetup([](QSqlDatabase &d) { registerFunctions(d); });
         db::setCallHandler([](const db::Call &call) { return callProcedure(call); });

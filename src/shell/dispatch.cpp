@@ -197,9 +197,9 @@ void companyData(MainFrame &)
 {
     Edycja_biezacej_firmy = 1;
     rt::GlobalRequest = rt::Request::Change;
-    // the form reads its request on its own thread
-    // the form also gets its mode with it: a second press before the first
-    // form has started must not leave that one without it
+    // the form reads its request on its own thread, and gets its mode with
+    // it: a second press before the first form has started must not leave
+    // that one without it
     rt::start([](const QString &, const QString &, const QString &) {
         rt::GlobalRequest = rt::Request::Change;
         rt::procedures::call(QStringLiteral("Up_Firma"), QStringLiteral("1"));

@@ -60,17 +60,17 @@ rt::WindowDecl infoWersjaDecl()
         add(QStringLiteral("?OPIS%1").arg(++line).toUtf8().constData(), rt::Ctl::String, QString::fromUtf8(text), "?TAB4");
     add("?IMAGE_ZORDI", rt::Ctl::Image, {}, "?TAB4").icon = QStringLiteral("Zordi.bmp");
     add("?LINIA1", rt::Ctl::String, QStringLiteral("Zapoznaj się ze zmianami w tej wersji"), "?TAB4");
-    add("?STR_ZMIANY", rt::Ctl::String, QStringLiteral("programu."), "?TAB4");
+    add("?STR_ZMIANY", rt::Ctl::String, QStringLiteral("programu."), "?TAB4").belongsTo = QStringLiteral("?LINIA1");
     add("?REGION6", rt::Ctl::Region, {}, "?TAB4");
     add("?LINIA2", rt::Ctl::String, QStringLiteral("Odwiedź stronę internetową zawierającą informację"), "?TAB4");
     add("?LINIA2A", rt::Ctl::String, QStringLiteral("o aktualnych"), "?TAB4");
-    add("?STR_WERSJE", rt::Ctl::String, QStringLiteral("wersjach."), "?TAB4");
+    add("?STR_WERSJE", rt::Ctl::String, QStringLiteral("wersjach."), "?TAB4").belongsTo = QStringLiteral("?LINIA2A");
     add("?REGION7", rt::Ctl::Region, {}, "?TAB4");
     add("?LINIA3", rt::Ctl::String, QStringLiteral("Zapoznaj się z "), "?TAB4");
-    add("?STR_ZASADY", rt::Ctl::String, QStringLiteral("zasadami aktualizacji."), "?TAB4");
+    add("?STR_ZASADY", rt::Ctl::String, QStringLiteral("zasadami aktualizacji."), "?TAB4").belongsTo = QStringLiteral("?LINIA3");
     add("?REGION11", rt::Ctl::Region, {}, "?TAB4");
     add("?LINIA4", rt::Ctl::String, QStringLiteral("Zapoznaj się z "), "?TAB4");
-    add("?STR_PORADY", rt::Ctl::String, QStringLiteral("poradami menadżera"), "?TAB4");
+    add("?STR_PORADY", rt::Ctl::String, QStringLiteral("poradami menadżera"), "?TAB4").belongsTo = QStringLiteral("?LINIA4");
     add("?REGION13", rt::Ctl::Region, {}, "?TAB4");
 
     add("?TAB7", rt::Ctl::Tab, QStringLiteral("&Papirex"), "?SHEET1");
@@ -85,7 +85,7 @@ rt::WindowDecl infoWersjaDecl()
     add("?NAGLOWEK_FORMULARZE", rt::Ctl::String, QStringLiteral("Pojedyncze formularze"), "?TAB7");
     add("?POJEDYNCZEFORMULARZE", rt::Ctl::Rtf, {}, "?TAB7").readOnly = true;
     add("?WIECEJ", rt::Ctl::String, QStringLiteral("Więcej na stronie"), "?TAB7");
-    add("?STRINGIVORA", rt::Ctl::String, kServiceAddress, "?TAB7");
+    add("?STRINGIVORA", rt::Ctl::String, kServiceAddress, "?TAB7").belongsTo = QStringLiteral("?WIECEJ");
     add("?REGION14", rt::Ctl::Region, {}, "?TAB7");
     add("?DALEJ", rt::Ctl::Button, QStringLiteral("Zamknij"));
     return d;

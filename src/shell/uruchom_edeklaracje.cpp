@@ -6,7 +6,6 @@
 #include "runtime/message.h"
 #include "runtime/text.h"
 
-#include <QDir>
 #include <QLibrary>
 
 namespace shell {
@@ -54,8 +53,7 @@ struct Loaded {
 
 QString dmsLibraryPath()
 {
-    const QString sep = QDir::separator();
-    return rt::joinPath(GGG::PROGCOMMONBELVO.get(), QStringLiteral("e-Dokumenty") + sep + QStringLiteral("DmsLib.dll")).left(200);
+    return rt::joinPath(rt::joinPath(GGG::PROGCOMMONBELVO.get(), QStringLiteral("e-Dokumenty")), QStringLiteral("DmsLib.dll")).left(200);
 }
 
 QString dmsLogin()

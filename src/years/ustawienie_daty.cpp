@@ -1,6 +1,7 @@
 #include "years.h"
 #include "ustawienia_pracy.h"
 
+#include <admin/admin.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
@@ -133,23 +134,27 @@ void ThisWindow::Uzupelnij_opcje_uzytkownika()
 {
     const qlonglong company = DANE_ID_FIRMY.get();
     const QString user = DANE_ID_UZYT.get();
+    const QString missing = QStringLiteral(
+        "from OPCJE o where isnull(o.czy_sys,0) = 0 and not exists (select 1 from OPCJE_UZYTKOWNIKA u "
+        "where u.id_firmy = ? and u.id_uzyt = ? and u.id_opcje = o.id_opcje)");
+    // nothing missing, the usual case: no write, so no wait for other users
+    EXECSQL(QStringLiteral("select count(*) ") + missing, {company, user});
+    if (!ERRORCODE() && NEXT(ZAPYTANIESQL) && ZAPYTANIESQL.KOL1.toLongLong() == 0)
+        return;
     db::Transaction tx;
     // the default is the first flagged value in the order of option and value
-    EXECSQL(QStringLiteral(
-                "insert into OPCJE_UZYTKOWNIKA (id_firmy, id_opcje, id_uzyt, nazwa_wartosci) "
-                "select ?, o.id_opcje, ?, isnull((select min(d.nazwa_wartosci) from OPCJE_DOZWOLONE d "
-                "where d.id_opcje = o.id_opcje and d.domyslna = 1), '') from OPCJE o "
-                "where isnull(o.czy_sys,0) = 0 and not exists (select 1 from OPCJE_UZYTKOWNIKA u "
-                "where u.id_firmy = ? and u.id_uzyt = ? and u.id_opcje = o.id_opcje)"),
+    EXECSQL(QStringLiteral("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_opcje, id_uzyt, nazwa_wartosci) "
+                           "select ?, o.id_opcje, ?, isnull((select min(d.nazwa_wartosci) from OPCJE_DOZWOLONE d "
+                           "where d.id_opcje = o.id_opcje and d.domyslna = 1), '') ") + missing,
             {company, user, company, user});
     if (ERRORCODE()) {
         const QString error = FILEERROR();
         tx.rollback();
-        MSG_OST(error);
+        MSG_OST(admin::bladZapisu(error));
         return;
     }
     if (!tx.commit())
-        MSG_OST(tx.error());
+        MSG_OST(admin::bladZapisu(tx.error()));
 }
 
 void ThisWindow::Wczytaj_ustawienia()

@@ -24,9 +24,9 @@
 // on every connection of the child: a statement beginning to run is one
 // point, its end another.
 //
-// CI runs the company form's insert. ZORDI_CRASH_PATHS=all (or a list of
-// names) runs the others; scripts/crash_safety.sh does that and prints the
-// figures.
+// CI runs the company form's insert and the working settings' first visit.
+// ZORDI_CRASH_PATHS=all (or a list of names) runs the others;
+// scripts/crash_safety.sh does that and prints the figures.
 
 namespace {
 
@@ -420,7 +420,7 @@ TEST(CrashChild, RunsWhatTheParentAsks)
 
 TEST_F(CrashSafety, EverySaveIsWhollyThereOrWhollyAbsentAfterAKill)
 {
-    const QString wanted = qEnvironmentVariable("ZORDI_CRASH_PATHS", QStringLiteral("company_form_insert"));
+    const QString wanted = qEnvironmentVariable("ZORDI_CRASH_PATHS", QStringLiteral("company_form_insert,working_settings_first_visit"));
     Figures total;
     for (const Path &path : paths()) {
         if (wanted != QLatin1String("all") && !wanted.split(QLatin1Char(',')).contains(QLatin1String(path.name)))

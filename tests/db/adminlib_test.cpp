@@ -154,6 +154,32 @@ TEST_F(Login, PepperComesWithTheDatabaseAndIsReadOncePerConnection)
     EXPECT_NE(again, first);
 }
 
+TEST_F(Login, IdentifiersAreRefusedNeverCut)
+{
+    struct Case { const char *id; const char *says; };
+    const Case cases[] = {{"ADMINISTR", "najwyżej 8 znaków"}, {"AD\tMIN", "tabulacji"},
+                          {"AD\nMIN", "końca wiersza"}};
+    for (const Case &c : cases) {
+        LoginSettings s = firstStart();
+        s.adminIdentifier = QString::fromUtf8(c.id);
+        QString d;
+        EXPECT_EQ(login(s, d), 0) << c.id;
+        const auto shown = takeMessages();
+        ASSERT_EQ(shown.size(), 1u) << c.id;
+        EXPECT_TRUE(shown.front().text.contains(QString::fromUtf8(c.says))) << shown.front().text.toStdString();
+        EXPECT_EQ(FUNCVAY(QStringLiteral("select count(*) from UZYTKOWNIK_FK")), "0") << c.id;
+    }
+    QString d;
+    ASSERT_EQ(login(firstStart(), d), 1);
+    LoginSettings s;
+    s.identifier = QStringLiteral("admin") + QChar(0) + QStringLiteral("x");
+    s.password = QStringLiteral("Tajne-1");
+    EXPECT_EQ(login(s, d), 0);
+    s.identifier = QStringLiteral("adminxyz9");
+    EXPECT_EQ(login(s, d), 0);
+    EXPECT_TRUE(takeMessages().back().text.contains(QStringLiteral("najwyżej 8 znaków")));
+}
+
 TEST_F(Login, FoldersLieUnderTheTestRoot)
 {
     for (int code : {0, 1, 2, 3, 4, 5, 6, 100, 101, 102, 103}) {

@@ -5,7 +5,6 @@
 #include "runtime/events.h"
 #include "ui/headless/driver.h"
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -75,17 +74,15 @@ TEST(LoginWindow, FirstAdministratorThenRefusalThenLogIn)
 namespace {
 
 // A new embedded database of its own, the headless view and the log-in window.
-class LoginTest : public ::testing::Test {
+class LoginTest : public testsupport::EmbeddedTest {
 protected:
     void SetUp() override
     {
-        qputenv("ZORDI_HOME", home.path().toUtf8());
         view.install();
         installLoginWindow();
     }
     void TearDown() override { setLoginDialog({}); }
 
-    QTemporaryDir home;
     ui::HeadlessView view;
     ui::Driver d{view};
 };

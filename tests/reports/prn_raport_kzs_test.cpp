@@ -109,3 +109,36 @@ TEST(SaldoText, ThePictureOfTheBalances)
     for (const auto &c : cases)
         EXPECT_EQ(admin::saldoText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
+
+TEST_F(KzsTest, TheCallersProtocolFromThePrintOptionsOn)
+{
+    for (bool print : {false, true}) {
+        SCOPED_TRACE(print);
+        std::atomic<bool> printed{false};
+        std::atomic<bool> untouched{false};
+        const int t = startReport([&] {
+            RAPORT_KZS = kzsRows(2);
+            DANE_OPIS_PRN = {QStringLiteral("z poprzedniego wydruku")};
+            printed = admin::Drukuj_raport(kTitle, [] {
+                RAPORT_KZS = kzsRows(5);
+                DANE_OPIS_PRN = kOpis;
+            }, admin::Prn_Raport_KZS);
+            // a cancelled print leaves the caller's data as it was
+            untouched = RAPORT_KZS.size() == 2 && DANE_OPIS_PRN.size() == 1;
+        });
+        auto w = d.waitWindow(QStringLiteral("PARAM_PRN_BRO"));
+        d.type(w, "?PRN:DOKAD", QStringLiteral("1"));
+        d.press(w, print ? "?OK" : "?CANCEL");
+        ASSERT_TRUE(d.waitThreadEnded(t));
+        EXPECT_EQ(printed.load(), print);
+        EXPECT_EQ(DANE_NAGLOWEK_WYDRUKU.get(), kTitle);
+        EXPECT_EQ(untouched.load(), !print);
+        EXPECT_EQ(d.reports().size(), print ? 1u : 0u);
+        if (print) {
+            const QStringList lines = d.reports().front().document.lines(1);
+            EXPECT_TRUE(lines.contains(kOpis[1]));
+            EXPECT_FALSE(lines.contains(QStringLiteral("z poprzedniego wydruku")));
+            EXPECT_EQ(kzsRowsOn(d.reports().front().document, 1), 5);
+        }
+    }
+}

@@ -20,6 +20,7 @@ protected:
             }
             return server::Internal::USTAL_PRAWO_DOSTEPU_FUNKCJA(args);
         });
+        DANE_ADMINISTRATOR = 0;   // as in a program just started
         administrator();
         company(1, QStringLiteral("Alfa"));
         thisYear(11, 1);

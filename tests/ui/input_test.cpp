@@ -12,6 +12,7 @@
 #include "runtime/windowmanager.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -112,12 +113,12 @@ std::vector<Seen> headless()
     return seen;
 }
 
-bool pumpUntil(const std::function<bool()> &pred)
+bool pumpUntil(const std::function<bool()> &pred, int ms = 10000)
 {
     QElapsedTimer t;
     t.start();
     while (!pred()) {
-        if (t.elapsed() > 10000)
+        if (t.elapsed() > ms)
             return false;
         if (auto m = rt::waitEventFor(10); m && m->apply)
             m->apply();
@@ -203,4 +204,44 @@ TEST(InputPath, PicturesDecideWhatAnEntryKeeps)
     EXPECT_EQ(rt::Picture::parse("@n-14_`2").numberText(QStringLiteral("-1234567.5")), QStringLiteral("-1\u00a0234\u00a0567,50"));
     EXPECT_EQ(rt::Picture::parse("@n10.2").numberText(QStringLiteral("1234.5")), QStringLiteral("1\u00a0234,50"));
     EXPECT_EQ(rt::Picture::parse("@n05").numberText(QStringLiteral("42")), QStringLiteral("00042"));
+}
+
+// A radio group shows the value stored in its variable, whichever radio's
+// caption it is, and a radio chosen stores the value of its place.
+TEST(InputPath, AnOptionShowsAndStoresTheValueOfItsList)
+{
+    rt::adoptCurrentThread();
+    ui::QtView view;
+    view.install();
+    rt::WindowDecl d;
+    d.title = QStringLiteral("Firma");
+    d.width = 200;
+    d.height = 80;
+    d.modal = true;
+    auto option = control("?FIR:RODZAJ_PLATNIKA", rt::Ctl::Option);
+    option.from = QStringList{QStringLiteral("Płatnik nie będący osobą fizyczną"), QStringLiteral("Osoba fizyczna")};
+    d.controls = {control("?P", rt::Ctl::Prompt, "Rodzaj płatnika"), option,
+                  control("?R1", rt::Ctl::Radio, "Podatnik niebędący osobą fizyczną", "?FIR:RODZAJ_PLATNIKA"),
+                  control("?R2", rt::Ctl::Radio, "Osoba fizyczna", "?FIR:RODZAJ_PLATNIKA")};
+    auto w = rt::Window::create(d, QStringLiteral("Firma"));
+    w->open();
+    const int opt = w->ctl(QStringLiteral("?FIR:RODZAJ_PLATNIKA"));
+    w->setValue(opt, QStringLiteral("Płatnik nie będący osobą fizyczną"));
+    ui::WindowView *v = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (v = view.viewOf(w)) != nullptr; }));
+    pumpUntil([] { return false; }, 100);
+    auto *r1 = qobject_cast<QAbstractButton *>(v->widgetOf(w->ctl(QStringLiteral("?R1"))));
+    auto *r2 = qobject_cast<QAbstractButton *>(v->widgetOf(w->ctl(QStringLiteral("?R2"))));
+    ASSERT_TRUE(r1 && r2);
+    EXPECT_TRUE(r1->isChecked()) << "the stored value chooses its radio";
+    EXPECT_FALSE(r2->isChecked());
+    const auto action = rt::input::choose(w, opt, 2);
+    for (const auto &m : action)
+        if (m.apply)
+            m.apply();
+    EXPECT_EQ(w->valueText(opt), QStringLiteral("Osoba fizyczna"));
+    pumpUntil([&] { return r2->isChecked(); });
+    EXPECT_TRUE(r2->isChecked());
+    w->close();
+    pumpUntil([&] { return view.viewOf(w) == nullptr; });
 }

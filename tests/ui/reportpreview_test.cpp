@@ -9,6 +9,7 @@
 #include <admin/admin.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/ini.h"
 #include "runtime/threads.h"
 
 #include <QApplication>
@@ -39,6 +40,9 @@ ui::ReportPreview *shownPreview()
 
 TEST(ReportPreviewTest, TheReportOpensInThePreviewerWithItsPages)
 {
+    QTemporaryDir home;
+    const QString settings = home.filePath(QStringLiteral("daruvoziro.ini"));
+    rt::IniManager().Init(settings);
     ui::QtView view;
     view.install();
     DANE_DRUKARKA_EKRAN = 1;
@@ -59,9 +63,12 @@ TEST(ReportPreviewTest, TheReportOpensInThePreviewerWithItsPages)
     EXPECT_EQ(p->currentPage(), 3);
     p->goToPage(4);
     EXPECT_EQ(p->currentPage(), 3);
-    // closing the previewer ends the report; nothing is printed
+    // closing the previewer ends the report; nothing is printed, its place is kept
+    p->resize(640, 480);
     p->reject();
     ASSERT_TRUE(QTest::qWaitFor([t] { return !rt::isAlive(t); }, 15000));
+    EXPECT_EQ(rt::ini::get(settings, QStringLiteral("PrintPreviewClass"), QStringLiteral("Width")), QStringLiteral("640"));
+    rt::IniManager().Init(QString());
 }
 
 TEST(ReportPreviewTest, APdfOfThePagesOpens)

@@ -33,11 +33,6 @@ rt::ControlDecl ctl(const QString &id, rt::Ctl type, const QString &text = {}, i
     return c;
 }
 
-rt::FrameOptions opcje(const char *procedure, const char *closeButton)
-{
-    return rt::frameOptions(QLatin1String(procedure), QLatin1String(closeButton));
-}
-
 /** A small dialog of CommonFuncs: its window runs on the caller's thread;
  *  `accepted` answers true to end it with "completed". */
 class Dialog : public rt::StandardWindow {
@@ -65,8 +60,6 @@ public:
     int chosen(const char *id) const { return window->selected(ctl(QLatin1String(id))); }
     bool completed = false;
 };
-
-rt::WindowDecl dialog(const QString &title, int w, int h) { return rt::dialogDecl(title, w, h); }
 
 /** A value as the user types it, in the form the filter keeps: dates and
  *  times "dd-mm-yyyy [HH:mm[:ss]]" become "yyyy-MM-dd HH:mm:ss". */
@@ -175,12 +168,12 @@ QString TREE_WYBIERZ_KONFIG(long browse, int mode)
         return QString();
     }
     const QStringList names = nazwy(browse);
-    rt::WindowDecl d = dialog(QStringLiteral("Wybierz konfigurację filtra"), 200, 140);
+    rt::WindowDecl d = rt::dialogDecl(QStringLiteral("Wybierz konfigurację filtra"), 200, 140);
     d.controls.push_back(ctl(QStringLiteral("?LISTA"), rt::Ctl::List));
     d.controls.back().columns = QStringList{QStringLiteral("Nazwa konfiguracji")};
     d.controls.push_back(ctl(QStringLiteral("?WYBIERZ"), rt::Ctl::Button, QStringLiteral("&Wybierz"), rt::Key::F10));
     d.controls.push_back(ctl(QStringLiteral("?ANULUJ"), rt::Ctl::Button, QStringLiteral("&Anuluj"), rt::Key::Esc));
-    Dialog w(opcje("TREE_WYBIERZ_KONFIG", "?ANULUJ"), d);
+    Dialog w(rt::frameOptions("TREE_WYBIERZ_KONFIG", "?ANULUJ"), d);
     w.setup = [&names](Dialog &dl) {
         std::vector<rt::Row> rows;
         for (const QString &n : names) {
@@ -220,7 +213,7 @@ long TREE_DODAJ_GALAZ(long browse, long position)
     if (!columns || tree.empty() || position < 1 || position > long(tree.size()))
         return 0;
 
-    rt::WindowDecl d = dialog(QStringLiteral("Dodaj gałąź filtra"), 240, 110);
+    rt::WindowDecl d = rt::dialogDecl(QStringLiteral("Dodaj gałąź filtra"), 240, 110);
     d.controls.push_back(ctl(QStringLiteral("?PROMPT_KOLUMNA"), rt::Ctl::Prompt, QStringLiteral("Kolumna")));
     d.controls.push_back(ctl(QStringLiteral("?KOLUMNA"), rt::Ctl::DropList));
     for (const auto &c : columns->columns())
@@ -237,7 +230,7 @@ long TREE_DODAJ_GALAZ(long browse, long position)
     d.controls.back().picture = QStringLiteral("@s100");
     d.controls.push_back(ctl(QStringLiteral("?OK"), rt::Ctl::Button, QStringLiteral("&Zapisz"), rt::Key::F10));
     d.controls.push_back(ctl(QStringLiteral("?ANULUJ"), rt::Ctl::Button, QStringLiteral("&Anuluj"), rt::Key::Esc));
-    Dialog w(opcje("TREE_DODAJ_GALAZ", "?ANULUJ"), d);
+    Dialog w(rt::frameOptions("TREE_DODAJ_GALAZ", "?ANULUJ"), d);
     w.setup = [](Dialog &dl) {
         dl.window->setSelected(dl.ctl(QStringLiteral("?WARUNEK")), 1);
         dl.window->setFocus(dl.ctl(QStringLiteral("?KOLUMNA")));
@@ -298,13 +291,13 @@ QString TREE_DODAJ_KONFIG(long browse, const QString &currentName)
     const auto tree = GGG::FILTR_DRZEWO_UNI.get(browse);
     if (tree.empty())
         return QString();
-    rt::WindowDecl d = dialog(QStringLiteral("Zapisz konfigurację filtra"), 220, 60);
+    rt::WindowDecl d = rt::dialogDecl(QStringLiteral("Zapisz konfigurację filtra"), 220, 60);
     d.controls.push_back(ctl(QStringLiteral("?PROMPT_NAZWA"), rt::Ctl::Prompt, QStringLiteral("Nazwa konfiguracji")));
     d.controls.push_back(ctl(QStringLiteral("?NAZWA"), rt::Ctl::Entry));
     d.controls.back().picture = QStringLiteral("@s50");
     d.controls.push_back(ctl(QStringLiteral("?OK"), rt::Ctl::Button, QStringLiteral("&Zapisz"), rt::Key::F10));
     d.controls.push_back(ctl(QStringLiteral("?ANULUJ"), rt::Ctl::Button, QStringLiteral("&Anuluj"), rt::Key::Esc));
-    Dialog w(opcje("TREE_DODAJ_KONFIG", "?ANULUJ"), d);
+    Dialog w(rt::frameOptions("TREE_DODAJ_KONFIG", "?ANULUJ"), d);
     w.setup = [&currentName](Dialog &dl) {
         dl.window->setValue(dl.ctl(QStringLiteral("?NAZWA")), currentName);
         dl.window->setFocus(dl.ctl(QStringLiteral("?NAZWA")));

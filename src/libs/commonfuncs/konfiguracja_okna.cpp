@@ -50,11 +50,7 @@ public:
 QString dialogKolumn(const QString &widths, const QStringList &headers)
 {
     QStringList list = szerokosci(widths);
-    rt::WindowDecl d;
-    d.title = QStringLiteral("Konfiguracja kolumn");
-    d.width = 200;
-    d.height = 30 + 14 * int(headers.size());
-    d.modal = true;
+    rt::WindowDecl d = rt::dialogDecl(QStringLiteral("Konfiguracja kolumn"), 200, 30 + 14 * int(headers.size()));
     for (int i = 0; i < headers.size(); ++i) {
         d.controls.push_back(rt::control(QStringLiteral("?PROMPT%1").arg(i + 1), rt::Ctl::Prompt, headers[i]));
         rt::ControlDecl c = rt::control(QStringLiteral("?SZER%1").arg(i + 1), rt::Ctl::Spin);
@@ -68,10 +64,7 @@ QString dialogKolumn(const QString &widths, const QStringList &headers)
     rt::ControlDecl cancel = rt::control(QStringLiteral("?ANULUJ"), rt::Ctl::Button, QStringLiteral("&Anuluj"));
     cancel.key = rt::Key::Esc;
     d.controls.push_back(cancel);
-    rt::FrameOptions o;
-    o.procedure = QStringLiteral("KONFIGURACJA_OKNA");
-    o.closeButton = QStringLiteral("?ANULUJ");
-    KolumnyOkno w(o, d);
+    KolumnyOkno w(rt::frameOptions(QStringLiteral("KONFIGURACJA_OKNA"), QStringLiteral("?ANULUJ")), d);
     const int response = w.Run();
     if (response != rt::Response::Completed || !w.window)
         return QString();

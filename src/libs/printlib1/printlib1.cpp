@@ -25,11 +25,7 @@ std::atomic<int> g_dokad{1};
 
 rt::WindowDecl paramDecl()
 {
-    rt::WindowDecl d;
-    d.title = QStringLiteral("Parametry wydruku");
-    d.width = 180;
-    d.height = 70;
-    d.modal = true;
+    rt::WindowDecl d = rt::dialogDecl(QStringLiteral("Parametry wydruku"), 180, 70);
     d.controls.push_back(rt::control("?PRN:DOKAD", rt::Ctl::Option, QStringLiteral("Wydruk")));
     d.controls.push_back(rt::control("?PRN:EKRAN", rt::Ctl::Radio, QStringLiteral("&Podgląd na ekranie"), "?PRN:DOKAD"));
     d.controls.push_back(rt::control("?PRN:DRUKARKA", rt::Ctl::Radio, QStringLiteral("&Drukarka"), "?PRN:DOKAD"));
@@ -63,12 +59,7 @@ public:
     }
 
 private:
-    static rt::FrameOptions options()
-    {
-        rt::FrameOptions o;
-        o.procedure = QStringLiteral("PARAM_PRN_BRO");
-        return o;
-    }
+    static rt::FrameOptions options() { return rt::frameOptions(QStringLiteral("PARAM_PRN_BRO")); }
 };
 
 /** A file name of the temporary folder that no earlier PDF took. */

@@ -45,12 +45,15 @@ QIcon fieldButtonIcon(const rt::ControlState &st)
     if (!icon.isNull())
         return icon;
     const QString id = st.decl.id.toUpper();
-    QStyle *style = QApplication::style();
+    // the style's icons, made once
+    static const QIcon history = QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    static const QIcon book = QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    static const QIcon info = QApplication::style()->standardIcon(QStyle::SP_FileDialogInfoView);
     if (id.contains(QLatin1String("HISTORI")))
-        return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+        return history;
     if (id.contains(QLatin1String("FIRMA")) || !st.decl.icon.isEmpty())
-        return style->standardIcon(QStyle::SP_FileDialogContentsView);
-    return style->standardIcon(QStyle::SP_FileDialogInfoView);
+        return book;
+    return info;
 }
 
 class ButtonAdapter : public ControlAdapter {

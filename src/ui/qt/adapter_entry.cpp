@@ -20,7 +20,7 @@
 namespace ui {
 namespace {
 
-QIcon calendarIcon()
+QIcon drawCalendarIcon()
 {
     QIcon theme = QIcon::fromTheme(QStringLiteral("x-office-calendar"));
     if (!theme.isNull())
@@ -37,6 +37,12 @@ QIcon calendarIcon()
         for (int x = 3; x <= 12; x += 3)
             p.drawPoint(x, y);
     return QIcon(pm);
+}
+
+const QIcon &calendarIcon()
+{
+    static const QIcon icon = drawCalendarIcon();
+    return icon;
 }
 
 class LineAdapter : public ControlAdapter {
@@ -62,9 +68,11 @@ public:
                 : QStringLiteral("%1[0-9 \u00a0]{0,%2}").arg(minus).arg(m_pic.width + m_pic.width / 3);
             m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(re), m_edit));
             m_edit->setMinimumWidth(fm.horizontalAdvance(QLatin1Char('0')) * std::min(std::max(m_pic.width, 4), 16) + 12);
+            m_edit->setMaximumWidth(fm.horizontalAdvance(QLatin1Char('0')) * (m_pic.width + m_pic.width / 3 + 2) + 24);
         } else if (m_pic.kind == rt::Picture::Date) {
             m_edit->setPlaceholderText(m_pic.dateFormat().toLower().replace(QLatin1Char('y'), QLatin1Char('r')));
             m_edit->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00-00-00000")) + 36);
+            m_edit->setMaximumWidth(fm.horizontalAdvance(QStringLiteral("00-00-00000")) + 48);
             QAction *pick = m_edit->addAction(calendarIcon(), QLineEdit::TrailingPosition);
             pick->setToolTip(QStringLiteral("Kalendarz (Alt+Strzałka w dół)"));
             QObject::connect(pick, &QAction::triggered, m_edit, [this] { popup(); });

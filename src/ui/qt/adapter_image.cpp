@@ -24,9 +24,6 @@ public:
         m_label = new QLabel;
         m_label->setTextFormat(Qt::PlainText);
         m_prompt = st.decl.type == rt::Ctl::Prompt;
-        // a text of its own row wraps rather than widening the window
-        if (!m_prompt && st.rect.isNull() && role == Role::Field)
-            m_label->setWordWrap(st.decl.text.size() > 60);
         if (st.decl.tip == QLatin1String("red")) {
             QPalette pal = m_label->palette();
             pal.setColor(QPalette::WindowText, Qt::red);
@@ -46,8 +43,12 @@ public:
         // a string shows its variable when it has one, its text otherwise
         const QString shown = m_prompt || !st.value.isValid() ? st.text : st.value.toString();
         m_label->setText(shown);
-        if (m_label->wordWrap() != (shown.size() > 60) && !st.rect.isValid())
-            m_label->setWordWrap(shown.size() > 60);
+        // a placed text that the procedure made longer takes the room it needs
+        if (!st.rect.isNull() && m_label->parentWidget() && m_label->width() < m_label->sizeHint().width()) {
+            m_label->resize(m_label->sizeHint().width(), m_label->height());
+            QWidget *canvas = m_label->parentWidget();
+            canvas->setMinimumWidth(std::max(canvas->minimumWidth(), m_label->geometry().right() + 4));
+        }
     }
 
 private:
@@ -64,6 +65,7 @@ public:
         m_label = new QLabel;
         m_label->setScaledContents(!st.rect.isNull());
         m_small = !st.rect.isNull() && st.rect.width() <= 32 && st.rect.height() <= 32;
+        m_banner = !st.rect.isNull() && st.rect.width() > 4 * std::max(1, st.rect.height());
         m_widget = m_label;
         return m_label;
     }
@@ -89,12 +91,33 @@ private:
             m_label->setScaledContents(false);
             pm = QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32);
         }
+        if (pm.isNull() && m_banner)
+            pm = banner(m_label->size().isEmpty() ? QSize(600, 36) : m_label->size());
         m_label->setPixmap(pm);
         m_empty = pm.isNull();
     }
 
+    // the band across the top of a window whose banner picture the installation lacks
+    static QPixmap banner(QSize size)
+    {
+        QPixmap pm(size);
+        QPainter p(&pm);
+        QLinearGradient g(0, 0, size.width(), 0);
+        g.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
+        g.setColorAt(1, QColor(0x6f, 0x9f, 0xd8));
+        p.fillRect(pm.rect(), g);
+        QFont f;
+        f.setBold(true);
+        f.setPixelSize(std::max(10, size.height() * 5 / 9));
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(pm.rect().adjusted(12, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("KV-Zordi"));
+        return pm;
+    }
+
     QLabel *m_label = nullptr;
     bool m_empty = false;
+    bool m_banner = false;
     QString m_file;
     bool m_small = false;
     bool m_shown = false;

@@ -49,8 +49,9 @@ public:
         }
         if (!m_action)
             return;
+        // a hidden menu gives up its Alt-letter, which a shown one may share
         if (!m_action->isSeparator() && st.decl.type != rt::Ctl::Button)
-            m_action->setText(st.text);
+            m_action->setText(st.hidden ? mnemonicFree(st.text) : st.text);
         m_action->setVisible(!st.hidden);
         m_action->setEnabled(!st.disabled);
     }
@@ -133,7 +134,7 @@ void buildMenusAndToolbar(WindowView &view, const std::vector<rt::ControlState> 
                 const QString tip = st.decl.tip.isEmpty() ? mnemonicFree(st.text) : st.decl.tip;
                 QIcon icon = fileIcon(st.decl.icon);
                 if (icon.isNull())
-                    icon = drawnIcon(tip, seed);
+                    icon = drawnIcon(tip.isEmpty() ? st.decl.id.mid(1) : tip, seed);
                 ++seed;
                 QAction *a = toolbar->addAction(icon, tip);
                 a->setToolTip(tip);

@@ -25,6 +25,9 @@ public:
         m_spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_spin->setGroupSeparatorShown(!pic.grouping.isNull());
         m_spin->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+        // as wide as its number, not as the window
+        const int digits = std::clamp(pic.width > 0 ? pic.width : 9, 3, 12);
+        m_spin->setMaximumWidth(m_spin->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (digits + digits / 3) + 48);
         m_widget = m_spin;
         return m_spin;
     }

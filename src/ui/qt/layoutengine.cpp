@@ -76,8 +76,10 @@ LayoutPlan LayoutPlan::make(const std::vector<rt::ControlState> &all)
             continue;
         plan.roles[st.number] = Role::Dissolved;
         for (auto *c : mine)
-            if (c->decl.type == Ctl::Button)
+            if (c->decl.type == Ctl::Button) {
                 plan.dissolvedIn[c->number] = st.number;
+                plan.roles[c->number] = Role::Command;
+            }
     }
     for (auto &[parent, list] : kids) {
         for (size_t i = 0; i < list.size(); ++i) {
@@ -90,6 +92,15 @@ LayoutPlan LayoutPlan::make(const std::vector<rt::ControlState> &all)
                 && LayoutEngine::isKeyHint(st.decl.text)) {
                 plan.roles[st.number] = Role::KeyHint;
                 plan.hints[next->number] = st.decl.text.trimmed();
+                continue;
+            }
+            // a control the declaration puts beside another stands at its right
+            if (!st.decl.belongsTo.isEmpty() && st.decl.type != Ctl::Button) {
+                auto it = byId.find(key(st.decl.belongsTo));
+                if (it != byId.end()) {
+                    plan.roles[st.number] = Role::FieldButton;
+                    plan.fieldOf[st.number] = it->second->number;
+                }
                 continue;
             }
             if (st.decl.type != Ctl::Button || plan.dissolvedIn.count(st.number))
@@ -133,26 +144,30 @@ LayoutPlan LayoutPlan::make(const std::vector<rt::ControlState> &all)
 LayoutEngine::LayoutEngine(WindowView &view, const std::vector<rt::ControlState> &all, const LayoutPlan &plan)
     : m_view(view), m_all(all), m_plan(plan)
 {
+    // one look at the declaration: who is where, and who holds whom
+    for (const auto &st : m_all)
+        if (!st.decl.id.isEmpty())
+            m_byId.emplace(key(st.decl.id), &st);
+    for (const auto &st : m_all) {
+        if (m_plan.roles.at(st.number) == Role::Menu)
+            continue;
+        const QString parent = m_byId.count(key(st.decl.parent)) ? key(st.decl.parent) : QString();
+        m_children[parent].push_back(&st);
+    }
+    for (const auto &[field, owner] : m_plan.fieldOf)
+        m_companions[owner].push_back(field);
 }
 
 const rt::ControlState *LayoutEngine::find(const QString &id) const
 {
-    for (const auto &c : m_all)
-        if (sameId(c.decl.id, id))
-            return &c;
-    return nullptr;
+    auto it = m_byId.find(key(id));
+    return it == m_byId.end() ? nullptr : it->second;
 }
 
 std::vector<const rt::ControlState *> LayoutEngine::childrenOf(const QString &parentId) const
 {
-    std::vector<const rt::ControlState *> out;
-    for (const auto &st : m_all) {
-        const bool mine = parentId.isEmpty() ? (st.decl.parent.isEmpty() || !find(st.decl.parent))
-                                             : sameId(st.decl.parent, parentId);
-        if (mine && m_plan.roles.at(st.number) != Role::Menu)
-            out.push_back(&st);
-    }
-    return out;
+    auto it = m_children.find(key(parentId));
+    return it == m_children.end() ? std::vector<const rt::ControlState *>() : it->second;
 }
 
 bool LayoutEngine::stretches(const rt::ControlState &st) const
@@ -170,10 +185,48 @@ bool LayoutEngine::stretches(const rt::ControlState &st) const
     }
 }
 
+int LayoutEngine::promptWidth()
+{
+    // one column of prompts for the whole window, so that fields line up across groups
+    if (m_promptWidth < 0) {
+        const QFontMetrics fm(m_view.font());
+        m_promptWidth = 0;
+        for (const auto &st : m_all)
+            if (st.decl.type == Ctl::Prompt && st.rect.isNull())
+                m_promptWidth = std::max(m_promptWidth, fm.horizontalAdvance(mnemonicFree(st.decl.text)) + 6);
+        m_promptWidth = std::min(m_promptWidth, 260);
+    }
+    return m_promptWidth;
+}
+
 void LayoutEngine::focusChain(QWidget *w)
 {
     if (w)
         m_tabOrder.push_back(w);
+}
+
+std::vector<int> LayoutEngine::descendants(const QString &id) const
+{
+    std::vector<int> out;
+    for (auto *c : childrenOf(id)) {
+        out.push_back(c->number);
+        const auto more = descendants(c->decl.id);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+void LayoutEngine::layOutPage(QWidget *page, const QString &tabId)
+{
+    layOutContainer(page, tabId, nullptr);
+    QWidget *last = nullptr;
+    for (QWidget *w : m_tabOrder) {
+        if (w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (last)
+            QWidget::setTabOrder(last, w);
+        last = w;
+    }
 }
 
 void LayoutEngine::layOut(QWidget *client, QHBoxLayout *buttons)
@@ -200,16 +253,17 @@ QWidget *LayoutEngine::fieldRow(const rt::ControlState &field, QWidget *parent, 
     QWidget *w = m_view.widgetFor(field, Role::Field, parent);
     focusChain(w);
     std::vector<const rt::ControlState *> buttons;
-    for (const auto &st : m_all)
-        if (auto it = m_plan.fieldOf.find(st.number); it != m_plan.fieldOf.end() && it->second == field.number)
-            buttons.push_back(&st);
+    if (auto it = m_companions.find(field.number); it != m_companions.end())
+        for (const auto &st : m_all)
+            if (std::find(it->second.begin(), it->second.end(), st.number) != it->second.end())
+                buttons.push_back(&st);
     if (buttons.empty() && extra.empty())
         return w;
     auto *row = new QWidget(parent);
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(4);
-    const bool check = field.decl.type == Ctl::Check;
+    const bool check = field.decl.type == Ctl::Check || field.decl.type == Ctl::String || w->maximumWidth() < QWIDGETSIZE_MAX;
     h->addWidget(w, check ? 0 : 1);
     for (auto *e : extra) {
         QWidget *ew = m_view.widgetFor(*e, Role::Field, row);
@@ -239,10 +293,18 @@ void LayoutEngine::fillChildren(const rt::ControlState &st)
             if (c->decl.type != Ctl::Tab)
                 continue;
             QWidget *page = m_view.widgetFor(*c, Role::Field, tabs);
-            layOutContainer(page, c->decl.id, nullptr);
+            // only the page in front is filled now; the others when they first come forward
+            const bool front = tabs->count() == 0;
+            if (front)
+                layOutContainer(page, c->decl.id, nullptr);
+            else
+                m_view.deferPage(page, c->number, descendants(c->decl.id));
             tabs->addTab(page, c->text);
             captions = captions || !c->text.trimmed().isEmpty();
         }
+        QObject::connect(tabs, &QTabWidget::currentChanged, &m_view, [v = &m_view, tabs](int index) {
+            v->buildPage(tabs->widget(index));
+        });
         // a wizard's sheet turns its pages itself: no tab header to click
         tabs->tabBar()->setVisible(captions);
         if (!captions)
@@ -311,9 +373,16 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
 
     auto *grid = new QGridLayout(container);
     const bool top = parentId.isEmpty();
-    if (!top || !windowButtons)
+    // a group without a frame of its own only gathers: its rows line up with its parent's
+    const rt::ControlState *owner = top ? nullptr : find(parentId);
+    const bool plain = owner && owner->decl.text.isEmpty()
+        && (owner->decl.type == Ctl::Group || owner->decl.type == Ctl::Option);
+    if (plain)
+        grid->setContentsMargins(0, 0, 0, 0);
+    else if (!top || !windowButtons)
         grid->setContentsMargins(6, 6, 6, 6);
     grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(0, promptWidth());
     int row = 0;
     if (!placed.empty()) {
         auto *canvas = new QWidget(container);
@@ -322,6 +391,7 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
     }
     const bool prompts = std::any_of(flowing.begin(), flowing.end(), [](auto *c) { return c->decl.type == Ctl::Prompt; });
     QWidget *prompt = nullptr;
+    QLabel *lastText = nullptr;
     bool stretched = false;
     std::vector<QWidget *> localButtons;
     auto flushPrompt = [&] {
@@ -334,10 +404,10 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
             grid->addWidget(prompt, row, 0, Qt::AlignVCenter);
             if (auto *label = qobject_cast<QLabel *>(prompt))
                 label->setBuddy(m_view.widgetOf(st.number));
-            grid->addWidget(w, row, 1);
+            grid->addWidget(w, row, 1, w->maximumWidth() < QWIDGETSIZE_MAX ? Qt::AlignLeft : Qt::Alignment());
             prompt = nullptr;
         } else if (prompts && !wide) {
-            grid->addWidget(w, row, 1);
+            grid->addWidget(w, row, 1, w->maximumWidth() < QWIDGETSIZE_MAX ? Qt::AlignLeft : Qt::Alignment());
         } else {
             grid->addWidget(w, row, 0, 1, 2);
         }
@@ -392,7 +462,11 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
                 if (st.decl.text.isEmpty() && i + 1 < flowing.size() && flowing[i + 1]->decl.type == Ctl::String)
                     extra.push_back(flowing[++i]);
             }
-            place(fieldRow(st, container, extra), st, t == Ctl::List || t == Ctl::Text || t == Ctl::Rtf);
+            QWidget *row = fieldRow(st, container, extra);
+            if (lastText && !prompt)
+                lastText->setBuddy(m_view.widgetOf(st.number));
+            lastText = nullptr;
+            place(row, st, t == Ctl::List || t == Ctl::Text || t == Ctl::Rtf);
             continue;
         }
         if (t == Ctl::Image) {
@@ -412,9 +486,17 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
             h->addWidget(image, 0, Qt::AlignTop);
             auto *v = new QVBoxLayout;
             for (auto *s : texts)
-                v->addWidget(m_view.widgetFor(*s, Role::Field, band));
+                v->addWidget(fieldRow(*s, band));
             h->addLayout(v, 1);
             place(band, st, true);
+            continue;
+        }
+        if (t == Ctl::String) {
+            // a text right above an entry names it
+            place(fieldRow(st, container), st, true);
+            if (i + 1 < flowing.size() && isField(flowing[i + 1]->decl.type) && flowing[i + 1]->decl.type != Ctl::Check
+                && flowing[i + 1]->rect.isNull())
+                lastText = qobject_cast<QLabel *>(m_view.widgetOf(st.number));
             continue;
         }
         QWidget *w = m_view.widgetFor(st, role, container);

@@ -4,6 +4,8 @@
 
 #include "runtime/window.h"
 
+#include <QString>
+
 #include <map>
 #include <vector>
 
@@ -43,6 +45,9 @@ public:
      *  buttons into `buttons` (a row at the bottom right). */
     void layOut(QWidget *client, QHBoxLayout *buttons);
 
+    /** Fills a sheet's page that was left for later. */
+    void layOutPage(QWidget *page, const QString &tabId);
+
     static bool isKeyHint(const QString &text);
 
 private:
@@ -55,11 +60,17 @@ private:
     const rt::ControlState *find(const QString &id) const;
     std::vector<const rt::ControlState *> childrenOf(const QString &parentId) const;
     void focusChain(QWidget *w);
+    int promptWidth();
+    std::vector<int> descendants(const QString &id) const;
 
     WindowView &m_view;
     const std::vector<rt::ControlState> &m_all;
     const LayoutPlan &m_plan;
+    std::map<QString, const rt::ControlState *> m_byId;                       // lower-case id
+    std::map<QString, std::vector<const rt::ControlState *>> m_children;      // parent's lower-case id ("" = window)
+    std::map<int, std::vector<int>> m_companions;                             // field -> what stands beside it
     std::vector<QWidget *> m_tabOrder;
+    int m_promptWidth = -1;
     std::vector<QWidget *> m_commandOrder;
 };
 

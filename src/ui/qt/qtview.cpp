@@ -16,12 +16,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -69,8 +74,26 @@ QtView::~QtView()
     delete m_frame;
 }
 
+void QtView::installPolish()
+{
+    // numbers and dates in the Polish form, and Qt's own dialogs and buttons in Polish
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    static QTranslator *translator = nullptr;
+    if (translator)
+        return;
+    auto *t = new QTranslator(qApp);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (t->load(QStringLiteral("qtbase_pl"), folder) || t->load(QStringLiteral("qtbase_pl"), QStringLiteral("/usr/share/qt6/translations"))) {
+        QCoreApplication::installTranslator(t);
+        translator = t;
+    } else {
+        delete t;
+    }
+}
+
 void QtView::install()
 {
+    installPolish();
     rt::setView(this);
     rt::Window::setObserver(this);
     installPump();
@@ -188,6 +211,7 @@ void QtView::openOnGui(const rt::WindowPtr &w)
         });
         m_frame = main;
         m_frameView = view;
+        listWindowsIn(view);
         o.view = view;
         o.host = main;
         view->setHost(main);
@@ -242,6 +266,44 @@ void QtView::closeOnGui(const rt::WindowPtr &w)
     }
     if (o.host)
         o.host->deleteLater();
+}
+
+void QtView::listWindowsIn(WindowView *frameView)
+{
+    // the window menu ends with the open windows; choosing one brings it forward
+    const int okno = frameView->window()->ctl(QStringLiteral("?OKNO"));
+    QAction *action = okno ? frameView->actionOf(okno) : nullptr;
+    QMenu *menu = action ? action->menu() : nullptr;
+    if (!menu)
+        return;
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction *a : menu->actions())
+            if (a->property("openWindow").toBool())
+                delete a;
+        if (!m_mdi)
+            return;
+        const QList<QMdiSubWindow *> subs = m_mdi->subWindowList();
+        if (subs.isEmpty())
+            return;
+        menu->addSeparator()->setProperty("openWindow", true);
+        int n = 0;
+        for (QMdiSubWindow *sub : subs) {
+            QString title = sub->windowTitle();
+            title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            QAction *a = menu->addAction(++n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title) : title);
+            a->setProperty("openWindow", true);
+            a->setCheckable(true);
+            a->setChecked(sub == m_mdi->activeSubWindow());
+            QPointer<QMdiSubWindow> target = sub;
+            connect(a, &QAction::triggered, this, [this, target] {
+                if (!target || !m_mdi)
+                    return;
+                if (target->isMinimized())
+                    target->showNormal();
+                m_mdi->setActiveSubWindow(target);
+            });
+        }
+    });
 }
 
 QMainWindow *QtView::frame() const { return m_frame; }
@@ -436,6 +498,10 @@ QDate QtView::chooseDate(const rt::DateRequest &request)
         connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
         connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
+        // Esc anywhere in the calendar gives the date back unchanged
+        auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), dialog);
+        esc->setContext(Qt::WindowShortcut);
+        connect(esc, &QShortcut::activated, dialog, &QDialog::reject);
         connect(dialog, &QDialog::finished, dialog, [dialog, calendar, done, request](int result) {
             done(result == QDialog::Accepted ? calendar->selectedDate() : request.date);
             Q_UNUSED(dialog);

@@ -39,6 +39,9 @@ public:
 
     /** Makes this the process's view and window observer and installs the pump. */
     void install();
+    /** Polish for Qt's own texts (file dialog, standard buttons) and the
+     *  Polish locale for numbers and dates; once per process. */
+    static void installPolish();
     /** Lets runtime waits on the calling (GUI) thread keep the widgets alive. */
     void installPump();
 
@@ -76,6 +79,7 @@ private:
     struct Shared;
 
     void openOnGui(const rt::WindowPtr &w);
+    void listWindowsIn(WindowView *frameView);
     void closeOnGui(const rt::WindowPtr &w);
     void flushChanges(quint64 serial);
     WindowView *keyTarget(QObject *watched) const;

@@ -4,6 +4,8 @@
 
 #include "ui/paint/reportpainter.h"
 
+#include "runtime/ini.h"
+
 #include <QAction>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -87,14 +89,51 @@ ReportPreview::ReportPreview(rt::ReportDocument document, QWidget *parent)
     layout->addWidget(bar);
     layout->addWidget(m_pages, 1);
 
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect free = screen->availableGeometry();
-        resize(free.width() * 3 / 4, free.height() * 9 / 10);
-    }
+    restorePlace();
     showPosition();
 }
 
 ReportPreview::~ReportPreview() = default;
+
+namespace {
+// where the previewer was last, for every report alike
+const QString kSection = QStringLiteral("PrintPreviewClass");
+} // namespace
+
+void ReportPreview::restorePlace()
+{
+    rt::INIClass &ini = rt::IniManager();
+    bool okW = false, okH = false, okX = false, okY = false;
+    const int w = ini.Fetch(kSection, QStringLiteral("Width")).toInt(&okW);
+    const int h = ini.Fetch(kSection, QStringLiteral("Height")).toInt(&okH);
+    const int x = ini.Fetch(kSection, QStringLiteral("XPos")).toInt(&okX);
+    const int y = ini.Fetch(kSection, QStringLiteral("YPos")).toInt(&okY);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (okW && okH && w > 200 && h > 150)
+        resize(std::min(w, free.width()), std::min(h, free.height()));
+    else
+        resize(free.width() * 3 / 4, free.height() * 9 / 10);
+    if (okX && okY && free.intersects(QRect(QPoint(x, y), size())))
+        move(x, y);
+}
+
+void ReportPreview::keepPlace()
+{
+    rt::INIClass &ini = rt::IniManager();
+    if (ini.file().isEmpty())
+        return;
+    ini.Update(kSection, QStringLiteral("XPos"), QString::number(x()));
+    ini.Update(kSection, QStringLiteral("YPos"), QString::number(y()));
+    ini.Update(kSection, QStringLiteral("Width"), QString::number(width()));
+    ini.Update(kSection, QStringLiteral("Height"), QString::number(height()));
+}
+
+void ReportPreview::done(int result)
+{
+    keepPlace();
+    QDialog::done(result);
+}
 
 int ReportPreview::pageCount() const { return m_pages->pageCount(); }
 int ReportPreview::currentPage() const { return m_pages->currentPage(); }

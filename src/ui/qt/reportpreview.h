@@ -31,12 +31,18 @@ public:
 
     static constexpr double kZoom = 1.2;
 
+    /** Every way out (the buttons, Esc, the window's close box) keeps the
+     *  previewer's place in the settings file. */
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void finish(rt::PreviewAnswer answer);
     void toTopOfPage();
+    void restorePlace();
+    void keepPlace();
     void showPosition();
 
     rt::ReportDocument m_document;

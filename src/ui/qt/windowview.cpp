@@ -93,7 +93,8 @@ void WindowView::build(bool body)
 {
     for (int n : m_window->controls())
         m_decls.push_back(m_window->state(n));
-    const LayoutPlan plan = LayoutPlan::make(m_decls);
+    m_plan = std::make_unique<LayoutPlan>(LayoutPlan::make(m_decls));
+    const LayoutPlan &plan = *m_plan;
     m_roles = plan.roles;
     m_hints = plan.hints;
     m_dissolvedIn = plan.dissolvedIn;
@@ -121,6 +122,7 @@ void WindowView::build(bool body)
         layout->addWidget(client, 1);
         auto *buttons = new QHBoxLayout;
         buttons->setContentsMargins(8, 4, 8, 8);
+        buttons->setSpacing(6);
         buttons->addStretch(1);
         LayoutEngine(*this, m_decls, plan).layOut(client, buttons);
         if (buttons->count() > 1)
@@ -129,7 +131,7 @@ void WindowView::build(bool body)
             delete buttons;
         // what the engine left out (a control of no container) still exists, unseen
         for (const auto &st : m_decls)
-            if (!widgetOf(st.number) && m_roles[st.number] != Role::Menu) {
+            if (!widgetOf(st.number) && m_roles[st.number] != Role::Menu && !m_waiting.count(st.number)) {
                 m_roles[st.number] = Role::Dissolved;
                 widgetFor(st, Role::Dissolved, client);
             }
@@ -139,9 +141,13 @@ void WindowView::build(bool body)
     m_overlay = makeDrawingOverlay(*this);
     m_overlay->hide();
     for (auto &[n, a] : m_adapters)
-        a->built();
+        if (!m_waiting.count(n))
+            a->built();
     for (auto &[n, a] : m_adapters)
-        a->connectInput();
+        if (!m_waiting.count(n)) {
+            a->connectInput();
+            m_connected.insert(n);
+        }
     syncAll();
 }
 
@@ -167,6 +173,35 @@ QWidget *WindowView::widgetFor(const rt::ControlState &st, Role role, QWidget *p
     if (role == Role::KeyHint || role == Role::Dissolved)
         w->hide();
     return w;
+}
+
+void WindowView::deferPage(QWidget *page, int tab, std::vector<int> controls)
+{
+    m_waiting.insert(controls.begin(), controls.end());
+    m_deferred[page] = {tab, std::move(controls)};
+}
+
+void WindowView::buildPage(QWidget *page)
+{
+    auto it = m_deferred.find(page);
+    if (it == m_deferred.end())
+        return;
+    const auto [tab, controls] = it->second;
+    m_deferred.erase(it);
+    for (int c : controls)
+        m_waiting.erase(c);
+    LayoutEngine(*this, m_decls, *m_plan).layOutPage(page, m_window->idOf(tab));
+    std::set<int> fresh;
+    for (int c : controls)
+        if (ControlAdapter *a = adapterOf(c); a && !m_connected.count(c)) {
+            a->built();
+            fresh.insert(c);
+        }
+    for (int c : fresh) {
+        adapterOf(c)->connectInput();
+        m_connected.insert(c);
+    }
+    sync(fresh);
 }
 
 ControlAdapter *WindowView::adapterOf(int control) const
@@ -407,7 +442,23 @@ void WindowView::sync(const std::set<int> &controls)
             syncControl(n);
     if (controls.count(0))
         syncWindow();
+    fitContents();
     --m_syncing;
+}
+
+void WindowView::fitContents()
+{
+    // a text the procedure made longer widens the window rather than being cut
+    if (!m_host || qobject_cast<QMainWindow *>(m_host.data()) || !layout())
+        return;
+    const QSize need = minimumSizeHint();
+    if (need.width() <= minimumWidth() && need.height() <= minimumHeight())
+        return;
+    setMinimumSize(minimumSize().expandedTo(need));
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(m_host.data()))
+        sub->resize(sub->size().expandedTo(sub->minimumSizeHint()));
+    else if (m_host != this)
+        m_host->resize(m_host->size().expandedTo(m_host->minimumSizeHint()));
 }
 
 void WindowView::syncControl(int n)
@@ -418,6 +469,8 @@ void WindowView::syncControl(int n)
     const rt::ControlState st = m_window->state(n);
     if (st.number != n)
         return;
+    if (m_waiting.count(n))
+        return;   // its page is filled, and shown, when it first comes forward
     QWidget *w = a->widget();
     const Role role = roleOf(n);
     if (w && role != Role::Menu && role != Role::KeyHint && role != Role::Dissolved && a->ownsVisibility()) {
@@ -459,6 +512,9 @@ void WindowView::placeHost()
         m_designPixels = pixels;
         updateGeometry();
     }
+    // no window is smaller than what it shows: texts whole, buttons whole
+    if (!qobject_cast<QMainWindow *>(m_host.data()))
+        setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     if (g.size().isEmpty())
         return;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(m_host.data()))
@@ -477,16 +533,31 @@ void WindowView::syncWindow()
     const QRect g = m_window->geometry();
     if (g != m_lastGeometry || !m_host->isVisible()) {
         m_lastGeometry = g;
-        placeHost();
         if (m_window->minimumSize().isValid()) {
             // inside a subwindow or dialog the limit is the client area's; the frame's is its own
             QWidget *limited = qobject_cast<QMainWindow *>(m_host.data()) ? m_host.data() : this;
             limited->setMinimumSize(toPixels(m_window->minimumSize()).expandedTo(limited->minimumSizeHint()));
         }
+        placeHost();
     }
     const bool hidden = m_window->isHidden();
-    if (m_host->isVisible() == hidden)
+    if (m_host->isVisible() == hidden) {
         m_host->setVisible(!hidden);
+        // a dialog that opens takes the keyboard: its first control has the focus
+        if (!hidden && m_host != this && !qobject_cast<QMdiSubWindow *>(m_host.data())
+            && !qobject_cast<QMainWindow *>(m_host.data())) {
+            m_host->raise();
+            m_host->activateWindow();
+            if (!widgetOf(m_window->focus()) && !isAncestorOf(QApplication::focusWidget()))
+                if (QWidget *first = nextInFocusChain(); first && isAncestorOf(first)) {
+                    QWidget *w = first;
+                    while (w && isAncestorOf(w) && !(w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(this) && w->isEnabled()))
+                        w = w->nextInFocusChain();
+                    if (w && isAncestorOf(w))
+                        w->setFocus(Qt::ActiveWindowFocusReason);
+                }
+        }
+    }
     if (m_window->isIconized() != m_host->isMinimized())
         m_window->isIconized() ? m_host->showMinimized() : m_host->showNormal();
     else if (m_window->isMaximized() != m_host->isMaximized())

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <set>
 
 class QAction;
@@ -18,7 +19,7 @@ class QMenuBar;
 class QToolBar;
 
 namespace ui {
-
+struct LayoutPlan;
 
 /** The widgets of one runtime window, built from its declaration and kept in
  *  step with its model on the GUI thread. Whatever the user does goes back
@@ -94,6 +95,9 @@ public:
     QString hintOf(int button) const;
     /** Makes (once) the widget of a control in the role the layout gave it. */
     QWidget *widgetFor(const rt::ControlState &st, Role role, QWidget *parent);
+    /** A sheet's page filled only when it first comes forward. */
+    void deferPage(QWidget *page, int tab, std::vector<int> controls);
+    void buildPage(QWidget *page);
     void setMenuBar(QMenuBar *bar) { m_menuBar = bar; }
     void setToolBar(QToolBar *bar) { m_toolBar = bar; }
     bool isDefaultButton(int control) const { return control && control == m_defaultButton; }
@@ -112,6 +116,7 @@ private:
     /** The user resized the window: the model learns its new size, then the event. */
     void sizedTo(QSize pixels);
     void placeHost();
+    void fitContents();
 
     rt::WindowPtr m_window;
     std::vector<rt::ControlState> m_decls;          // as the window was built
@@ -119,6 +124,10 @@ private:
     std::map<int, Role> m_roles;
     std::map<int, QString> m_hints;                  // button -> key hint texts
     std::map<int, int> m_dissolvedIn;                // button -> the group it stood in
+    std::map<QWidget *, std::pair<int, std::vector<int>>> m_deferred;   // page -> its tab and controls
+    std::set<int> m_waiting;                                           // controls of pages not filled yet
+    std::set<int> m_connected;                                         // adapters wired to the input path
+    std::unique_ptr<LayoutPlan> m_plan;
     std::set<int> m_edited;             // controls typed into since their last accept
     std::set<int> m_boundKeys;
     QMenuBar *m_menuBar = nullptr;

@@ -1,0 +1,117 @@
+// The Qt view with real widgets (offscreen): opening the company form, its
+// layout pass, and 200 small windows each on a thread of its own, as
+// bench_windows does headless.
+#include "ui/window_walk.h"
+
+#include "runtime/stdwindow.h"
+
+#include <QFile>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+long statusKb(const char *key)
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(strlen(key))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+rt::WindowDecl smallDecl()
+{
+    rt::WindowDecl d;
+    d.title = "Okno";
+    d.width = 200;
+    d.height = 100;
+    for (int i = 0; i < 12; ++i) {
+        rt::ControlDecl c;
+        c.id = QStringLiteral("?E%1").arg(i);
+        c.type = i % 3 == 0 ? rt::Ctl::Button : rt::Ctl::Entry;
+        c.text = i % 3 == 0 ? QStringLiteral("Przycisk %1").arg(i) : QString();
+        c.picture = "@s20";
+        d.controls.push_back(c);
+    }
+    return d;
+}
+
+ui::WindowView *shownView(const QString &procedure)
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *v = qobject_cast<ui::WindowView *>(w); v && v->window()->procedure() == procedure && v->window()->isOpen()
+                                                          && v->host() && v->host()->isVisible())
+            return v;
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    rt::adoptCurrentThread();
+    ui::QtView view;
+    view.install();
+    walk::Workplace workplace;
+    rt::WindowPtr frame = walk::openFrame(view);
+
+    // the company form: from the request to the window shown, then closed again
+    const int rounds = 20;
+    double total = 0, worst = 0;
+    qint64 layout = 0, worstLayout = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const int t = rt::procedures::start(QStringLiteral("Up_Firma"), 30000);
+        ui::WindowView *v = nullptr;
+        walk::pump([&] { return (v = shownView(QStringLiteral("Up_Firma"))) != nullptr; }, 5000);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (i > 0) {   // the first round loads the fonts and styles once
+            total += ms;
+            worst = std::max(worst, ms);
+            layout += v ? v->layoutMicros() : 0;
+            worstLayout = std::max(worstLayout, v ? v->layoutMicros() : 0);
+        }
+        rt::post(rt::Event::CloseWindow, t);
+        walk::pump([&] { return !rt::isAlive(t); }, 5000);
+    }
+    std::printf("company form: open %.2f ms (worst %.2f ms, target 30 ms)\n", total / (rounds - 1), worst);
+    std::printf("company form: layout pass %.2f ms (worst %.2f ms, target 5 ms)\n", layout / 1000.0 / (rounds - 1),
+                worstLayout / 1000.0);
+
+    rt::procedures::add("Okno", [](const QString &, const QString &, const QString &) {
+        rt::FrameOptions o;
+        o.procedure = "Okno";
+        o.registered = true;
+        rt::StandardWindow w(o, smallDecl());
+        w.Run();
+    });
+    const int n = argc > 1 ? atoi(argv[1]) : 200;
+    const long baseline = statusKb("VmRSS:");
+    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<int> threads;
+    for (int i = 0; i < n; ++i)
+        threads.push_back(rt::procedures::start("Okno", 25000));
+    walk::pump([&] { return int(view.mdiArea()->subWindowList().size()) >= n; }, 60000);
+    const auto t1 = std::chrono::steady_clock::now();
+    const long open = statusKb("VmRSS:");
+    for (int t : threads)
+        rt::post(rt::Event::CloseWindow, t);
+    walk::pump([&] { return view.mdiArea()->subWindowList().isEmpty() && rt::runningCount() == 0; }, 60000);
+    const auto t2 = std::chrono::steady_clock::now();
+    std::printf("windows: %d\n", n);
+    std::printf("open: %.3f ms per window\n", std::chrono::duration<double, std::milli>(t1 - t0).count() / n);
+    std::printf("open and close: %.3f ms per window\n", std::chrono::duration<double, std::milli>(t2 - t0).count() / n);
+    std::printf("memory: %.1f KiB per open window\n", double(open - baseline) / n);
+    walk::closeEverything();
+    frame->close();
+    walk::pump([&] { return view.frame() == nullptr; }, 3000);
+    rt::joinAll(3000);
+    return 0;
+}

@@ -1,0 +1,128 @@
+// Every registered window of the program, laid out by the Qt view on a small
+// company's database, passes the rules a finished desktop window keeps.
+#include "window_walk.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString name(ui::WindowView *v, QWidget *w)
+{
+    const int c = v->controlOf(w);
+    return c ? v->window()->idOf(c) : QStringLiteral("(%1)").arg(QString::fromLatin1(w->metaObject()->className()));
+}
+
+bool shown(ui::WindowView *v, QWidget *w) { return w->isVisibleTo(v) && w->width() > 0 && w->height() > 0; }
+
+/** The widgets that stand for the window's controls, as the user sees them. */
+std::vector<QWidget *> controls(ui::WindowView *v)
+{
+    std::vector<QWidget *> out;
+    for (int c : v->window()->controls())
+        if (QWidget *w = v->widgetOf(c); w && w != v->toolBar() && shown(v, w) && v->isAncestorOf(w))
+            out.push_back(w);
+    return out;
+}
+
+QStringList check(const walk::Opened &o)
+{
+    QStringList faults;
+    ui::WindowView *v = o.view;
+    auto fault = [&](QWidget *w, const QString &what) { faults << QStringLiteral("%1 %2: %3").arg(o.procedure, name(v, w), what); };
+    const QRect window = v->rect();
+    const std::vector<QWidget *> all = controls(v);
+    for (QWidget *w : all) {
+        const QRect r(w->mapTo(v, QPoint(0, 0)), w->size());
+        if (!window.adjusted(-1, -1, 1, 1).contains(r))
+            fault(w, QStringLiteral("outside its window (%1,%2 %3x%4 in %5x%6)")
+                         .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(window.width()).arg(window.height()));
+        // a caption shown whole: its size hint fits
+        const bool caption = qobject_cast<QAbstractButton *>(w) || (qobject_cast<QLabel *>(w) && !static_cast<QLabel *>(w)->hasScaledContents()
+                                                                    && static_cast<QLabel *>(w)->pixmap().isNull());
+        if (caption && !static_cast<QWidget *>(w)->inherits("QToolButton")) {
+            const QSize hint = w->sizeHint();
+            const int textWidth = w->fontMetrics().horizontalAdvance(
+                qobject_cast<QLabel *>(w) ? static_cast<QLabel *>(w)->text() : static_cast<QAbstractButton *>(w)->text());
+            if (textWidth > 0 && (std::min(hint.width(), textWidth + 8) > w->width() + 1 || hint.height() > w->height() + 2))
+                fault(w, QStringLiteral("text clipped (%1x%2 needs %3x%4)").arg(w->width()).arg(w->height()).arg(hint.width()).arg(hint.height()));
+        }
+        // an entry is named by its prompt or by itself
+        const bool entry = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w);
+        if (entry && w->accessibleName().isEmpty()) {
+            bool buddy = false;
+            for (QLabel *l : v->findChildren<QLabel *>())
+                buddy = buddy || (l->buddy() == w && shown(v, l));
+            if (!buddy)
+                fault(w, QStringLiteral("an entry without a prompt or name"));
+        }
+        for (QWidget *o2 : all)
+            if (o2 != w && o2->parentWidget() == w->parentWidget() && o2->geometry().intersects(w->geometry()) && w < o2)
+                fault(w, QStringLiteral("overlaps %1").arg(name(v, o2)));
+    }
+    // Tab walks the window top to bottom, left to right
+    std::vector<QWidget *> chain;
+    QWidget *start = nullptr;
+    for (QWidget *w : all)
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) {
+            start = w;
+            break;
+        }
+    for (QWidget *w = start; w; w = w->nextInFocusChain()) {
+        if (!chain.empty() && w == chain.front())
+            break;
+        if (chain.size() > 400)
+            break;
+        if (v->isAncestorOf(w) && shown(v, w) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && v->controlOf(w))
+            chain.push_back(w);
+    }
+    for (size_t i = 1; i < chain.size(); ++i) {
+        const QRect a(chain[i - 1]->mapTo(v, QPoint(0, 0)), chain[i - 1]->size());
+        const QRect b(chain[i]->mapTo(v, QPoint(0, 0)), chain[i]->size());
+        const bool sameRow = b.top() < a.bottom() && a.top() < b.bottom();
+        const bool below = b.top() >= a.top() + a.height() / 2;
+        if (!(below || (sameRow && b.left() >= a.left())) && !chain[i - 1]->isAncestorOf(chain[i]))
+            fault(chain[i], QStringLiteral("comes after %1 in the tab order but stands above or left of it").arg(name(v, chain[i - 1])));
+    }
+    // the default button, where the window has one
+    for (int c : v->window()->controls())
+        if (v->isDefaultButton(c)) {
+            auto *b = qobject_cast<QPushButton *>(v->widgetOf(c));
+            if (!b || !b->isDefault())
+                faults << QStringLiteral("%1 %2: the default button is not marked").arg(o.procedure, v->window()->idOf(c));
+        }
+    return faults;
+}
+
+} // namespace
+
+TEST(WindowLayout, EveryRegisteredWindowLooksFinished)
+{
+    rt::adoptCurrentThread();
+    ui::QtView view;
+    view.install();
+    walk::Workplace workplace;
+    rt::WindowPtr frame = walk::openFrame(view);
+    QStringList faults;
+    int windows = 0;
+    walk::walkAll(view, [&](const walk::Opened &o) {
+        if (!o.view)
+            return;
+        ++windows;
+        faults << check(o);
+    });
+    EXPECT_GT(windows, 10);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+    walk::closeEverything();
+    frame->close();
+    walk::pump([&] { return view.frame() == nullptr; }, 3000);
+    rt::joinAll(3000);
+}
