@@ -2,6 +2,8 @@
 // and the keyboard.
 #include "window_walk.h"
 
+#include "runtime/toolkit.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QMenu>
