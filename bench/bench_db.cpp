@@ -1,4 +1,6 @@
-// Data-layer timings: one EXECSQL round trip, 1 000 000 POZ_DOK rows inserted
+// Data-layer timings: one statement's round trip through the data layer
+// against the same statement stepped on SQLite itself in the same run (the
+// figure to watch: their ratio, within 1.3), 1 000 000 POZ_DOK rows inserted
 // in one transaction, and a turnover aggregate by account and period over the
 // indexes that cover it.
 //
@@ -7,6 +9,7 @@
 // 350 accounts).
 
 #include <db/connection.h>
+#include <db/sqliteapi.h>
 #include <db/statement.h>
 #include <db/transaction.h>
 #include <libs/commonfuncs/commonfuncs.h>
@@ -47,13 +50,44 @@ int main(int argc, char **argv)
 
     EXECSQL(QStringLiteral("select 1"));
     QElapsedTimer t;
-    const int trips = 20000;
-    t.start();
+    const int trips = 50000;
+    const QString one = QStringLiteral("select id_firmy, nazwa from FIRMA where id_firmy = ?");
+    double raw = 0, layer = 0;
+    for (int round = 0; round < 3; ++round) {
+        // SQLite itself: prepared once, bound, stepped, the row's values read
+        const auto &api = db::Internal::sqliteApi();
+        sqlite3 *handle = db::Internal::sqliteHandle(db::Connection::current()->database());
+        sqlite3_stmt *st = nullptr;
+        const QByteArray text = one.toUtf8();
+        api.prepare(handle, text.constData(), int(text.size()), &st, nullptr);
+        t.restart();
+        for (int i = 0; i < trips; ++i) {
+            api.bindInt64(st, 1, 0);
+            while (api.step(st) == SQLITE_ROW) {
+                volatile qint64 id = api.columnInt64(st, 0);
+                const QString name(static_cast<const QChar *>(api.columnText16(st, 1)), api.columnBytes16(st, 1) / 2);
+                (void)id;
+            }
+            api.reset(st);
+        }
+        const double r = t.nsecsElapsed() / 1000.0 / trips;
+        api.finalize(st);
+        t.restart();
+        for (int i = 0; i < trips; ++i)
+            db::execute(one, {0});
+        const double l = t.nsecsElapsed() / 1000.0 / trips;
+        if (round == 0 || l / r < layer / raw) {
+            raw = r;
+            layer = l;
+        }
+    }
+    std::printf("one statement: data layer %.2f us, SQLite itself %.2f us, ratio %.2f (best of 3)\n", layer, raw, layer / raw);
+    t.restart();
     for (int i = 0; i < trips; ++i) {
-        EXECSQL(QStringLiteral("select id_firmy, nazwa from FIRMA where id_firmy = ?"), {0});
+        EXECSQL(one, {0});
         NEXT(ZAPYTANIESQL);
     }
-    std::printf("EXECSQL round trip: %.1f us\n", t.nsecsElapsed() / 1000.0 / trips);
+    std::printf("EXECSQL round trip with its buffer: %.2f us\n", t.nsecsElapsed() / 1000.0 / trips);
 
     // Headers first (not timed); the one-statement lines go to another company.
     {

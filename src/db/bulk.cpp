@@ -1,6 +1,7 @@
 #include "statement.h"
 #include "connection.h"
 #include "sqliteapi.h"
+#include "sqlitestatement.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,119 +20,7 @@
 namespace db {
 namespace {
 
-using Internal::sqliteHandle;
-const Internal::SqliteApi &api() { return Internal::sqliteApi(); }
-
-class Statement {
-public:
-    Statement(sqlite3 *db, const QString &text) : m_db(db)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        if (api().prepare(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
-            m_stmt = nullptr;
-    }
-    ~Statement()
-    {
-        if (m_stmt)
-            api().finalize(m_stmt);
-    }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    bool isValid() const { return m_stmt != nullptr; }
-    int parameters() const { return api().parameterCount(m_stmt); }
-    QString error() const { return QString::fromUtf8(api().errmsg(m_db)); }
-
-    // Values are bound as Qt's driver binds them, so rows written either way
-    // read back alike. The texts stay alive in the caller's rows until the
-    // step is done.
-    int bind(int index, const QVariant &value)
-    {
-        switch (value.typeId()) {
-        case QMetaType::UnknownType:
-        case QMetaType::Nullptr:
-            return api().bindNull(m_stmt, index);
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return value.isNull() ? api().bindNull(m_stmt, index) : api().bindInt64(m_stmt, index, value.toLongLong());
-        case QMetaType::ULongLong:
-            return api().bindInt64(m_stmt, index, qint64(value.toULongLong()));
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return api().bindDouble(m_stmt, index, value.toDouble());
-        case QMetaType::QString: {
-            const QString *s = static_cast<const QString *>(value.constData());
-            if (s->isNull())
-                return api().bindText(m_stmt, index, "", 0, SQLITE_STATIC);
-            // Encoded once into this step's own buffer: SQLite then keeps the
-            // text as it is, without a conversion and a copy of its own.
-            const qsizetype start = m_utf8.size();
-            m_utf8.resize(start + s->size() * 3);
-            char *end = m_encoder.appendToBuffer(m_utf8.data() + start, *s);
-            m_utf8.resize(end - m_utf8.data());
-            m_texts.push_back({start, int(end - m_utf8.data() - start), index});
-            return SQLITE_OK;
-        }
-        case QMetaType::QByteArray: {
-            const QByteArray *b = static_cast<const QByteArray *>(value.constData());
-            return api().bindBlob(m_stmt, index, b->constData(), int(b->size()), SQLITE_STATIC);
-        }
-        default:
-            break;
-        }
-        if (value.userType() == qMetaTypeId<Decimal>()) {
-            const Decimal d = value.value<Decimal>();
-            return d.units() % 100 == 0 ? api().bindInt64(m_stmt, index, d.toLongLong())
-                                        : api().bindDouble(m_stmt, index, d.toDouble());
-        }
-        QString text;
-        if (value.typeId() == QMetaType::QDateTime)
-            text = value.toDateTime().toString(Qt::ISODateWithMs);
-        else if (value.typeId() == QMetaType::QDate)
-            text = value.toDate().toString(Qt::ISODate);
-        else
-            text = value.toString();
-        return api().bindText16(m_stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
-    }
-
-    /** Runs the bound statement to its end; rows it may return are not read. */
-    bool run()
-    {
-        // The texts are bound only now: the buffer no longer moves.
-        for (const auto &t : m_texts) {
-            if (api().bindText(m_stmt, t.index, m_utf8.constData() + t.start, t.size, SQLITE_STATIC) != SQLITE_OK) {
-                m_texts.clear();
-                m_utf8.resize(0);
-                return false;
-            }
-        }
-        int rc;
-        while ((rc = api().step(m_stmt)) == SQLITE_ROW) {
-        }
-        api().reset(m_stmt);
-        m_texts.clear();
-        m_utf8.resize(0);
-        return rc == SQLITE_DONE;
-    }
-    int changes() const { return api().changes(m_db); }
-
-private:
-    struct Text {
-        qsizetype start;
-        int size;
-        int index;
-    };
-    sqlite3 *m_db;
-    sqlite3_stmt *m_stmt = nullptr;
-    QStringEncoder m_encoder{QStringEncoder::Utf8};
-    QByteArray m_utf8;           // keeps its capacity from step to step
-    std::vector<Text> m_texts;
-};
+using Statement = Internal::SqliteStatement;
 
 /** "insert into T (a, b) values (?, ?)": the part before the row of marks, and the count of marks. */
 bool plainInsert(const QString &statement, QString *head, int *marks)
@@ -235,7 +124,7 @@ Result executeMany(const QString &statement, const std::vector<Params> &rows)
     if (parseCall(statement, {}, call))   // each call is the procedure's own unit of work
         return eachRow([&](const Params &row) { return execute(statement, row); });
     const QString text = c->dialect().translate(statement);
-    if (sqlite3 *handle = api().ok ? sqliteHandle(c->database()) : nullptr)
+    if (sqlite3 *handle = c->sqliteHandle())
         return bulkSqlite(handle, text, rows);
     return eachRow([&](const Params &row) { return executeNative(text, row); });
 }

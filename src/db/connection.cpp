@@ -1,5 +1,6 @@
 #include "connection.h"
 #include "embedded.h"
+#include "sqliteapi.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -110,6 +111,8 @@ Connection::Connection(const Settings &s)
         return;
     }
     if (m_dialect.kind() == Dialect::Kind::Sqlite) {
+        if (Internal::sqliteApi().ok)
+            m_sqlite = Internal::sqliteHandle(m_db);
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         q.exec(QStringLiteral("PRAGMA busy_timeout=10000"));

@@ -3,6 +3,8 @@
 #include "dialect.h"
 #include "statementcache.h"
 
+#include <sqlite3.h>
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QVariant>
@@ -58,6 +60,9 @@ public:
     static void closeThreadConnection();
 
     QSqlDatabase &database() { return m_db; }
+    /** SQLite's own handle of an embedded connection, for the direct path;
+     *  null for any other (and where the driver's library cannot be reached). */
+    sqlite3 *sqliteHandle() const { return m_sqlite; }
     const Dialect &dialect() const { return m_dialect; }
     /** This connection's prepared statements and translated texts. */
     Internal::StatementCache &statements() { return m_statements; }
@@ -80,6 +85,7 @@ private:
     QString m_error;
     Internal::StatementCache m_statements;
     QHash<QString, QVariant> m_remembered;
+    sqlite3 *m_sqlite = nullptr;
     friend struct ConnectionOpener;
 };
 

@@ -91,11 +91,24 @@ QString readOnlyFolderText(const QString &path)
         .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
 }
 
+/** Whether the system keeps the program from making files in the folder.
+ *  Windows marks many folders read-only only for their look; there the
+ *  attempt itself tells. */
+bool folderReadOnly(const QString &path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return false;
+#else
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    return folder.exists() && !writable(folder);
+#endif
+}
+
 /** Why the file cannot be written, or nothing. */
 QString notWritable(const QString &path, Header header)
 {
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (folder.exists() && !writable(folder))
+    if (folderReadOnly(path))
         return readOnlyFolderText(path);
     if (header != Header::Missing && !writable(QFileInfo(path)))
         return readOnlyText(path);
@@ -115,8 +128,7 @@ bool isDamage(const QSqlError &e)
 
 QString readOnlyText(const QString &path)
 {
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (folder.exists() && !writable(folder))
+    if (folderReadOnly(path))
         return readOnlyFolderText(path);
     return QStringLiteral("Plik bazy danych \"%1\" jest tylko do odczytu.|"
                           "Program nie może zapisywać w nim zmian. Zdejmij z pliku atrybut \"tylko do odczytu\" "

@@ -51,6 +51,15 @@ const SqliteApi &sqliteApi()
         sym(r.bindText16, "sqlite3_bind_text16");
         sym(r.bindBlob, "sqlite3_bind_blob");
         sym(r.parameterCount, "sqlite3_bind_parameter_count");
+        sym(r.columnCount, "sqlite3_column_count");
+        sym(r.columnType, "sqlite3_column_type");
+        sym(r.columnInt64, "sqlite3_column_int64");
+        sym(r.columnDouble, "sqlite3_column_double");
+        sym(r.columnText16, "sqlite3_column_text16");
+        sym(r.columnBytes16, "sqlite3_column_bytes16");
+        sym(r.columnBlob, "sqlite3_column_blob");
+        sym(r.columnBytes, "sqlite3_column_bytes");
+        sym(r.errcode, "sqlite3_errcode");
         r.ok = all;
 #endif
         return r;

@@ -38,6 +38,15 @@ struct SqliteApi {
     decltype(&sqlite3_bind_text16) bindText16 = nullptr;
     decltype(&sqlite3_bind_blob) bindBlob = nullptr;
     decltype(&sqlite3_bind_parameter_count) parameterCount = nullptr;
+    decltype(&sqlite3_column_count) columnCount = nullptr;
+    decltype(&sqlite3_column_type) columnType = nullptr;
+    decltype(&sqlite3_column_int64) columnInt64 = nullptr;
+    decltype(&sqlite3_column_double) columnDouble = nullptr;
+    decltype(&sqlite3_column_text16) columnText16 = nullptr;
+    decltype(&sqlite3_column_bytes16) columnBytes16 = nullptr;
+    decltype(&sqlite3_column_blob) columnBlob = nullptr;
+    decltype(&sqlite3_column_bytes) columnBytes = nullptr;
+    decltype(&sqlite3_errcode) errcode = nullptr;
     bool ok = false;
 };
 

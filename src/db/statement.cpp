@@ -1,6 +1,8 @@
 #include "statement.h"
 #include "connection.h"
 #include "embedded.h"
+#include "sqliteapi.h"
+#include "sqlitestatement.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -69,17 +71,53 @@ bool changesSchema(const QString &statement)
            || startsWithWord(statement, QLatin1String("drop"));
 }
 
+Result paramCountMismatch(qsizetype given, int expected)
+{
+    return Result::failure(QStringLiteral("Liczba parametrów (%1) nie zgadza się z poleceniem (%2).").arg(given).arg(expected));
+}
+
+// The embedded database's direct path: the statement prepared, bound and
+// stepped on SQLite itself, its rows read as Qt's driver reads them.
+Result runNative(Connection &c, sqlite3 *handle, const QString &text, const Params &params)
+{
+    QString error;
+    std::unique_ptr<Internal::SqliteStatement> own;
+    Internal::SqliteStatement *st = c.statements().native(handle, text, own, &error);
+    if (!st)
+        return Result::failure(error.isEmpty() ? QStringLiteral("Błąd wykonania polecenia SQL.") : error);
+    if (st->parameters() != params.size())
+        return paramCountMismatch(params.size(), st->parameters());
+    struct Busy {
+        Internal::SqliteStatement *st;
+        ~Busy() { st->busy = false; }
+    } busy{st};
+    st->busy = true;
+    for (int i = 0; i < params.size(); ++i)
+        if (st->bind(i + 1, params[i]) != SQLITE_OK)
+            return Result::failure(st->error());
+    Result r;
+    if (!st->run(&r.rows)) {
+        t_sqliteCode = st->runCode();
+        return Result::failure(st->runError().isEmpty() ? QStringLiteral("Błąd wykonania polecenia SQL.") : st->runError());
+    }
+    if (!st->returnsRows())
+        r.affected = st->changes();
+    if (changesSchema(text))
+        c.statements().forgetPrepared();
+    return r;
+}
+
 Result run(Connection &c, const QString &text, const Params &params)
 {
+    if (sqlite3 *handle = c.sqliteHandle())
+        return runNative(c, handle, text, params);
     QString error;
     auto lease = c.statements().acquire(c.database(), text, &error);
     if (!lease)
         return Result::failure(error.isEmpty() ? QStringLiteral("Błąd wykonania polecenia SQL.") : error);
     Internal::StatementCache::Entry *entry = lease->entry();
     if (entry && entry->params >= 0 && entry->params != params.size())
-        return Result::failure(QStringLiteral("Liczba parametrów (%1) nie zgadza się z poleceniem (%2).")
-                                   .arg(params.size())
-                                   .arg(entry->params));
+        return paramCountMismatch(params.size(), entry->params);
     QSqlQuery &q = lease->query();
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, bindable(params[i], c.dialect()));
@@ -208,11 +246,11 @@ void setCallHandler(CallHandler handler)
     g_handler = std::move(handler);
 }
 
-Result executeNative(const QString &statement, const Params &params)
+namespace {
+
+Result executeOn(Connection &connection, const QString &statement, const Params &params)
 {
-    Connection *c = Connection::current();
-    if (!c)
-        return Result::failure(Connection::lastOpenError());
+    Connection *c = &connection;
     t_linkLost = false;
     t_sqliteCode = 0;
     Result r = run(*c, statement, params);
@@ -232,6 +270,16 @@ Result executeNative(const QString &statement, const Params &params)
     if (!r.ok && (t_linkLost || !c->isOpen()))
         Connection::closeThreadConnection();
     return r;
+}
+
+} // namespace
+
+Result executeNative(const QString &statement, const Params &params)
+{
+    Connection *c = Connection::current();
+    if (!c)
+        return Result::failure(Connection::lastOpenError());
+    return executeOn(*c, statement, params);
 }
 
 Result execute(const QString &statement, const Params &params)
@@ -265,7 +313,7 @@ Result execute(const QString &statement, const Params &params)
     if (!translated)
         translated = &c->statements().keepTranslation(statement, c->dialect().translate(statement));
     // Copied: the run may itself translate statements and push this entry out.
-    return executeNative(QString(*translated), params);
+    return executeOn(*c, QString(*translated), params);
 }
 
 } // namespace db

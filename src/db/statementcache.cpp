@@ -41,13 +41,34 @@ std::optional<StatementCache::Lease> StatementCache::acquire(QSqlDatabase &db, c
     return Lease(&kept);
 }
 
+SqliteStatement *StatementCache::native(sqlite3 *db, const QString &text, std::unique_ptr<SqliteStatement> &own,
+                                        QString *error)
+{
+    std::unique_ptr<SqliteStatement> *kept = m_native.find(text);
+    if (kept && !(*kept)->busy)
+        return kept->get();
+    auto fresh = std::make_unique<SqliteStatement>(db, text);
+    if (!fresh->isValid()) {
+        if (error)
+            *error = fresh->error();
+        return nullptr;
+    }
+    if (kept) {
+        own = std::move(fresh);
+        return own.get();
+    }
+    return m_native.insert(text, std::move(fresh), [](const std::unique_ptr<SqliteStatement> &s) { return !s->busy; }).get();
+}
+
 void StatementCache::forgetPrepared()
 {
     m_prepared.removeIf([](const Entry &e) { return !e.busy; });
+    m_native.removeIf([](const std::unique_ptr<SqliteStatement> &s) { return !s->busy; });
 }
 
 void StatementCache::clear()
 {
+    m_native.clear();
     m_prepared.clear();
     m_translated.clear();
 }

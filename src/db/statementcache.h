@@ -1,11 +1,14 @@
 #pragma once
 
+#include "sqlitestatement.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 
 #include <list>
+#include <memory>
 #include <optional>
 
 namespace db::Internal {
@@ -111,11 +114,17 @@ public:
         std::optional<QSqlQuery> m_own;
     };
 
-    StatementCache() : m_prepared(kCapacity), m_translated(kCapacity) {}
+    StatementCache() : m_prepared(kCapacity), m_native(kCapacity), m_translated(kCapacity) {}
 
     /** The prepared statement for `text`, or nothing with the database's
      *  error text when it cannot be prepared (a failed text is not kept). */
     std::optional<Lease> acquire(QSqlDatabase &db, const QString &text, QString *error);
+
+    /** The statement for `text` prepared on SQLite itself (the embedded
+     *  database's direct path), or null with SQLite's error text. A
+     *  statement already in use further up the call stack comes back as one
+     *  of its own, kept in `own` for this run only. */
+    SqliteStatement *native(sqlite3 *db, const QString &text, std::unique_ptr<SqliteStatement> &own, QString *error);
 
     /** A translation kept for this connection's dialect; null when absent. */
     const QString *translated(const QString &statement) { return m_translated.find(statement); }
@@ -129,10 +138,11 @@ public:
     /** Forgets the prepared statements not in use: after a change of the
      *  schema, the driver's record of their columns would be out of date. */
     void forgetPrepared();
-    int preparedCount() const { return m_prepared.size(); }
+    int preparedCount() const { return m_prepared.size() + m_native.size(); }
 
 private:
     LruMap<Entry> m_prepared;
+    LruMap<std::unique_ptr<SqliteStatement>> m_native;
     LruMap<QString> m_translated;
 };
 

@@ -5,6 +5,8 @@
 
 #include <db/statement.h>
 
+#include <QSet>
+
 #include <algorithm>
 
 #include "runtime/text.h"
@@ -45,6 +47,15 @@ void Wczytaj_stawki_VAT()
     if (!r.ok)
         return;
     const long company = DANE_ID_FIRMY.get();
+    // the registers in which each rate is active in the company, in one read
+    QSet<QString> active;
+    const db::Result status = db::execute(
+        QStringLiteral("select id_stawki, typ_rejestru from VAT_STAWKI_STATUS with (NOLOCK) where id_firmy = ? "
+                       "group by id_stawki, typ_rejestru"),
+        {qlonglong(company)});
+    if (status.ok)
+        for (const auto &row : status.rows)
+            active.insert(QString::number(number(row, 0)) + QLatin1Char(':') + rt::withoutTrailingBlanks(text(row, 1)));
     std::vector<StawkaVatRow> rows;
     for (const auto &row : r.rows) {
         StawkaVatRow s;
@@ -57,12 +68,8 @@ void Wczytaj_stawki_VAT()
         s.SORTOWANIE = number(row, 4);
         std::uint8_t *registers[] = {&s.REJESTR_S, &s.REJESTR_Z, &s.REJESTR_D, &s.REJESTR_N, &s.REJESTR_U};
         const char *types[] = {"S", "Z", "D", "N", "U"};
-        for (int i = 0; i < 5; ++i) {
-            const db::Result has = db::execute(
-                QStringLiteral("select count(*) from VAT_STAWKI_STATUS with (NOLOCK) where id_firmy = ? AND id_stawki = ? AND typ_rejestru = ?"),
-                {qlonglong(company), qlonglong(s.ID_STAWKI), QString::fromLatin1(types[i])});
-            *registers[i] = std::uint8_t(has.ok && !has.rows.empty() && number(has.rows.front(), 0) > 0 ? 1 : 0);
-        }
+        for (int i = 0; i < 5; ++i)
+            *registers[i] = active.contains(QString::number(s.ID_STAWKI) + QLatin1Char(':') + QLatin1String(types[i])) ? 1 : 0;
         s.STANDARDOWA = isStandardRate(s.ID_STAWKI) ? 1 : 0;
         rows.push_back(std::move(s));
     }

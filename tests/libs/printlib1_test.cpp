@@ -31,7 +31,7 @@ TEST(PrintOptions, WhereThePrintoutGoesAndWhetherItPrintsAtAll)
         auto w = d.waitWindow(QStringLiteral("PARAM_PRN_BRO"));
         EXPECT_EQ(w->title(), QStringLiteral("Parametry wydruku"));
         if (s.choice)
-            d.type(w, "?PRN:DOKAD", QLatin1String(s.choice));
+            d.choose(w, "?PRN:DOKAD", QString::fromLatin1(s.choice).toInt());
         if (QLatin1String(s.leave) == QLatin1String("Esc"))
             d.key(w, rt::Key::Esc);
         else if (QLatin1String(s.leave) == QLatin1String("F10"))

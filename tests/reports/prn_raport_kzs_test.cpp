@@ -127,7 +127,7 @@ TEST_F(KzsTest, TheCallersProtocolFromThePrintOptionsOn)
             untouched = RAPORT_KZS.size() == 2 && DANE_OPIS_PRN.size() == 1;
         });
         auto w = d.waitWindow(QStringLiteral("PARAM_PRN_BRO"));
-        d.type(w, "?PRN:DOKAD", QStringLiteral("1"));
+        d.choose(w, "?PRN:DOKAD", 1);
         d.press(w, print ? "?OK" : "?CANCEL");
         ASSERT_TRUE(d.waitThreadEnded(t));
         EXPECT_EQ(printed.load(), print);

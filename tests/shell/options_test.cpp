@@ -2,6 +2,8 @@
 
 #include "runtime/standins.h"
 
+#include <map>
+
 // The user's settings and the company's parameters as the options load reads them.
 class OptionsTest : public ShellTest {
 protected:
@@ -145,4 +147,17 @@ TEST_F(OptionsTest, DeclarationFiltersGetTheDashRate)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].POZYCJA_NAZWA, "P1");
     EXPECT_EQ(rows[1].FILTR, "id_stawki in (" + (dashes.isEmpty() ? QStringLiteral("0") : dashes) + ")");
+}
+
+TEST_F(OptionsTest, VatRatesKnowTheRegistersTheyAreActiveInForTheCompany)
+{
+    sql(QStringLiteral("insert into VAT_STAWKI_STATUS (id_firmy, id_stawki, typ_rejestru) values "
+                       "(1, 1, 'S'), (1, 1, 'Z'), (1, 2, 'U'), (2, 1, 'D'), (2, 2, 'N')"));
+    shell::Wczytaj_stawki_VAT();
+    std::map<long, QString> registers;
+    for (const auto &r : GGG::STAWKI_VAT.get())
+        registers[r.ID_STAWKI] = QStringLiteral("%1%2%3%4%5").arg(r.REJESTR_S).arg(r.REJESTR_Z).arg(r.REJESTR_D).arg(r.REJESTR_N).arg(r.REJESTR_U);
+    EXPECT_EQ(registers[1], "11000");
+    EXPECT_EQ(registers[2], "00001");
+    EXPECT_EQ(registers[3], "00000");
 }

@@ -15,8 +15,16 @@
 
 namespace testsupport {
 
+void haltFailsTheTest()
+{
+    // a halt ends only the halting procedure, and the test fails: the process
+    // goes on to run every other test
+    rt::setHaltHandler([](int code) { ADD_FAILURE() << "the program halted (status " << code << ") inside the test"; });
+}
+
 EmbeddedHome::EmbeddedHome()
 {
+    haltFailsTheTest();
     EXPECT_TRUE(m_dir.isValid());
     qputenv("ZORDI_HOME", m_dir.path().toUtf8());
     QDir().mkpath(instancePath());
@@ -35,6 +43,8 @@ EmbeddedHome::EmbeddedHome()
 
 EmbeddedHome::~EmbeddedHome()
 {
+    // a fixture's own handler must not outlive it
+    haltFailsTheTest();
     db::Connection::closeThreadConnection();
 }
 

@@ -23,7 +23,8 @@ namespace testsupport {
  *  and the embedded database file there (made on first use), the data layer
  *  pointed at that file, and the whole working context, the open-window
  *  register, the call log, the server's clock and its procedures as a new
- *  program has them. The test thread's connection closes with it. */
+ *  program has them, and a halt handler that fails the test. The test
+ *  thread's connection closes with it. */
 class EmbeddedHome {
 public:
     EmbeddedHome();
@@ -42,6 +43,11 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+/** Installs the tests' halt handler: a halt fails the running test and ends
+ *  only the halting procedure (rt::Halted), never the test process. Every
+ *  EmbeddedHome puts it back when it is made and when it goes. */
+void haltFailsTheTest();
 
 /** Runs a statement (server dialect, bound values) on the test thread's
  *  connection; a failure fails the test with the statement and the

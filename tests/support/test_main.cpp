@@ -13,9 +13,12 @@ using App = QGuiApplication;
 using App = QCoreApplication;
 #endif
 
+#include "support/embedded.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -40,8 +43,10 @@ class HaltGuard : public ::testing::EmptyTestEventListener {
 // An exit before the last test ran is a failure, whatever status was asked.
 void earlyExit()
 {
-    if (!g_allRan)
+    if (!g_allRan) {
+        std::fputs("the test process ended before all its tests ran\n", stderr);
         std::_Exit(3);
+    }
 }
 
 } // namespace

@@ -55,10 +55,16 @@ public:
     std::function<void(ToolWindow &)> onAccepted;
     std::function<void(ToolWindow &)> onKill;
 
+    static rt::Row row(const QString &text)
+    {
+        rt::Row r;
+        r.cells = QStringList{text};
+        return r;
+    }
     rt::Level Setup() override
     {
-        window->setRows(ctl("?LIST"), {rt::Row{{"a"}}, rt::Row{{"b"}}, rt::Row{{"c"}}});
-        window->setRows(ctl("?LX"), {rt::Row{{"x"}}, rt::Row{{"y"}}});
+        window->setRows(ctl("?LIST"), {row("a"), row("b"), row("c")});
+        window->setRows(ctl("?LX"), {row("x"), row("y")});
         if (onSetup)
             onSetup(*this);
         return rt::Level::Benign;

@@ -8,11 +8,14 @@
 
 #include <admin/admin.h>
 #include <libs/coredata/coredata.h>
+#include <libs/printlib1/printlib1.h>
 
 #include "runtime/ini.h"
 #include "runtime/threads.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +72,36 @@ TEST(ReportPreviewTest, TheReportOpensInThePreviewerWithItsPages)
     ASSERT_TRUE(QTest::qWaitFor([t] { return !rt::isAlive(t); }, 15000));
     EXPECT_EQ(rt::ini::get(settings, QStringLiteral("PrintPreviewClass"), QStringLiteral("Width")), QStringLiteral("640"));
     rt::IniManager().Init(QString());
+}
+
+TEST(ReportPreviewTest, MailedFromThePreviewAsAPdfThatOpens)
+{
+    QTemporaryDir temp;
+    GLO::CUTEMP = temp.path();
+    ui::QtView view;
+    view.install();
+    DANE_DRUKARKA_EKRAN = 1;
+    GGG::EMAILPDFSAVEAS = 0;
+    const size_t sent = printlib1::sentPdfs().size();
+    const int t = rt::start([](const QString &, const QString &, const QString &) {
+        RAPORT_KZS = rows(60);
+        DANE_OPIS_PRN.clear();
+        admin::Prn_Raport_KZS(QStringLiteral("Konta wykazujące niezerowe saldo"));
+    }, 25000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownPreview() != nullptr; }, 15000));
+    QAction *mail = nullptr;
+    for (QAction *a : shownPreview()->findChildren<QAction *>())
+        if (a->text() == QStringLiteral("Wyślij jako PDF"))
+            mail = a;
+    ASSERT_NE(mail, nullptr);
+    mail->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([t] { return !rt::isAlive(t); }, 15000));
+    const auto pdfs = printlib1::sentPdfs();
+    ASSERT_EQ(pdfs.size(), sent + 1);
+    EXPECT_EQ(QFileInfo(pdfs.back().file).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+    EXPECT_EQ(pdfPages(pdfs.back().file), 2);
+    EXPECT_EQ(GGG::EMAILPDFSAVEAS.get(), 0);
+    GLO::CUTEMP = QString();
 }
 
 TEST(ReportPreviewTest, APdfOfThePagesOpens)
