@@ -38,7 +38,6 @@ void DrzewoFiltrow::deklaruj(std::vector<rt::ControlDecl> &controls)
 {
     rt::ControlDecl tree = rt::control(QStringLiteral("?LIST2"), rt::Ctl::List);
     tree.tree = true;
-    tree.rect = QRect(0, 0, 400, 0);
     controls.push_back(tree);
     controls.push_back(przycisk("?B_WYBOR", "DRZEWO.ICO", "Obsługa drzewa filtrów /Ctrl+F2/", rt::Key::F2 | rt::Key::Ctrl));
     controls.push_back(przycisk("?B_DODAJ", "Drzewo_plus.ico", "Dodaj gałąź /Ctrl+Ins/", rt::Key::Insert | rt::Key::Ctrl));

@@ -3,6 +3,8 @@
 #include "window_walk.h"
 #include "runtime/toolkit.h"
 
+#include "runtime/toolkit.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QMenu>
