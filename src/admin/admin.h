@@ -7,6 +7,7 @@
 
 #include <libs/commonfuncs/filtr.h>
 #include <libs/coredata/records.h>
+#include <libs/coredata/shared.h>
 
 #include <cstdint>
 
@@ -24,6 +25,38 @@ namespace admin {
 /** The new-company wizard; the caller's thread number as text, which gets
  *  the user event 0x400 when the wizard closes. */
 void Kreate_Firm(const QString &callerThread);
+
+/** The company list "Firmy"; the caller's thread number as text, which gets
+ *  the user event 0x400 when the list closes. The chosen company is left in
+ *  Wybrana_firma; TRYB_AWARYJNY is 1 afterwards when no company is current. */
+void Firma(const QString &callerThread);
+
+/** The small-taxpayer history of the company open in the company form
+ *  (ID_NOWEJ_FIRMY), on the caller's thread; `status` is the form's present
+ *  "Mały podatnik", shown as the last row. */
+void Historia_MP(std::uint8_t status);
+/** One row of that history: action 0 adds, 1 changes and 2 deletes the row
+ *  `id` (at once, without a window). The quarter end stored after "Zapisz",
+ *  1 after a delete, 0 when left with "Anuluj". */
+long Up_Historia_MP(std::uint8_t akcja, long id);
+
+/** The form of one address of the company open in the company form
+ *  (ID_NOWEJ_FIRMY): kind 1 its seat (ADRESY_FIRMY), 2 its correspondence
+ *  address (ADRESY_FIRMY_ALIAS_1), 3 its business activity
+ *  (ADRESY_FIRMY_ALIAS_2), the row in that kind's record buffer. The request
+ *  in GlobalRequest (insert, change, or delete at once without a window);
+ *  answers in GlobalResponse. */
+void Up_Adresy(int rodzaj);
+/** An address row by its id / written whole (an insert takes its id). */
+bool czytajAdres(long id, coredata::AdresyFirmyRecord &record);
+bool zapiszAdres(coredata::AdresyFirmyRecord &record, bool insert, QString &error);
+/** Opens the mail program for one address; refuses an empty address or one
+ *  that is not a single recipient. */
+void wyslijPoczte(const QString &adres);
+
+/** The form of one dated tax office of the company open in the company
+ *  form, the row in the URZEDY_FIRMY buffer; request and answer as above. */
+void Up_Urzedy_Firmy();
 
 /** The company form, on the caller's thread: the request in GlobalRequest
  *  (insert, change, or 0 to view) and the company in the FIRMA buffer, or
@@ -99,6 +132,11 @@ struct RaportKzsRow {
 void Prn_Raport_KZS(const QString &title);
 
 } // namespace admin
+
+/** The address row last shown by one of the company form's address lists,
+ *  and whether a new address starts as its copy (after a change of tab). */
+inline coredata::Shared<long> Wyswietlony_adres;
+inline coredata::Shared<long> Kopiuj_adres;
 
 /** The rows of the next zero-balance report. The calling thread's own, like
  *  DANE_OPIS_PRN: the check fills it and prints it on its thread. */

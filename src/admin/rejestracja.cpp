@@ -8,6 +8,11 @@ void registerAdminYearsProcedures()
 {
     rt::procedures::add(QStringLiteral("Kreate_Firm"),
                         [](const QString &caller, const QString &, const QString &) { admin::Kreate_Firm(caller); });
+    rt::procedures::add(QStringLiteral("Firma"),
+                        [](const QString &caller, const QString &, const QString &) { admin::Firma(caller); });
+    rt::procedures::add(QStringLiteral("Historia_MP"), [](const QString &status, const QString &, const QString &) {
+        admin::Historia_MP(std::uint8_t(status.toUInt()));
+    });
     rt::procedures::add(QStringLiteral("Up_Firma"), [](const QString &tryb, const QString &, const QString &) {
         admin::Up_Firma(std::uint8_t(tryb.toUInt()));
     });

@@ -304,6 +304,7 @@ private:
     bool m_blokada = false;          // this form is one of the holders of the company's lock
     QString m_miejsce;               // this form's claim on its company within the program
     bool m_sprawdzony = false;       // "Zapisz" passed its checks
+    long m_zastany = 0;              // a new company's row the caller primed; 0 = none
     std::vector<Wzorzec> m_wzorce;
     int m_wzorzec = 0;
 };
@@ -319,6 +320,8 @@ rt::Level ThisWindow::Init()
     const std::uint8_t wspolny = Edycja_biezacej_firmy.exchange(0);
     const std::uint8_t tryb = m_trybWywolania ? m_trybWywolania : wspolny;
     rekord = FIRMA;
+    if (m_request == rt::Request::Insert)
+        m_zastany = rekord.ID_FIRMY;
     if (tryb == 1 || tryb == 2) {
         m_request = rt::Request::Change;
         m_kreator = tryb == 2;
@@ -687,18 +690,21 @@ void ThisWindow::Zapisz()
 // and opened without the data every function expects of it.
 bool ThisWindow::zapisz(bool nowa)
 {
+    // the company list primes a new company's row before the form opens:
+    // the form writes into that row
+    const bool primed = nowa && m_zastany != 0;
     db::Transaction tx;
     QString error;
     auto failed = [&](const QString &text) {
         tx.rollback();
         if (nowa)
-            rekord.ID_FIRMY = 0;   // the next "Zapisz" inserts again
+            rekord.ID_FIRMY = m_zastany;   // the next "Zapisz" inserts again, or writes the primed row
         MSG_OST(bladZapisu(text));
         return false;
     };
     if (!tx.isActive())
         return failed(tx.error());
-    if (!zapiszFirme(rekord, nowa, error))
+    if (!zapiszFirme(rekord, nowa && !primed, error))
         return failed(error);
     if (nowa) {
         const long wzorzec = m_wzorzec >= 1 ? m_wzorce[m_wzorzec - 1].id : -1;

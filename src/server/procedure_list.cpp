@@ -14,6 +14,7 @@ const std::vector<ProcedureEntry> &procedureList()
         {"SPR_UNIKALNOSC", SPR_UNIKALNOSC},
         {"QBV_KartotekaSemaforUstaw", QBV_KartotekaSemaforUstaw},
         {"QBV_KartotekaSemaforPoloz", QBV_KartotekaSemaforPoloz},
+        {"QBV_KartotekaZapisSkasuj", QBV_KartotekaZapisSkasuj},
         {"NOWA_FIRMA", NOWA_FIRMA},
         {"KOPIUJ_TYPY_DOKUMENTOW", KOPIUJ_TYPY_DOKUMENTOW},
         {"NOWY_ROK", NOWY_ROK},

@@ -30,6 +30,7 @@ db::Result USUN_BLOKADY(const db::Params &args);
 db::Result SPR_UNIKALNOSC(const db::Params &args);
 db::Result QBV_KartotekaSemaforUstaw(const db::Params &args);
 db::Result QBV_KartotekaSemaforPoloz(const db::Params &args);
+db::Result QBV_KartotekaZapisSkasuj(const db::Params &args);
 db::Result NOWA_FIRMA(const db::Params &args);
 db::Result KOPIUJ_TYPY_DOKUMENTOW(const db::Params &args);
 db::Result NOWY_ROK(const db::Params &args);

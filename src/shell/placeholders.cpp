@@ -205,35 +205,6 @@ void Update_Rozrachunki(const QString &, const QString &, const QString &)
     rt::GlobalResponse = finished ? 1 : 0;
 }
 
-// --- Firma(caller) ---------------------------------------------------------------
-
-void Firma(const QString &caller, const QString &, const QString &)
-{
-    Placeholder w(options(QStringLiteral("Firma"), kToolWindow),
-                  declaration(QStringLiteral("Firmy"), kUproszczona,
-                              {control(QStringLiteral("?LIST"), rt::Ctl::List),
-                               control(QStringLiteral("?Wybierz"), rt::Ctl::Button, QStringLiteral("&Wybierz")),
-                               control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Zamknij"))}));
-    const std::vector<FirmaRow> companies = Lista_firm.get();
-    w.setup = [&companies](Placeholder &p) {
-        std::vector<rt::Row> rows;
-        for (const FirmaRow &c : companies)
-            rows.push_back(rt::row({c.NAZWA_FIRMY}));
-        p.window->setRows(p.ctl(QStringLiteral("?LIST")), rows);
-    };
-    w.accepted = [&companies](Placeholder &p, int c) {
-        if (c != p.ctl(QStringLiteral("?Wybierz")))
-            return false;
-        const int row = p.window->selected(p.ctl(QStringLiteral("?LIST")));
-        if (row < 1 || row > int(companies.size()))
-            return false;
-        Wybrana_firma = companies[row - 1].ID_FIRMY;
-        return true;
-    };
-    w.closing = [caller] { notifyCaller(caller); };
-    w.Run();
-}
-
 } // namespace
 
 void registerPlaceholders()
@@ -242,7 +213,6 @@ void registerPlaceholders()
     rt::procedures::add(QStringLiteral("ParamSys"), ParamSys);
     rt::procedures::add(QStringLiteral("ParamNoSys"), ParamNoSys);
     rt::procedures::add(QStringLiteral("Update_Rozrachunki"), Update_Rozrachunki);
-    rt::procedures::add(QStringLiteral("Firma"), Firma);
 }
 
 } // namespace shell
