@@ -41,6 +41,10 @@ protected:
     {
         QString left;
         EXPECT_TRUE(testsupport::closeAllWindows(view, &left)) << "a window thread did not end: " << left.toStdString();
+        // what the closed windows posted to the test's thread (their 1024)
+        // must not answer the next test's wait for its child
+        while (rt::waitEventFor(0)) {
+        }
     }
 
     QVariant value(const QString &statement, const db::Params &params = {}) { return one(statement, params); }

@@ -1,7 +1,6 @@
 // The frame and its child windows as the user handles them with the mouse
 // and the keyboard.
 #include "window_walk.h"
-#include "runtime/toolkit.h"
 
 #include "runtime/toolkit.h"
 
