@@ -1,6 +1,7 @@
 #include "workplace_fixture.h"
 
 #include <libs/pickers/pickers.h>
+#include <libs/placeholders/placeholders.h>
 
 #include "runtime/calllog.h"
 
@@ -13,6 +14,7 @@ protected:
     {
         WorkplaceTest::SetUp();
         pickers::registerPickerProcedures();
+        placeholders::registerPlaceholderProcedures();
         user("ADAM");
         alfa = company("Alfa");
         DANE_ID_FIRMY = alfa;
@@ -123,4 +125,39 @@ TEST_F(FirmaListyTest, TaxOfficesAreChosenAndTheFirstBecomesTheDefault)
     d.waitClosed(w);
     EXPECT_EQ(value("select id_urzedu_domyslnego from FIRMA where id_firmy = ?", {qlonglong(alfa)}).toLongLong(),
               value("select ID_URZEDU from URZEDY_FIRMY").toLongLong());
+}
+
+// Deleting the row of a default clears the default, for offices and accounts
+// alike; "Ustaw jako domyślny" marks the selected row; "&Nie" keeps both.
+TEST_F(FirmaListyTest, DefaultsFollowTheirRows)
+{
+    sql("insert into URZEDY_FIRMY (ID_URZEDU, ID_FIRMY, TYP_URZEDU, DATA_OD) values (1, ?, 'US', 1), (2, ?, 'US', 2)",
+        {qlonglong(alfa), qlonglong(alfa)});
+    sql("insert into RACHUNEK_FIRMY (ID_FIRMY, KOD_RACHUNKU, NUMER_RACHUNKU) values (?, 1, '11'), (?, 2, '22')",
+        {qlonglong(alfa), qlonglong(alfa)});
+    struct Case { const char *list, *button, *del, *column; } cases[] = {
+        {"?LIST:6", "?B_DOMYSLNY_2", "?DELETE:5", "id_urzedu_domyslnego"},
+        {"?LIST:5", "?B_DOMYSLNY", "?DELETE:4", "id_rachunku_domyslnego"},
+    };
+    for (const auto &c : cases) {
+        auto w = daneFirmy();
+        d.choose(w, c.list, 2);
+        d.press(w, c.button);
+        auto rows = d.rows(w, c.list);
+        EXPECT_EQ(rows[0].icon, "") << c.list;
+        EXPECT_EQ(rows[1].icon, "~boxon_red.ico") << c.list;
+        d.press(w, c.del);
+        d.expectMessage("Potwierdzasz usunięcie wybranej pozycji?", 2);
+        d.settle(w);
+        EXPECT_EQ(d.rows(w, c.list).size(), 2u) << c.list;
+        d.press(w, c.del);
+        d.expectMessage("Potwierdzasz usunięcie wybranej pozycji?", 1);
+        d.settle(w);
+        EXPECT_EQ(d.rows(w, c.list).size(), 1u) << c.list;
+        d.press(w, "?OK");
+        d.waitClosed(w);
+        EXPECT_EQ(value(QStringLiteral("select %1 from FIRMA where id_firmy = ?").arg(c.column), {qlonglong(alfa)}).toLongLong(), 0)
+            << c.column;
+        d.waitThreadEnded(w->thread());
+    }
 }
