@@ -110,6 +110,13 @@ public:
     rt::Level TakeNewSelection() override;
     rt::Level TakeFieldEvent() override;
     rt::Level TakeWindowEvent() override;
+    rt::Level Kill() override
+    {
+        // before the window is gone: whoever sees it closed finds the mode set
+        if (DANE_ID_FIRMY.get() == 0)
+            TRYB_AWARYJNY = 1;
+        return rt::StandardWindow::Kill();
+    }
 
 private:
     void Wczytaj(long naFirmie);
@@ -498,8 +505,6 @@ void Firma(const QString &callerThread)
         ThisWindow w;
         w.Run();
     }
-    if (DANE_ID_FIRMY.get() == 0)
-        TRYB_AWARYJNY = 1;
     // the caller waits for this on every way the list closes
     const int caller = callerThread.trimmed().toInt();
     if (caller > 0)

@@ -72,9 +72,23 @@ void listaZPrzyciskami(std::vector<rt::ControlDecl> &k, const char *tab, const c
     for (const auto &[id, text] : buttons) {
         rt::ControlDecl b = rt::control("", rt::Ctl::Button, text, tab);
         b.id = id + s;
-        b.disabled = true;   // the row forms come with the company's lists
         k.push_back(b);
     }
+}
+
+// Below an address list: the selected row's phones, faxes and e-mail, and
+// the mail button.
+void szczegolyAdresu(std::vector<rt::ControlDecl> &k, const char *tab, const char *suffix, const char *mail)
+{
+    const QString s = QString::fromLatin1(suffix);
+    const std::pair<const char *, const char *> pola[] = {{"?TELEFON", "Telefony"}, {"?FAKS", "Faksy"}, {"?E_MAIL", "E-mail"}};
+    for (const auto &[id, prompt] : pola) {
+        k.push_back(rt::control(QStringLiteral("?PROMPT_") + QString::fromLatin1(id).mid(1) + s, rt::Ctl::Prompt,
+                                QString::fromUtf8(prompt), QString::fromLatin1(tab)));
+        k.push_back(rt::control(QString::fromLatin1(id) + s, rt::Ctl::String, {}, QString::fromLatin1(tab)));
+    }
+    k.push_back(rt::control(mail, rt::Ctl::Button, {}, tab));
+    k.back().tip = QStringLiteral("Wyślij wiadomość e-mail");
 }
 
 rt::WindowDecl declaration()
@@ -136,20 +150,21 @@ rt::WindowDecl declaration()
                                 QStringLiteral("Kod"), QStringLiteral("Poczta"), QStringLiteral("Miejscowość")};
     k.push_back(rt::control("?TAB_SIEDZIBA", rt::Ctl::Tab, QStringLiteral("Adresy &siedziby"), "?SHEET1"));
     listaZPrzyciskami(k, "?TAB_SIEDZIBA", "?LIST:2", "", adresy);
+    szczegolyAdresu(k, "?TAB_SIEDZIBA", "", "?B_MAIL_1");
     k.push_back(rt::control("?TAB_KORESPONDENCJA", rt::Ctl::Tab, QStringLiteral("Adresy do korespondencji"), "?SHEET1"));
     listaZPrzyciskami(k, "?TAB_KORESPONDENCJA", "?LIST:3", ":2", adresy);
+    szczegolyAdresu(k, "?TAB_KORESPONDENCJA", ":2", "?B_MAIL_2");
     k.push_back(rt::control("?TAB_DZIALALNOSC", rt::Ctl::Tab, QStringLiteral("Adresy &działalności"), "?SHEET1"));
     listaZPrzyciskami(k, "?TAB_DZIALALNOSC", "?LIST:4", ":3", adresy);
+    szczegolyAdresu(k, "?TAB_DZIALALNOSC", ":3", "?B_MAIL_3");
     k.push_back(rt::control("?TAB_RACHUNKI", rt::Ctl::Tab, QStringLiteral("Rachunki &bankowe"), "?SHEET1"));
     listaZPrzyciskami(k, "?TAB_RACHUNKI", "?LIST:5", ":4",
                       {QString(), QStringLiteral("Nr rachunku"), QStringLiteral("Waluta"), QStringLiteral("Nawa banku")});
     k.push_back(rt::control("?B_DOMYSLNY", rt::Ctl::Button, QStringLiteral("Ustaw jako domyślny"), "?TAB_RACHUNKI"));
-    k.back().disabled = true;
     k.push_back(rt::control("?TAB_URZEDY", rt::Ctl::Tab, QStringLiteral("&Urzędy Skarbowe"), "?SHEET1"));
     listaZPrzyciskami(k, "?TAB_URZEDY", "?LIST:6", ":5",
                       {QStringLiteral("Data"), QStringLiteral("Nazwa"), QStringLiteral("Kod pocztowy"), QStringLiteral("Miejscowość")});
     k.push_back(rt::control("?B_DOMYSLNY_2", rt::Ctl::Button, QStringLiteral("Ustaw jako domyślny"), "?TAB_URZEDY"));
-    k.back().disabled = true;
 
     const char *pula = "?TAB_PULA";
     k.push_back(rt::control(pula, rt::Ctl::Tab, QStringLiteral("Pula numerów kont księgowych kontrahentów"), "?SHEET1"));
@@ -285,6 +300,10 @@ private:
     void Wczytaj_formy_wlasnosci();
     void Wczytaj_wzorce();
     void Wczytaj_listy();
+    void pokazAdres(int lista);
+    void ustawDomyslny(int lista);
+    void wierszListy(int lista, int request);
+    rt::Level TakeNewSelection() override;
     void regulaWlasnosci();
     void pokaz();
     void pokaz(const char *id);
@@ -306,6 +325,14 @@ private:
     bool m_sprawdzony = false;       // "Zapisz" passed its checks
     long m_zastany = 0;              // a new company's row the caller primed; 0 = none
     std::vector<Wzorzec> m_wzorce;
+    // the rows of the five lists: the row's id, and the office (list 5) or
+    // the address's e-mail, phones and faxes
+    struct WierszListy {
+        long id = 0;
+        long urzad = 0;
+        QString mail, telefon, faks;
+    };
+    std::vector<WierszListy> m_listy[5];
     int m_wzorzec = 0;
 };
 
@@ -383,6 +410,7 @@ rt::Level ThisWindow::Setup()
         rekord.DATA_ROZP_DZIAL = coredata::today();
     regulaWlasnosci();
     window->setDisabled(ctl(QStringLiteral("?FIR:METODA_KASOWA")), rekord.MP != 1);
+    Wyswietlony_adres = 0;
     Wczytaj_listy();
     pokaz();
     Help.SetTopic(QStringLiteral("05_03_dane_podstawowe_firmy.htm"));
@@ -409,6 +437,8 @@ rt::Level ThisWindow::TakeWindowEvent()
 {
     const rt::Level level = rt::StandardWindow::TakeWindowEvent();
     // asked for again while open: the form comes forward
+    if (event() == rt::Event::GainFocus)
+        Wyswietlony_adres = 0;
     if (event() == rt::Event::GainFocus && OPENED && window) {
         if (window->isIconized())
             window->setIconized(false);
@@ -447,40 +477,181 @@ void ThisWindow::Wczytaj_wzorce()
     window->setValue(lista, m_wzorce[m_wzorzec - 1].nazwa);
 }
 
-// The company's addresses, accounts and offices, to look at only.
+// The five lists of the company's rows: the list's control, the suffix of
+// its buttons, and for the addresses their kind and mail button.
+struct Lista {
+    const char *list, *suffix, *typ, *mail;
+};
+const Lista kListy[] = {{"?LIST:2", "", "S", "?B_MAIL_1"},
+                        {"?LIST:3", ":2", "K", "?B_MAIL_2"},
+                        {"?LIST:4", ":3", "D", "?B_MAIL_3"},
+                        {"?LIST:5", ":4", nullptr, nullptr},
+                        {"?LIST:6", ":5", nullptr, nullptr}};
+constexpr int kRachunki = 3, kUrzedy = 4;
+const QString kZnakDomyslny = QStringLiteral("~boxon_red.ico");
+
+// The lists from the database; a row that was selected stays selected.
 void ThisWindow::Wczytaj_listy()
 {
     const qlonglong id = rekord.ID_FIRMY;
-    const std::pair<const char *, const char *> adresy[] = {{"?LIST:2", "S"}, {"?LIST:3", "K"}, {"?LIST:4", "D"}};
-    for (const auto &[list, typ] : adresy) {
-        EXECVAX(QStringLiteral("select data_od, ulica, nr_domu, kod_pocztowy, poczta, miejscowosc from ADRESY_FIRMY "
-                               "where id_firmy = ? and typ_adresu = ? order by data_od"),
-                {id, QString::fromLatin1(typ)});
+    for (int l = 0; l < 5; ++l) {
+        const int lista = ctl(QString::fromLatin1(kListy[l].list));
+        const int byl = window->selected(lista);
+        const long bylId = byl >= 1 && byl <= int(m_listy[l].size()) ? m_listy[l][size_t(byl - 1)].id : 0;
+        if (l < kRachunki)
+            EXECVAX(QStringLiteral("select ID_ADRESY_FIRMY, DATA_OD, ULICA, NR_DOMU, KOD_POCZTOWY, POCZTA, MIEJSCOWOSC, TELEFON, FAKS, "
+                                   "E_MAIL from ADRESY_FIRMY where ID_FIRMY = ? and TYP_ADRESU = ? order by DATA_OD"),
+                    {id, QString::fromLatin1(kListy[l].typ)});
+        else if (l == kRachunki)
+            EXECVAX(QStringLiteral("select r.ID_RACHUNKU, r.LK, r.NUMER_RACHUNKU, r.SYM_WALUTY, ifnull(b.NAZWA, '') from RACHUNEK_FIRMY r "
+                                   "left join BANKI b on b.ID_BANKU = r.ID_BANKU where r.ID_FIRMY = ? order by r.KOD_RACHUNKU"),
+                    {id});
+        else
+            EXECVAX(QStringLiteral("select f.ID_URZEDY_FIRMY, f.DATA_OD, ifnull(u.NAZWA, ''), ifnull(u.KOD_POCZTOWY, ''), "
+                                   "ifnull(u.MIEJSCOWOSC, ''), f.ID_URZEDU from URZEDY_FIRMY f left join URZEDY u on u.ID_URZEDU = f.ID_URZEDU "
+                                   "where f.ID_FIRMY = ? and f.TYP_URZEDU = 'US' order by f.DATA_OD"),
+                    {id});
+        m_listy[l].clear();
         std::vector<rt::Row> rows;
-        while (NEXT(VAX_FK))
-            rows.push_back(rt::row({coredata::dayText(long(VAX_FK.num(1).toLongLong())), VAX_FK.col(2), VAX_FK.col(3), VAX_FK.col(4),
-                             VAX_FK.col(5), VAX_FK.col(6)}));
-        window->setRows(ctl(QString::fromLatin1(list)), rows);
+        int wybrany = 0;
+        while (NEXT(VAX_FK)) {
+            WierszListy w;
+            w.id = long(VAX_FK.num(1).toLongLong());
+            rt::Row r;
+            if (l < kRachunki) {
+                r = rt::row({coredata::dayText(long(VAX_FK.num(2).toLongLong())), VAX_FK.col(3), VAX_FK.col(4), VAX_FK.col(5),
+                             VAX_FK.col(6), VAX_FK.col(7)});
+                w.telefon = VAX_FK.col(8);
+                w.faks = VAX_FK.col(9);
+                w.mail = VAX_FK.col(10);
+            } else if (l == kRachunki) {
+                r = rt::row({VAX_FK.col(2), VAX_FK.col(3), VAX_FK.col(4), VAX_FK.col(5)});
+                if (w.id == rekord.ID_RACHUNKU_DOMYSLNEGO)
+                    r.icon = kZnakDomyslny;
+            } else {
+                w.urzad = long(VAX_FK.num(6).toLongLong());
+                r = rt::row({coredata::dayText(long(VAX_FK.num(2).toLongLong())), VAX_FK.col(3), VAX_FK.col(4), VAX_FK.col(5)});
+                // two dated rows of the default office are both marked
+                if (w.urzad == rekord.ID_URZEDU_DOMYSLNEGO)
+                    r.icon = kZnakDomyslny;
+            }
+            m_listy[l].push_back(w);
+            rows.push_back(std::move(r));
+            if (w.id == bylId)
+                wybrany = int(rows.size());
+        }
+        const bool puste = rows.empty();
+        window->setRows(lista, std::move(rows));
+        window->setSelected(lista, wybrany ? wybrany : (puste ? 0 : 1));
+        const QString s = QString::fromLatin1(kListy[l].suffix);
+        window->setDisabled(ctl(QStringLiteral("?CHANGE") + s), puste);
+        window->setDisabled(ctl(QStringLiteral("?DELETE") + s), puste);
+        if (l < kRachunki)
+            pokazAdres(l);
     }
-    EXECVAX(QStringLiteral("select r.id_rachunku, r.lk, r.numer_rachunku, r.sym_waluty, b.nazwa from RACHUNEK_FIRMY r "
-                           "left join BANKI b on b.id_banku = r.id_banku where r.id_firmy = ? order by r.kod_rachunku"),
-            {id});
-    std::vector<rt::Row> rachunki;
-    while (NEXT(VAX_FK))
-        rachunki.push_back(rt::row({VAX_FK.num(1).toLongLong() == rekord.ID_RACHUNKU_DOMYSLNEGO ? QStringLiteral("*") : QString(),
-                             VAX_FK.col(3), VAX_FK.col(4), VAX_FK.col(5)}));
-    window->setRows(ctl(QStringLiteral("?LIST:5")), rachunki);
-    EXECVAX(QStringLiteral("select f.id_urzedu, f.data_od, u.nazwa, u.kod_pocztowy, u.miejscowosc from URZEDY_FIRMY f "
-                           "join URZEDY u on u.id_urzedu = f.id_urzedu where f.id_firmy = ? and f.typ_urzedu = 'US' order by f.data_od"),
-            {id});
-    std::vector<rt::Row> urzedy;
-    while (NEXT(VAX_FK)) {
-        rt::Row r = rt::row({coredata::dayText(long(VAX_FK.num(2).toLongLong())), VAX_FK.col(3), VAX_FK.col(4), VAX_FK.col(5)});
-        if (VAX_FK.num(1).toLongLong() == rekord.ID_URZEDU_DOMYSLNEGO)
-            r.icon = QStringLiteral("~boxon_red.ico");
-        urzedy.push_back(r);
+    window->setDisabled(ctl(QStringLiteral("?B_DOMYSLNY")), m_listy[kRachunki].empty());
+    window->setDisabled(ctl(QStringLiteral("?B_DOMYSLNY_2")), m_listy[kUrzedy].empty());
+}
+
+// The selected address's details below its list; the address shown last is
+// the one a new address copies after a change of tab.
+void ThisWindow::pokazAdres(int l)
+{
+    const int s = window->selected(ctl(QString::fromLatin1(kListy[l].list)));
+    const WierszListy w = s >= 1 && s <= int(m_listy[l].size()) ? m_listy[l][size_t(s - 1)] : WierszListy{};
+    const QString suffix = QString::fromLatin1(kListy[l].suffix);
+    window->setValue(ctl(QStringLiteral("?TELEFON") + suffix), w.telefon);
+    window->setValue(ctl(QStringLiteral("?FAKS") + suffix), w.faks);
+    window->setValue(ctl(QStringLiteral("?E_MAIL") + suffix), w.mail);
+    if (w.id)
+        Wyswietlony_adres = w.id;
+}
+
+rt::Level ThisWindow::TakeNewSelection()
+{
+    if (field() == ctl(QStringLiteral("?SHEET1")))
+        Kopiuj_adres = 1;
+    for (int l = 0; l < kRachunki; ++l)
+        if (field() == ctl(QString::fromLatin1(kListy[l].list)))
+            pokazAdres(l);
+    return rt::StandardWindow::TakeNewSelection();
+}
+
+// "Ustaw jako domyślny": the selected account or office becomes the
+// company's default, written with the company.
+void ThisWindow::ustawDomyslny(int l)
+{
+    pobierz();
+    const int lista = ctl(QString::fromLatin1(kListy[l].list));
+    const int s = window->selected(lista);
+    if (s < 1 || s > int(m_listy[l].size()))
+        return;
+    const WierszListy &w = m_listy[l][size_t(s - 1)];
+    if (l == kRachunki)
+        rekord.ID_RACHUNKU_DOMYSLNEGO = w.id;
+    else
+        rekord.ID_URZEDU_DOMYSLNEGO = w.urzad;
+    Wczytaj_listy();
+    window->setFocus(lista);
+}
+
+// A row form of one of the lists, for an insert, a change or a delete.
+void ThisWindow::wierszListy(int l, int request)
+{
+    if (m_request == kWidok)
+        return;   // looking only: no row form opens
+    const int lista = ctl(QString::fromLatin1(kListy[l].list));
+    const int s = window->selected(lista);
+    const WierszListy wybrany = s >= 1 && s <= int(m_listy[l].size()) ? m_listy[l][size_t(s - 1)] : WierszListy{};
+    if (request != rt::Request::Insert && !wybrany.id)
+        return;
+    if (request == rt::Request::Delete) {
+        if (rt::Message(QStringLiteral("Potwierdzasz usunięcie wybranej pozycji?"), QStringLiteral("KV-Zordi: Pytanie"),
+                        rt::Icon::Exclamation, QStringLiteral("&Tak|&Nie"), 2) != 1)
+            return;
+        pobierz();
+        // a default that no longer exists is no default
+        if (l == kUrzedy && wybrany.urzad == rekord.ID_URZEDU_DOMYSLNEGO)
+            rekord.ID_URZEDU_DOMYSLNEGO = 0;
+        if (l == kRachunki && wybrany.id == rekord.ID_RACHUNKU_DOMYSLNEGO)
+            rekord.ID_RACHUNKU_DOMYSLNEGO = 0;
     }
-    window->setRows(ctl(QStringLiteral("?LIST:6")), urzedy);
+    if (l < kRachunki) {
+        coredata::AdresyFirmyRecord &bufor = l == 0 ? ADRESY_FIRMY : l == 1 ? ADRESY_FIRMY_ALIAS_1 : ADRESY_FIRMY_ALIAS_2;
+        bufor = coredata::AdresyFirmyRecord{};
+        if (request != rt::Request::Insert)
+            czytajAdres(wybrany.id, bufor);
+        else if (Wyswietlony_adres.get() && Kopiuj_adres.get() == 1 && czytajAdres(Wyswietlony_adres.get(), bufor))
+            bufor.ID_ADRESY_FIRMY = 0;   // a new row with the shown address's values
+        else
+            bufor = coredata::AdresyFirmyRecord{};
+        rt::GlobalRequest = request;
+        Up_Adresy(l + 1);
+    } else if (l == kRachunki) {
+        RACHUNEK_FIRMY = coredata::RachunekFirmyRecord{};
+        RACHUNEK_FIRMY.ID_FIRMY = ID_NOWEJ_FIRMY.get();
+        RACHUNEK_FIRMY.ID_RACHUNKU = wybrany.id;
+        rt::GlobalRequest = request;
+        rt::GlobalResponse = rt::Response::Cancelled;
+        rt::procedures::call(QStringLiteral("UP_RACHUNKI_BANK_FIRMY"));
+        if (request == rt::Request::Insert && rt::GlobalResponse == rt::Response::Completed && !rekord.ID_RACHUNKU_DOMYSLNEGO)
+            rekord.ID_RACHUNKU_DOMYSLNEGO = RACHUNEK_FIRMY.ID_RACHUNKU;
+    } else {
+        URZEDY_FIRMY = coredata::UrzedyFirmyRecord{};
+        if (request != rt::Request::Insert) {
+            URZEDY_FIRMY.ID_URZEDY_FIRMY = wybrany.id;
+            URZEDY_FIRMY.ID_URZEDU = wybrany.urzad;
+            URZEDY_FIRMY.ID_FIRMY = rekord.ID_FIRMY;
+            URZEDY_FIRMY.TYP_URZEDU = QStringLiteral("US");
+            URZEDY_FIRMY.DATA_OD = coredata::dayFromText(window->rows(lista)[size_t(s - 1)].cells.value(0));
+        }
+        rt::GlobalRequest = request;
+        Up_Urzedy_Firmy();
+        // only an office that was saved becomes the first default
+        if (request == rt::Request::Insert && rt::GlobalResponse == rt::Response::Completed && !rekord.ID_URZEDU_DOMYSLNEGO)
+            rekord.ID_URZEDU_DOMYSLNEGO = URZEDY_FIRMY.ID_URZEDU;
+    }
+    Wczytaj_listy();
 }
 
 void ThisWindow::regulaWlasnosci()
@@ -583,6 +754,24 @@ rt::Level ThisWindow::TakeAccepted()
     } else if (id == QLatin1String("?OK")) {
         Zapisz();
         return rt::Level::Benign;
+    } else if (id == QLatin1String("?B_DOMYSLNY")) {
+        ustawDomyslny(kRachunki);
+    } else if (id == QLatin1String("?B_DOMYSLNY_2")) {
+        ustawDomyslny(kUrzedy);
+    } else {
+        for (int l = 0; l < 5; ++l) {
+            const QString suffix = QString::fromLatin1(kListy[l].suffix);
+            if (id == QStringLiteral("?INSERT") + suffix)
+                wierszListy(l, rt::Request::Insert);
+            else if (id == QStringLiteral("?CHANGE") + suffix)
+                wierszListy(l, rt::Request::Change);
+            else if (id == QStringLiteral("?DELETE") + suffix)
+                wierszListy(l, rt::Request::Delete);
+            else if (kListy[l].mail && id == QLatin1String(kListy[l].mail)) {
+                const int s = window->selected(ctl(QString::fromLatin1(kListy[l].list)));
+                wyslijPoczte(s >= 1 && s <= int(m_listy[l].size()) ? m_listy[l][size_t(s - 1)].mail : QString());
+            }
+        }
     }
     return rt::StandardWindow::TakeAccepted();
 }

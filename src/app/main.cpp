@@ -8,9 +8,12 @@
 #include <libs/adminlib/loginwindow.h>
 #include <server/server.h>
 
+#include "runtime/openurl.h"
 #include "runtime/threads.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 
 #include <cstdlib>
 
@@ -23,6 +26,10 @@ int main(int argc, char **argv)
     ui::QtView view;
     view.install();
     installLoginWindow();
+    // the desktop's programs are started from the GUI thread
+    rt::setUrlOpener([](const QString &url) {
+        return QMetaObject::invokeMethod(qApp, [url] { QDesktopServices::openUrl(QUrl(url)); }, Qt::QueuedConnection);
+    });
     shell::registerProgramProcedures();
 
     const int rc = shell::runProgram(QApplication::arguments(), [] { shell::Main(); });

@@ -106,6 +106,22 @@ bool seed(QSqlDatabase &db, QString &error)
         put(QStringLiteral("insert into URZEDY (NAZWA, KOD_POCZTOWY, MIEJSCOWOSC, TYP_URZEDU) values (?, ?, ?, 'US')"),
             {QString::fromUtf8(o[0]), QString::fromUtf8(o[1]), QString::fromUtf8(o[2])});
 
+    // the postal-code dictionary of the address forms: the voivodeship capitals
+    const char *codes[][3] = {
+        {"00-001", "Warszawa", "mazowieckie"},          {"30-001", "Kraków", "małopolskie"},
+        {"80-001", "Gdańsk", "pomorskie"},              {"60-001", "Poznań", "wielkopolskie"},
+        {"50-001", "Wrocław", "dolnośląskie"},          {"90-001", "Łódź", "łódzkie"},
+        {"40-001", "Katowice", "śląskie"},              {"20-001", "Lublin", "lubelskie"},
+        {"15-001", "Białystok", "podlaskie"},           {"85-001", "Bydgoszcz", "kujawsko-pomorskie"},
+        {"87-100", "Toruń", "kujawsko-pomorskie"},      {"25-001", "Kielce", "świętokrzyskie"},
+        {"10-001", "Olsztyn", "warmińsko-mazurskie"},   {"45-001", "Opole", "opolskie"},
+        {"35-001", "Rzeszów", "podkarpackie"},          {"70-001", "Szczecin", "zachodniopomorskie"},
+        {"65-001", "Zielona Góra", "lubuskie"},         {"66-400", "Gorzów Wielkopolski", "lubuskie"},
+    };
+    for (auto &c : codes)
+        put(QStringLiteral("insert into KOD_POCZTOWY (kod, miasto, wojewodztwo) values (?, ?, ?)"),
+            {QString::fromUtf8(c[0]), QString::fromUtf8(c[1]), QString::fromUtf8(c[2])});
+
     const char *payments[] = {"gotówka", "karta", "przelew"};
     for (auto p : payments)
         put(QStringLiteral("insert into FORMA_PLATNOSCI (nazwa) values (?)"), {QString::fromUtf8(p)});

@@ -99,6 +99,16 @@ struct UrzedyFirmyRecord {
     long DATA_OD = 0;
 };
 
+struct RachunekFirmyRecord {
+    long ID_RACHUNKU = 0;
+    long ID_FIRMY = 0;
+    long KOD_RACHUNKU = 0;
+    QString LK;                    // 2
+    QString NUMER_RACHUNKU;        // 100
+    QString SYM_WALUTY;            // 3
+    long ID_BANKU = 0;
+};
+
 struct UrzedyRecord {
     long ID_URZEDU = 0;
     QString NAZWA;                 // 60
@@ -138,6 +148,7 @@ inline thread_local coredata::AdresyFirmyRecord ADRESY_FIRMY;
 inline thread_local coredata::AdresyFirmyRecord ADRESY_FIRMY_ALIAS_1;
 inline thread_local coredata::AdresyFirmyRecord ADRESY_FIRMY_ALIAS_2;
 inline thread_local coredata::UrzedyFirmyRecord URZEDY_FIRMY;
+inline thread_local coredata::RachunekFirmyRecord RACHUNEK_FIRMY;
 inline thread_local coredata::UrzedyRecord URZEDY;
 inline thread_local coredata::WalutyRecord WALUTY;
 inline thread_local coredata::KomunikatRecord KOMUNIKAT;

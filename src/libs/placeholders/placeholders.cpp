@@ -221,6 +221,7 @@ void registerPlaceholderProcedures()
         const QString name = e.procedure;
         rt::procedures::add(name, [name](const QString &p1, const QString &p2, const QString &p3) { run(name, p1, p2, p3); });
     }
+    rt::procedures::add(QStringLiteral("UP_RACHUNKI_BANK_FIRMY"), [](const QString &, const QString &, const QString &) { UP_RACHUNKI_BANK_FIRMY(); });
 }
 
 } // namespace placeholders

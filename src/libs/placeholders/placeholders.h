@@ -33,7 +33,12 @@ const Entry *find(const QString &procedure, const QStringList &args = {});
 /** Runs the placeholder window of an entry on the calling thread until it closes. */
 void run(const QString &procedure, const QString &p1 = {}, const QString &p2 = {}, const QString &p3 = {});
 
-/** Registers every entry by its procedure name (rt::procedures). */
+/** PartnersLib's bank-account form of a company over the RACHUNEK_FIRMY
+ *  buffer, with the class library's request and answer. */
+void UP_RACHUNKI_BANK_FIRMY();
+
+/** Registers every entry by its procedure name (rt::procedures), and the
+ *  bank-account form. */
 void registerPlaceholderProcedures();
 
 } // namespace placeholders

@@ -1,0 +1,180 @@
+#include "admin.h"
+
+#include <libs/commonfuncs/commonfuncs.h>
+#include <libs/coredata/coredata.h>
+
+#include "runtime/message.h"
+#include "runtime/register.h"
+#include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
+
+// One dated tax office of the company open in the company form. The office
+// is always one of the dictionary's tax offices: chosen in the offices
+// dictionary, or found there by the name shown when the form saves.
+
+namespace admin {
+namespace {
+
+rt::WindowDecl declaration()
+{
+    rt::WindowDecl d = rt::dialogDecl(QStringLiteral("Firma/Urzędy skarbowe/Dodaj"), 246, 90);
+    auto &k = d.controls;
+    k.push_back(rt::control("?ACTIONMESSAGE", rt::Ctl::String));
+    k.push_back(rt::control("?PROMPT_DATA_OD", rt::Ctl::Prompt, QStringLiteral("Data")));
+    k.push_back(rt::control("?URF:DATA_OD", rt::Ctl::Spin, {}, {}, QStringLiteral("@d6-")));
+    k.push_back(rt::control("?B_DATA_OD", rt::Ctl::Button, QStringLiteral("...")));
+    k.push_back(rt::control("?PROMPT_NAZWA_URZEDU", rt::Ctl::Prompt, QStringLiteral("Urząd Skarbowy")));
+    k.push_back(rt::control("?NAZWA_URZEDU", rt::Ctl::Entry, {}, {}, QStringLiteral("@s60")));
+    k.back().readOnly = true;
+    k.push_back(rt::control("?B_URZEDY", rt::Ctl::Button));
+    k.back().icon = QStringLiteral("book.ico");
+    k.push_back(rt::control("?HINT_OK", rt::Ctl::String, QStringLiteral("F10")));
+    k.push_back(rt::control("?OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
+    k.back().key = rt::Key::F10;
+    k.push_back(rt::control("?HINT_CANCEL", rt::Ctl::String, QStringLiteral("Esc")));
+    k.push_back(rt::control("?CANCEL", rt::Ctl::Button, QStringLiteral("Anuluj")));
+    k.back().key = rt::Key::Esc;
+    return d;
+}
+
+QString nazwaUrzedu(long id)
+{
+    return FUNCVAY(QStringLiteral("select NAZWA from URZEDY where ID_URZEDU = ?"), {qlonglong(id)});
+}
+
+class ThisWindow : public rt::StandardWindow {
+public:
+    ThisWindow() : rt::StandardWindow(rt::frameOptions(QStringLiteral("Up_Urzedy_Firmy"), QStringLiteral("?CANCEL")), declaration()) {}
+
+    rt::Level Init() override
+    {
+        m_request = rt::GlobalRequest;
+        return rt::StandardWindow::Init();
+    }
+    rt::Level Setup() override;
+    rt::Level TakeAccepted() override;
+
+private:
+    void pobierz();
+    void slownik();
+    void Zapisz();
+
+    int m_request = 0;
+    QString m_nazwa;         // NAZWA_URZEDU
+    bool m_wybrany = false;  // taken from the dictionary in this opening
+};
+
+rt::Level ThisWindow::Setup()
+{
+    const QString akcja = m_request == rt::Request::Insert ? QStringLiteral("Firma/Urzędy skarbowe/Dodaj")
+                                                           : QStringLiteral("Firma/Urzędy skarbowe/Popraw");
+    window->setTitle(akcja);
+    const int naglowek = ctl(QStringLiteral("?ACTIONMESSAGE"));
+    window->setValue(naglowek, akcja);
+    STRSTYLTOOLBAR(naglowek);
+    if (m_request != rt::Request::Insert && URZEDY_FIRMY.ID_URZEDU)
+        m_nazwa = nazwaUrzedu(URZEDY_FIRMY.ID_URZEDU);
+    window->setValue(ctl(QStringLiteral("?URF:DATA_OD")), coredata::dayText(URZEDY_FIRMY.DATA_OD));
+    window->setValue(ctl(QStringLiteral("?NAZWA_URZEDU")), m_nazwa);
+    FIRSTFIELD = ctl(QStringLiteral("?URF:DATA_OD"));
+    return rt::Level::Benign;
+}
+
+void ThisWindow::pobierz()
+{
+    const QString data = window->valueText(ctl(QStringLiteral("?URF:DATA_OD"))).trimmed();
+    const long dzien = coredata::dayFromText(data);
+    if (dzien || data.isEmpty())
+        URZEDY_FIRMY.DATA_OD = dzien;
+}
+
+void ThisWindow::slownik()
+{
+    ID_URZEDU = 0;
+    pobierz();
+    rt::procedures::call(QStringLiteral("URZEDY"), QString(), QStringLiteral("1"), QString::number(URZEDY_FIRMY.ID_URZEDU));
+    if (const long id = ID_URZEDU.get()) {
+        const QString nazwa = nazwaUrzedu(id);
+        if (!ERRORCODE() && !nazwa.isEmpty()) {
+            m_wybrany = true;
+            m_nazwa = nazwa;
+            URZEDY_FIRMY.ID_URZEDU = id;
+        }
+    }
+    window->setValue(ctl(QStringLiteral("?NAZWA_URZEDU")), m_nazwa);
+}
+
+rt::Level ThisWindow::TakeAccepted()
+{
+    const QString id = window->idOf(field());
+    if (id == QLatin1String("?B_URZEDY")) {
+        slownik();
+    } else if (id == QLatin1String("?B_DATA_OD")) {
+        pobierz();
+        const QRect win = window->geometry();
+        const QRect b = window->state(field()).rect;
+        URZEDY_FIRMY.DATA_OD = KALENDARZ(win.x() + b.x(), win.y() + b.y() + b.height(), URZEDY_FIRMY.DATA_OD);
+        window->setValue(ctl(QStringLiteral("?URF:DATA_OD")), coredata::dayText(URZEDY_FIRMY.DATA_OD));
+        pressKey(rt::Key::Tab);
+    } else if (id == QLatin1String("?OK")) {
+        Zapisz();
+        return rt::Level::Benign;
+    }
+    return rt::StandardWindow::TakeAccepted();
+}
+
+void ThisWindow::Zapisz()
+{
+    pobierz();
+    if (!m_wybrany) {
+        EXECVAX(QStringLiteral("select ID_URZEDU from URZEDY where TYP_URZEDU = 'US' and NAZWA = ?"), {m_nazwa});
+        if (ERRORCODE() || !NEXT(VAX_FK)) {
+            const int odp = rt::Message(QStringLiteral("Podana nazwa urzędu nie występuje w tabeli Urzędów Skarbowych"),
+                                        QStringLiteral("KV-Zordi: Informacja"), rt::Icon::Exclamation,
+                                        QStringLiteral("Słownk|Anuluj"), 1);
+            if (odp == 1)
+                Post(rt::Event::Accepted, ctl(QStringLiteral("?B_URZEDY")));
+            else
+                select(ctl(QStringLiteral("?NAZWA_URZEDU")));
+            return;
+        }
+        URZEDY_FIRMY.ID_URZEDU = long(VAX_FK.num(1).toLongLong());
+    }
+    db::Result r;
+    if (m_request == rt::Request::Insert) {
+        URZEDY_FIRMY.ID_FIRMY = ID_NOWEJ_FIRMY.get();
+        URZEDY_FIRMY.TYP_URZEDU = QStringLiteral("US");
+        r = db::execute(QStringLiteral("insert into URZEDY_FIRMY (ID_URZEDU, ID_FIRMY, TYP_URZEDU, DATA_OD) values (?, ?, ?, ?)"),
+                        {qlonglong(URZEDY_FIRMY.ID_URZEDU), qlonglong(URZEDY_FIRMY.ID_FIRMY), URZEDY_FIRMY.TYP_URZEDU,
+                         qlonglong(URZEDY_FIRMY.DATA_OD)});
+        if (r.ok)
+            URZEDY_FIRMY.ID_URZEDY_FIRMY = nowyIdentyfikator();
+    } else {
+        r = db::execute(QStringLiteral("update URZEDY_FIRMY set ID_URZEDU = ?, DATA_OD = ? where ID_URZEDY_FIRMY = ?"),
+                        {qlonglong(URZEDY_FIRMY.ID_URZEDU), qlonglong(URZEDY_FIRMY.DATA_OD), qlonglong(URZEDY_FIRMY.ID_URZEDY_FIRMY)});
+    }
+    if (!r.ok) {
+        MSG_OST(bladZapisu(r.error));
+        return;
+    }
+    Response = rt::Response::Completed;
+    Close();
+}
+
+} // namespace
+
+void Up_Urzedy_Firmy()
+{
+    if (rt::GlobalRequest == rt::Request::Delete) {
+        rt::GlobalRequest = 0;
+        EXECSQL(QStringLiteral("delete from URZEDY_FIRMY where ID_URZEDY_FIRMY = ?"), {qlonglong(URZEDY_FIRMY.ID_URZEDY_FIRMY)});
+        rt::GlobalResponse = ERRORCODE() ? rt::Response::Cancelled : rt::Response::Completed;
+        if (ERRORCODE())
+            MSG_OST(bladZapisu(FILEERROR()));
+        return;
+    }
+    ThisWindow w;
+    rt::GlobalResponse = w.Run() == rt::Response::Completed ? rt::Response::Completed : rt::Response::Cancelled;
+}
+
+} // namespace admin

@@ -1,0 +1,31 @@
+#include "openurl.h"
+
+#include "calllog.h"
+
+#include <mutex>
+
+namespace rt {
+namespace {
+std::mutex g_mutex;
+std::function<bool(const QString &)> g_opener;
+} // namespace
+
+void openUrl(const QString &url)
+{
+    std::function<bool(const QString &)> opener;
+    {
+        std::lock_guard lock(g_mutex);
+        opener = g_opener;
+    }
+    calllog::record(QStringLiteral("openUrl ") + url);
+    if (opener)
+        opener(url);   // a mail program that does not start is not reported
+}
+
+void setUrlOpener(std::function<bool(const QString &)> opener)
+{
+    std::lock_guard lock(g_mutex);
+    g_opener = std::move(opener);
+}
+
+} // namespace rt

@@ -1,0 +1,163 @@
+#include "workplace_fixture.h"
+
+#include <libs/pickers/pickers.h>
+#include <libs/placeholders/placeholders.h>
+
+#include "runtime/calllog.h"
+
+namespace {
+
+// The company form's lists of addresses and tax offices with their row forms.
+class FirmaListyTest : public WorkplaceTest {
+protected:
+    void SetUp() override
+    {
+        WorkplaceTest::SetUp();
+        pickers::registerPickerProcedures();
+        placeholders::registerPlaceholderProcedures();
+        user("ADAM");
+        alfa = company("Alfa");
+        DANE_ID_FIRMY = alfa;
+        Kopiuj_adres = 0;
+    }
+    rt::WindowPtr daneFirmy()
+    {
+        Edycja_biezacej_firmy = 1;
+        d.start("Up_Firma");
+        return d.waitWindow("Up_Firma");
+    }
+    long alfa = 0;
+};
+
+} // namespace
+
+TEST_F(FirmaListyTest, AddressesByKindWithThePostalCodeLookUpAndTheCopy)
+{
+    auto w = daneFirmy();
+    d.press(w, "?INSERT");
+    auto f = d.waitWindow("Up_Adresy");
+    EXPECT_EQ(f->title(), "Adresy siedziby /Dodaj");
+    d.type(f, "?ADF:DATA_OD", "01-01-2025");
+    d.type(f, "?ADF:ULICA", "Marszałkowska");
+    d.type(f, "?ADF:KOD_POCZTOWY", "00-001");
+    EXPECT_EQ(d.value(f, "?ADF:MIEJSCOWOSC"), "Warszawa");
+    EXPECT_EQ(d.value(f, "?ADF:POCZTA"), "Warszawa");
+    EXPECT_EQ(d.value(f, "?ADF:WOJEWODZTWO"), "mazowieckie");
+    d.type(f, "?ADF:KOD_POCZTOWY", "30-001");
+    EXPECT_EQ(d.value(f, "?ADF:MIEJSCOWOSC"), "Warszawa") << "the town is no longer empty";
+    d.type(f, "?ADF:E_MAIL", "biuro@alfa.pl");
+    d.press(f, "?OK");
+    d.waitClosed(f);
+    d.settle(w);
+    EXPECT_EQ(count("ADRESY_FIRMY", "ID_FIRMY = ? and TYP_ADRESU = 'S' and MIEJSCOWOSC = 'Warszawa'", {qlonglong(alfa)}), 1);
+    EXPECT_EQ(d.column(w, "?LIST:2", 1), QStringList{"Marszałkowska"});
+    EXPECT_EQ(d.value(w, "?E_MAIL"), "biuro@alfa.pl");
+
+    // after a change of tab the new correspondence address copies the seat
+    d.post(w, rt::Event::NewSelection, "?SHEET1");   // the tab changes
+    d.settle(w);
+    d.press(w, "?INSERT:2");
+    f = d.waitWindow("Up_Adresy_Alias1");
+    EXPECT_EQ(f->title(), "Adresy do korespondencji /Dodaj");
+    EXPECT_EQ(d.value(f, "?AF1:ULICA"), "Marszałkowska");
+    d.press(f, "?OK");
+    d.waitClosed(f);
+    d.settle(w);
+    EXPECT_EQ(count("ADRESY_FIRMY", "ID_FIRMY = ? and TYP_ADRESU = 'K' and ULICA = 'Marszałkowska'", {qlonglong(alfa)}), 1);
+    // once saved, the next one starts empty
+    d.press(w, "?INSERT:3");
+    f = d.waitWindow("Up_Adresy_Alias2");
+    EXPECT_EQ(d.value(f, "?AF2:ULICA"), "");
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
+}
+
+TEST_F(FirmaListyTest, TheMailButtonOpensOneEncodedAddressOrRefuses)
+{
+    sql("insert into ADRESY_FIRMY (ID_FIRMY, TYP_ADRESU, DATA_OD, E_MAIL) values (?, 'S', 1, ?)", {qlonglong(alfa), "a+b@alfa.pl"});
+    sql("insert into ADRESY_FIRMY (ID_FIRMY, TYP_ADRESU, DATA_OD, E_MAIL) values (?, 'S', 2, ?)", {qlonglong(alfa), "x@a.pl?cc=y@b.pl"});
+    sql("insert into ADRESY_FIRMY (ID_FIRMY, TYP_ADRESU, DATA_OD, E_MAIL) values (?, 'S', 3, '')", {qlonglong(alfa)});
+    auto w = daneFirmy();
+    d.choose(w, "?LIST:2", 1);
+    d.press(w, "?B_MAIL_1");
+    EXPECT_EQ(rt::calllog::matching("openUrl"), QStringList{"openUrl mailto:a%2Bb@alfa.pl"});
+    for (int row : {2, 3}) {
+        d.choose(w, "?LIST:2", row);
+        d.press(w, "?B_MAIL_1");
+        auto box = d.expectMessage("Proszę wpisać adres e-mail.");
+        EXPECT_EQ(box.request.caption, "KV-Zordi: Informacja");
+    }
+    EXPECT_EQ(rt::calllog::matching("openUrl").size(), 1u);
+}
+
+TEST_F(FirmaListyTest, TaxOfficesAreChosenAndTheFirstBecomesTheDefault)
+{
+    auto w = daneFirmy();
+    // a cancelled insert changes no default
+    d.press(w, "?INSERT:5");
+    auto f = d.waitWindow("Up_Urzedy_Firmy");
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
+    d.settle(w);
+
+    d.press(w, "?INSERT:5");
+    f = d.waitWindow("Up_Urzedy_Firmy");
+    EXPECT_EQ(f->title(), "Firma/Urzędy skarbowe/Dodaj");
+    d.type(f, "?URF:DATA_OD", "01-01-2025");
+    d.press(f, "?OK");
+    auto box = d.expectMessage("Podana nazwa urzędu nie występuje w tabeli Urzędów Skarbowych", 2);
+    EXPECT_EQ(box.request.caption, "KV-Zordi: Informacja");
+    d.settle(f);
+    EXPECT_EQ(count("URZEDY_FIRMY"), 0);
+    d.press(f, "?B_URZEDY");
+    auto picker = d.waitWindow("URZEDY");
+    d.choose(picker, "?LISTA", 2);
+    d.press(picker, "?WYBIERZ");
+    d.waitClosed(picker);
+    d.press(f, "?OK");
+    d.waitClosed(f);
+    d.settle(w);
+    EXPECT_EQ(count("URZEDY_FIRMY", "ID_FIRMY = ? and TYP_URZEDU = 'US'", {qlonglong(alfa)}), 1);
+    const auto rows = d.rows(w, "?LIST:6");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].icon, "~boxon_red.ico") << "the first office is the default";
+    d.press(w, "?OK");
+    d.waitClosed(w);
+    EXPECT_EQ(value("select id_urzedu_domyslnego from FIRMA where id_firmy = ?", {qlonglong(alfa)}).toLongLong(),
+              value("select ID_URZEDU from URZEDY_FIRMY").toLongLong());
+}
+
+// Deleting the row of a default clears the default, for offices and accounts
+// alike; "Ustaw jako domyślny" marks the selected row; "&Nie" keeps both.
+TEST_F(FirmaListyTest, DefaultsFollowTheirRows)
+{
+    sql("insert into URZEDY_FIRMY (ID_URZEDU, ID_FIRMY, TYP_URZEDU, DATA_OD) values (1, ?, 'US', 1), (2, ?, 'US', 2)",
+        {qlonglong(alfa), qlonglong(alfa)});
+    sql("insert into RACHUNEK_FIRMY (ID_FIRMY, KOD_RACHUNKU, NUMER_RACHUNKU) values (?, 1, '11'), (?, 2, '22')",
+        {qlonglong(alfa), qlonglong(alfa)});
+    struct Case { const char *list, *button, *del, *column; } cases[] = {
+        {"?LIST:6", "?B_DOMYSLNY_2", "?DELETE:5", "id_urzedu_domyslnego"},
+        {"?LIST:5", "?B_DOMYSLNY", "?DELETE:4", "id_rachunku_domyslnego"},
+    };
+    for (const auto &c : cases) {
+        auto w = daneFirmy();
+        d.choose(w, c.list, 2);
+        d.press(w, c.button);
+        auto rows = d.rows(w, c.list);
+        EXPECT_EQ(rows[0].icon, "") << c.list;
+        EXPECT_EQ(rows[1].icon, "~boxon_red.ico") << c.list;
+        d.press(w, c.del);
+        d.expectMessage("Potwierdzasz usunięcie wybranej pozycji?", 2);
+        d.settle(w);
+        EXPECT_EQ(d.rows(w, c.list).size(), 2u) << c.list;
+        d.press(w, c.del);
+        d.expectMessage("Potwierdzasz usunięcie wybranej pozycji?", 1);
+        d.settle(w);
+        EXPECT_EQ(d.rows(w, c.list).size(), 1u) << c.list;
+        d.press(w, "?OK");
+        d.waitClosed(w);
+        EXPECT_EQ(value(QStringLiteral("select %1 from FIRMA where id_firmy = ?").arg(c.column), {qlonglong(alfa)}).toLongLong(), 0)
+            << c.column;
+        d.waitThreadEnded(w->thread());
+    }
+}
