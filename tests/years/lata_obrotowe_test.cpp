@@ -185,6 +185,61 @@ TEST_F(LataObrotoweTest, AddingProposesTheNextYearAndRefusesADuplicateName)
     close(w);
 }
 
+TEST_F(LataObrotoweTest, OnlyTheLatestYearMovesItsLastDayAndNotBeforeItsDocuments)
+{
+    sql("insert into NAG_DOK (id_firmy, id_lata_obrot, data_biezaca, data_okresu, czy_rk) values (?, ?, ?, ?, 0)",
+        {qlonglong(alfa), qlonglong(r2016), qlonglong(coredata::toDayNumber(QDate(2016, 11, 15))),
+         qlonglong(coredata::toDayNumber(QDate(2016, 11, 2)))});
+    auto w = open();
+    d.choose(w, "?LIST", 1);
+    d.press(w, "?CHANGE");
+    auto f = d.waitWindow("Up_Lata_Obrotowe");
+    EXPECT_EQ(f->title(), "Rok obrotowy / Popraw");
+    EXPECT_TRUE(d.disabled(f, "?LAT:POCZATEK_ROKU"));
+    EXPECT_TRUE(d.disabled(f, "?LAT:KONIEC_ROKU")) << "a later year exists";
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
+
+    d.choose(w, "?LIST", 2);
+    d.press(w, "?CHANGE");
+    f = d.waitWindow("Up_Lata_Obrotowe");
+    EXPECT_TRUE(d.disabled(f, "?LAT:POCZATEK_ROKU"));
+    EXPECT_FALSE(d.disabled(f, "?LAT:KONIEC_ROKU"));
+    d.type(f, "?LAT:KONIEC_ROKU", "31-10-2016");
+    d.press(f, "?OK");
+    d.expectMessage("Daty istniejących dokumentów wykraczają poza podany zakres.");
+    d.type(f, "?LAT:ROK_OBROTOWY", "2016 A");
+    d.type(f, "?LAT:KONIEC_ROKU", "31-12-2016");
+    d.press(f, "?OK");
+    d.waitClosed(f);
+    d.settle(w);
+    EXPECT_EQ(value("select rok_obrotowy from LATA_OBROTOWE where id_lata_obrot = ?", {qlonglong(r2016)}).toString(), "2016 A");
+    EXPECT_EQ(logRows("%roku obrotowego%"), 0) << "a change is not logged";
+    close(w);
+}
+
+TEST_F(LataObrotoweTest, TheTemplateCompanyOffersTheTemplateAndUnlocksItsFlags)
+{
+    auto w = open();
+    d.press(w, "?INSERT");
+    auto f = d.waitWindow("Up_Lata_Obrotowe");
+    const QStringList companies = d.column(f, "?F_NAZWA");
+    ASSERT_EQ(companies.size(), 2) << "the system company and Alfa";
+    d.choose(f, "?F_NAZWA", 1);
+    EXPECT_EQ(d.column(f, "?L_NAZWA"), QStringList{"Wzorzec"});
+    EXPECT_EQ(d.value(f, "?CZY_KARTOTEKI"), "1");
+    EXPECT_FALSE(d.disabled(f, "?CZY_KARTOTEKI"));
+    EXPECT_TRUE(d.disabled(f, "?CZY_CECHY"));
+    EXPECT_FALSE(d.disabled(f, "?RACHUNEK_KOSZTOW"));
+    d.check(f, "?CZY_PLAN_KONT", false);
+    EXPECT_EQ(d.value(f, "?GENERUJ_OPCJE_SYS"), "1");
+    EXPECT_EQ(d.value(f, "?CZY_SZABLONY"), "0");
+    EXPECT_EQ(d.value(f, "?CZY_DZIENNIKI"), "1") << "the journals keep their value";
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
+    close(w);
+}
+
 TEST_F(LataObrotoweTest, OneListAtATimeAndTheWaitingCallerHearsOfItsClosing)
 {
     auto w = open();
