@@ -22,4 +22,5 @@ void registerAdminYearsProcedures()
                         [](const QString &p, const QString &, const QString &) { years::Ustawienie_daty(p); });
     rt::procedures::add(QStringLiteral("Szybka_zmiana_parametrow"),
                         [](const QString &p, const QString &, const QString &) { years::Szybka_zmiana_parametrow(p); });
+    years::registerYearsProcedures();
 }

@@ -93,71 +93,6 @@ rt::FrameOptions options(const QString &procedure, int flags)
 
 constexpr int kToolWindow = rt::Frame::Guarded | rt::Frame::Registered;
 
-// A fiscal year of the calendar year after the company's last one (this
-// year for a company without any).
-bool insertYear(long company)
-{
-    const db::Result last = db::execute(QStringLiteral("select max(koniec_roku) from LATA_OBROTOWE where id_firmy = ?"),
-                                        {qlonglong(company)});
-    const long lastEnd = last.ok && !last.rows.empty() ? long(last.rows.front().value(0).toLongLong()) : 0;
-    const int year = lastEnd > 0 ? coredata::fromDayNumber(lastEnd).year() + 1 : QDate::currentDate().year();
-    const db::Result r = db::execute(
-        QStringLiteral("insert into LATA_OBROTOWE (id_firmy, rok_obrotowy, poczatek_roku, koniec_roku) values (?, ?, ?, ?)"),
-        {qlonglong(company), QString::number(year), qlonglong(coredata::toDayNumber(QDate(year, 1, 1))),
-         qlonglong(coredata::toDayNumber(QDate(year, 12, 31)))});
-    if (!r.ok)
-        MSG_OST(r.error);
-    return r.ok;
-}
-
-struct Year {
-    long id = 0;
-    QString name;
-    long first = 0, last = 0;
-};
-
-std::vector<Year> yearsOf(long company)
-{
-    std::vector<Year> years;
-    const db::Result r = db::execute(
-        QStringLiteral("select id_lata_obrot, rok_obrotowy, poczatek_roku, koniec_roku from LATA_OBROTOWE "
-                       "where id_firmy = ? order by poczatek_roku"),
-        {qlonglong(company)});
-    for (const auto &row : r.rows)
-        years.push_back({long(row.value(0).toLongLong()), row.value(1).toString(), long(row.value(2).toLongLong()),
-                         long(row.value(3).toLongLong())});
-    return years;
-}
-
-// --- Lata_Obrotowe(mode, caller) ---------------------------------------------------
-
-void Lata_Obrotowe(const QString &mode, const QString &caller, const QString &)
-{
-    Placeholder w(options(QStringLiteral("Lata_Obrotowe"), kToolWindow),
-                  declaration(QStringLiteral("Lata obrotowe"), kUproszczona,
-                              {control(QStringLiteral("?LIST"), rt::Ctl::List),
-                               control(QStringLiteral("?Dodaj"), rt::Ctl::Button, QStringLiteral("&Dodaj")),
-                               control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Zamknij"))}));
-    w.comesForwardOn1025 = true;
-    auto fill = [](Placeholder &p) {
-        std::vector<rt::Row> rows;
-        for (const Year &y : yearsOf(DANE_ID_FIRMY.get()))
-            rows.push_back(rt::row({y.name}));
-        p.window->setRows(p.ctl(QStringLiteral("?LIST")), rows);
-    };
-    w.setup = fill;
-    w.accepted = [fill](Placeholder &p, int c) {
-        if (c == p.ctl(QStringLiteral("?Dodaj")) && insertYear(DANE_ID_FIRMY.get()))
-            fill(p);
-        return false;
-    };
-    w.closing = [mode, caller] {
-        if (mode == QLatin1String("1"))
-            notifyCaller(caller);
-    };
-    w.Run();
-}
-
 // --- ParamSys(mode, caller), ParamNoSys(mode, caller) -------------------------------
 
 void ParamSys(const QString &mode, const QString &caller, const QString &)
@@ -209,7 +144,6 @@ void Update_Rozrachunki(const QString &, const QString &, const QString &)
 
 void registerPlaceholders()
 {
-    rt::procedures::add(QStringLiteral("Lata_Obrotowe"), Lata_Obrotowe);
     rt::procedures::add(QStringLiteral("ParamSys"), ParamSys);
     rt::procedures::add(QStringLiteral("ParamNoSys"), ParamNoSys);
     rt::procedures::add(QStringLiteral("Update_Rozrachunki"), Update_Rozrachunki);

@@ -74,7 +74,7 @@ void check(MainFrame *frame)
             return;
         if (frame)
             frame->CallerThread = long(rt::thread());
-        startAndWait(QStringLiteral("Lata_Obrotowe"), QStringLiteral("1"), callerThreadText());
+        startAndWait(QStringLiteral("Lata_Obrotowe"), callerThreadText(), QStringLiteral("1"));
         const std::optional<long> after = countYears();
         if (after && *after == 0)
             continue;   // still no year: the question comes again

@@ -66,9 +66,12 @@ bool zakresRokuPoprawny(long first, long last, long maxSpan)
 
 bool maPozniejszyRok(const coredata::LataObrotoweRecord &year)
 {
-    return FUNCVAY(QStringLiteral("select count(*) from LATA_OBROTOWE where id_firmy = ? and poczatek_roku > ?"),
-                   {qlonglong(year.ID_FIRMY), qlonglong(year.POCZATEK_ROKU)})
-               .toLongLong() > 0;
+    EXECSQL(QStringLiteral("select count(*) from LATA_OBROTOWE where id_firmy = ? and poczatek_roku > ?"),
+            {qlonglong(year.ID_FIRMY), qlonglong(year.POCZATEK_ROKU)});
+    // an answer that cannot be read protects the year as if a later one existed
+    if (ERRORCODE() != 0 || !NEXT(ZAPYTANIESQL))
+        return true;
+    return ZAPYTANIESQL.KOL1.toLongLong() > 0;
 }
 
 bool ostatniRok(long company, coredata::LataObrotoweRecord &year)

@@ -39,7 +39,8 @@ constexpr long kMaksRozpietoscRoku = 732;
 constexpr long kMaksRozpietoscPierwszegoRoku = 562;
 bool zakresRokuPoprawny(long first, long last, long maxSpan = kMaksRozpietoscRoku);
 
-/** Whether the company has a year that starts later than the given one. */
+/** Whether the company has a year that starts later than the given one; an
+ *  answer that cannot be read counts as a later year. */
 bool maPozniejszyRok(const coredata::LataObrotoweRecord &year);
 /** The company's year with the latest start; false when it has none. */
 bool ostatniRok(long company, coredata::LataObrotoweRecord &year);
@@ -70,6 +71,16 @@ struct Wzorzec {
 };
 Wzorzec wzorzecPlanuKont(bool budgetUnits, const QString &ownershipForm, long productionMark,
                          const QString &variant);
+
+// --- the fiscal-year list and form --------------------------------------------
+/** The list of the working company's years, on a thread of its own. In mode
+ *  "1" it posts the user event 1024 to the caller's thread however it closes. */
+void Lata_Obrotowe(const QString &callerThread, const QString &mode);
+/** The fiscal-year form for the request in `GlobalRequest` on the record in
+ *  `LATA_OBROTOWE` (a delete opens no window); the answer in `GlobalResponse`. */
+void Up_Lata_Obrotowe();
+/** Registers the list and the form by name. */
+void registerYearsProcedures();
 
 // --- the working settings windows (on the frame's thread) -------------------
 void Ustawienie_daty(const QString &ignored);

@@ -103,11 +103,11 @@ TEST_F(ShellTest, CompanyWithoutFiscalYearOffersOne)
             if (!c.yearMade)
                 return;
             auto years = d.waitWindow(QStringLiteral("Lata_Obrotowe"));
-            EXPECT_EQ(d.text(years, QStringLiteral("?INFO")),
-                      "W tej wersji programu ta funkcja jest dostępna w uproszczonej postaci.")
-                << "the user reads what the window is, not the procedure behind it";
-            d.press(years, QStringLiteral("?Dodaj"));
-            d.press(years, QStringLiteral("?Cancel"));
+            d.press(years, QStringLiteral("?INSERT"));
+            auto form = d.waitWindow(QStringLiteral("Up_Lata_Obrotowe"));
+            d.press(form, QStringLiteral("?OK"));
+            d.waitClosed(form);
+            d.press(years, QStringLiteral("?CLOSE"));
             confirmSettings();
         });
         const long years = one(QStringLiteral("select count(*) from LATA_OBROTOWE where id_firmy = 1")).toLongLong();
