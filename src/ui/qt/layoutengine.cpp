@@ -402,8 +402,13 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
     auto place = [&](QWidget *w, const rt::ControlState &st, bool wide) {
         if (prompt) {
             grid->addWidget(prompt, row, 0, Qt::AlignVCenter);
-            if (auto *label = qobject_cast<QLabel *>(prompt))
-                label->setBuddy(m_view.widgetOf(st.number));
+            if (auto *label = qobject_cast<QLabel *>(prompt)) {
+                QWidget *field = m_view.widgetOf(st.number);
+                label->setBuddy(field);
+                // its prompt names it, not the tip it was named by meanwhile
+                if (field && field->accessibleName() == field->toolTip())
+                    field->setAccessibleName(QString());
+            }
             grid->addWidget(w, row, 1, w->maximumWidth() < QWIDGETSIZE_MAX ? Qt::AlignLeft : Qt::Alignment());
             prompt = nullptr;
         } else if (prompts && !wide) {

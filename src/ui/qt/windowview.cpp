@@ -169,8 +169,12 @@ QWidget *WindowView::widgetFor(const rt::ControlState &st, Role role, QWidget *p
     if (parent)
         w->setParent(parent);
     w->setProperty(kControlProperty, st.number);
-    if (!st.decl.tip.isEmpty() && st.decl.tip != QLatin1String("red"))
+    if (!st.decl.tip.isEmpty() && st.decl.tip != QLatin1String("red")) {
         w->setToolTip(st.decl.tip);
+        // a field without a prompt is named by its tip (the layout gives a prompt back its field)
+        if (role == Role::Field)
+            w->setAccessibleName(st.decl.tip);
+    }
     if (role == Role::KeyHint || role == Role::Dissolved)
         w->hide();
     return w;
