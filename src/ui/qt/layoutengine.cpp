@@ -330,6 +330,16 @@ void LayoutEngine::placeExplicitly(QWidget *canvas, const QString &parentId, con
             origin.ry() += m_view.toUnits(QSize(0, probe.sizeHint().height())).height();
         }
     }
+    // a banner across the top that is hidden before the window shows leaves no empty band
+    for (const auto *st : placed)
+        if (st->decl.type == Ctl::Image && st->hidden && st->rect.y() - origin.y() <= 0 && st->rect.height() > 0) {
+            bool alone = true;
+            for (const auto *o : placed)
+                if (o != st && o->rect.y() < st->rect.bottom())
+                    alone = false;
+            if (alone)
+                origin.ry() += st->rect.height();
+        }
     std::vector<std::pair<QWidget *, QRect>> out;
     for (const auto *st : placed) {
         QWidget *w = m_view.widgetFor(*st, m_plan.roles.at(st->number) == Role::Command ? Role::Field : m_plan.roles.at(st->number), canvas);
