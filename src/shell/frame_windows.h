@@ -16,6 +16,9 @@ void registerFrameWindowProcedures();
 void InfoWersja(const QString &mode, const QString &callerThread);
 /** The margins of maximized windows. */
 void Maksymalizacja_marginesy();
+/** Hands the maximizing mode and the two margins of the working context to
+ *  the view, which applies them when a child window is maximized. */
+void shareMaximizeMargins();
 /** The reset of window layouts, on the caller's thread. */
 void UsunIniOkienWindow();
 

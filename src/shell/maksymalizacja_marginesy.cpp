@@ -8,6 +8,7 @@
 #include <libs/coredata/coredata.h>
 
 #include "runtime/events.h"
+#include "runtime/maximizing.h"
 #include "runtime/stdwindow.h"
 
 namespace shell {
@@ -75,6 +76,7 @@ public:
             // in use from now on, whatever the statements answered
             GGG::MAKSYMALIZACJA_MARG_SZER = width;
             GGG::MAKSYMALIZACJA_MARG_WYS = height;
+            shareMaximizeMargins();
             Close();
             return rt::Level::Benign;
         }
@@ -83,6 +85,15 @@ public:
 };
 
 } // namespace
+
+void shareMaximizeMargins()
+{
+    rt::MaximizeMargins m;
+    m.own = GGG::MAKSYMALIZACJA_ZORDI.get() == 1;
+    m.width = int(GGG::MAKSYMALIZACJA_MARG_SZER.get());
+    m.height = int(GGG::MAKSYMALIZACJA_MARG_WYS.get());
+    rt::setMaximizeMargins(m);
+}
 
 void Maksymalizacja_marginesy()
 {

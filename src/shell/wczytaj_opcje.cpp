@@ -1,4 +1,5 @@
 #include "main.h"
+#include "frame_windows.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
@@ -95,6 +96,7 @@ void readUserSettings(MainFrame *frame)
 
     GGG::MAKSYMALIZACJA_MARG_SZER = margin(63);
     GGG::MAKSYMALIZACJA_MARG_WYS = margin(64);
+    shareMaximizeMargins();
 }
 
 void readCompanyParameters()

@@ -35,7 +35,7 @@ int main(int argc, char **argv)
     if (view.frame())
         save(view.frame(), QStringLiteral("Main"));
     int windows = 1;
-    const QStringList silent = walk::walkAll(view, [&](const walk::Opened &o) {
+    const QStringList silent = walk::walkAll(workplace, view, [&](const walk::Opened &o) {
         ++windows;
         save(o.host, o.procedure);
         // ZORDI_DUMP=<procedure> lists that window's widgets and their places

@@ -1,4 +1,5 @@
 #include "ribbon_fixture.h"
+#include "runtime/maximizing.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ TEST_F(MarginsTest, SavedForTheUserInEveryCompanyAndUsedAtOnce)
     EXPECT_EQ(stored(63, "EWA"), QStringList{"1:9"});
     EXPECT_EQ(GGG::MAKSYMALIZACJA_MARG_SZER.get(), 12);
     EXPECT_EQ(GGG::MAKSYMALIZACJA_MARG_WYS.get(), -3);
+    EXPECT_EQ(rt::maximizeMargins().width, 12) << "the view maximizes with the new margins at once";
+    EXPECT_EQ(rt::maximizeMargins().height, -3);
 
     // reopened, the window shows what is in use
     w = open();

@@ -1,5 +1,6 @@
 #include "road_fixture.h"
 
+#include "runtime/maximizing.h"
 #include "runtime/standins.h"
 
 #include <map>
@@ -80,12 +81,19 @@ TEST_F(OptionsTest, StoredWordsSetTheirGlobals)
 
 TEST_F(OptionsTest, MarginsComeFromAnyCompanyWithANumber)
 {
+    setting(62, QStringLiteral("KV-ZORDI"), 1);
     setting(63, QStringLiteral("abc"), 1);
     setting(63, QStringLiteral("12"), 2);
     setting(64, QStringLiteral(""), 1);
     shell::Wczytaj_opcje();
     EXPECT_EQ(GGG::MAKSYMALIZACJA_MARG_SZER.get(), 12);
     EXPECT_EQ(GGG::MAKSYMALIZACJA_MARG_WYS.get(), 0);
+    // the view maximizes child windows with them
+    EXPECT_EQ(rt::maximizeMargins(), (rt::MaximizeMargins{true, 12, 0}));
+
+    sql(QStringLiteral("delete from OPCJE_UZYTKOWNIKA where id_opcje = 62"));
+    shell::Wczytaj_opcje();
+    EXPECT_FALSE(rt::maximizeMargins().own) << "without the option the system's maximizing is used";
 }
 
 TEST_F(OptionsTest, VatRecordingModeAndCompanySwitches)

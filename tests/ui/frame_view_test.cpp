@@ -2,6 +2,7 @@
 // and the keyboard.
 #include "window_walk.h"
 
+#include "runtime/maximizing.h"
 #include "runtime/toolkit.h"
 
 #include <QAbstractItemView>
@@ -61,6 +62,16 @@ ui::WindowView *viewTitled(ui::QtView &view, const QString &title)
     return nullptr;
 }
 
+/** The frame with its menu alone, 1000 by 700 pixels. */
+rt::WindowPtr openBareFrame(ui::QtView &view)
+{
+    rt::WindowPtr frame = rt::Window::create(shell::mainFrameDecl(), QStringLiteral("Main"));
+    frame->open();
+    if (walk::pump([&] { return view.frame() && view.frame()->isVisible(); }, 5000))
+        view.frame()->resize(1000, 700);
+    return frame;
+}
+
 } // namespace
 
 TEST(FrameView, MenusWindowListDropListsAndPlacesOfChildWindows)
@@ -68,10 +79,8 @@ TEST(FrameView, MenusWindowListDropListsAndPlacesOfChildWindows)
     rt::adoptCurrentThread();
     ui::QtView view;
     view.install();
-    rt::WindowPtr frame = rt::Window::create(shell::mainFrameDecl(), QStringLiteral("Main"));
-    frame->open();
-    ASSERT_TRUE(walk::pump([&] { return view.frame() && view.frame()->isVisible(); }, 5000));
-    view.frame()->resize(1000, 700);
+    rt::WindowPtr frame = openBareFrame(view);
+    ASSERT_TRUE(view.frame());
     QApplication::setActiveWindow(view.frame());
     QMenuBar *bar = view.frame()->menuBar();
 
@@ -136,6 +145,70 @@ TEST(FrameView, MenusWindowListDropListsAndPlacesOfChildWindows)
     rt::post(rt::Event::CloseWindow, a);
     rt::post(rt::Event::CloseWindow, b);
     EXPECT_TRUE(walk::pump([&] { return !rt::isAlive(a) && !rt::isAlive(b); }, 5000));
+    frame->close();
+    walk::pump([&] { return view.frame() == nullptr; }, 3000);
+}
+
+TEST(FrameView, AMaximizedChildKeepsTheUsersMargins)
+{
+    rt::adoptCurrentThread();
+    ui::QtView view;
+    view.install();
+    rt::WindowPtr frame = openBareFrame(view);
+    ASSERT_TRUE(view.frame());
+    const int t = startTool(QStringLiteral("Okno z marginesami"));
+    ASSERT_TRUE(walk::pump([&] { return viewTitled(view, QStringLiteral("Okno z marginesami")) != nullptr; }, 5000));
+    ui::WindowView *tool = viewTitled(view, QStringLiteral("Okno z marginesami"));
+    QWidget *host = tool->host();
+    QWidget *area = view.mdiArea()->viewport();
+
+    struct Case { rt::MaximizeMargins margins; QMargins expected; };
+    const Case cases[] = {
+        {{false, 30, 30}, {}},                       // the system's maximizing fills the frame
+        {{true, 12, 20}, {12, 20, 12, 20}},
+        {{true, 0, 0}, {}},
+        {{true, -4, -3}, {-4, -3, -4, -3}},          // reaching past the frame hides the window's borders
+    };
+    for (const Case &c : cases) {
+        rt::setMaximizeMargins(c.margins);
+        host->showNormal();
+        walk::pump([&] { return !tool->window()->isMaximized(); }, 2000);
+        const QRect normal = host->geometry();
+        host->showMaximized();
+        ASSERT_TRUE(walk::pump([&] { return tool->window()->isMaximized(); }, 2000));
+        walk::pump([] { return false; }, 50);
+        const QString what = QStringLiteral("margins %1,%2 own %3").arg(c.margins.width).arg(c.margins.height).arg(c.margins.own);
+        if (c.margins.own)
+            EXPECT_EQ(host->geometry(), area->rect() - c.expected) << what.toStdString();
+        else
+            EXPECT_TRUE(host->geometry().contains(area->rect())) << what.toStdString();
+        EXPECT_TRUE(host->isMaximized()) << what.toStdString();
+
+        // a larger frame: the margins stay
+        view.frame()->resize(1100, 760);
+        walk::pump([] { return false; }, 50);
+        if (c.margins.own) {
+            EXPECT_EQ(host->geometry(), area->rect() - c.expected) << what.toStdString() << " after the frame grew";
+        }
+        view.frame()->resize(1000, 700);
+        walk::pump([] { return false; }, 50);
+
+        // given back its size, the window stands where it stood
+        host->showNormal();
+        ASSERT_TRUE(walk::pump([&] { return !tool->window()->isMaximized(); }, 2000));
+        walk::pump([] { return false; }, 50);
+        EXPECT_EQ(host->geometry(), normal) << what.toStdString();
+    }
+    // maximized by the model (a saved layout, the procedure), it keeps them too
+    rt::setMaximizeMargins({true, 15, 9});
+    tool->window()->setMaximized(true);
+    ASSERT_TRUE(walk::pump([&] { return host->isMaximized(); }, 2000));
+    walk::pump([] { return false; }, 50);
+    EXPECT_EQ(host->geometry(), area->rect() - QMargins(15, 9, 15, 9));
+
+    rt::setMaximizeMargins({});
+    rt::post(rt::Event::CloseWindow, t);
+    EXPECT_TRUE(walk::pump([&] { return !rt::isAlive(t); }, 5000));
     frame->close();
     walk::pump([&] { return view.frame() == nullptr; }, 3000);
 }

@@ -68,14 +68,16 @@ QStringList check(const walk::Opened &o)
             if (o2 != w && o2->parentWidget() == w->parentWidget() && o2->geometry().intersects(w->geometry()) && w < o2)
                 fault(w, QStringLiteral("overlaps %1").arg(name(v, o2)));
     }
-    // Tab walks the window top to bottom, left to right
+    // Tab walks the window top to bottom, left to right, from its top left control
     std::vector<QWidget *> chain;
     QWidget *start = nullptr;
+    auto before = [&](QWidget *a, QWidget *b) {
+        const QPoint pa = a->mapTo(v, QPoint(0, 0)), pb = b->mapTo(v, QPoint(0, 0));
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    };
     for (QWidget *w : all)
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && (!start || before(w, start)))
             start = w;
-            break;
-        }
     for (QWidget *w = start; w; w = w->nextInFocusChain()) {
         if (!chain.empty() && w == chain.front())
             break;
@@ -113,7 +115,7 @@ TEST(WindowLayout, EveryRegisteredWindowLooksFinished)
     rt::WindowPtr frame = walk::openFrame(view);
     QStringList faults;
     int windows = 0;
-    walk::walkAll(view, [&](const walk::Opened &o) {
+    walk::walkAll(workplace, view, [&](const walk::Opened &o) {
         if (!o.view)
             return;
         ++windows;

@@ -80,24 +80,39 @@ public:
         r.AKTYWNA = 1;
         QString error;
         admin::zapiszFirme(r, true, error);
-        const int y = QDate::currentDate().year();
+        m_year = QDate::currentDate().year();
         db::execute(QStringLiteral("insert into LATA_OBROTOWE (id_firmy, rok_obrotowy, poczatek_roku, koniec_roku) values (?, ?, ?, ?)"),
-                    {qlonglong(r.ID_FIRMY), QString::number(y), qlonglong(coredata::toDayNumber(QDate(y, 1, 1))),
-                     qlonglong(coredata::toDayNumber(QDate(y, 12, 31)))});
-        DANE_ID_FIRMY = r.ID_FIRMY;
-        DANE_NAZWA_FIRMY = r.NAZWA;
+                    {qlonglong(r.ID_FIRMY), QString::number(m_year), qlonglong(coredata::toDayNumber(QDate(m_year, 1, 1))),
+                     qlonglong(coredata::toDayNumber(QDate(m_year, 12, 31)))});
+        m_company = r.ID_FIRMY;
+        m_companyName = r.NAZWA;
         const db::Result ly = db::execute(QStringLiteral("select max(id_lata_obrot) from LATA_OBROTOWE"));
-        DANE_LATA_OBROTOWE = ly.ok && !ly.rows.empty() ? long(ly.rows.front().value(0).toLongLong()) : 0;
-        DANE_LATA_OBROT_NAZWA = QString::number(y);
-        DANE_POCZATEK_ROKU = coredata::toDayNumber(QDate(y, 1, 1));
-        DANE_KONIEC_ROKU = coredata::toDayNumber(QDate(y, 12, 31));
-        DANE_DATA_OKRESU = coredata::toDayNumber(QDate(y, 1, 2));
+        m_yearId = ly.ok && !ly.rows.empty() ? long(ly.rows.front().value(0).toLongLong()) : 0;
+        restore();
+    }
+
+    /** The company and its year chosen again, as after the log-in: a window
+     *  that leaves the choice open when it closes (the working settings) does
+     *  not take it from the windows opened after it. */
+    void restore() const
+    {
+        DANE_ID_FIRMY = m_company;
+        DANE_NAZWA_FIRMY = m_companyName;
+        DANE_LATA_OBROTOWE = m_yearId;
+        DANE_LATA_OBROT_NAZWA = QString::number(m_year);
+        DANE_POCZATEK_ROKU = coredata::toDayNumber(QDate(m_year, 1, 1));
+        DANE_KONIEC_ROKU = coredata::toDayNumber(QDate(m_year, 12, 31));
+        DANE_DATA_OKRESU = coredata::toDayNumber(QDate(m_year, 1, 2));
         DANE_DATA_BIEZACA = coredata::today();
         TRYB_AWARYJNY = 0;
     }
 
 private:
     QTemporaryDir m_home;
+    long m_company = 0;
+    QString m_companyName;
+    long m_yearId = 0;
+    int m_year = 0;
 };
 
 /** Runs the GUI and thread 1's queue until `pred` holds or `ms` pass. */
@@ -155,12 +170,13 @@ inline bool isWindowProcedure(const QString &name)
 
 /** Opens every registered window procedure in turn, lets `look` see it, then
  *  closes it. Returns the procedures that opened no window. */
-inline QStringList walkAll(ui::QtView &view, const std::function<void(const Opened &)> &look)
+inline QStringList walkAll(const Workplace &place, ui::QtView &view, const std::function<void(const Opened &)> &look)
 {
     QStringList silent;
     for (const QString &name : rt::procedures::names()) {
         if (!isWindowProcedure(name))
             continue;
+        place.restore();
         const int thread = rt::procedures::start(name, 30000);
         Opened seen;
         seen.procedure = name;

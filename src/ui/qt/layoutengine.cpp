@@ -330,6 +330,16 @@ void LayoutEngine::placeExplicitly(QWidget *canvas, const QString &parentId, con
             origin.ry() += m_view.toUnits(QSize(0, probe.sizeHint().height())).height();
         }
     }
+    // a banner across the top that is hidden before the window shows leaves no empty band
+    for (const auto *st : placed)
+        if (st->decl.type == Ctl::Image && st->hidden && st->rect.y() - origin.y() <= 0 && st->rect.height() > 0) {
+            bool alone = true;
+            for (const auto *o : placed)
+                if (o != st && o->rect.y() < st->rect.bottom())
+                    alone = false;
+            if (alone)
+                origin.ry() += st->rect.height();
+        }
     std::vector<std::pair<QWidget *, QRect>> out;
     for (const auto *st : placed) {
         QWidget *w = m_view.widgetFor(*st, m_plan.roles.at(st->number) == Role::Command ? Role::Field : m_plan.roles.at(st->number), canvas);
@@ -402,8 +412,13 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
     auto place = [&](QWidget *w, const rt::ControlState &st, bool wide) {
         if (prompt) {
             grid->addWidget(prompt, row, 0, Qt::AlignVCenter);
-            if (auto *label = qobject_cast<QLabel *>(prompt))
-                label->setBuddy(m_view.widgetOf(st.number));
+            if (auto *label = qobject_cast<QLabel *>(prompt)) {
+                QWidget *field = m_view.widgetOf(st.number);
+                label->setBuddy(field);
+                // its prompt names it, not the tip it was named by meanwhile
+                if (field && field->accessibleName() == field->toolTip())
+                    field->setAccessibleName(QString());
+            }
             grid->addWidget(w, row, 1, w->maximumWidth() < QWIDGETSIZE_MAX ? Qt::AlignLeft : Qt::Alignment());
             prompt = nullptr;
         } else if (prompts && !wide) {

@@ -5,6 +5,7 @@
 
 #include "runtime/events.h"
 #include "runtime/input.h"
+#include "runtime/maximizing.h"
 #include "runtime/threads.h"
 
 #include <QApplication>
@@ -168,8 +169,12 @@ QWidget *WindowView::widgetFor(const rt::ControlState &st, Role role, QWidget *p
     if (parent)
         w->setParent(parent);
     w->setProperty(kControlProperty, st.number);
-    if (!st.decl.tip.isEmpty() && st.decl.tip != QLatin1String("red"))
+    if (!st.decl.tip.isEmpty() && st.decl.tip != QLatin1String("red")) {
         w->setToolTip(st.decl.tip);
+        // a field without a prompt is named by its tip (the layout gives a prompt back its field)
+        if (role == Role::Field)
+            w->setAccessibleName(st.decl.tip);
+    }
     if (role == Role::KeyHint || role == Role::Dissolved)
         w->hide();
     return w;
@@ -371,8 +376,12 @@ bool WindowView::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Resize:
             if (!m_syncing && m_host->isVisible() && !m_host->isMaximized() && !m_host->isMinimized())
                 sizedTo(m_host->size() - chrome());
+            rememberNormalPlace();
+            keepMaximizeMargins();
             break;
         case QEvent::Move:
+            rememberNormalPlace();
+            keepMaximizeMargins();
             if (!m_syncing && m_host->isVisible() && !m_host->isMaximized() && !m_host->isMinimized()) {
                 const QPoint at = m_host->pos();
                 const QSize units = toUnits(QSize(at.x(), at.y()));
@@ -386,6 +395,19 @@ bool WindowView::eventFilter(QObject *watched, QEvent *event)
         case QEvent::WindowStateChange:
             if (!m_syncing && m_host->isMaximized() != m_window->isMaximized())
                 act(rt::input::maximize(m_window, m_host->isMaximized()));
+            if (m_marginsKept && !m_host->isMaximized()) {
+                // given back its size, it stands where it stood: the subwindow
+                // itself would go back to the place with the margins
+                m_marginsKept = false;
+                m_restoringPlace = true;
+                QMetaObject::invokeMethod(this, [this, place = m_normalPlace] {
+                    m_restoringPlace = false;
+                    if (m_host && !m_host->isMaximized() && !m_host->isMinimized() && place.isValid())
+                        m_host->setGeometry(place);
+                }, Qt::QueuedConnection);
+            }
+            // once the subwindow has taken its new state: placed now, it would refuse it
+            QMetaObject::invokeMethod(this, [this] { keepMaximizeMargins(); }, Qt::QueuedConnection);
             break;
         default:
             break;
@@ -408,6 +430,31 @@ void WindowView::resizeEvent(QResizeEvent *event)
         m_overlay->setGeometry(rect());
     if (m_host == this && !m_syncing && isVisible())
         sizedTo(size());
+}
+
+void WindowView::keepMaximizeMargins()
+{
+    // the program's own maximizing: the child fills the frame's area less the
+    // user's margins, whether the user, the model or a resized frame maximized it
+    auto *sub = qobject_cast<QMdiSubWindow *>(m_host.data());
+    if (m_placingMaximized || !sub || !sub->isMaximized() || !sub->mdiArea())
+        return;
+    const rt::MaximizeMargins m = rt::maximizeMargins();
+    if (!m.own)
+        return;
+    const QRect target = sub->mdiArea()->viewport()->rect().adjusted(m.width, m.height, -m.width, -m.height);
+    if (!target.isValid() || sub->geometry() == target)
+        return;
+    m_placingMaximized = true;
+    m_marginsKept = true;
+    sub->setGeometry(target);
+    m_placingMaximized = false;
+}
+
+void WindowView::rememberNormalPlace()
+{
+    if (!m_marginsKept && !m_restoringPlace && !m_host->isMaximized() && !m_host->isMinimized())
+        m_normalPlace = m_host->geometry();
 }
 
 void WindowView::sizedTo(QSize pixels)

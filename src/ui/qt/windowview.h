@@ -115,6 +115,8 @@ private:
     QSize chrome() const;
     /** The user resized the window: the model learns its new size, then the event. */
     void sizedTo(QSize pixels);
+    void keepMaximizeMargins();
+    void rememberNormalPlace();
     void placeHost();
     void fitContents();
 
@@ -138,6 +140,10 @@ private:
     double m_xScale = 1.75;
     double m_yScale = 1.75;
     int m_syncing = 0;                  // widget changes made by the view itself
+    bool m_placingMaximized = false;    // a maximized child is being given its margins
+    bool m_marginsKept = false;         // maximized with the margins: Qt's restore place is not the window's
+    bool m_restoringPlace = false;
+    QRect m_normalPlace;                // the host's place before it was maximized
     bool m_altAlone = false;
     bool m_lastActive = false;
     QRect m_lastGeometry;               // window units, as last shown or sent
