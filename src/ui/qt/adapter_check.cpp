@@ -98,8 +98,16 @@ public:
     void show(const rt::ControlState &st) override
     {
         const QString text = st.text.trimmed();
-        if (!m_tool || !text.isEmpty())
-            m_button->setText(m_tool ? mnemonicFree(text) : st.text);
+        if (m_tool) {
+            if (!text.isEmpty())
+                m_button->setText(mnemonicFree(text));
+        } else if (text.isEmpty() && m_button->icon().isNull()) {
+            // an icon button whose picture the program does not have would
+            // be a blank bar: it says what it does with its tooltip's words
+            m_button->setText(st.decl.tip.section(QLatin1String(" /"), 0, 0).trimmed());
+        } else {
+            m_button->setText(st.text);
+        }
         // the key is the button's, shown where a user looks for it: in its tooltip
         QString key = st.decl.key ? keyName(st.decl.key) : QString();
         if (key.isEmpty())
