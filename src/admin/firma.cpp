@@ -506,9 +506,7 @@ void Firma(const QString &callerThread)
         w.Run();
     }
     // the caller waits for this on every way the list closes
-    const int caller = callerThread.trimmed().toInt();
-    if (caller > 0)
-        rt::post(rt::Event::User, caller);
+    rt::notifyCaller(callerThread);
 }
 
 } // namespace admin

@@ -427,9 +427,7 @@ void Kreate_Firm(const QString &callerThread)
         w.Run();
     }
     // the caller waits for this on every way the wizard closes
-    const int caller = callerThread.trimmed().toInt();
-    if (caller > 0)
-        rt::post(rt::Event::User, caller);
+    rt::notifyCaller(callerThread);
 }
 
 } // namespace admin

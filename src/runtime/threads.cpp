@@ -1,5 +1,7 @@
 #include "threads.h"
 
+#include "events.h"
+
 #include <QThread>
 
 #ifndef _WIN32
@@ -211,6 +213,13 @@ bool post(int event, int number)
     EventMsg m;
     m.event = event;
     return post(std::move(m), number);
+}
+
+void notifyCaller(const QString &callerThread)
+{
+    const int thread = callerThread.trimmed().toInt();
+    if (thread > 0)
+        post(Event::User, thread);
 }
 
 bool post(int event, int control, int number)

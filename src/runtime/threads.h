@@ -43,6 +43,11 @@ bool post(int event, int thread);
 bool post(int event, int control, int thread);
 bool post(EventMsg msg, int thread);
 
+/** Tells a caller that waits for this thread's window that it closed: the
+ *  user event 1024 to the thread whose number the caller passed as text
+ *  (nothing when the text names no thread). */
+void notifyCaller(const QString &callerThread);
+
 bool isAlive(int thread);
 std::vector<int> liveThreads();
 

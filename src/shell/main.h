@@ -150,7 +150,6 @@ QString callerThreadText();
 
 /** Posts the user event 1024 to the thread named by a caller-thread text;
  *  an empty or zero text posts nothing. */
-void notifyCaller(const QString &callerThread);
 
 /** Folder and file joined with the platform's separator. */
 

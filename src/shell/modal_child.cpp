@@ -12,13 +12,6 @@ namespace shell {
 
 QString callerThreadText() { return QString::number(rt::thread()); }
 
-void notifyCaller(const QString &callerThread)
-{
-    const int thread = callerThread.trimmed().toInt();
-    if (thread > 0)
-        rt::post(rt::Event::User, thread);
-}
-
 bool startAndWait(const QString &procedure, const QString &p1, const QString &p2, const QString &p3)
 {
     const int child = rt::procedures::start(procedure, 25000, p1, p2, p3);

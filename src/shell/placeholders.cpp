@@ -112,7 +112,7 @@ void ParamNoSys(const QString &mode, const QString &caller, const QString &)
     // also when a second request is turned away: the caller waits for it
     w.closing = [mode, caller] {
         if (mode == QLatin1String("0"))
-            notifyCaller(caller);
+            rt::notifyCaller(caller);
     };
     w.Run();
 }

@@ -26,7 +26,7 @@ StartMessageWindow::StartMessageWindow(const QString &procedure, const QString &
 rt::Level StartMessageWindow::Kill()
 {
     const rt::Level level = rt::StandardWindow::Kill();
-    notifyCaller(m_caller);
+    rt::notifyCaller(m_caller);
     return level;
 }
 

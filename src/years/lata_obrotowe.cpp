@@ -394,9 +394,8 @@ void Lata_Obrotowe(const QString &callerThread, const QString &mode)
     }
     // the waiting caller hears of every way the list ends, a second request
     // turned away and a list without a company included
-    const int caller = callerThread.trimmed().toInt();
-    if (mode.trimmed().toInt() == 1 && caller > 0)
-        rt::post(rt::Event::User, caller);
+    if (mode.trimmed().toInt() == 1)
+        rt::notifyCaller(callerThread);
 }
 
 } // namespace years

@@ -162,11 +162,8 @@ public:
     {
         const rt::Level level = rt::StandardWindow::Kill();
         // whoever waits for this window hears of every way it closes
-        if (m_entry.callerParam > 0 && m_entry.callerParam <= m_args.size()) {
-            const int caller = m_args[m_entry.callerParam - 1].trimmed().toInt();
-            if (caller > 0)
-                rt::post(rt::Event::User, caller);
-        }
+        if (m_entry.callerParam > 0 && m_entry.callerParam <= m_args.size())
+            rt::notifyCaller(m_args[m_entry.callerParam - 1]);
         return level;
     }
 
