@@ -4,6 +4,7 @@
 #include "main.h"
 
 #include <admin/admin.h>
+#include <checks/checks.h>
 #include <libs/pickers/pickers.h>
 #include <libs/placeholders/placeholders.h>
 
@@ -20,6 +21,7 @@ void registerProgramProcedures()
     // the pickers also serve as the menu's lists, so they replace placeholders of the same name
     pickers::registerPickerProcedures();
     registerAdminYearsProcedures();
+    checks::registerChecksProcedures();
     // the frame's own small windows and the ribbon replace their stand-ins
     registerFrameWindowProcedures();
 }

@@ -1,0 +1,11 @@
+#include "checks.h"
+
+namespace checks {
+
+void registerChecksProcedures()
+{
+    registerLedgerChecks();
+    registerSettlementChecks();
+}
+
+} // namespace checks

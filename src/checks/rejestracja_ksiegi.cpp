@@ -1,0 +1,7 @@
+#include "checks.h"
+
+namespace checks {
+
+void registerLedgerChecks() {}
+
+} // namespace checks
