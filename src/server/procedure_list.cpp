@@ -20,6 +20,7 @@ const std::vector<ProcedureEntry> &procedureList()
         {"NOWY_ROK", NOWY_ROK},
         {"TG_DEL_LOG", TG_DEL_LOG},
         {"OBSLUGA_KONFIG_BROW", OBSLUGA_KONFIG_BROW},
+        {"DODAJ_UGRUPY_FK_MENU", DODAJ_UGRUPY_FK_MENU},
     };
     return list;
 }

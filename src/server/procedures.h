@@ -37,6 +37,9 @@ db::Result NOWY_ROK(const db::Params &args);
 db::Result TG_DEL_LOG(const db::Params &args);
 db::Result OBSLUGA_KONFIG_BROW(const db::Params &args);
 
+// groups: the default grants of a new group
+db::Result DODAJ_UGRUPY_FK_MENU(const db::Params &args);
+
 /** This program instance as the server knows its clients: host name and process id. */
 QString hostName();
 long hostProcess();
