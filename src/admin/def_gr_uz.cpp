@@ -45,14 +45,20 @@ void para(std::vector<rt::ControlDecl> &k, const char *group, const char *captio
 {
     const QString g = QLatin1String(group);
     k.push_back(rt::control(g, rt::Ctl::Group, QString::fromUtf8(caption), QLatin1String(tab)));
-    auto lista = [&](const char *id, const char *naglowek) {
+    // the pair side by side with the arrows between them, within the group
+    auto lista = [&](const char *id, const char *naglowek, int x) {
         k.push_back(rt::control(QLatin1String(id), rt::Ctl::List, {}, g));
         k.back().columns = identyfikator ? QStringList{QString(), QString::fromUtf8(naglowek)} : QStringList{QString::fromUtf8(naglowek)};
+        k.back().rect = QRect(x, 2, 140, 78);
     };
-    lista(lewa, lewyNaglowek);
-    k.push_back(rt::control(QLatin1String(doPrawej), rt::Ctl::Button, QStringLiteral("→"), g));
-    k.push_back(rt::control(QLatin1String(doLewej), rt::Ctl::Button, QStringLiteral("←"), g));
-    lista(prawa, prawyNaglowek);
+    auto strzalka = [&](const char *id, const char *text, int y) {
+        k.push_back(rt::control(QLatin1String(id), rt::Ctl::Button, QString::fromUtf8(text), g));
+        k.back().rect = QRect(146, y, 18, 14);
+    };
+    lista(lewa, lewyNaglowek, 2);
+    strzalka(doPrawej, "→", 24);
+    strzalka(doLewej, "←", 42);
+    lista(prawa, prawyNaglowek, 170);
 }
 
 rt::WindowDecl declaration()
