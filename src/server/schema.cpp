@@ -723,6 +723,21 @@ bool roundAmounts(QSqlDatabase &db, QString &error)
     return execAll(db, steps, error);
 }
 
+/** Two groups of one company whose names differ only in their letters' case
+ *  could not both stand under the names' unique key: every one after the
+ *  first takes its number after its name, so nothing is lost and the users
+ *  can still tell them apart. */
+bool renameGroupsOfOneName(QSqlDatabase &db, QString &error)
+{
+    if (!tableExists(db, QStringLiteral("GRUPA")))
+        return true;
+    return execAll(db,
+                   {QStringLiteral("update GRUPA set nazwa_grupy = substr(trim(nazwa_grupy), 1, 20) || ' (' || id_grupy || ')' "
+                                   "where exists (select 1 from GRUPA g where g.id_firmy = GRUPA.id_firmy "
+                                   "and g.id_grupy < GRUPA.id_grupy and lower(trim(g.nazwa_grupy)) = lower(trim(GRUPA.nazwa_grupy)))")},
+                   error);
+}
+
 } // namespace
 
 int schemaVersion() { return 4; }
@@ -735,7 +750,7 @@ bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
     if (fromVersion >= schemaVersion())
         return true;
-    if (!rebuildTables(db, error) || !roundAmounts(db, error))
+    if (!renameGroupsOfOneName(db, error) || !rebuildTables(db, error) || !roundAmounts(db, error))
         return false;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("insert into PARAMETRY_BAZY (nazwa, wartosc) select 'sol_hasel', ? "
