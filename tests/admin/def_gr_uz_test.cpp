@@ -72,6 +72,9 @@ TEST_F(DefGrUzTest, MovesWriteOneMembershipRowAndNeedAChosenRow)
     d.press(w, "?B_PRAWA");
     EXPECT_TRUE(isMember(0, 0, "JAN"));
     EXPECT_EQ(count("GRUPA_UZYTKOWNIK"), 2);
+    for (const char *entry : {"Przypisanie użytkownika JAN do grupy Księgowość", "Usunięcie użytkownika EWA z grupy Księgowość",
+                              "Usunięcie użytkownika JAN z grupy Księgowość", "Przypisanie użytkownika JAN do grupy Administratorzy"})
+        EXPECT_EQ(logged(QString::fromUtf8(entry)), 1) << entry;
 }
 
 TEST_F(DefGrUzTest, TheLastAdministratorStaysOnEitherTab)
