@@ -24,6 +24,7 @@ const std::vector<ProcedureEntry> &procedureList()
         {"FK_ROZRACHUNKI_SPR_BO", FK_ROZRACHUNKI_SPR_BO},
         {"FK_ROZRACHUNKI_NPR", FK_ROZRACHUNKI_NPR},
         {"FK_ROZRACHUNKI_AS", FK_ROZRACHUNKI_AS},
+        {"DODAJ_UGRUPY_FK_MENU", DODAJ_UGRUPY_FK_MENU},
     };
     return list;
 }
