@@ -20,6 +20,7 @@ const std::vector<ProcedureEntry> &procedureList()
         {"NOWY_ROK", NOWY_ROK},
         {"TG_DEL_LOG", TG_DEL_LOG},
         {"OBSLUGA_KONFIG_BROW", OBSLUGA_KONFIG_BROW},
+        {"pr_fk_PobierzListeWydrukow", pr_fk_PobierzListeWydrukow},
     };
     return list;
 }

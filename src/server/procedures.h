@@ -37,6 +37,9 @@ db::Result NOWY_ROK(const db::Params &args);
 db::Result TG_DEL_LOG(const db::Params &args);
 db::Result OBSLUGA_KONFIG_BROW(const db::Params &args);
 
+// the catalogue of prints a group of users can be granted
+db::Result pr_fk_PobierzListeWydrukow(const db::Params &args);
+
 /** This program instance as the server knows its clients: host name and process id. */
 QString hostName();
 long hostProcess();
