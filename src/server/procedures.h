@@ -37,6 +37,11 @@ db::Result NOWY_ROK(const db::Params &args);
 db::Result TG_DEL_LOG(const db::Params &args);
 db::Result OBSLUGA_KONFIG_BROW(const db::Params &args);
 
+// the accounts of the company parameters' values and sets
+db::Result SZUKAJ_KONTA(const db::Params &args);
+db::Result SZUKAJ_KONTA_OPCJA(const db::Params &args);
+db::Result USTAL_NAZWE_KONTA(const db::Params &args);
+
 /** This program instance as the server knows its clients: host name and process id. */
 QString hostName();
 long hostProcess();
