@@ -93,7 +93,7 @@ rt::FrameOptions options(const QString &procedure, int flags)
 
 constexpr int kToolWindow = rt::Frame::Guarded | rt::Frame::Registered;
 
-// --- ParamSys(mode, caller), ParamNoSys(mode, caller) -------------------------------
+// --- ParamSys(mode, caller) ---------------------------------------------------------
 
 void ParamSys(const QString &mode, const QString &caller, const QString &)
 {
@@ -101,19 +101,6 @@ void ParamSys(const QString &mode, const QString &caller, const QString &)
                   declaration(QStringLiteral("Parametry pracy firmy"), kNiedostepna,
                               {control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Zamknij"))}));
     w.comesForwardOn1025 = true;
-    w.Run();
-}
-
-void ParamNoSys(const QString &mode, const QString &caller, const QString &)
-{
-    Placeholder w(options(QStringLiteral("ParamNoSys"), kToolWindow),
-                  declaration(QStringLiteral("Ustawienia własne użytkownika"), kNiedostepna,
-                              {control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Zamknij"))}));
-    // also when a second request is turned away: the caller waits for it
-    w.closing = [mode, caller] {
-        if (mode == QLatin1String("0"))
-            rt::notifyCaller(caller);
-    };
     w.Run();
 }
 
@@ -145,7 +132,6 @@ void Update_Rozrachunki(const QString &, const QString &, const QString &)
 void registerPlaceholders()
 {
     rt::procedures::add(QStringLiteral("ParamSys"), ParamSys);
-    rt::procedures::add(QStringLiteral("ParamNoSys"), ParamNoSys);
     rt::procedures::add(QStringLiteral("Update_Rozrachunki"), Update_Rozrachunki);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace years {
@@ -85,5 +86,40 @@ void registerYearsProcedures();
 // --- the working settings windows (on the frame's thread) -------------------
 void Ustawienie_daty(const QString &ignored);
 void Szybka_zmiana_parametrow(const QString &ignored);
+
+// --- the user's own settings and their neighbours ----------------------------
+/** One account of a set-valued option while a parameter window is open
+ *  (`ZBIOR_OPCJI`: OKG:NUMER, OKG:NAZWA, OKG:ID_OPCJE). */
+struct ZbiorOpcjiRow {
+    QString NUMER;
+    QString NAZWA;
+    long ID_OPCJE = 0;
+};
+/** The account sets of the working company and year, program-wide, with
+ *  the flag that they have been read from the database. */
+inline coredata::SharedList<ZbiorOpcjiRow> ZBIOR_OPCJI;
+inline coredata::Shared<std::uint8_t> ZBIOR_OPCJI_WCZYTANY;
+/** The display text of a set: its numbers joined by ", ", "..." once the
+ *  next one would pass 45 characters. */
+QString tekstZbioruOpcji(long option);
+
+/** The user's own settings window, on a thread of its own; in mode "0" it
+ *  posts the user event 1024 to the caller's thread however it ends. */
+void ParamNoSys(const QString &mode, const QString &callerThread);
+/** Copies the logged-in user's stored settings to one or every other user;
+ *  1 when a copy ran. On the caller's thread. */
+std::uint8_t Param_kopiuj();
+/** Closing (and, in the hidden mode, opening) of the company's VAT months. */
+void Zamykanie_okresu_VAT();
+/** The SMS service log-in: 1 with the confirmed log-in (blank-padded to 50)
+ *  and password in the two texts, 0 with both unchanged. */
+std::uint8_t SMSLogin(QString &login, QString &haslo);
+/** What `SMSLogin` called by name left on the calling thread: the two texts
+ *  as they stand after the dialog (its result is in GlobalResponse). */
+struct SmsLoginOdpowiedz {
+    QString login;
+    QString haslo;
+};
+inline thread_local SmsLoginOdpowiedz SMSLogin_ODPOWIEDZ;
 
 } // namespace years
