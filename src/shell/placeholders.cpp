@@ -85,21 +85,6 @@ rt::FrameOptions options(const QString &procedure, int flags)
 
 constexpr int kToolWindow = rt::Frame::Guarded | rt::Frame::Registered;
 
-// --- ParamNoSys(mode, caller) -------------------------------------------------------
-
-void ParamNoSys(const QString &mode, const QString &caller, const QString &)
-{
-    Placeholder w(options(QStringLiteral("ParamNoSys"), kToolWindow),
-                  declaration(QStringLiteral("Ustawienia własne użytkownika"), kNiedostepna,
-                              {control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Zamknij"))}));
-    // also when a second request is turned away: the caller waits for it
-    w.closing = [mode, caller] {
-        if (mode == QLatin1String("0"))
-            rt::notifyCaller(caller);
-    };
-    w.Run();
-}
-
 // --- Update_Rozrachunki() -> BYTE in GlobalResponse ------------------------------------
 
 void Update_Rozrachunki(const QString &, const QString &, const QString &)
@@ -127,7 +112,6 @@ void Update_Rozrachunki(const QString &, const QString &, const QString &)
 
 void registerPlaceholders()
 {
-    rt::procedures::add(QStringLiteral("ParamNoSys"), ParamNoSys);
     rt::procedures::add(QStringLiteral("Update_Rozrachunki"), Update_Rozrachunki);
 }
 

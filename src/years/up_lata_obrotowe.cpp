@@ -487,6 +487,21 @@ void registerYearsProcedures()
         Lata_Obrotowe(caller, mode);
     });
     registerParametryFirmy();
+    rt::procedures::add(QStringLiteral("ParamNoSys"), [](const QString &mode, const QString &caller, const QString &) {
+        ParamNoSys(mode, caller);
+    });
+    rt::procedures::add(QStringLiteral("Param_kopiuj"), [](const QString &, const QString &, const QString &) {
+        rt::GlobalResponse = Param_kopiuj();
+    });
+    rt::procedures::add(QStringLiteral("Zamykanie_okresu_VAT"), [](const QString &, const QString &, const QString &) {
+        Zamykanie_okresu_VAT();
+    });
+    // by name the two texts come in by value: the answer goes back in the
+    // thread's GlobalResponse and SMSLogin_ODPOWIEDZ
+    rt::procedures::add(QStringLiteral("SMSLogin"), [](const QString &login, const QString &haslo, const QString &) {
+        SMSLogin_ODPOWIEDZ = {login, haslo};
+        rt::GlobalResponse = SMSLogin(SMSLogin_ODPOWIEDZ.login, SMSLogin_ODPOWIEDZ.haslo);
+    });
 }
 
 } // namespace years

@@ -111,4 +111,24 @@ void Prn_zmiany_opcji(const QString &title, const filtr::Filter &filter, std::ui
 /** Registers the company-parameter windows by name. */
 void registerParametryFirmy();
 
+// --- the user's own settings and their neighbours ----------------------------
+/** The user's own settings window, on a thread of its own; in mode "0" it
+ *  posts the user event 1024 to the caller's thread however it ends. */
+void ParamNoSys(const QString &mode, const QString &callerThread);
+/** Copies the logged-in user's stored settings to one or every other user;
+ *  1 when a copy ran. On the caller's thread. */
+std::uint8_t Param_kopiuj();
+/** Closing (and, in the hidden mode, opening) of the company's VAT months. */
+void Zamykanie_okresu_VAT();
+/** The SMS service log-in: 1 with the confirmed log-in (blank-padded to 50)
+ *  and password in the two texts, 0 with both unchanged. */
+std::uint8_t SMSLogin(QString &login, QString &haslo);
+/** What `SMSLogin` called by name left on the calling thread: the two texts
+ *  as they stand after the dialog (its result is in GlobalResponse). */
+struct SmsLoginOdpowiedz {
+    QString login;
+    QString haslo;
+};
+inline thread_local SmsLoginOdpowiedz SMSLogin_ODPOWIEDZ;
+
 } // namespace years

@@ -210,6 +210,20 @@ void PUTPARAMETRU(long option, const QString &value, long)
     tx.commit();
 }
 
+std::uint8_t SPR_ZAMKNIETY_OKRES_VAT(long periodCode, std::uint8_t flag)
+{
+    if (periodCode == 0 && flag == 1)
+        return 0;
+    // a month is closed as a whole: any day of it names the month's row
+    const QDate day = coredata::fromDayNumber(periodCode);
+    if (!day.isValid())
+        return 1;
+    const long code = coredata::toDayNumber(QDate(day.year(), day.month(), 2));
+    const QString closed = FUNCVAY(QStringLiteral("select 1 from ZAMKNIETE_OKRESY_VAT where id_firmy = ? and data_okresu = ?"),
+                                   {qlonglong(DANE_ID_FIRMY.get()), qlonglong(code)});
+    return closed.trimmed() == QLatin1String("1") ? 0 : 1;
+}
+
 QString NAZWA_MIESIACA(int month, int year)
 {
     static const char *names[] = {"Styczeń", "Luty",     "Marzec",   "Kwiecień", "Maj",         "Czerwiec",

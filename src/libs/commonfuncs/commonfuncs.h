@@ -77,6 +77,13 @@ QString GETPARAMETRF(long option);
  *  that has it, and the current company's row is created when missing. */
 void PUTPARAMETRU(long option, const QString &value, long reserved = 0);
 
+// --- VAT months ---
+/** The state of a VAT month of the current company: 0 when the month of the
+ *  period code is closed (ZAMKNIETE_OKRESY_VAT holds it), 1 when it is open
+ *  or cannot be read. The call with code 0 and flag 1 prepares the library's
+ *  reading and answers 0. */
+std::uint8_t SPR_ZAMKNIETY_OKRES_VAT(long periodCode, std::uint8_t flag);
+
 // --- texts ---
 /** "Styczeń" .. "Grudzień" for year 0; with a year: "Styczeń 2024". "" outside 1..12. */
 QString NAZWA_MIESIACA(int month, int year = 0);
