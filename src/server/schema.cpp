@@ -1,4 +1,5 @@
 #include "server.h"
+#include "kody_pocztowe_seed.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -725,11 +726,11 @@ bool roundAmounts(QSqlDatabase &db, QString &error)
 
 } // namespace
 
-int schemaVersion() { return 3; }
+int schemaVersion() { return 4; }
 
 // Version 2 brought the document indexes; version 3 the built-in collations,
 // the length checks, exact amounts and the password pepper made with the
-// database. Any older file is brought to the current schema in one rebuild.
+// database; version 4 the postal-code dictionary. Any older file is brought to the current schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
     if (fromVersion >= schemaVersion())
@@ -744,7 +745,7 @@ bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
         error = q.lastError().text();
         return false;
     }
-    return true;
+    return uzupelnijKodyPocztowe(db, error);
 }
 
 bool createSchema(QSqlDatabase &db, QString &error)
