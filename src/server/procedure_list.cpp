@@ -20,6 +20,15 @@ const std::vector<ProcedureEntry> &procedureList()
         {"NOWY_ROK", NOWY_ROK},
         {"TG_DEL_LOG", TG_DEL_LOG},
         {"OBSLUGA_KONFIG_BROW", OBSLUGA_KONFIG_BROW},
+        {"FK_ROZRACHUNKI_SPR", FK_ROZRACHUNKI_SPR},
+        {"FK_ROZRACHUNKI_SPR_BO", FK_ROZRACHUNKI_SPR_BO},
+        {"FK_ROZRACHUNKI_NPR", FK_ROZRACHUNKI_NPR},
+        {"FK_ROZRACHUNKI_AS", FK_ROZRACHUNKI_AS},
+        {"DODAJ_UGRUPY_FK_MENU", DODAJ_UGRUPY_FK_MENU},
+        {"pr_fk_PobierzListeWydrukow", pr_fk_PobierzListeWydrukow},
+        {"SZUKAJ_KONTA", SZUKAJ_KONTA},
+        {"SZUKAJ_KONTA_OPCJA", SZUKAJ_KONTA_OPCJA},
+        {"USTAL_NAZWE_KONTA", USTAL_NAZWE_KONTA},
     };
     return list;
 }

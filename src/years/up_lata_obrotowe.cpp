@@ -490,6 +490,7 @@ void registerYearsProcedures()
                         [](const QString &mode, const QString &, const QString &) { Odtwierdzanie(mode); });
     rt::procedures::add(QStringLiteral("Zmiana_naglowka_wydruku"),
                         [](const QString &, const QString &, const QString &) { Zmiana_naglowka_wydruku(); });
+    registerParametryFirmy();
 }
 
 } // namespace years
