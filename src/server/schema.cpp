@@ -1,4 +1,5 @@
 #include "server.h"
+#include "kody_pocztowe_seed.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -754,8 +755,8 @@ int schemaVersion() { return 4; }
 // the length checks, exact amounts and the password pepper made with the
 // database; version 4 group names unique within a company whatever their
 // letters' case, the catalogue of prints and the global rights, with resource
-// keys as wide as account numbers. Any older file is brought to the current
-// schema in one rebuild.
+// keys as wide as account numbers, and the postal-code dictionary. Any older
+// file is brought to the current schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
     if (fromVersion >= schemaVersion())
@@ -770,7 +771,7 @@ bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
         error = q.lastError().text();
         return false;
     }
-    return seedRightsCatalogues(db, error);
+    return seedRightsCatalogues(db, error) && uzupelnijKodyPocztowe(db, error);
 }
 
 bool createSchema(QSqlDatabase &db, QString &error)

@@ -1,6 +1,7 @@
 #include "server.h"
 #include "menu_seed.h"
 #include "option_seed.h"
+#include "kody_pocztowe_seed.h"
 #include "uprawnienia_seed.h"
 
 #include <QDate>
@@ -46,6 +47,30 @@ namespace {
 long dayNumber(int y, int m, int d) { return QDate(1800, 12, 28).daysTo(QDate(y, m, d)); }
 
 } // namespace
+
+// The postal-code dictionary of the address forms: the voivodeship capitals.
+// A code the dictionary holds already is left as it is, so that a database
+// of an older version gets the missing ones and no row twice.
+bool uzupelnijKodyPocztowe(QSqlDatabase &db, QString &error)
+{
+    static const char *const codes[][3] = {
+        {"00-001", "Warszawa", "mazowieckie"},          {"30-001", "Kraków", "małopolskie"},
+        {"80-001", "Gdańsk", "pomorskie"},              {"60-001", "Poznań", "wielkopolskie"},
+        {"50-001", "Wrocław", "dolnośląskie"},          {"90-001", "Łódź", "łódzkie"},
+        {"40-001", "Katowice", "śląskie"},              {"20-001", "Lublin", "lubelskie"},
+        {"15-001", "Białystok", "podlaskie"},           {"85-001", "Bydgoszcz", "kujawsko-pomorskie"},
+        {"87-100", "Toruń", "kujawsko-pomorskie"},      {"25-001", "Kielce", "świętokrzyskie"},
+        {"10-001", "Olsztyn", "warmińsko-mazurskie"},   {"45-001", "Opole", "opolskie"},
+        {"35-001", "Rzeszów", "podkarpackie"},          {"70-001", "Szczecin", "zachodniopomorskie"},
+        {"65-001", "Zielona Góra", "lubuskie"},         {"66-400", "Gorzów Wielkopolski", "lubuskie"},
+    };
+    Inserter put{db, error};
+    for (auto &c : codes)
+        put(QStringLiteral("insert into KOD_POCZTOWY (kod, miasto, wojewodztwo) select ?, ?, ? "
+                           "where not exists (select 1 from KOD_POCZTOWY where kod = ?)"),
+            {QString::fromUtf8(c[0]), QString::fromUtf8(c[1]), QString::fromUtf8(c[2]), QString::fromUtf8(c[0])});
+    return put.ok;
+}
 
 bool seed(QSqlDatabase &db, QString &error)
 {
@@ -108,21 +133,8 @@ bool seed(QSqlDatabase &db, QString &error)
         put(QStringLiteral("insert into URZEDY (NAZWA, KOD_POCZTOWY, MIEJSCOWOSC, TYP_URZEDU) values (?, ?, ?, 'US')"),
             {QString::fromUtf8(o[0]), QString::fromUtf8(o[1]), QString::fromUtf8(o[2])});
 
-    // the postal-code dictionary of the address forms: the voivodeship capitals
-    const char *codes[][3] = {
-        {"00-001", "Warszawa", "mazowieckie"},          {"30-001", "Kraków", "małopolskie"},
-        {"80-001", "Gdańsk", "pomorskie"},              {"60-001", "Poznań", "wielkopolskie"},
-        {"50-001", "Wrocław", "dolnośląskie"},          {"90-001", "Łódź", "łódzkie"},
-        {"40-001", "Katowice", "śląskie"},              {"20-001", "Lublin", "lubelskie"},
-        {"15-001", "Białystok", "podlaskie"},           {"85-001", "Bydgoszcz", "kujawsko-pomorskie"},
-        {"87-100", "Toruń", "kujawsko-pomorskie"},      {"25-001", "Kielce", "świętokrzyskie"},
-        {"10-001", "Olsztyn", "warmińsko-mazurskie"},   {"45-001", "Opole", "opolskie"},
-        {"35-001", "Rzeszów", "podkarpackie"},          {"70-001", "Szczecin", "zachodniopomorskie"},
-        {"65-001", "Zielona Góra", "lubuskie"},         {"66-400", "Gorzów Wielkopolski", "lubuskie"},
-    };
-    for (auto &c : codes)
-        put(QStringLiteral("insert into KOD_POCZTOWY (kod, miasto, wojewodztwo) values (?, ?, ?)"),
-            {QString::fromUtf8(c[0]), QString::fromUtf8(c[1]), QString::fromUtf8(c[2])});
+    if (put.ok && !uzupelnijKodyPocztowe(db, error))
+        return false;
 
     const char *payments[] = {"gotówka", "karta", "przelew"};
     for (auto p : payments)

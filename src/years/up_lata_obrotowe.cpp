@@ -486,6 +486,10 @@ void registerYearsProcedures()
     rt::procedures::add(QStringLiteral("Lata_Obrotowe"), [](const QString &caller, const QString &mode, const QString &) {
         Lata_Obrotowe(caller, mode);
     });
+    rt::procedures::add(QStringLiteral("Odtwierdzanie"),
+                        [](const QString &mode, const QString &, const QString &) { Odtwierdzanie(mode); });
+    rt::procedures::add(QStringLiteral("Zmiana_naglowka_wydruku"),
+                        [](const QString &, const QString &, const QString &) { Zmiana_naglowka_wydruku(); });
     registerParametryFirmy();
     rt::procedures::add(QStringLiteral("ParamNoSys"), [](const QString &mode, const QString &caller, const QString &) {
         ParamNoSys(mode, caller);

@@ -84,6 +84,16 @@ void Up_Lata_Obrotowe();
 /** Registers the list and the form by name. */
 void registerYearsProcedures();
 
+// --- the administrators' service windows of the list (on its thread) --------
+/** Undoes the approval of the working year ("R"), the closing of its last
+ *  closed period ("O"), the approval of an open period's documents ("D") or
+ *  the approval of its opening balance ("B"); opens only when the year's
+ *  state allows the mode. */
+void Odtwierdzanie(const QString &mode);
+/** Replaces the part of the printouts' page header after the program's name
+ *  until the program ends. */
+void Zmiana_naglowka_wydruku();
+
 // --- the working settings windows (on the frame's thread) -------------------
 void Ustawienie_daty(const QString &ignored);
 void Szybka_zmiana_parametrow(const QString &ignored);
