@@ -20,6 +20,8 @@ const std::vector<ProcedureEntry> &procedureList()
         {"NOWY_ROK", NOWY_ROK},
         {"TG_DEL_LOG", TG_DEL_LOG},
         {"OBSLUGA_KONFIG_BROW", OBSLUGA_KONFIG_BROW},
+        {"SPR_ZAMKNIECIE_OKRESU", SPR_ZAMKNIECIE_OKRESU},
+        {"SPR_ZAMKNIECIE_ROKU", SPR_ZAMKNIECIE_ROKU},
     };
     return list;
 }

@@ -37,6 +37,10 @@ db::Result NOWY_ROK(const db::Params &args);
 db::Result TG_DEL_LOG(const db::Params &args);
 db::Result OBSLUGA_KONFIG_BROW(const db::Params &args);
 
+// the closings of a fiscal year: periods, the opening balance and the year
+db::Result SPR_ZAMKNIECIE_OKRESU(const db::Params &args);
+db::Result SPR_ZAMKNIECIE_ROKU(const db::Params &args);
+
 /** This program instance as the server knows its clients: host name and process id. */
 QString hostName();
 long hostProcess();
