@@ -83,8 +83,8 @@ int main(int argc, char **argv)
                                        "values (?, ?, ?, ?)"),
                         accounts);
         db::execute(QStringLiteral(
-            "insert into OBROTY_KONT (id_firmy, id_lata_obrot, nr_konta, data_okresu, obroty_wn, obroty_ma) "
-            "select ?, ?, konto, ?, sum(wn), sum(ma) from ("
+            "insert into OBROTY_KONT (id_firmy, id_lata_obrot, nr_konta, data_okresu, status, obroty_wn, obroty_ma) "
+            "select ?, ?, konto, ?, 2, sum(wn), sum(ma) from ("
             " select p.konto_wn konto, p.kwota_wn wn, 0 ma from POZ_DOK p union all select p.konto_ma, 0, p.kwota_ma from POZ_DOK p) "
             "group by konto"),
                     {kFirma, kRok, qlonglong(january)});

@@ -55,7 +55,8 @@ db::Result wykonaj(const QString &procedure, const db::Params &args, const Krok 
 /** Documents of a period not yet approved (status other than 2). */
 std::optional<long> niezatwierdzone(const Rok &rok, long period, db::Result &error);
 /** Whether the document lines of a period post, account by account and side
- *  by side, exactly what the turnovers of that period hold. */
+ *  by side, exactly what the turnovers of that period hold (of registered
+ *  and approved documents together). */
 std::optional<bool> zapisyZgodneZObrotami(const Rok &rok, long period, db::Result &error);
 /** Whether the debit turnovers of a period equal its credit turnovers. */
 std::optional<bool> obrotyBilansujaSie(const Rok &rok, long period, db::Result &error);

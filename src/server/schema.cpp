@@ -36,9 +36,8 @@
 // compares two amounts exactly. A plain SQLite tool sums with its own
 // functions; the file itself holds the same values either way.
 //
-// Turnovers: OBROTY_KONT holds, per account and period code, the debit and
-// credit turnovers that the year's documents posted; WARTOSCI_KONT marks the
-// accounts of the chart whose balance must be zero at a closing.
+// Zero-balance control: WARTOSCI_KONT marks the accounts of the chart whose
+// balance must come to zero at a closing (kontrola_zerowego_salda = 1).
 //
 // Identities are INTEGER PRIMARY KEY, which also accepts the explicit numbers
 // some windows assign (max + 1). Identifiers compare without case, as on the
@@ -321,15 +320,6 @@ create table FK_FIRMA_MP (ID_FK_FIRMA_MP integer primary key, id_firmy integer n
 create unique index KEY_FK_FIRMA_MP on FK_FIRMA_MP(id_firmy, data_do);
 
 create table WARTOSCI_KONT (id_firmy integer not null, id_lata_obrot integer not null, nr_konta varchar(60) not null, nazwa_konta varchar(150) not null default '', poziom_anal integer not null default 1, kontrola_zerowego_salda integer not null default 0, primary key (id_firmy, id_lata_obrot, nr_konta));
-create table OBROTY_KONT (
-  id_firmy integer not null,
-  id_lata_obrot integer not null,
-  nr_konta varchar(60) not null,
-  data_okresu integer not null,
-  obroty_wn decimal(15,2) not null default 0,
-  obroty_ma decimal(15,2) not null default 0,
-  primary key (id_firmy, id_lata_obrot, data_okresu, nr_konta)
-);
 create table TYP_DOK (id_typ_dok integer primary key, id_firmy integer not null, sym_typ_dok_uz varchar(20) not null default '', naz_typ_dok_uz varchar(100) not null default '');
 create table PACZKA (id_paczka integer primary key, id_firmy integer not null, id_lata_obrot integer not null, kod_paczki varchar(20) not null default '', opis_paczki varchar(100) not null default '');
 
@@ -417,6 +407,16 @@ create table NAG_DOK (
   nr_dziennika integer not null default 0,
   id_typ_dok integer not null default 0,
   id_paczka integer not null default 0
+);
+create table OBROTY_KONT (
+  id_firmy integer not null,
+  id_lata_obrot integer not null,
+  data_okresu integer not null,
+  status integer not null,
+  nr_konta varchar(60) not null,
+  obroty_wn decimal(15,2) not null default 0,
+  obroty_ma decimal(15,2) not null default 0,
+  primary key (id_firmy, id_lata_obrot, data_okresu, status, nr_konta)
 );
 create table DUP_NAG_DOK (id_nag_dok integer primary key, id_firmy integer not null, id_lata_obrot integer not null, data_biezaca integer not null default 0, czy_rk integer);
 create table POZ_DOK (
@@ -742,8 +742,8 @@ int schemaVersion() { return 4; }
 
 // Version 2 brought the document indexes; version 3 the built-in collations,
 // the length checks, exact amounts and the password pepper made with the
-// database; version 4 the turnovers by account and period and the chart's
-// zero-balance control. Any older file is brought to the current schema in one rebuild.
+// database; version 4 the account turnovers (OBROTY_KONT) and the index of
+// the documents' record numbers. Any older file is brought to the current schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
     if (fromVersion >= schemaVersion())

@@ -59,21 +59,22 @@ protected:
                  QString::fromLatin1(l.kwota)});
             if (bezObrotow)
                 continue;
-            obrot(period, l.wn, l.kwota, "0");
-            obrot(period, l.ma, "0", l.kwota);
+            obrot(period, l.wn, l.kwota, "0", status == 2 ? 2 : 1);
+            obrot(period, l.ma, "0", l.kwota, status == 2 ? 2 : 1);
         }
         return id;
     }
-    void obrot(long period, const char *konto, const char *wn, const char *ma)
+    /** A turnover of an account, of approved documents (status 2) or registered ones (1). */
+    void obrot(long period, const char *konto, const char *wn, const char *ma, int status = 2)
     {
         if (!*konto)
             return;
-        sql("insert or ignore into OBROTY_KONT (id_firmy, id_lata_obrot, nr_konta, data_okresu) values (?, ?, ?, ?)",
-            {qlonglong(alfa), qlonglong(rok), QString::fromLatin1(konto), qlonglong(period)});
+        sql("insert or ignore into OBROTY_KONT (id_firmy, id_lata_obrot, nr_konta, data_okresu, status) values (?, ?, ?, ?, ?)",
+            {qlonglong(alfa), qlonglong(rok), QString::fromLatin1(konto), qlonglong(period), status});
         sql("update OBROTY_KONT set obroty_wn = obroty_wn + ?, obroty_ma = obroty_ma + ? "
-            "where id_firmy = ? and id_lata_obrot = ? and nr_konta = ? and data_okresu = ?",
+            "where id_firmy = ? and id_lata_obrot = ? and nr_konta = ? and data_okresu = ? and status = ?",
             {QString::fromLatin1(wn), QString::fromLatin1(ma), qlonglong(alfa), qlonglong(rok), QString::fromLatin1(konto),
-             qlonglong(period)});
+             qlonglong(period), status});
     }
     long pole(const char *column)
     {
