@@ -29,6 +29,8 @@ const std::vector<ProcedureEntry> &procedureList()
         {"SZUKAJ_KONTA", SZUKAJ_KONTA},
         {"SZUKAJ_KONTA_OPCJA", SZUKAJ_KONTA_OPCJA},
         {"USTAL_NAZWE_KONTA", USTAL_NAZWE_KONTA},
+        {"SPR_ZAMKNIECIE_OKRESU", SPR_ZAMKNIECIE_OKRESU},
+        {"SPR_ZAMKNIECIE_ROKU", SPR_ZAMKNIECIE_ROKU},
     };
     return list;
 }

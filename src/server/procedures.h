@@ -51,6 +51,9 @@ db::Result pr_fk_PobierzListeWydrukow(const db::Params &args);
 db::Result SZUKAJ_KONTA(const db::Params &args);
 db::Result SZUKAJ_KONTA_OPCJA(const db::Params &args);
 db::Result USTAL_NAZWE_KONTA(const db::Params &args);
+// the closings of a fiscal year: periods, the opening balance and the year
+db::Result SPR_ZAMKNIECIE_OKRESU(const db::Params &args);
+db::Result SPR_ZAMKNIECIE_ROKU(const db::Params &args);
 
 /** This program instance as the server knows its clients: host name and process id. */
 QString hostName();

@@ -37,6 +37,9 @@
 // compares two amounts exactly. A plain SQLite tool sums with its own
 // functions; the file itself holds the same values either way.
 //
+// Zero-balance control: WARTOSCI_KONT marks the accounts of the chart whose
+// balance must come to zero at a closing (kontrola_zerowego_salda = 1).
+//
 // Identities are INTEGER PRIMARY KEY, which also accepts the explicit numbers
 // some windows assign (max + 1). Identifiers compare without case, as on the
 // server (NOCASE).
@@ -325,7 +328,7 @@ create table ZD_ZALACZNIK_FIRMA (ID_FIRMY integer not null, PRGKOD integer not n
 create table FK_FIRMA_MP (ID_FK_FIRMA_MP integer primary key, id_firmy integer not null, data_do integer not null, mp integer not null default 0);
 create unique index KEY_FK_FIRMA_MP on FK_FIRMA_MP(id_firmy, data_do);
 
-create table WARTOSCI_KONT (id_firmy integer not null, id_lata_obrot integer not null, nr_konta varchar(60) not null, nazwa_konta varchar(150) not null default '', poziom_anal integer not null default 1, primary key (id_firmy, id_lata_obrot, nr_konta));
+create table WARTOSCI_KONT (id_firmy integer not null, id_lata_obrot integer not null, nr_konta varchar(60) not null, nazwa_konta varchar(150) not null default '', poziom_anal integer not null default 1, kontrola_zerowego_salda integer not null default 0, primary key (id_firmy, id_lata_obrot, nr_konta));
 create table TYP_DOK (id_typ_dok integer primary key, id_firmy integer not null, sym_typ_dok_uz varchar(20) not null default '', naz_typ_dok_uz varchar(100) not null default '');
 create table PACZKA (id_paczka integer primary key, id_firmy integer not null, id_lata_obrot integer not null, kod_paczki varchar(20) not null default '', opis_paczki varchar(100) not null default '');
 
@@ -413,6 +416,16 @@ create table NAG_DOK (
   nr_dziennika integer not null default 0,
   id_typ_dok integer not null default 0,
   id_paczka integer not null default 0
+);
+create table OBROTY_KONT (
+  id_firmy integer not null,
+  id_lata_obrot integer not null,
+  data_okresu integer not null,
+  status integer not null,
+  nr_konta varchar(60) not null,
+  obroty_wn decimal(15,2) not null default 0,
+  obroty_ma decimal(15,2) not null default 0,
+  primary key (id_firmy, id_lata_obrot, data_okresu, status, nr_konta)
 );
 create table DUP_NAG_DOK (id_nag_dok integer primary key, id_firmy integer not null, id_lata_obrot integer not null, data_biezaca integer not null default 0, czy_rk integer);
 create table POZ_DOK (
@@ -755,8 +768,9 @@ int schemaVersion() { return 4; }
 // the length checks, exact amounts and the password pepper made with the
 // database; version 4 group names unique within a company whatever their
 // letters' case, the catalogue of prints and the global rights, with resource
-// keys as wide as account numbers, and the postal-code dictionary. Any older
-// file is brought to the current schema in one rebuild.
+// keys as wide as account numbers, the postal-code dictionary, the account
+// turnovers (OBROTY_KONT) and the index of the documents' record numbers. Any
+// older file is brought to the current schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
     if (fromVersion >= schemaVersion())

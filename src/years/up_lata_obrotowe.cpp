@@ -506,6 +506,12 @@ void registerYearsProcedures()
         SMSLogin_ODPOWIEDZ = {login, haslo};
         rt::GlobalResponse = SMSLogin(SMSLogin_ODPOWIEDZ.login, SMSLogin_ODPOWIEDZ.haslo);
     });
+    rt::procedures::add(QStringLiteral("Zamykanie_okresu"), [](const QString &, const QString &, const QString &) { Zamykanie_okresu(); });
+    rt::procedures::add(QStringLiteral("Zatwierdzenie_BO"), [](const QString &, const QString &, const QString &) { Zatwierdzenie_BO(); });
+    rt::procedures::add(QStringLiteral("Zatwierdzanie_roku"), [](const QString &, const QString &, const QString &) { Zatwierdzanie_roku(); });
+    rt::procedures::add(QStringLiteral("Kontrola_zerowego_salda"), [](const QString &mode, const QString &, const QString &) {
+        Kontrola_zerowego_salda(std::uint8_t(mode.toInt()));
+    });
 }
 
 } // namespace years

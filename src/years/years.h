@@ -94,6 +94,19 @@ void Odtwierdzanie(const QString &mode);
  *  until the program ends. */
 void Zmiana_naglowka_wydruku();
 
+// --- closing periods, approving the opening balance and the year ------------
+/** The closing of the working period, on a thread of its own. */
+void Zamykanie_okresu();
+/** The approval of the working year's opening balance, on a thread of its own. */
+void Zatwierdzenie_BO();
+/** The approval of the working fiscal year, on a thread of its own. */
+void Zatwierdzanie_roku();
+/** The accounts with the zero-balance control that show a balance, as the
+ *  last closing check left them for the user; on the caller's thread, which
+ *  waits. Mode 1 prints them as the opening balance's, any other as the
+ *  working period's. Returns 0. */
+std::uint8_t Kontrola_zerowego_salda(std::uint8_t mode);
+
 // --- the working settings windows (on the frame's thread) -------------------
 void Ustawienie_daty(const QString &ignored);
 void Szybka_zmiana_parametrow(const QString &ignored);
