@@ -405,6 +405,16 @@ create table NAG_DOK (
   id_typ_dok integer not null default 0,
   id_paczka integer not null default 0
 );
+create table OBROTY_KONT (
+  id_firmy integer not null,
+  id_lata_obrot integer not null,
+  data_okresu integer not null,
+  status integer not null,
+  nr_konta varchar(60) not null,
+  obroty_wn decimal(15,2) not null default 0,
+  obroty_ma decimal(15,2) not null default 0,
+  primary key (id_firmy, id_lata_obrot, data_okresu, status, nr_konta)
+);
 create table DUP_NAG_DOK (id_nag_dok integer primary key, id_firmy integer not null, id_lata_obrot integer not null, data_biezaca integer not null default 0, czy_rk integer);
 create table POZ_DOK (
   id_poz_dok integer primary key,
@@ -508,6 +518,9 @@ const char *const kDocumentIndexes[] = {
     "create index KEY_NAG_DOK_FIRMA_ROK on NAG_DOK(id_firmy, id_lata_obrot, data_okresu, status)",
     "drop index if exists KEY_POZ_DOK_NAG",
     "create index KEY_POZ_DOK_NAG on POZ_DOK(id_nag_dok, nr_poz_dok, konto_wn, kwota_wn, konto_ma, kwota_ma)",
+    // the record numbers of a year, for the renumbering and the search for gaps
+    "drop index if exists KEY_NAG_DOK_NR_EWID",
+    "create index KEY_NAG_DOK_NR_EWID on NAG_DOK(id_firmy, id_lata_obrot, nr_ewid_dok)",
 };
 
 bool execAll(QSqlDatabase &db, const QStringList &statements, QString &error)
@@ -725,11 +738,12 @@ bool roundAmounts(QSqlDatabase &db, QString &error)
 
 } // namespace
 
-int schemaVersion() { return 3; }
+int schemaVersion() { return 4; }
 
 // Version 2 brought the document indexes; version 3 the built-in collations,
 // the length checks, exact amounts and the password pepper made with the
-// database. Any older file is brought to the current schema in one rebuild.
+// database; version 4 the account turnovers (OBROTY_KONT) and the index of
+// the documents' record numbers. Any older file is brought to the current schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
     if (fromVersion >= schemaVersion())
