@@ -530,6 +530,9 @@ const char *const kDocumentIndexes[] = {
     "create index KEY_NAG_DOK_FIRMA_ROK on NAG_DOK(id_firmy, id_lata_obrot, data_okresu, status)",
     "drop index if exists KEY_POZ_DOK_NAG",
     "create index KEY_POZ_DOK_NAG on POZ_DOK(id_nag_dok, nr_poz_dok, konto_wn, kwota_wn, konto_ma, kwota_ma)",
+    // the record numbers of a year, for the renumbering and the search for gaps
+    "drop index if exists KEY_NAG_DOK_NR_EWID",
+    "create index KEY_NAG_DOK_NR_EWID on NAG_DOK(id_firmy, id_lata_obrot, nr_ewid_dok)",
 };
 
 bool execAll(QSqlDatabase &db, const QStringList &statements, QString &error)
