@@ -43,6 +43,7 @@ db::Result FK_ROZRACHUNKI_SPR(const db::Params &args);
 db::Result FK_ROZRACHUNKI_SPR_BO(const db::Params &args);
 db::Result FK_ROZRACHUNKI_NPR(const db::Params &args);
 db::Result FK_ROZRACHUNKI_AS(const db::Params &args);
+db::Result TG_UPGR_AKTUALIZUJ_ROZRACHUNKI(const db::Params &args);
 
 /** This program instance as the server knows its clients: host name and process id. */
 QString hostName();

@@ -15,19 +15,18 @@
 namespace server::Internal {
 namespace {
 
-// The entries of the item being updated.
-const char *kEntries = "from ROZLICZENIE z where z.id_rozrachunku = ROZRACHUNEK.id_rozrachunku";
-
-QString sumOf(const QString &expr)
+// the sum of an expression over the entries of the item being updated
+QString sumOf(const QString &expr, const QString &source)
 {
-    return QStringLiteral("ifnull((select sum(%1) %2), 0)").arg(expr, QLatin1String(kEntries));
+    return QStringLiteral("ifnull((select sum(%1) from %2 z where z.id_rozrachunku = ROZRACHUNEK.id_rozrachunku), 0)")
+        .arg(expr, source);
 }
 
 // other side minus own side, in one sum
-QString settledBySide(const char *column)
+QString settledBySide(const char *column, const QString &source)
 {
-    return sumOf(QStringLiteral("case when z.strona <> ROZRACHUNEK.strona then z.%1 else -z.%1 end")
-                     .arg(QLatin1String(column)));
+    return sumOf(QStringLiteral("case when z.strona <> ROZRACHUNEK.strona then z.%1 else -z.%1 end").arg(QLatin1String(column)),
+                 source);
 }
 
 QString withSignOf(const QString &value, const char *column)
@@ -57,19 +56,20 @@ long dzisiajDN()
     return QDate(1800, 12, 28).daysTo(t.date()) + (t.time().hour() >= 12 ? 1 : 0);
 }
 
-db::Result przeliczSalda(const QString &scope, const db::Params &scopeParams)
+db::Result przeliczSalda(const QString &scope, const db::Params &scopeParams, Rozliczenia zrodlo)
 {
+    const QString src = zrodlo == Rozliczenia::Zapisane ? QStringLiteral("ROZLICZENIE") : QStringLiteral("ROZLICZENIE_VIEW");
     const QString late = QLatin1String(kLateEntry);
     const QStringList statements = {
         QStringLiteral("update ROZRACHUNEK set rozliczono = round(%1, 2), rozliczono_w = round(%2, 2) "
                        "where strona in ('WN', 'MA')")
-            .arg(settledBySide("kwota"), settledBySide("kwota_w")),
+            .arg(settledBySide("kwota", src), settledBySide("kwota_w", src)),
         QStringLiteral("update ROZRACHUNEK set rozliczono = round(%1, 2), rozliczono_w = round(%2, 2) where czy_rk = 1")
-            .arg(sumOf(QStringLiteral("z.kwota")), sumOf(QStringLiteral("z.kwota_w"))),
+            .arg(sumOf(QStringLiteral("z.kwota"), src), sumOf(QStringLiteral("z.kwota_w"), src)),
         QStringLiteral("update ROZRACHUNEK set rozliczono = round(%1, 2), rozliczono_w = 0 where czy_korekta = 1 and kwota <> 0")
-            .arg(withSignOf(sumOf(QStringLiteral("z.kwota")), "kwota")),
+            .arg(withSignOf(sumOf(QStringLiteral("z.kwota"), src), "kwota")),
         QStringLiteral("update ROZRACHUNEK set rozliczono_w = round(%1, 2) where czy_korekta = 1 and kwota_w <> 0")
-            .arg(withSignOf(sumOf(QStringLiteral("z.kwota_w")), "kwota_w")),
+            .arg(withSignOf(sumOf(QStringLiteral("z.kwota_w"), src), "kwota_w")),
         QStringLiteral("update ROZRACHUNEK set pozostalo = round(kwota - ifnull(rozliczono, 0), 2), "
                        "pozostalo_w = round(kwota_w - ifnull(rozliczono_w, 0), 2), data_systemowa_p = %1 where 1 = 1")
             .arg(dzisiajDN()),

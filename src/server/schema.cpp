@@ -484,7 +484,13 @@ create trigger ROZLICZENIE_ZORDI_V_DEL instead of delete on ROZLICZENIE_ZORDI_V 
   delete from ROZLICZENIE where id_rozliczenia = old.id_rozliczenia;
 end;
 
-create view ROZLICZENIE_VIEW as select id_rozrachunku, strona, kwota, kwota_w from ROZLICZENIE;
+create view ROZLICZENIE_VIEW as
+  select id_rozrachunku, strona, kwota, kwota_w from ROZLICZENIE
+  union all
+  select p.id_rozrachunku_zwiazek, r.strona, p.kwota, p.kwota_w from ROZLICZENIE p
+  join ROZRACHUNEK r on r.id_rozrachunku = p.id_rozrachunku
+  where not exists (select 1 from ROZLICZENIE m where m.id_rozrachunku = p.id_rozrachunku_zwiazek
+                    and m.id_rozrachunku_zwiazek = p.id_rozrachunku);
 create view ROZRACHUNEK_KESA_V as select id_rozrachunku, id_firmy, kwota from ROZRACHUNEK_KESA;
 
 create table MPK_DANE (id_mpk_dane integer primary key, id_poz_dok integer not null, strona varchar(2) not null, kwota decimal(15,2) not null default 0);
@@ -725,11 +731,13 @@ bool roundAmounts(QSqlDatabase &db, QString &error)
 
 } // namespace
 
-int schemaVersion() { return 3; }
+int schemaVersion() { return 4; }
 
 // Version 2 brought the document indexes; version 3 the built-in collations,
 // the length checks, exact amounts and the password pepper made with the
-// database. Any older file is brought to the current schema in one rebuild.
+// database; version 4 the settlement entries seen from both of their items
+// (ROZLICZENIE_VIEW adds the half of a pair that is not stored). Any older
+// file is brought to the current schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
     if (fromVersion >= schemaVersion())

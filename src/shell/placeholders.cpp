@@ -9,8 +9,6 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
-#include <db/connection.h>
-#include <db/statement.h>
 
 #include "runtime/events.h"
 #include "runtime/register.h"
@@ -74,7 +72,6 @@ using rt::control;
 
 // What the user reads in a stand-in: the window's own title and one sentence
 // on how far the function goes, never the procedure behind it.
-const QString kUproszczona = QStringLiteral("W tej wersji programu ta funkcja jest dostępna w uproszczonej postaci.");
 const QString kNiedostepna = QStringLiteral("Ta funkcja nie jest jeszcze dostępna w tej wersji programu.");
 
 rt::WindowDecl declaration(const QString &title, const QString &what, std::vector<rt::ControlDecl> controls, bool modal = false)
@@ -117,36 +114,12 @@ void ParamNoSys(const QString &mode, const QString &caller, const QString &)
     w.Run();
 }
 
-// --- Update_Rozrachunki() -> BYTE in GlobalResponse ------------------------------------
-
-void Update_Rozrachunki(const QString &, const QString &, const QString &)
-{
-    const db::Result years = db::execute(QStringLiteral("select count(*) from LATA_OBROTOWE where id_firmy <> 0"));
-    if (years.ok && !years.rows.empty() && years.rows.front().value(0).toLongLong() == 0) {
-        rt::GlobalResponse = 1;   // nothing to convert
-        return;
-    }
-    Placeholder w(options(QStringLiteral("Update_Rozrachunki"), 0),
-                  declaration(QStringLiteral("Aktualizacja rozrachunków do wersji 6.04.0"), kUproszczona,
-                              {control(QStringLiteral("?OK"), rt::Ctl::Button, QStringLiteral("&Zakończ")),
-                               control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Anuluj"))},
-                              true));
-    bool finished = false;
-    w.accepted = [&finished](Placeholder &p, int c) {
-        finished = c == p.ctl(QStringLiteral("?OK"));
-        return finished;
-    };
-    w.Run();
-    rt::GlobalResponse = finished ? 1 : 0;
-}
-
 } // namespace
 
 void registerPlaceholders()
 {
     rt::procedures::add(QStringLiteral("ParamSys"), ParamSys);
     rt::procedures::add(QStringLiteral("ParamNoSys"), ParamNoSys);
-    rt::procedures::add(QStringLiteral("Update_Rozrachunki"), Update_Rozrachunki);
 }
 
 } // namespace shell
