@@ -1,8 +1,9 @@
 // Settlement checks over 200 000 settlement items (100 000 invoices, each
 // paid once by a payment item, with the mirror pair of entries between them),
-// a few of them wrong: each check's time, and its ratio to a hand-written
-// query over the same rows in the same run (every item with the sums of its
-// entries by side, read to the end). Target: each check under 1 s.
+// one in a thousand with a wrong stored balance: each check's time, and its
+// ratio to a hand-written query over the same rows in the same run (every
+// item's balance from its entries in one grouped pass). Target: each check
+// under 1 s.
 
 #include <checks/listy_bledow.h>
 #include <checks/rozrachunki_kontrole.h>
@@ -52,7 +53,7 @@ void fill()
                                    "values (?, ?, 1, ?, ?, ?, ?)"),
                     poz);
     db::executeMany(QStringLiteral("insert into ROZRACHUNEK (id_rozrachunku, id_firmy, id_lata_obrot, id_nag_dok, id_poz_dok, symbol, "
-                                   "strona, kwota, rozliczono, pozostalo, nr_konta) values (?, 5, 51, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                   "strona, kwota, rozliczono, pozostalo, nr_konta, czy_korekta) values (?, 5, 51, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
                     rozr);
     db::executeMany(QStringLiteral("insert into ROZLICZENIE (id_rozrachunku, id_rozrachunku_zwiazek, kwota, strona) values (?, ?, ?, ?)"),
                     rozl);
@@ -82,11 +83,13 @@ int main(int argc, char **argv)
     DANE_LATA_OBROTOWE = 51;
     DANE_ID_UZYTKOWNIKA_NR = 1;
 
+    // one pass over the items and their entries, by hand: every item's
+    // balance from its entries compared with the stored one, counted
     const double reference = seconds([] {
-        EXECVAX(QStringLiteral("select f.id_rozrachunku, f.pozostalo, sum(case when v.strona <> f.strona then v.kwota else 0 end), "
-                               "sum(case when v.strona = f.strona then v.kwota else 0 end) from ROZRACHUNEK f "
+        EXECVAX(QStringLiteral("select count(*) from (select f.id_rozrachunku from ROZRACHUNEK f "
                                "left join ROZLICZENIE v on v.id_rozrachunku = f.id_rozrachunku where f.id_firmy = ? "
-                               "group by f.id_rozrachunku, f.pozostalo"),
+                               "group by f.id_rozrachunku, f.kwota, f.pozostalo "
+                               "having f.pozostalo <> f.kwota - sum(case when v.strona <> 'WN' then v.kwota else 0 end)) q"),
                 {5});
         while (NEXT(VAX_FK)) {
         }

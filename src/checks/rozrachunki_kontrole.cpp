@@ -32,33 +32,37 @@ qlonglong uzytkownik() { return qlonglong(DANE_ID_UZYTKOWNIKA_NR.get()); }
 
 QString grosze(const QString &expr) { return QStringLiteral("round((%1) * 100, 0)").arg(expr); }
 
-// the entries of item f in ROZLICZENIE_VIEW: other side minus same side, and all
-QString innaMinusTa(const char *column, const QString &nolock)
+// The balance checks read each item f once with its rows v of
+// ROZLICZENIE_VIEW (a left join, grouped by the item) and test the sums in
+// HAVING: other side minus same side, and all rows, a missing sum as 0.
+QString innaMinusTa(const char *column)
 {
-    return QStringLiteral("isnull((select sum(%1) from ROZLICZENIE_VIEW v%2 where v.id_rozrachunku = f.id_rozrachunku), 0)")
+    return QStringLiteral("isnull(sum(%1), 0)")
         .arg(grosze(QStringLiteral("case when v.strona <> f.strona then v.%1 when v.strona = f.strona then -v.%1 end")
-                        .arg(QLatin1String(column))),
-             nolock);
+                        .arg(QLatin1String(column))));
 }
-QString wszystkie(const char *column, const QString &nolock)
-{
-    return QStringLiteral("isnull((select sum(%1) from ROZLICZENIE_VIEW v%2 where v.id_rozrachunku = f.id_rozrachunku), 0)")
-        .arg(grosze(QStringLiteral("v.%1").arg(QLatin1String(column))), nolock);
-}
+QString wszystkie(const char *column) { return QStringLiteral("isnull(sum(%1), 0)").arg(grosze(QStringLiteral("v.%1").arg(QLatin1String(column)))); }
 
-const char *kKolumnySald = "select f.symbol, f.nr_dok, f.data_dok, f.nr_konta, f.strona, f.kwota, f.pozostalo, "
-                           "f.sym_waluty, f.kwota_w, f.pozostalo_w from ROZRACHUNEK_ZORDI_V f ";
+/** select ... from the items f with their entries v, where ..., grouped by the
+ *  item, having .... */
+QString saldaZapytanie(bool konwersja, const QString &warunek, const QString &having, const QString &nolock = {})
+{
+    const QString kolumny = konwersja ? QStringLiteral("f.symbol, f.nr_dok_org, f.data_dok_org, f.nr_konta, f.strona, f.kwota, "
+                                                       "f.pozostalo, f.sym_waluty, f.kwota_w, f.pozostalo_w")
+                                      : QStringLiteral("f.symbol, f.nr_dok, f.data_dok, f.nr_konta, f.strona, f.kwota, "
+                                                       "f.pozostalo, f.sym_waluty, f.kwota_w, f.pozostalo_w");
+    return QStringLiteral("select %1 from %2 f left join ROZLICZENIE_VIEW v%3 on v.id_rozrachunku = f.id_rozrachunku "
+                          "where %4 group by f.id_rozrachunku, f.czy_korekta, %1 having %5")
+        .arg(kolumny, konwersja ? QStringLiteral("ROZRACHUNEK") : QStringLiteral("ROZRACHUNEK_ZORDI_V"), nolock, warunek, having);
+}
 
 // Check 15: the stored balance against the entries, not corrections / corrections.
 // The conversion's balance check asks the same of every item of a company,
 // linked or not, with empty amounts in the currency counting as 0.
 QStringList zapytaniaSald(bool konwersja)
 {
-    const QString k = konwersja ? QStringLiteral("select f.symbol, f.nr_dok_org, f.data_dok_org, f.nr_konta, f.strona, f.kwota, "
-                                                 "f.pozostalo, f.sym_waluty, f.kwota_w, f.pozostalo_w from ROZRACHUNEK f ")
-                                : QLatin1String(kKolumnySald);
-    const QString warunek = konwersja ? QStringLiteral("where f.id_firmy = ? and ")
-                                      : QStringLiteral("where f.id_firmy = ? and isnull(f.id_poz_dok_f, 0) > 0 and ");
+    const QString warunek = konwersja ? QStringLiteral("f.id_firmy = ? and ")
+                                      : QStringLiteral("f.id_firmy = ? and isnull(f.id_poz_dok_f, 0) > 0 and ");
     auto kolumna = [konwersja](const char *c) {
         const QString n = QStringLiteral("f.%1").arg(QLatin1String(c));
         return konwersja && QByteArray(c).endsWith("_w") ? QStringLiteral("isnull(%1, 0)").arg(n) : n;
@@ -67,45 +71,48 @@ QStringList zapytaniaSald(bool konwersja)
         return QStringLiteral("%1 <> %2 - %3").arg(grosze(kolumna(stored)), grosze(kolumna(amount)), settled);
     };
     return {
-        k + warunek + QStringLiteral("f.czy_korekta <> 1 and (%1 or %2)")
-                          .arg(rozne("pozostalo", "kwota", innaMinusTa("kwota", {})),
-                               rozne("pozostalo_w", "kwota_w", innaMinusTa("kwota_w", {}))),
-        k + warunek + QStringLiteral("f.czy_korekta = 1 and (%1 or %2)")
-                          .arg(rozne("pozostalo", "kwota", wszystkie("kwota", {})),
-                               rozne("pozostalo_w", "kwota_w", wszystkie("kwota_w", {}))),
+        saldaZapytanie(konwersja, warunek + QStringLiteral("f.czy_korekta <> 1"),
+                       QStringLiteral("%1 or %2").arg(rozne("pozostalo", "kwota", innaMinusTa("kwota")),
+                                                      rozne("pozostalo_w", "kwota_w", innaMinusTa("kwota_w")))),
+        saldaZapytanie(konwersja, warunek + QStringLiteral("f.czy_korekta = 1"),
+                       QStringLiteral("%1 or %2").arg(rozne("pozostalo", "kwota", wszystkie("kwota")),
+                                                      rozne("pozostalo_w", "kwota_w", wszystkie("kwota_w")))),
     };
 }
 
 // Check 16: the computed balance has the opposite sign to the amount.
 QStringList zapytaniaSum()
 {
-    const QString nolock = QStringLiteral(" with (NOLOCK)");
     auto saldo = [&](const char *column) {
         const QString x = grosze(QStringLiteral("f.%1").arg(QLatin1String(column)));
         return QStringLiteral("(case when isnull(f.czy_korekta, 0) = 0 then %1 - %2 when f.czy_korekta = 1 then %1 - %3 end)")
-            .arg(x, innaMinusTa(column, nolock), wszystkie(column, nolock));
+            .arg(x, innaMinusTa(column), wszystkie(column));
     };
     auto znak = [](const QString &e) { return QStringLiteral("(case when %1 > 0 then 1 when %1 < 0 then -1 else 0 end)").arg(e); };
     auto zapytanie = [&](const char *column, const char *waluta) {
         const QString b = saldo(column);
-        return QLatin1String(kKolumnySald)
-            + QStringLiteral("where f.id_firmy = ? and %1 and %2 <> 0 and %3 <> %4")
-                  .arg(QLatin1String(waluta), b, znak(b), znak(QStringLiteral("f.%1").arg(QLatin1String(column))));
+        return saldaZapytanie(false, QStringLiteral("f.id_firmy = ? and %1").arg(QLatin1String(waluta)),
+                              QStringLiteral("%1 <> 0 and %2 <> %3").arg(b, znak(b), znak(QStringLiteral("f.%1").arg(QLatin1String(column)))),
+                              QStringLiteral(" with (NOLOCK)"));
     };
     return {zapytanie("kwota", "f.sym_waluty = 'PLN'"), zapytanie("kwota_w", "f.sym_waluty <> 'PLN'")};
 }
 
+// Check 13: the counts of an item's entries by the kind of their paired item,
+// in one grouped pass over the entries of the company's year.
 const char *kZapytanieRk =
     "select n.nr_ewid_dok, n.data_biezaca, n.nr_dok_org, n.data_dok_org, r.symbol, r.kwota, r.kwota_w, r.sym_waluty, "
     "r.id_rozrachunku, e.id_rozrachunku_zwiazek "
     "from ROZRACHUNEK_ZORDI_V r join NAG_DOK n on n.id_nag_dok = r.id_nag_dok "
+    "join (select e1.id_rozrachunku, sum(case when z1.czy_rk = 1 then 1 else 0 end) rk, "
+    "      sum(case when z1.czy_rk = 0 then 1 else 0 end) pierwotne "
+    "      from ROZLICZENIE_ZORDI_V e1 join ROZRACHUNEK_ZORDI_V z1 on z1.id_rozrachunku = e1.id_rozrachunku_zwiazek "
+    "      join ROZRACHUNEK_ZORDI_V r1 on r1.id_rozrachunku = e1.id_rozrachunku "
+    "      where r1.id_firmy = ? and r1.id_lata_obrot = ? group by e1.id_rozrachunku) k "
+    "  on k.id_rozrachunku = r.id_rozrachunku and k.rk <> k.pierwotne "
     "join ROZLICZENIE_ZORDI_V e on e.id_rozrachunku = r.id_rozrachunku "
     "join ROZRACHUNEK_ZORDI_V z on z.id_rozrachunku = e.id_rozrachunku_zwiazek "
-    "where r.id_firmy = ? and r.id_lata_obrot = ? and z.czy_rk = 1 "
-    "and (select count(*) from ROZLICZENIE_ZORDI_V e1 join ROZRACHUNEK_ZORDI_V z1 on z1.id_rozrachunku = e1.id_rozrachunku_zwiazek "
-    "     where e1.id_rozrachunku = r.id_rozrachunku and z1.czy_rk = 1) "
-    "<> (select count(*) from ROZLICZENIE_ZORDI_V e0 join ROZRACHUNEK_ZORDI_V z0 on z0.id_rozrachunku = e0.id_rozrachunku_zwiazek "
-    "     where e0.id_rozrachunku = r.id_rozrachunku and z0.czy_rk = 0)";
+    "where z.czy_rk = 1";
 
 const char *kZapytanieLustrzane =
     "select z.nr_ewid_dok, z.data_biezaca, z.nr_dok_org, z.data_dok_org, x.symbol, p.kwota, p.kwota_w, x.sym_waluty, "
