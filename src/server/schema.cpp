@@ -506,7 +506,13 @@ create trigger ROZLICZENIE_ZORDI_V_DEL instead of delete on ROZLICZENIE_ZORDI_V 
   delete from ROZLICZENIE where id_rozliczenia = old.id_rozliczenia;
 end;
 
-create view ROZLICZENIE_VIEW as select id_rozrachunku, strona, kwota, kwota_w from ROZLICZENIE;
+create view ROZLICZENIE_VIEW as
+  select id_rozrachunku, strona, kwota, kwota_w from ROZLICZENIE
+  union all
+  select p.id_rozrachunku_zwiazek, r.strona, p.kwota, p.kwota_w from ROZLICZENIE p
+  join ROZRACHUNEK r on r.id_rozrachunku = p.id_rozrachunku
+  where not exists (select 1 from ROZLICZENIE m where m.id_rozrachunku = p.id_rozrachunku_zwiazek
+                    and m.id_rozrachunku_zwiazek = p.id_rozrachunku);
 create view ROZRACHUNEK_KESA_V as select id_rozrachunku, id_firmy, kwota from ROZRACHUNEK_KESA;
 
 create table MPK_DANE (id_mpk_dane integer primary key, id_poz_dok integer not null, strona varchar(2) not null, kwota decimal(15,2) not null default 0);
@@ -772,8 +778,10 @@ int schemaVersion() { return 4; }
 // database; version 4 group names unique within a company whatever their
 // letters' case, the catalogue of prints and the global rights, with resource
 // keys as wide as account numbers, the postal-code dictionary, the account
-// turnovers (OBROTY_KONT) and the index of the documents' record numbers. Any
-// older file is brought to the current schema in one rebuild.
+// turnovers (OBROTY_KONT), the index of the documents' record numbers, and the
+// settlement entries seen from both of their items (ROZLICZENIE_VIEW adds the
+// half of a pair that is not stored). Any older file is brought to the current
+// schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
     if (fromVersion >= schemaVersion())
