@@ -540,6 +540,8 @@ void ThisWindow::Dodaj_grupe()
     Grupy_Up();
     const Grupa *g = grupa();
     Wczytaj_grupy(rt::GlobalResponse == rt::Response::Completed ? GRUPA.ID_GRUPY : (g ? g->ID_GRUPY : 0));
+    // the pair must belong to the group now highlighted, which the moves write to
+    Wypelnij_uzytkownikow();
 }
 
 void ThisWindow::Popraw_grupe()
@@ -562,6 +564,7 @@ void ThisWindow::Popraw_grupe()
     rt::GlobalRequest = rt::Request::Change;
     Grupy_Up();
     Wczytaj_grupy(numer);
+    Wypelnij_uzytkownikow();
 }
 
 void ThisWindow::Usun_grupe()
