@@ -599,6 +599,7 @@ void ThisWindow::Dodaj_uzytkownika()
     Uzyt_Up();
     const Uzytkownik *u = uzytkownik();
     Wczytaj_uzytkownikow(rt::GlobalResponse == rt::Response::Completed ? UZYTKOWNIK.ID_UZYTKOWNIKA : (u ? u->ID_UZYTKOWNIKA : 0));
+    Wypelnij_grupy();
 }
 
 void ThisWindow::Popraw_uzytkownika()
@@ -617,6 +618,7 @@ void ThisWindow::Popraw_uzytkownika()
     rt::GlobalRequest = rt::Request::Change;
     Uzyt_Up();
     Wczytaj_uzytkownikow(numer);
+    Wypelnij_grupy();
 }
 
 void ThisWindow::Usun_uzytkownika()
