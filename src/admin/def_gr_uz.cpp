@@ -540,6 +540,8 @@ void ThisWindow::Dodaj_grupe()
     Grupy_Up();
     const Grupa *g = grupa();
     Wczytaj_grupy(rt::GlobalResponse == rt::Response::Completed ? GRUPA.ID_GRUPY : (g ? g->ID_GRUPY : 0));
+    // the pair must belong to the group now highlighted, which the moves write to
+    Wypelnij_uzytkownikow();
 }
 
 void ThisWindow::Popraw_grupe()
@@ -562,6 +564,7 @@ void ThisWindow::Popraw_grupe()
     rt::GlobalRequest = rt::Request::Change;
     Grupy_Up();
     Wczytaj_grupy(numer);
+    Wypelnij_uzytkownikow();
 }
 
 void ThisWindow::Usun_grupe()
@@ -596,6 +599,7 @@ void ThisWindow::Dodaj_uzytkownika()
     Uzyt_Up();
     const Uzytkownik *u = uzytkownik();
     Wczytaj_uzytkownikow(rt::GlobalResponse == rt::Response::Completed ? UZYTKOWNIK.ID_UZYTKOWNIKA : (u ? u->ID_UZYTKOWNIKA : 0));
+    Wypelnij_grupy();
 }
 
 void ThisWindow::Popraw_uzytkownika()
@@ -614,6 +618,7 @@ void ThisWindow::Popraw_uzytkownika()
     rt::GlobalRequest = rt::Request::Change;
     Uzyt_Up();
     Wczytaj_uzytkownikow(numer);
+    Wypelnij_grupy();
 }
 
 void ThisWindow::Usun_uzytkownika()

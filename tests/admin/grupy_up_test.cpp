@@ -146,3 +146,22 @@ TEST_F(GrupyUpTest, CancelSavesNothing)
     EXPECT_EQ(count("GRUPA", "id_firmy = ?", {qlonglong(alfa)}), 0);
     EXPECT_EQ(admin::Nowa_grupa.get(), 0);
 }
+
+TEST_F(GrupyUpTest, AfterANewGroupTheUsersPairIsTheNewGroupsSoAMoveGoesWhereItShows)
+{
+    group(alfa, 1, "Biuro");
+    member(alfa, 1, "EWA");
+    auto w = definicje();
+    chooseText(w, "?LIST2", "Biuro");
+    chooseText(w, "?LIST5", "JAN");
+    auto f = dodaj(w);
+    d.type(f, "?GRU:NAZWA_GRUPY", "Kadry");
+    d.press(f, "?OK");
+    d.waitClosed(f);
+    d.settle(w);
+    EXPECT_EQ(d.column(w, "?LIST6"), QStringList{}) << "the new group has no members yet";
+    chooseText(w, "?LIST5", "JAN");
+    d.press(w, "?B_P");
+    EXPECT_TRUE(isMember(alfa, 2, "JAN"));
+    EXPECT_FALSE(isMember(alfa, 1, "JAN"));
+}
