@@ -20,6 +20,11 @@ const std::vector<ProcedureEntry> &procedureList()
         {"NOWY_ROK", NOWY_ROK},
         {"TG_DEL_LOG", TG_DEL_LOG},
         {"OBSLUGA_KONFIG_BROW", OBSLUGA_KONFIG_BROW},
+        {"FK_ROZRACHUNKI_SPR", FK_ROZRACHUNKI_SPR},
+        {"FK_ROZRACHUNKI_SPR_BO", FK_ROZRACHUNKI_SPR_BO},
+        {"FK_ROZRACHUNKI_NPR", FK_ROZRACHUNKI_NPR},
+        {"FK_ROZRACHUNKI_AS", FK_ROZRACHUNKI_AS},
+        {"DODAJ_UGRUPY_FK_MENU", DODAJ_UGRUPY_FK_MENU},
         {"pr_fk_PobierzListeWydrukow", pr_fk_PobierzListeWydrukow},
     };
     return list;

@@ -37,6 +37,14 @@ db::Result NOWY_ROK(const db::Params &args);
 db::Result TG_DEL_LOG(const db::Params &args);
 db::Result OBSLUGA_KONFIG_BROW(const db::Params &args);
 
+// settlements: the checks against the documents and the opening balance, the
+// repair of marked positions and the recomputation of balances
+db::Result FK_ROZRACHUNKI_SPR(const db::Params &args);
+db::Result FK_ROZRACHUNKI_SPR_BO(const db::Params &args);
+db::Result FK_ROZRACHUNKI_NPR(const db::Params &args);
+db::Result FK_ROZRACHUNKI_AS(const db::Params &args);
+// groups: the default grants of a new group
+db::Result DODAJ_UGRUPY_FK_MENU(const db::Params &args);
 // the catalogue of prints a group of users can be granted
 db::Result pr_fk_PobierzListeWydrukow(const db::Params &args);
 

@@ -92,7 +92,7 @@ create unique index KEY_WG_NAZWA_SKR_FIRMY on FIRMA(nazwa);
 create table GRUPA (
   id_firmy integer not null,
   id_grupy integer not null,
-  nazwa_grupy varchar(30) not null,
+  nazwa_grupy varchar(30) not null COLLATE NOCASE,
   czy_aktywna integer not null default 1,
   primary key (id_firmy, id_grupy)
 );
@@ -737,9 +737,10 @@ int schemaVersion() { return 4; }
 
 // Version 2 brought the document indexes; version 3 the built-in collations,
 // the length checks, exact amounts and the password pepper made with the
-// database; version 4 the catalogue of prints and the global rights, with
-// resource keys as wide as account numbers. Any older file is brought to the
-// current schema in one rebuild.
+// database; version 4 group names unique within a company whatever their
+// letters' case, the catalogue of prints and the global rights, with resource
+// keys as wide as account numbers. Any older file is brought to the current
+// schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
     if (fromVersion >= schemaVersion())
