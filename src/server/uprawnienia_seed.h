@@ -56,9 +56,9 @@ inline constexpr WydrukSeed kWydrukiSeed[] = {
 struct GloUprawnienieSeed { int id; const char *nazwa; };
 
 inline constexpr GloUprawnienieSeed kGloUprawnieniaSeed[] = {
-    {1, "Edycja dokumentów innych użytkowników"},
-    {2, "Usuwanie dokumentów zatwierdzonych"},
-    {3, "Zmiana tabel kursów walut"},
+    {101, "Edycja dokumentów innych użytkowników"},
+    {102, "Usuwanie dokumentów zatwierdzonych"},
+    {103, "Zmiana tabel kursów walut"},
 };
 
 } // namespace server::Internal

@@ -14,7 +14,7 @@ protected:
     {
         WorkplaceTest::SetUp();
         numer = user(QStringLiteral("OLA"));
-        sql(QStringLiteral("insert into GLO_UPRAWNIENIA_UZYTKOWNIK (id_glo_uprawnienia, id_uzytkownika) values (2, ?), (99, ?)"),
+        sql(QStringLiteral("insert into GLO_UPRAWNIENIA_UZYTKOWNIK (id_glo_uprawnienia, id_uzytkownika) values (102, ?), (99, ?)"),
             {qlonglong(numer), qlonglong(numer)});
     }
     rt::WindowPtr otworz()
@@ -77,7 +77,7 @@ TEST_F(UprawnieniaGlobalneTest, TheUsersRightsAreShownChangedAndSavedWhole)
     EXPECT_EQ(d.column(w, "?LIST1", 1), (QStringList{"Nie", "Nie", "Tak"}));
     d.press(w, "?B_ZAPISZ");
     EXPECT_TRUE(d.disabled(w, "?B_ZAPISZ"));
-    EXPECT_EQ(zapisane(), (QStringList{"3"}));
+    EXPECT_EQ(zapisane(), (QStringList{"103"}));
     // saved, then "Zamknij": no question, nothing saved by it
     d.press(w, "?B_ANULUJ");
     d.waitClosed(w);
@@ -98,7 +98,7 @@ TEST_F(UprawnieniaGlobalneTest, ClosingWithChangesAsksAndAFailedSaveKeepsTheWind
     d.settle(w);
     EXPECT_TRUE(w->isOpen());
     // nothing of the save stayed: the earlier set is whole
-    EXPECT_EQ(zapisane(), (QStringList{"2", "99"}));
+    EXPECT_EQ(zapisane(), (QStringList{"99", "102"}));
     EXPECT_FALSE(d.disabled(w, "?B_ZAPISZ"));
 
     sql(QStringLiteral("drop trigger odmowa"));
@@ -106,7 +106,7 @@ TEST_F(UprawnieniaGlobalneTest, ClosingWithChangesAsksAndAFailedSaveKeepsTheWind
     d.expectMessage("Czy chcesz zapisać zmiany?", 1);
     d.waitClosed(w);
     EXPECT_EQ(zamkniete(), 1);
-    EXPECT_EQ(zapisane(), (QStringList{"1", "2"}));
+    EXPECT_EQ(zapisane(), (QStringList{"101", "102"}));
 }
 
 TEST_F(UprawnieniaGlobalneTest, AnsweringNoStoresNothing)
@@ -117,5 +117,5 @@ TEST_F(UprawnieniaGlobalneTest, AnsweringNoStoresNothing)
     d.expectMessage("Czy chcesz zapisać zmiany?", 2);
     d.waitClosed(w);
     EXPECT_EQ(zamkniete(), 0);
-    EXPECT_EQ(zapisane(), (QStringList{"2", "99"}));
+    EXPECT_EQ(zapisane(), (QStringList{"99", "102"}));
 }

@@ -289,3 +289,24 @@ TEST_F(UprawnieniaTest, WithoutAYearOrWithoutGroupsTheWindowDoesNotOpen)
     EXPECT_TRUE(d.waitThreadEnded(t));
     EXPECT_EQ(rt::DANE_WATKI().count(), 0);
 }
+
+TEST_F(UprawnieniaTest, EnterOnAGroupOfTheGroupsTreeOpensItsRights)
+{
+    malyKatalog();
+    d.start("Grupy");
+    auto drzewo = d.waitWindow("Grupy");
+    d.settle(drzewo);
+    const int row = int(d.column(drzewo, "?LIST1").indexOf("Księgowi")) + 1;
+    ASSERT_GT(row, 0);
+    d.choose(drzewo, "?LIST1", row);
+    d.focus(drzewo, "?LIST1");
+    d.key(drzewo, rt::Key::Enter);
+    auto w = d.waitWindow("Uprawnienia");
+    d.settle(w);
+    d.settle(w);
+    EXPECT_EQ(d.value(w, "?LIST"), "Księgowi");
+    EXPECT_NE(w->thread(), drzewo->thread());
+    zamknij(w);
+    d.press(drzewo, "?CLOSE");
+    d.waitClosed(drzewo);
+}
