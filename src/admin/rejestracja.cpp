@@ -1,4 +1,5 @@
 #include "admin.h"
+#include "grupy_uzytkownicy.h"
 
 #include <years/years.h>
 
@@ -18,6 +19,7 @@ void registerAdminYearsProcedures()
     });
     rt::procedures::add(QStringLiteral("Uzytkownik_log"),
                         [](const QString &, const QString &, const QString &) { admin::Uzytkownik_log(); });
+    rt::procedures::add(QStringLiteral("Grupy"), [](const QString &, const QString &, const QString &) { admin::Grupy(); });
     rt::procedures::add(QStringLiteral("Ustawienie_daty"),
                         [](const QString &p, const QString &, const QString &) { years::Ustawienie_daty(p); });
     rt::procedures::add(QStringLiteral("Szybka_zmiana_parametrow"),

@@ -23,6 +23,11 @@ const std::vector<ProcedureEntry> &procedureList()
         {"SZUKAJ_KONTA", SZUKAJ_KONTA},
         {"SZUKAJ_KONTA_OPCJA", SZUKAJ_KONTA_OPCJA},
         {"USTAL_NAZWE_KONTA", USTAL_NAZWE_KONTA},
+        {"FK_ROZRACHUNKI_SPR", FK_ROZRACHUNKI_SPR},
+        {"FK_ROZRACHUNKI_SPR_BO", FK_ROZRACHUNKI_SPR_BO},
+        {"FK_ROZRACHUNKI_NPR", FK_ROZRACHUNKI_NPR},
+        {"FK_ROZRACHUNKI_AS", FK_ROZRACHUNKI_AS},
+        {"DODAJ_UGRUPY_FK_MENU", DODAJ_UGRUPY_FK_MENU},
     };
     return list;
 }

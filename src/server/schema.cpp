@@ -92,7 +92,7 @@ create unique index KEY_WG_NAZWA_SKR_FIRMY on FIRMA(nazwa);
 create table GRUPA (
   id_firmy integer not null,
   id_grupy integer not null,
-  nazwa_grupy varchar(30) not null,
+  nazwa_grupy varchar(30) not null COLLATE NOCASE,
   czy_aktywna integer not null default 1,
   primary key (id_firmy, id_grupy)
 );
@@ -725,11 +725,12 @@ bool roundAmounts(QSqlDatabase &db, QString &error)
 
 } // namespace
 
-int schemaVersion() { return 3; }
+int schemaVersion() { return 4; }
 
 // Version 2 brought the document indexes; version 3 the built-in collations,
 // the length checks, exact amounts and the password pepper made with the
-// database. Any older file is brought to the current schema in one rebuild.
+// database; version 4 group names unique within a company whatever their
+// letters' case. Any older file is brought to the current schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
     if (fromVersion >= schemaVersion())
