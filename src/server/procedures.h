@@ -38,6 +38,10 @@ db::Result NOWY_ROK(const db::Params &args);
 db::Result TG_DEL_LOG(const db::Params &args);
 db::Result OBSLUGA_KONFIG_BROW(const db::Params &args);
 
+// the accounts of the company parameters' values and sets
+db::Result SZUKAJ_KONTA(const db::Params &args);
+db::Result SZUKAJ_KONTA_OPCJA(const db::Params &args);
+db::Result USTAL_NAZWE_KONTA(const db::Params &args);
 // settlements: the checks against the documents and the opening balance, the
 // repair of marked positions and the recomputation of balances
 db::Result FK_ROZRACHUNKI_SPR(const db::Params &args);

@@ -117,19 +117,9 @@ protected:
         return r.document;
     }
 
-    /** The folder of this file: the compiler may name it relative to the
-     *  build folder, the parent of the test executable's. */
-    static QDir zrodla()
-    {
-        const QString file = QStringLiteral(__FILE__);
-        if (QFileInfo(file).isAbsolute())
-            return QFileInfo(file).dir();
-        return QFileInfo(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(file)).dir();
-    }
-
     void expectGolden(const QString &name, const QString &actual)
     {
-        const QString path = zrodla().filePath(QStringLiteral("golden/") + name);
+        const QString path = QDir(QStringLiteral(ZORDI_TESTS_DIR)).filePath(QStringLiteral("golden/") + name);
         if (qEnvironmentVariableIsSet("ZORDI_UPDATE_GOLDEN")) {
             QDir().mkpath(QFileInfo(path).path());
             QFile f(path);
