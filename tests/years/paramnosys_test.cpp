@@ -334,6 +334,45 @@ TEST_F(ParamNoSysTest, ATypedCurrencyIsCheckedAndKeptInCapitals)
     d.waitThreadEnded(thread);
 }
 
+TEST_F(ParamNoSysTest, RulesBetweenOptionsLockAndSetTheirTargets)
+{
+    // a catalogue that lists the VAT and cost options among the user's own
+    sql("update OPCJE set czy_sys = 0, id_tematy_opcje = 0 where id_opcje in (109, 110, 115, 131, 185, 190)");
+    const std::pair<int, const char *> values[] = {{109, "ignoruj"}, {110, "zespół 4 i 5"}, {115, "kalkulacyjny"},
+                                                   {131, "NIE"},     {185, "ręcznie"},      {190, "nie"}};
+    for (const auto &[option, v] : values)
+        sql("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_opcje, id_uzyt, nazwa_wartosci) values (?, ?, 'ADAM', ?)",
+            {qlonglong(alfa), option, QString::fromUtf8(v)});
+    auto w = open();
+    auto grey = [&](const char *name) {
+        const int r = rowOf(w, QString::fromUtf8(name));
+        return r && d.rows(w, "?LIST2")[size_t(r - 1)].cells.value(2) == QString::number(0x808080);
+    };
+    EXPECT_FALSE(grey("Kontrola zapisów VAT"));
+    choose(w, "Zapis VAT", "automatycznie");
+    EXPECT_EQ(shown(w, "Kontrola zapisów VAT"), "tak");
+    EXPECT_TRUE(grey("Kontrola zapisów VAT"));
+
+    choose(w, "Zespoły kont kosztowych", "tylko zespół 5");
+    EXPECT_EQ(shown(w, "Kontrola kręgu kosztów"), "ignoruj");
+    EXPECT_EQ(shown(w, "Wariant rachunku zysków i strat"), "kalkulacyjny");
+    EXPECT_TRUE(grey("Przeksięgowanie kosztów zespołu 4"));
+    choose(w, "Zespoły kont kosztowych", "tylko zespół 4");
+    EXPECT_EQ(shown(w, "Wariant rachunku zysków i strat"), "porównawczy");
+    choose(w, "Zespoły kont kosztowych", "zespół 4 i 5");
+    EXPECT_EQ(shown(w, "Kontrola kręgu kosztów"), "ostrzegaj");
+    EXPECT_FALSE(grey("Kontrola kręgu kosztów"));
+
+    d.press(w, "?B_ZASTOSUJ");
+    d.settle(w);
+    EXPECT_EQ(stored(alfa, 190), "tak");
+    EXPECT_EQ(stored(alfa, 115), "porównawczy");
+    // what the rule shows for 109 is not its stored value
+    EXPECT_EQ(stored(alfa, 109), "ignoruj");
+    d.press(w, "?B_ANULUJ");
+    d.waitThreadEnded(thread);
+}
+
 TEST(TekstZbioruOpcji, NumbersJoinedUntil45Characters)
 {
     struct Case {
