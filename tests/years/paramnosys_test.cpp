@@ -1,5 +1,6 @@
 #include "admin/workplace_fixture.h"
 
+#include "runtime/filedialog.h"
 #include "runtime/window.h"
 
 namespace {
@@ -43,9 +44,9 @@ protected:
     }
     QString stored(long firma, int option)
     {
-        return value("select nazwa_wartosci from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = 'ADAM' and id_opcje = ?",
-                     {qlonglong(firma), option})
-            .toString();
+        const QVariant v = value("select nazwa_wartosci from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = 'ADAM' and id_opcje = ?",
+                                 {qlonglong(firma), option});
+        return v.isValid() ? v.toString() : QStringLiteral("<brak>");
     }
     int rowOf(const rt::WindowPtr &w, const QString &name)
     {
@@ -369,6 +370,30 @@ TEST_F(ParamNoSysTest, RulesBetweenOptionsLockAndSetTheirTargets)
     EXPECT_EQ(stored(alfa, 115), "porównawczy");
     // what the rule shows for 109 is not its stored value
     EXPECT_EQ(stored(alfa, 109), "ignoruj");
+    d.press(w, "?B_ANULUJ");
+    d.waitThreadEnded(thread);
+}
+
+TEST_F(ParamNoSysTest, TheWallpaperFileComesFromThePictureDialog)
+{
+    sql("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_opcje, id_uzyt, nazwa_wartosci) values (?, 60, 'ADAM', '')", {qlonglong(alfa)});
+    rt::FileDialogRequest asked;
+    rt::setFileDialogHook([&asked](const rt::FileDialogRequest &r) {
+        asked = r;
+        return QStringLiteral("C:\\Obrazy\\tlo.jpg");
+    });
+    auto w = open();
+    edit(w, "Plik tapety");
+    ASSERT_FALSE(d.hidden(w, "?B_C_NAZWA"));
+    d.press(w, "?B_C_NAZWA");
+    rt::setFileDialogHook({});
+    EXPECT_EQ(asked.title, "Wybierz plik graficzny tła aplikacji");
+    EXPECT_EQ(asked.filter, "Pliki graficzne|*.jpg;*.bmp|Wszystkie pliki|*.*");
+    EXPECT_EQ(shown(w, "Plik tapety"), "C:\\Obrazy\\tlo.jpg");
+    d.press(w, "?B_ZASTOSUJ");
+    d.settle(w);
+    EXPECT_EQ(stored(beta, 60), "<brak>");   // only rows that exist are written
+    EXPECT_EQ(stored(alfa, 60), "C:\\Obrazy\\tlo.jpg");
     d.press(w, "?B_ANULUJ");
     d.waitThreadEnded(thread);
 }
