@@ -1,5 +1,6 @@
 #include "admin/workplace_fixture.h"
 
+#include "runtime/filedialog.h"
 #include "runtime/window.h"
 
 namespace {
@@ -43,9 +44,9 @@ protected:
     }
     QString stored(long firma, int option)
     {
-        return value("select nazwa_wartosci from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = 'ADAM' and id_opcje = ?",
-                     {qlonglong(firma), option})
-            .toString();
+        const QVariant v = value("select nazwa_wartosci from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = 'ADAM' and id_opcje = ?",
+                                 {qlonglong(firma), option});
+        return v.isValid() ? v.toString() : QStringLiteral("<brak>");
     }
     int rowOf(const rt::WindowPtr &w, const QString &name)
     {
@@ -330,6 +331,69 @@ TEST_F(ParamNoSysTest, ATypedCurrencyIsCheckedAndKeptInCapitals)
     d.press(w, "?B_ZASTOSUJ");
     d.settle(w);
     EXPECT_EQ(stored(alfa, 990), "EUR");
+    d.press(w, "?B_ANULUJ");
+    d.waitThreadEnded(thread);
+}
+
+TEST_F(ParamNoSysTest, RulesBetweenOptionsLockAndSetTheirTargets)
+{
+    // a catalogue that lists the VAT and cost options among the user's own
+    sql("update OPCJE set czy_sys = 0, id_tematy_opcje = 0 where id_opcje in (109, 110, 115, 131, 185, 190)");
+    const std::pair<int, const char *> values[] = {{109, "ignoruj"}, {110, "zespół 4 i 5"}, {115, "kalkulacyjny"},
+                                                   {131, "NIE"},     {185, "ręcznie"},      {190, "nie"}};
+    for (const auto &[option, v] : values)
+        sql("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_opcje, id_uzyt, nazwa_wartosci) values (?, ?, 'ADAM', ?)",
+            {qlonglong(alfa), option, QString::fromUtf8(v)});
+    auto w = open();
+    auto grey = [&](const char *name) {
+        const int r = rowOf(w, QString::fromUtf8(name));
+        return r && d.rows(w, "?LIST2")[size_t(r - 1)].cells.value(2) == QString::number(0x808080);
+    };
+    EXPECT_FALSE(grey("Kontrola zapisów VAT"));
+    choose(w, "Zapis VAT", "automatycznie");
+    EXPECT_EQ(shown(w, "Kontrola zapisów VAT"), "tak");
+    EXPECT_TRUE(grey("Kontrola zapisów VAT"));
+
+    choose(w, "Zespoły kont kosztowych", "tylko zespół 5");
+    EXPECT_EQ(shown(w, "Kontrola kręgu kosztów"), "ignoruj");
+    EXPECT_EQ(shown(w, "Wariant rachunku zysków i strat"), "kalkulacyjny");
+    EXPECT_TRUE(grey("Przeksięgowanie kosztów zespołu 4"));
+    choose(w, "Zespoły kont kosztowych", "tylko zespół 4");
+    EXPECT_EQ(shown(w, "Wariant rachunku zysków i strat"), "porównawczy");
+    choose(w, "Zespoły kont kosztowych", "zespół 4 i 5");
+    EXPECT_EQ(shown(w, "Kontrola kręgu kosztów"), "ostrzegaj");
+    EXPECT_FALSE(grey("Kontrola kręgu kosztów"));
+
+    d.press(w, "?B_ZASTOSUJ");
+    d.settle(w);
+    EXPECT_EQ(stored(alfa, 190), "tak");
+    EXPECT_EQ(stored(alfa, 115), "porównawczy");
+    // what the rule shows for 109 is not its stored value
+    EXPECT_EQ(stored(alfa, 109), "ignoruj");
+    d.press(w, "?B_ANULUJ");
+    d.waitThreadEnded(thread);
+}
+
+TEST_F(ParamNoSysTest, TheWallpaperFileComesFromThePictureDialog)
+{
+    sql("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_opcje, id_uzyt, nazwa_wartosci) values (?, 60, 'ADAM', '')", {qlonglong(alfa)});
+    rt::FileDialogRequest asked;
+    rt::setFileDialogHook([&asked](const rt::FileDialogRequest &r) {
+        asked = r;
+        return QStringLiteral("C:\\Obrazy\\tlo.jpg");
+    });
+    auto w = open();
+    edit(w, "Plik tapety");
+    ASSERT_FALSE(d.hidden(w, "?B_C_NAZWA"));
+    d.press(w, "?B_C_NAZWA");
+    rt::setFileDialogHook({});
+    EXPECT_EQ(asked.title, "Wybierz plik graficzny tła aplikacji");
+    EXPECT_EQ(asked.filter, "Pliki graficzne|*.jpg;*.bmp|Wszystkie pliki|*.*");
+    EXPECT_EQ(shown(w, "Plik tapety"), "C:\\Obrazy\\tlo.jpg");
+    d.press(w, "?B_ZASTOSUJ");
+    d.settle(w);
+    EXPECT_EQ(stored(beta, 60), "<brak>");   // only rows that exist are written
+    EXPECT_EQ(stored(alfa, 60), "C:\\Obrazy\\tlo.jpg");
     d.press(w, "?B_ANULUJ");
     d.waitThreadEnded(thread);
 }

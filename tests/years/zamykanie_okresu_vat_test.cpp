@@ -119,4 +119,22 @@ TEST_F(VatMonthsTest, AnotherYearListsItsMonths)
     d.waitThreadEnded(thread);
 }
 
+TEST_F(VatMonthsTest, AFailedMonthLeavesEveryMarkedMonthAsItWas)
+{
+    sql(QStringLiteral("create trigger odmowa before insert on ZAMKNIETE_OKRESY_VAT when new.data_okresu = %1 "
+                       "begin select raise(abort, 'miesiąc zablokowany'); end")
+            .arg(day(2024, 2, 2)));
+    auto w = open();
+    mark(w, 1);
+    mark(w, 2);
+    d.press(w, "?B_OK");
+    d.expectMessage("Czy potwierdzasz", 1);
+    d.expectMessage("miesiąc zablokowany");
+    d.waitThreadEnded(thread);
+    EXPECT_EQ(closed(1), 0);
+    EXPECT_EQ(logged("zamknięcie rejestru VAT w okresie Styczeń 2024"), 0);
+    // no completion message followed the failure
+    EXPECT_FALSE(d.messages().back().request.text.contains("zostało wykonane"));
+}
+
 } // namespace
