@@ -198,7 +198,9 @@ TEST_F(DefGrUzTest, TheAdministratorsGroupIsNeverChangedNorDeletedNorAreItsMembe
 
 TEST_F(DefGrUzTest, ADeletedUserTakesHisMembershipsAndGlobalRightsAlong)
 {
-    sql("insert into GLO_UPRAWNIENIA (id_glo_uprawnienia, nazwa) values (1, 'Prawo')");
+    // the catalogue is seeded; the right is made only where the seed lacks it
+    sql("insert into GLO_UPRAWNIENIA (id_glo_uprawnienia, nazwa) select 1, 'Prawo' "
+        "where not exists (select 1 from GLO_UPRAWNIENIA where id_glo_uprawnienia = 1)");
     sql("insert into GLO_UPRAWNIENIA_UZYTKOWNIK (id_glo_uprawnienia, id_uzytkownika) values (1, ?)", {qlonglong(ewa)});
     auto w = definicje();
     tab(w, 2);
