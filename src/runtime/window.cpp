@@ -313,7 +313,9 @@ bool Window::reachable(int control) const
         const ControlState *p = byId(parent);
         if (!p)
             break;
-        if (p->hidden || p->disabled)
+        // a page hidden or disabled takes its controls with it; a hidden menu
+        // bar does not (the ribbon stands in for it and its keys still work)
+        if (p->decl.type == Ctl::Tab && (p->hidden || p->disabled))
             return false;
         if (p->decl.type == Ctl::Sheet && inner->decl.type == Ctl::Tab) {
             // the page in front: the sheet's value counts its pages from 1;

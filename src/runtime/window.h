@@ -193,8 +193,8 @@ public:
     /** Tab order: the next (or previous) control that can take the focus. */
     int nextTabStop(int from, bool forward) const;
     bool canFocus(int control) const;
-    /** Whether the user can reach a control: it and its containers are shown
-     *  and enabled, and a page it lies on is its sheet's page in front. */
+    /** Whether the user can reach a control: it is shown and enabled, and a
+     *  page it lies on is shown, enabled and its sheet's page in front. */
     bool reachable(int control) const;
 
     // -- lifecycle --------------------------------------------------------------
