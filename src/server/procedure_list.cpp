@@ -22,6 +22,15 @@ const std::vector<ProcedureEntry> &procedureList()
         {"OBSLUGA_KONFIG_BROW", OBSLUGA_KONFIG_BROW},
         {"SPR_ZAMKNIECIE_OKRESU", SPR_ZAMKNIECIE_OKRESU},
         {"SPR_ZAMKNIECIE_ROKU", SPR_ZAMKNIECIE_ROKU},
+        {"FK_ROZRACHUNKI_SPR", FK_ROZRACHUNKI_SPR},
+        {"FK_ROZRACHUNKI_SPR_BO", FK_ROZRACHUNKI_SPR_BO},
+        {"FK_ROZRACHUNKI_NPR", FK_ROZRACHUNKI_NPR},
+        {"FK_ROZRACHUNKI_AS", FK_ROZRACHUNKI_AS},
+        {"DODAJ_UGRUPY_FK_MENU", DODAJ_UGRUPY_FK_MENU},
+        {"pr_fk_PobierzListeWydrukow", pr_fk_PobierzListeWydrukow},
+        {"SZUKAJ_KONTA", SZUKAJ_KONTA},
+        {"SZUKAJ_KONTA_OPCJA", SZUKAJ_KONTA_OPCJA},
+        {"USTAL_NAZWE_KONTA", USTAL_NAZWE_KONTA},
     };
     return list;
 }

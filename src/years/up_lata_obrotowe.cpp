@@ -492,6 +492,7 @@ void registerYearsProcedures()
     rt::procedures::add(QStringLiteral("Kontrola_zerowego_salda"), [](const QString &mode, const QString &, const QString &) {
         Kontrola_zerowego_salda(std::uint8_t(mode.toInt()));
     });
+    registerParametryFirmy();
 }
 
 } // namespace years
