@@ -42,6 +42,9 @@ db::Result OBSLUGA_KONFIG_BROW(const db::Params &args);
 db::Result SZUKAJ_KONTA(const db::Params &args);
 db::Result SZUKAJ_KONTA_OPCJA(const db::Params &args);
 db::Result USTAL_NAZWE_KONTA(const db::Params &args);
+// the closings of a fiscal year: periods, the opening balance and the year
+db::Result SPR_ZAMKNIECIE_OKRESU(const db::Params &args);
+db::Result SPR_ZAMKNIECIE_ROKU(const db::Params &args);
 // settlements: the checks against the documents and the opening balance, the
 // repair of marked positions and the recomputation of balances
 db::Result FK_ROZRACHUNKI_SPR(const db::Params &args);

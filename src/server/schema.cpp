@@ -778,9 +778,10 @@ int schemaVersion() { return 4; }
 // database; version 4 group names unique within a company whatever their
 // letters' case, the catalogue of prints and the global rights, with resource
 // keys as wide as account numbers, the postal-code dictionary, the account
-// turnovers (OBROTY_KONT), the index of the documents' record numbers, and the
-// settlement entries seen from both of their items (ROZLICZENIE_VIEW adds the
-// half of a pair that is not stored). Any older file is brought to the current
+// turnovers (OBROTY_KONT) with the chart's zero-balance control, the index of
+// the documents' record numbers, and the settlement entries seen from both of
+// their items (ROZLICZENIE_VIEW adds the half of a pair that is not stored).
+// Any older file is brought to the current
 // schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
