@@ -298,6 +298,7 @@ bool Prn_Raport::tick()
     for (int n = 0; n < 25 && m_nextRow <= m_total; ++n) {
         progressUpdate();
         const int row = m_nextRow++;
+        beforeRow(row);
         ++m_lp;
         if (m_settings.fit == FitCheck::BeforeRow)
             fitRule();
@@ -332,6 +333,17 @@ void Prn_Raport::pageBreak()
     end.endsPage = true;
     printUncounted(end);
     m_used = 0;
+    printBand(columnHeader());
+}
+
+void Prn_Raport::startSection(const rt::Band &head)
+{
+    m_lp = 0;
+    m_used = 0;
+    rt::Band end = PODSUMOWANIE_STRONY();
+    end.endsPage = true;
+    printBand(end);
+    printBand(head);
     printBand(columnHeader());
 }
 

@@ -103,6 +103,13 @@ protected:
     virtual int rowCount() { return 0; }
     /** The band of row `row` (1-based) of the queue. */
     virtual rt::Band POZYCJE(int row) { return rt::Band(); }
+    /** Before row `row` is numbered and fitted: where a report with sections
+     *  starts a new one (`startSection`). */
+    virtual void beforeRow(int row) {}
+    /** A new section on a new page: the line number starts again, the page
+     *  ends (PODSUMOWANIE_STRONY, counted on a page begun afresh), then the
+     *  section's head and the column headers. */
+    void startSection(const rt::Band &head);
 
     // -- query-driven: the count, then every row in the first tick ------------------------
     /** The count statement's result. */

@@ -1,4 +1,5 @@
 #include "admin.h"
+#include "grupy_uzytkownicy.h"
 
 #include <years/years.h>
 
@@ -18,9 +19,16 @@ void registerAdminYearsProcedures()
     });
     rt::procedures::add(QStringLiteral("Uzytkownik_log"),
                         [](const QString &, const QString &, const QString &) { admin::Uzytkownik_log(); });
+    rt::procedures::add(QStringLiteral("Grupy"), [](const QString &, const QString &, const QString &) { admin::Grupy(); });
     rt::procedures::add(QStringLiteral("Ustawienie_daty"),
                         [](const QString &p, const QString &, const QString &) { years::Ustawienie_daty(p); });
     rt::procedures::add(QStringLiteral("Szybka_zmiana_parametrow"),
                         [](const QString &p, const QString &, const QString &) { years::Szybka_zmiana_parametrow(p); });
+    rt::procedures::add(QStringLiteral("Uprawnienia"),
+                        [](const QString &, const QString &, const QString &) { admin::Uprawnienia(); });
+    rt::procedures::add(QStringLiteral("Haslo"), [](const QString &, const QString &, const QString &) { admin::Haslo(); });
+    rt::procedures::add(QStringLiteral("Uprawnienia_globalne"), [](const QString &uzytkownik, const QString &opis, const QString &) {
+        admin::Uprawnienia_globalne(uzytkownik.toLong(), opis);
+    });
     years::registerYearsProcedures();
 }

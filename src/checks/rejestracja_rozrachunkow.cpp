@@ -1,7 +1,13 @@
 #include "checks.h"
+#include "fk_rozrachunki.h"
+
+#include "runtime/register.h"
 
 namespace checks {
 
-void registerSettlementChecks() {}
+void registerSettlementChecks()
+{
+    rt::procedures::add(QStringLiteral("FK_Rozrachunki"), [](const QString &, const QString &, const QString &) { FK_Rozrachunki(); });
+}
 
 } // namespace checks

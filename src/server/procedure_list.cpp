@@ -28,6 +28,15 @@ const std::vector<ProcedureEntry> &procedureList()
         {"PRZENUMERUJ_DOKUMENTY", PRZENUMERUJ_DOKUMENTY},
         {"TG_POMINIETE_NR_EWIDENCYJNE", TG_POMINIETE_NR_EWIDENCYJNE},
         {"Popraw_Dokument", Popraw_Dokument},
+        {"FK_ROZRACHUNKI_SPR", FK_ROZRACHUNKI_SPR},
+        {"FK_ROZRACHUNKI_SPR_BO", FK_ROZRACHUNKI_SPR_BO},
+        {"FK_ROZRACHUNKI_NPR", FK_ROZRACHUNKI_NPR},
+        {"FK_ROZRACHUNKI_AS", FK_ROZRACHUNKI_AS},
+        {"DODAJ_UGRUPY_FK_MENU", DODAJ_UGRUPY_FK_MENU},
+        {"pr_fk_PobierzListeWydrukow", pr_fk_PobierzListeWydrukow},
+        {"SZUKAJ_KONTA", SZUKAJ_KONTA},
+        {"SZUKAJ_KONTA_OPCJA", SZUKAJ_KONTA_OPCJA},
+        {"USTAL_NAZWE_KONTA", USTAL_NAZWE_KONTA},
     };
     return list;
 }

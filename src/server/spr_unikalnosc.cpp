@@ -15,7 +15,7 @@ db::Result SPR_UNIKALNOSC(const db::Params &args)
     const long company = longArg(args, 0);
     const QString kind = textArg(args, 1).toUpper();
     const long id = longArg(args, 2);
-    const QString name = textArg(args, 4);
+    const QString name = textArg(args, 4).trimmed();
 
     QString sql;
     db::Params params;

@@ -486,6 +486,7 @@ void registerYearsProcedures()
     rt::procedures::add(QStringLiteral("Lata_Obrotowe"), [](const QString &caller, const QString &mode, const QString &) {
         Lata_Obrotowe(caller, mode);
     });
+    registerParametryFirmy();
 }
 
 } // namespace years

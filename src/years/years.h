@@ -3,11 +3,13 @@
 // Fiscal years, periods and the working settings: what the other subsystems
 // call. Declarations only.
 
+#include <libs/commonfuncs/filtr.h>
 #include <libs/coredata/records.h>
 #include <shell/shell.h>
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace years {
@@ -85,5 +87,28 @@ void registerYearsProcedures();
 // --- the working settings windows (on the frame's thread) -------------------
 void Ustawienie_daty(const QString &ignored);
 void Szybka_zmiana_parametrow(const QString &ignored);
+
+// --- company parameters --------------------------------------------------------
+/** "Parametry pracy firmy", on a thread of its own; one instance. The frame
+ *  passes the mode "1" and no caller; nothing is posted back. */
+void ParamSys(const QString &mode, const QString &callerThread);
+/** The account set of one option of the working company and year in
+ *  ZBIOR_OPCJI (zbior_opcji.h), on the caller's thread; nothing is written
+ *  to the database. */
+void Konta_parametry(const QString &caption, long option);
+/** The form of one account number: mode 1 adds, 2 changes `number`. The
+ *  confirmed number, or empty when the form was cancelled. */
+QString Up_konta_parametry(std::uint8_t mode, const QString &number);
+/** "Historia zmian parametrów pracy firmy", on the caller's thread. */
+void Param_sys_log();
+/** The report of the parameter changes the filter selects (the browse's
+ *  filter): with the sort choice 1 by the day of the change and the row's
+ *  number, ascending with `ascending` 1, else descending; any other choice
+ *  by the day ascending. On the caller's thread, after its print protocol;
+ *  the third byte is not read. */
+void Prn_zmiany_opcji(const QString &title, const filtr::Filter &filter, std::uint8_t reserved, std::uint8_t sortChoice,
+                      std::uint8_t ascending);
+/** Registers the company-parameter windows by name. */
+void registerParametryFirmy();
 
 } // namespace years

@@ -1,11 +1,18 @@
 #pragma once
 
-// VouchersLib: the documents library's entries the data checks call to open
-// a document found by a check for correction.
+// VouchersLib: the entries of the document library that the checks call:
+// those that need no window, and the document form a check opens a found
+// document in.
 
 #include <QString>
 
 namespace voucherslib {
+
+/** Tidies the document library's RK records after the server rebuilt
+ *  settlement items ("U"); the optional number is left out by the callers
+ *  that do not name a document. The result is not read by them. The call
+ *  goes to the call log: "VouchersLib DOKUMENTY_RK_DEL(U)" or with ", n". */
+long DOKUMENTY_RK_DEL(const QString &mode, long n = 0);
 
 /** Whether the user may correct the document: 0 yes. The rights to
  *  documents are the library's own; this stand-in grants them. */
@@ -14,7 +21,7 @@ long UPRAWNIENIA_POPRAW_DOKUMENT(long mode, long document, long year);
  *  until it closes; its answer, 1 when the document was saved. The form is
  *  the library's: a placeholder window here, which answers 0. */
 long UP_DOKUMENTY(long document, long mode, long p3, long p4);
-/** The library's clean-up after a corrected document. */
-void DOKUMENTY_RK_DEL(const QString &kind);
 
 } // namespace voucherslib
+
+using voucherslib::DOKUMENTY_RK_DEL;

@@ -1,0 +1,204 @@
+#include "admin.h"
+#include "grupy_uzytkownicy.h"
+
+#include <libs/commonfuncs/commonfuncs.h>
+#include <libs/coredata/coredata.h>
+
+#include <db/transaction.h>
+
+#include "runtime/message.h"
+#include "runtime/stdwindow.h"
+#include "runtime/toolkit.h"
+
+// The form of one user group of the current company: its name and whether
+// it is active. A new group is saved together with the menu functions every
+// group holds (the System and Help menus), or not at all.
+
+namespace admin {
+namespace {
+
+const QString kDodaj = QStringLiteral("Grupa użytkowników / Dodaj");
+const QString kPopraw = QStringLiteral("Grupa użytkowników / Popraw");
+
+// The rows of the branches every group holds.
+const char *const kDomyslneFunkcje[] = {"1", "1_1", "1_2", "1_3", "1_4", "8", "8_1", "8_2", "8_3"};
+
+rt::WindowDecl declaration()
+{
+    rt::WindowDecl d = rt::dialogDecl(kDodaj, 178, 91);
+    auto &k = d.controls;
+    k.push_back(rt::control("?ACTIONMESSAGE", rt::Ctl::String));
+    k.push_back(rt::control("?PROMPT_NAZWA_GRUPY", rt::Ctl::Prompt, QStringLiteral("Nazwa grupy")));
+    k.push_back(rt::control("?GRU:NAZWA_GRUPY", rt::Ctl::Entry, {}, {}, QStringLiteral("@s30")));
+    k.push_back(rt::control("?GRU:CZY_AKTYWNA", rt::Ctl::Check, QStringLiteral(" Aktywność")));
+    k.push_back(rt::control("?HINT_OK", rt::Ctl::String, QStringLiteral("F10")));
+    k.push_back(rt::control("?OK", rt::Ctl::Button, QStringLiteral("&Zapisz")));
+    k.back().key = rt::Key::F10;
+    k.push_back(rt::control("?HINT_CANCEL", rt::Ctl::String, QStringLiteral("Esc")));
+    k.push_back(rt::control("?CANCEL", rt::Ctl::Button, QStringLiteral("&Anuluj")));
+    k.back().key = rt::Key::Esc;
+    return d;
+}
+
+class ThisWindow : public rt::StandardWindow {
+public:
+    ThisWindow() : rt::StandardWindow(rt::frameOptions(QStringLiteral("Grupy_Up"), QStringLiteral("?CANCEL")), declaration()) {}
+
+    rt::Level Init() override
+    {
+        m_request = rt::GlobalRequest;
+        return rt::StandardWindow::Init();
+    }
+    rt::Level Setup() override;
+    rt::Level TakeAccepted() override;
+
+private:
+    void Zapisz();
+    bool zapiszNowa(QString &error);
+
+    int m_request = 0;
+};
+
+rt::Level ThisWindow::Setup()
+{
+    const QString akcja = m_request == rt::Request::Insert ? kDodaj : kPopraw;
+    window->setTitle(akcja);
+    const int naglowek = ctl(QStringLiteral("?ACTIONMESSAGE"));
+    window->setValue(naglowek, akcja);
+    STRSTYLTOOLBAR(naglowek);
+    const int nazwa = ctl(QStringLiteral("?GRU:NAZWA_GRUPY"));
+    window->setValue(nazwa, GRUPA.NAZWA_GRUPY.trimmed());
+    window->setValue(ctl(QStringLiteral("?GRU:CZY_AKTYWNA")), GRUPA.CZY_AKTYWNA == 1 ? 1 : 0);
+    // an ordinary group that happens to bear this name keeps it
+    QString stara = GRUPA.NAZWA_GRUPY;
+    while (stara.endsWith(QLatin1Char(' ')))
+        stara.chop(1);
+    if (Nowa_grupa.get() == 0 && stara == QLatin1String("Administrator"))
+        window->setDisabled(nazwa, true);
+    FIRSTFIELD = nazwa;
+    return rt::Level::Benign;
+}
+
+rt::Level ThisWindow::TakeAccepted()
+{
+    const QString id = window->idOf(field());
+    if (id == QLatin1String("?OK")) {
+        Zapisz();
+        return rt::Level::Benign;
+    }
+    if (id == QLatin1String("?CANCEL"))
+        Nowa_grupa = 0;
+    return rt::StandardWindow::TakeAccepted();
+}
+
+// The group with its number chosen here, under the same transaction as its
+// default grants: a number taken by another workstation meanwhile makes the
+// insert fail rather than join two groups.
+bool ThisWindow::zapiszNowa(QString &error)
+{
+    const db::Result numer = db::execute(QStringLiteral("select coalesce(max(id_grupy), 0) + 1 from GRUPA where id_firmy = ?"),
+                                         {qlonglong(GRUPA.ID_FIRMY)});
+    if (!numer.ok || numer.rows.empty()) {
+        error = numer.error;
+        return false;
+    }
+    GRUPA.ID_GRUPY = long(numer.rows.front().value(0).toLongLong());
+    db::Result r = db::execute(QStringLiteral("insert into GRUPA (id_firmy, id_grupy, nazwa_grupy, czy_aktywna) values (?, ?, ?, ?)"),
+                               {qlonglong(GRUPA.ID_FIRMY), qlonglong(GRUPA.ID_GRUPY), GRUPA.NAZWA_GRUPY, int(GRUPA.CZY_AKTYWNA)});
+    for (const char *funkcja : kDomyslneFunkcje) {
+        if (!r.ok)
+            break;
+        r = db::execute(QStringLiteral("CALL DODAJ_UGRUPY_FK_MENU(?, ?, ?)"),
+                        {qlonglong(GRUPA.ID_FIRMY), qlonglong(GRUPA.ID_GRUPY), QString::fromLatin1(funkcja)});
+    }
+    if (!r.ok)
+        error = r.error;
+    return r.ok;
+}
+
+void ThisWindow::Zapisz()
+{
+    const int nazwa = ctl(QStringLiteral("?GRU:NAZWA_GRUPY"));
+    const QString tekst = window->valueText(nazwa).trimmed();
+    if (nazwaZastrzezona(tekst)) {
+        rt::Message(QStringLiteral("Nazwa \"Administratorzy\" jest zastrzeżona!"), QStringLiteral("Kontrola Poprawności"),
+                    rt::Icon::Exclamation, QStringLiteral("&OK"));
+        select(nazwa);
+        return;
+    }
+    QString error;
+    const long numer = m_request == rt::Request::Insert ? 0 : GRUPA.ID_GRUPY;
+    switch (nazwaZajeta(GRUPA.ID_FIRMY, QStringLiteral("G"), numer, tekst, error)) {
+    case 1:
+        rt::Message(QStringLiteral("Grupa użytkowników o podanej nazwie już istnieje w bieżącej firmie."),
+                    QStringLiteral("KV-Zordi:Ostrzeżenie"), rt::Icon::Exclamation, QStringLiteral("&OK"));
+        select(nazwa);
+        return;
+    case -1:
+        MSG_OST(error);
+        select(nazwa);
+        return;
+    default:
+        break;
+    }
+    const long przedZapisem = GRUPA.ID_GRUPY;
+    GRUPA.NAZWA_GRUPY = tekst;
+    GRUPA.CZY_AKTYWNA = std::uint8_t(window->value(ctl(QStringLiteral("?GRU:CZY_AKTYWNA"))).toInt() ? 1 : 0);
+    db::Transaction tx;
+    bool ok = tx.isActive();
+    if (!ok) {
+        error = tx.error();
+    } else if (m_request == rt::Request::Insert) {
+        ok = zapiszNowa(error);
+    } else {
+        const db::Result r = db::execute(QStringLiteral("update GRUPA set nazwa_grupy = ?, czy_aktywna = ? where id_firmy = ? and id_grupy = ?"),
+                                         {GRUPA.NAZWA_GRUPY, int(GRUPA.CZY_AKTYWNA), qlonglong(GRUPA.ID_FIRMY), qlonglong(GRUPA.ID_GRUPY)});
+        ok = r.ok && r.affected != 0;
+        error = r.ok ? QStringLiteral("Grupy nie ma już w bazie danych (mógł ją usunąć inny użytkownik).") : r.error;
+    }
+    if (ok && !tx.commit()) {
+        ok = false;
+        error = tx.error();
+    }
+    if (!ok) {
+        tx.rollback();
+        GRUPA.ID_GRUPY = przedZapisem;
+        MSG_OST(bladZapisu(error));
+        return;
+    }
+    if (m_request == rt::Request::Insert)
+        zapiszWDzienniku(GRUPA.ID_GRUPY, QStringLiteral("Dodanie grupy użytkowników, id: %1, nazwa: %2").arg(GRUPA.ID_GRUPY).arg(GRUPA.NAZWA_GRUPY));
+    Response = rt::Response::Completed;
+    Close();
+}
+
+// A group goes with its members and its rights: a later group given the
+// same number must not find them.
+bool usunGrupe(QString &error)
+{
+    const long firma = GRUPA.ID_FIRMY, grupa = GRUPA.ID_GRUPY;
+    if (firma == 0 && grupa == 0) {
+        error = QStringLiteral("Nie można usunąć grupy \"Administratorzy\"!");
+        return false;
+    }
+    std::vector<std::pair<QString, db::Params>> kroki;
+    for (const char *tabela : {"GRUPA_UZYTKOWNIK", "GRUPA_MENU", "GRUPA_ZASOBY", "GRUPA_WYDRUK", "GRUPA"})
+        kroki.push_back({QStringLiteral("delete from %1 where id_firmy = ? and id_grupy = ?").arg(QLatin1String(tabela)),
+                         {qlonglong(firma), qlonglong(grupa)}});
+    if (!usunRazem({}, kroki, error))
+        return false;
+    zapiszWDzienniku(grupa, QStringLiteral("Usunięcie grupy użytkowników, id: %1, nazwa: %2").arg(grupa).arg(GRUPA.NAZWA_GRUPY.trimmed()));
+    return true;
+}
+
+} // namespace
+
+void Grupy_Up()
+{
+    obsluzZadanie(usunGrupe, [] {
+        ThisWindow w;
+        return w.Run();
+    });
+}
+
+} // namespace admin

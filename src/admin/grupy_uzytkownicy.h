@@ -1,0 +1,92 @@
+#pragma once
+
+// User groups, users and their membership, with the administrators' group
+// (company 0, group 0) and the rules that protect it. One model for the
+// groups tree, the definitions window and the two forms.
+
+#include <libs/coredata/records.h>
+#include <libs/coredata/shared.h>
+
+#include <db/statement.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace admin {
+
+/** The windows of groups and users, on the caller's thread unless named. */
+void Grupy();          // the tree "Grupy i użytkownicy", on a thread of its own
+void Def_GR_UZ();      // "Definiowanie grup i użytkowników"
+/** The forms: the request in GlobalRequest (insert, change, or delete at once
+ *  without a window), the record in the GRUPA / UZYTKOWNIK buffer; the answer
+ *  in GlobalResponse. */
+void Grupy_Up();
+void Uzyt_Up();
+
+/** Set by the definitions window for the form it opens next: 1 adds. */
+inline coredata::Shared<std::uint8_t> Nowa_grupa;
+inline coredata::Shared<std::uint8_t> Nowy_uzytkownik;
+
+/** The administrators' group by the name the program shows and checks. */
+inline const QString kAdministratorzy = QStringLiteral("Administratorzy");
+/** The group's name is exactly the administrators' (trailing blanks aside). */
+bool grupaAdministratorow(const QString &nazwa);
+/** A name no other group may take: the administrators' in any case of letters. */
+bool nazwaZastrzezona(const QString &nazwa);
+
+/** The membership test by the key (company, group, identifier). */
+enum class Czlonkostwo { Czlonek, NieCzlonek, Blad };
+Czlonkostwo czlonkostwo(long firma, long grupa, const QString &identyfikator);
+
+/** One membership row written; false with the server's text. */
+bool dodajCzlonka(long firma, long grupa, const QString &identyfikator, QString &error);
+
+/** What removing a member came to. */
+enum class Usuniecie {
+    Usuniety,
+    Brak,       // no such membership row
+    Ostatni,    // the last administrator: refused
+    Blad,       // the statement failed; `error` says why
+};
+/** Removes one membership row. From the administrators' group only while
+ *  another member who is a user of the database stays: the test and the
+ *  delete are one statement, so two workstations cannot together take away
+ *  the last two administrators. */
+Usuniecie usunCzlonka(long firma, long grupa, const QString &identyfikator, QString &error);
+
+/** The administrators' members that are users of the database. */
+long liczbaAdministratorow();
+
+/** The uniqueness check of the server (kind "G" a group name within the
+ *  company, "Z" a user identifier in the database): 1 taken, 0 free, -1 the
+ *  statement failed (its text in `error`). */
+int nazwaZajeta(long firma, const QString &rodzaj, long id, const QString &nazwa, QString &error);
+
+/** Records by their keys; false when not found or the read failed. */
+bool czytajGrupe(long firma, long grupa, coredata::GrupaRecord &record);
+bool czytajUzytkownika(long id, coredata::UzytkownikRecord &record);
+
+/** Deletes a record with what hangs on it, in one transaction: `warunek`
+ *  (run first, inside it) may refuse with its text in `error`; then the
+ *  statements in order. All of it or nothing. */
+bool usunRazem(const std::function<bool(QString &error)> &warunek,
+               const std::vector<std::pair<QString, db::Params>> &kroki, QString &error);
+
+/** What a form does with the definitions window's request: a delete is done
+ *  at once by `usun` (its failure shown), any other request runs the form.
+ *  The answer in GlobalResponse. */
+void obsluzZadanie(const std::function<bool(QString &error)> &usun, const std::function<int()> &formularz);
+
+/** One entry of the activity log about groups and users (kind "I", module
+ *  "SYS"); `id` the group's or the user's number, 0 for a membership. */
+void zapiszWDzienniku(long id, const QString &tekst);
+
+/** A user's name as the lists show it: identifier, " (", first name, " ",
+ *  surname, ")". */
+QString opisUzytkownika(const QString &identyfikator, const QString &imie, const QString &nazwisko);
+
+} // namespace admin

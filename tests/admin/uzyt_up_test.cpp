@@ -1,0 +1,145 @@
+#include "grupy_fixture.h"
+
+namespace {
+
+class UzytUpTest : public GrupyTest {
+protected:
+    /** The users tab of the definitions window. */
+    rt::WindowPtr uzytkownicy()
+    {
+        auto w = definicje();
+        tab(w, 2);
+        return w;
+    }
+    rt::WindowPtr dodaj(const rt::WindowPtr &w)
+    {
+        d.press(w, "?INSERT");
+        return d.waitWindow("Uzyt_Up");
+    }
+    rt::WindowPtr popraw(const rt::WindowPtr &w, const QString &id)
+    {
+        chooseText(w, "?LIST1", id);
+        d.press(w, "?CHANGE");
+        return d.waitWindow("Uzyt_Up");
+    }
+    long numer(const QString &id)
+    {
+        return long(value("select id_uzytkownika from UZYTKOWNIK_FK where identyfikator = ?", {id}).toLongLong());
+    }
+};
+
+} // namespace
+
+TEST_F(UzytUpTest, ANewUserIsSavedWithTheEncodingOfTheEmptyPassword)
+{
+    auto w = uzytkownicy();
+    auto f = dodaj(w);
+    EXPECT_EQ(f->title(), "Użytkownik / Dodaj  ");
+    EXPECT_FALSE(d.disabled(f, "?UZY:IDENTYFIKATOR"));
+    EXPECT_TRUE(d.disabled(f, "?BUTTON3")) << "no password to reset yet";
+    EXPECT_TRUE(d.hidden(f, "?B_UPRAWNIENIA"));
+    d.type(f, "?UZY:IDENTYFIKATOR", "OLA");
+    d.type(f, "?UZY:IMIE", "Aleksandra");
+    d.type(f, "?UZY:NAZWISKO", "Wrona");
+    d.type(f, "?UZY:STANOWISKO", "Księgowa");
+    d.press(f, "?OK");
+    d.waitClosed(f);
+    d.settle(w);
+    const long ola = numer("OLA");
+    ASSERT_GT(ola, 0);
+    EXPECT_EQ(haslo(ola), pusteHaslo(ola));
+    EXPECT_EQ(logged(QStringLiteral("Dodanie użytkownika, id: %1, identyfikator: OLA").arg(ola)), 1);
+    EXPECT_EQ(value("select stanowisko from UZYTKOWNIK_FK where id_uzytkownika = ?", {qlonglong(ola)}).toString(), "Księgowa");
+    EXPECT_EQ(d.column(w, "?LIST1"), (QStringList{"ADAM", "EWA", "JAN", "OLA"}));
+    EXPECT_EQ(w->selected(w->ctl("?LIST1")), 4);
+
+    // a change keeps the identifier
+    f = popraw(w, "OLA");
+    EXPECT_EQ(f->title(), "Użytkownik / Popraw");
+    EXPECT_TRUE(d.disabled(f, "?UZY:IDENTYFIKATOR"));
+    EXPECT_FALSE(d.disabled(f, "?BUTTON3"));
+    d.type(f, "?UZY:NAZWISKO", "Kruk");
+    d.check(f, "?UZY:CZY_AKTYWNY", false);
+    d.press(f, "?OK");
+    d.waitClosed(f);
+    d.settle(w);
+    EXPECT_EQ(d.rows(w, "?LIST1")[3].cells, (QStringList{"OLA", "Aleksandra", "Kruk", "Nieaktywny"}));
+}
+
+TEST_F(UzytUpTest, AnIdentifierTakenInAnyCaseOrMissingIsRefused)
+{
+    auto w = uzytkownicy();
+    auto f = dodaj(w);
+    for (const char *id : {"ewa", "Jan ", ""}) {
+        d.type(f, "?UZY:IDENTYFIKATOR", QString::fromLatin1(id));
+        d.press(f, "?OK");
+        const auto box = d.waitMessage();
+        EXPECT_TRUE(box.request.text == "Użytkownik o podanym identyfikatorze już istnieje w systemie."
+                    || (QLatin1String(id).isEmpty() && box.request.text == "Podaj identyfikator użytkownika."))
+            << id << ": " << box.request.text.toStdString();
+        d.answer(box, 1);
+        d.settle(f);
+        EXPECT_TRUE(f->isOpen()) << id;
+        EXPECT_EQ(f->focus(), f->ctl("?UZY:IDENTYFIKATOR")) << id;
+    }
+    EXPECT_EQ(count("UZYTKOWNIK_FK"), 3);
+}
+
+TEST_F(UzytUpTest, AnEncoderFailureLeavesNoHalfMadeUserAndTheFormOpen)
+{
+    auto w = uzytkownicy();
+    auto f = dodaj(w);
+    d.type(f, "?UZY:IDENTYFIKATOR", "OLA");
+    setEncodePWDFailure(true);
+    d.press(f, "?OK");
+    d.expectMessage("Wystąpił błąd szyfratora.");
+    d.settle(f);
+    EXPECT_TRUE(f->isOpen());
+    EXPECT_EQ(count("UZYTKOWNIK_FK", "identyfikator = 'OLA'"), 0);
+
+    setEncodePWDFailure(false);
+    d.press(f, "?OK");
+    d.waitClosed(f);
+    EXPECT_EQ(haslo(numer("OLA")), pusteHaslo(numer("OLA")));
+}
+
+TEST_F(UzytUpTest, ThePasswordResetIsWrittenAtOnceAndAnsweredNoChangesNothing)
+{
+    sql("update UZYTKOWNIK_FK set haslos = 'stare' where id_uzytkownika = ?", {qlonglong(ewa)});
+    auto w = uzytkownicy();
+    auto f = popraw(w, "EWA");
+    d.press(f, "?BUTTON3");
+    auto box = d.expectMessage("Czy chcesz usunąć hasło wybranemu użytkownikowi ?", 2);
+    EXPECT_EQ(box.request.caption, "KV-Zordi: Pytanie");
+    EXPECT_EQ(box.request.buttons, (QStringList{"Tak", "Nie"}));
+    EXPECT_EQ(box.request.defaultButton, 2);
+    d.settle(f);
+    EXPECT_EQ(haslo(ewa), "stare");
+
+    d.key(f, rt::Key::letter('H', rt::Key::Ctrl));
+    d.expectMessage("Czy chcesz usunąć hasło wybranemu użytkownikowi ?", 1);
+    d.expectMessage("Hasło zostało usunięte.");
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
+    EXPECT_EQ(haslo(ewa), pusteHaslo(ewa)) << "Anuluj does not undo the reset";
+}
+
+TEST_F(UzytUpTest, OnlyAnAdministratorResetsAnAdministratorsPassword)
+{
+    sql("update UZYTKOWNIK_FK set haslos = 'tajne' where id_uzytkownika = ?", {qlonglong(adam)});
+    DANE_ADMINISTRATOR = 0;
+    auto w = uzytkownicy();
+    auto f = popraw(w, "ADAM");
+    EXPECT_TRUE(d.disabled(f, "?BUTTON3"));
+    d.key(f, rt::Key::letter('H', rt::Key::Ctrl));
+    d.settle(f);
+    EXPECT_TRUE(d.noMessagePending());
+    EXPECT_EQ(haslo(adam), "tajne");
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
+
+    f = popraw(w, "EWA");
+    EXPECT_FALSE(d.disabled(f, "?BUTTON3")) << "an ordinary user's password is his to reset";
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
+}
