@@ -79,6 +79,13 @@ int main(int argc, char **argv)
         "  from NAG_DOK n join POZ_DOK p on p.id_nag_dok = n.id_nag_dok where n.id_firmy = ? and n.id_lata_obrot = ?) "
         "group by konto, okres, stat");
     const db::Params args{1, 1};
+    if (qEnvironmentVariableIsSet("BENCH_GROUPING")) {
+        QString grouping = aggregate;
+        grouping.replace(QStringLiteral("total(wn), total(ma)"), QStringLiteral("count(wn), count(ma)"));
+        std::printf("grouping alone: %.3f s; sums: %.3f s\n", run(QStringLiteral("grouping"), grouping, {1, 1, 1, 1}),
+                    run(QStringLiteral("aggregate"), aggregate, {1, 1, 1, 1}));
+        return 0;
+    }
     // warm the file's pages once, so that no figure pays for the first read
     run(QStringLiteral("warm-up"), aggregate, {1, 1, 1, 1});
 

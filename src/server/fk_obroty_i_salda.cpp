@@ -3,6 +3,8 @@
 
 #include <db/transaction.h>
 
+#include <vector>
+
 // FK_OBROTY_I_SALDA(company, year, period code (0 = the whole year), include
 // registered documents (0/1), include approved documents (0/1)): compares the
 // turnovers kept in OBROTY_KONT with the sums of the documents' postings, by
@@ -27,14 +29,14 @@ const QString kZapisz = QStringLiteral(
     "  select p.konto_wn as konto, n.data_okresu as okres, case when n.status = 2 then 2 else 1 end as stat, "
     "         p.kwota_wn as dwn, null as own, null as dma, null as oma "
     "  from NAG_DOK n join POZ_DOK p on p.id_nag_dok = n.id_nag_dok "
-    "  where n.id_firmy = ?1 and n.id_lata_obrot = ?2 and (?3 = 0 or n.data_okresu = ?3) and p.konto_wn <> '' "
+    "  where n.id_firmy = ?1 and n.id_lata_obrot = ?2 and n.data_okresu = ?3 and p.konto_wn <> '' "
     "  union all "
     "  select p.konto_ma, n.data_okresu, case when n.status = 2 then 2 else 1 end, null, null, p.kwota_ma, null "
     "  from NAG_DOK n join POZ_DOK p on p.id_nag_dok = n.id_nag_dok "
-    "  where n.id_firmy = ?1 and n.id_lata_obrot = ?2 and (?3 = 0 or n.data_okresu = ?3) and p.konto_ma <> '' "
+    "  where n.id_firmy = ?1 and n.id_lata_obrot = ?2 and n.data_okresu = ?3 and p.konto_ma <> '' "
     "  union all "
     "  select nr_konta, data_okresu, status, null, obroty_wn, null, obroty_ma from OBROTY_KONT "
-    "  where id_firmy = ?1 and id_lata_obrot = ?2 and (?3 = 0 or data_okresu = ?3)), "
+    "  where id_firmy = ?1 and id_lata_obrot = ?2 and data_okresu = ?3), "
     "r as (select konto, okres, stat, total(dwn) as dwn, total(own) as own, total(dma) as dma, total(oma) as oma "
     "      from poz where (stat = 1 and ?4 = 1) or (stat = 2 and ?5 = 1) group by konto, okres, stat) "
     "insert into KOMUNIKAT (id_uzytkownika, kontekst, tekst1, tekst2, tekst3, tekst4, tekst5, tekst6, tekst7) "
@@ -53,8 +55,28 @@ db::Result FK_OBROTY_I_SALDA(const db::Params &args)
     db::Transaction tx;
     db::Result r = db::executeNative(
         QStringLiteral("delete from KOMUNIKAT where id_uzytkownika = 0 and kontekst = 'FK_OBROTY' and tekst7 = ?"), {key});
-    if (r.ok)
-        r = db::executeNative(kZapisz, {company, year, period, qlonglong(longArg(args, 3) == 1), qlonglong(longArg(args, 4) == 1), key});
+    if (!r.ok)
+        return r;
+    // the year period by period: each period's postings are grouped apart,
+    // which costs less than one grouping of the whole year
+    std::vector<qlonglong> okresy;
+    if (period != 0) {
+        okresy.push_back(period);
+    } else {
+        const db::Result o = db::executeNative(
+            QStringLiteral("select data_okresu from NAG_DOK where id_firmy = ? and id_lata_obrot = ? "
+                           "union select data_okresu from OBROTY_KONT where id_firmy = ? and id_lata_obrot = ? order by 1"),
+            {company, year, company, year});
+        if (!o.ok)
+            return o;
+        for (const db::ResultRow &row : o.rows)
+            okresy.push_back(row.value(0).toLongLong());
+    }
+    for (const qlonglong okres : okresy) {
+        r = db::executeNative(kZapisz, {company, year, okres, qlonglong(longArg(args, 3) == 1), qlonglong(longArg(args, 4) == 1), key});
+        if (!r.ok)
+            return r;
+    }
     return commitOrFail(tx, r);
 }
 

@@ -45,6 +45,16 @@ db::Result USTAL_NAZWE_KONTA(const db::Params &args);
 // the closings of a fiscal year: periods, the opening balance and the year
 db::Result SPR_ZAMKNIECIE_OKRESU(const db::Params &args);
 db::Result SPR_ZAMKNIECIE_ROKU(const db::Params &args);
+// the data checks of the ledger: turnovers against the documents and their
+// rebuild, the document check, renumbering and the gaps in the numbering
+db::Result FK_OBROTY_I_SALDA(const db::Params &args);
+db::Result ODTWORZ_OBROTY_Z_DOKUMENTOW(const db::Params &args);
+db::Result UZUPELNIJ_OBROTY_Z_DOKUMENTOW(const db::Params &args);
+db::Result TG_ODTWORZ_OBROTY(const db::Params &args);
+db::Result FK_DOKUMENTY_SPR(const db::Params &args);
+db::Result PRZENUMERUJ_DOKUMENTY(const db::Params &args);
+db::Result TG_POMINIETE_NR_EWIDENCYJNE(const db::Params &args);
+db::Result Popraw_Dokument(const db::Params &args);
 // settlements: the checks against the documents and the opening balance, the
 // repair of marked positions and the recomputation of balances
 db::Result FK_ROZRACHUNKI_SPR(const db::Params &args);
