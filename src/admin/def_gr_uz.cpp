@@ -414,9 +414,18 @@ rt::Level ThisWindow::TakeAccepted()
     return rt::StandardWindow::TakeAccepted();
 }
 
-// A move from a list needs a row the user has chosen there.
+// A move from a list needs a row the user has chosen there. Every move is
+// an entry of the activity log: who belongs where decides his rights.
 void ThisWindow::przenies(Para z, Para doListy)
 {
+    const bool uzytkownicy = z == Dostepni || z == Przypisani;
+    const Pozycja *p0 = pozycja(z);
+    const Grupa *g = grupa();
+    const QString kto = uzytkownicy ? p0->klucz : m_biezacyUzytkownik;
+    const QString gdzie = uzytkownicy ? (g ? g->NAZWA_GRUPY : QString()) : p0->nazwa;
+    const bool dodanie = doListy == Przypisani || doListy == Przypisane;
+    zapiszWDzienniku(0, (dodanie ? QStringLiteral("Przypisanie użytkownika %1 do grupy %2") : QStringLiteral("Usunięcie użytkownika %1 z grupy %2"))
+                            .arg(kto, gdzie));
     const int s = window->selected(ctl(QLatin1String(kListy[z])));
     Pozycja p = m_pary[z][size_t(s - 1)];
     m_pary[z].erase(m_pary[z].begin() + (s - 1));

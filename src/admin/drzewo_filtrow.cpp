@@ -34,6 +34,20 @@ DrzewoFiltrow::DrzewoFiltrow(rt::StandardWindow &owner, long browse, const filtr
     drzewo::ustawKolumny(browse, &columns);
 }
 
+void DrzewoFiltrow::deklarujSortowanie(std::vector<rt::ControlDecl> &k, const QStringList &orders)
+{
+    k.push_back(rt::control("?IMAGE_BANER", rt::Ctl::Image));
+    k.push_back(rt::control("?GR_GORA", rt::Ctl::Group));
+    k.push_back(rt::control("?SZUKAJ", rt::Ctl::Entry, {}, "?GR_GORA", "@s39"));
+    k.back().hidden = true;
+    k.push_back(przycisk("?B_ROS_MAL", "down.ico", "Sortuj rosnąco/malejąco (Ctrl+F6)", rt::Key::Ctrl | (rt::Key::F1 + 5)));
+    k.back().parent = QStringLiteral("?GR_GORA");
+    k.push_back(rt::control("?S:NAZWA", rt::Ctl::DropList, {}, "?GR_GORA"));
+    k.back().from = orders;
+    k.back().tip = QStringLiteral("Sortuj wg...(F6)");
+    k.back().key = rt::Key::F1 + 5;
+}
+
 void DrzewoFiltrow::deklaruj(std::vector<rt::ControlDecl> &controls)
 {
     rt::ControlDecl tree = rt::control(QStringLiteral("?LIST2"), rt::Ctl::List);

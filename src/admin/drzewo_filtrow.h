@@ -28,6 +28,10 @@ public:
     DrzewoFiltrow(rt::StandardWindow &owner, long browse, const filtr::ColumnSet &columns,
                   coredata::SharedList<coredata::FiltrDrzewoRow> *trwale);
 
+    /** The banner and the top group of a log browse: the hidden locator
+     *  entry `?SZUKAJ`, the direction `?B_ROS_MAL` and the sort list `?S:NAZWA`
+     *  with its orders. */
+    static void deklarujSortowanie(std::vector<rt::ControlDecl> &controls, const QStringList &orders);
     /** The tree's controls (`?LIST2`, `?B_WYBOR`, `?B_DODAJ`, `?B_USUN`, `?VSPLIT`). */
     static void deklaruj(std::vector<rt::ControlDecl> &controls);
 

@@ -223,6 +223,9 @@ void ThisWindow::Zapisz()
         MSG_OST(error);
         return;
     }
+    if (m_request == rt::Request::Insert)
+        zapiszWDzienniku(UZYTKOWNIK.ID_UZYTKOWNIKA, QStringLiteral("Dodanie użytkownika, id: %1, identyfikator: %2")
+                                                         .arg(UZYTKOWNIK.ID_UZYTKOWNIKA).arg(UZYTKOWNIK.IDENTYFIKATOR));
     Response = rt::Response::Completed;
     Close();
 }
@@ -245,6 +248,8 @@ void ThisWindow::Usun_haslo()
         MSG_OST(error);
         return;
     }
+    zapiszWDzienniku(UZYTKOWNIK.ID_UZYTKOWNIKA, QStringLiteral("Usunięcie hasła użytkownika, id: %1, identyfikator: %2")
+                                                     .arg(UZYTKOWNIK.ID_UZYTKOWNIKA).arg(UZYTKOWNIK.IDENTYFIKATOR.trimmed()));
     MSG_INF(QStringLiteral("Hasło zostało usunięte."));
 }
 
@@ -265,11 +270,14 @@ bool usunUzytkownika(QString &error)
         error = QStringLiteral("Błąd odczytu.");
         return false;
     };
-    return usunRazem(nieAdministrator,
+    const bool ok = usunRazem(nieAdministrator,
                      {{QStringLiteral("delete from GRUPA_UZYTKOWNIK where id_uzyt = ?"), {identyfikator}},
                       {QStringLiteral("delete from GLO_UPRAWNIENIA_UZYTKOWNIK where id_uzytkownika = ?"), {numer}},
                       {QStringLiteral("delete from UZYTKOWNIK_FK where id_uzytkownika = ?"), {numer}}},
                      error);
+    if (ok)
+        zapiszWDzienniku(long(numer), QStringLiteral("Usunięcie użytkownika, id: %1, identyfikator: %2").arg(numer).arg(identyfikator.trimmed()));
+    return ok;
 }
 
 } // namespace

@@ -219,17 +219,7 @@ bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::funct
 
 long policz(const filtr::Filter &filter, QString &blad)
 {
-    filtr::Sql sql;
-    if (!kolumny().toSql(filter, sql, &blad))
-        return -1;
-    const db::Result r = db::execute(QStringLiteral("select count(*)") + QString::fromLatin1(kZrodlo)
-                                         + (sql.where.isEmpty() ? QString() : QStringLiteral(" where ") + sql.where),
-                                     sql.params);
-    if (!r.ok || r.rows.empty()) {
-        blad = r.error;
-        return -1;
-    }
-    return long(r.rows.front().value(0).toLongLong());
+    return kolumny().count(filter, QString::fromLatin1(kZrodlo), blad);
 }
 
 } // namespace admin::log

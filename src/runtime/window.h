@@ -65,6 +65,8 @@ struct Row {
     int level = 1;
     bool expanded = true;
     QString icon{};   // rows written as {{cells}} leave it empty
+    /** Text colour of each column as 0xRRGGBB; -1 (or no entry) is the list's own. */
+    std::vector<long> colors{};
 };
 
 /** What a window has drawn on itself (the highlighter's box and indicator). */

@@ -42,6 +42,18 @@ void fnGetdate(sqlite3_context *ctx, int, sqlite3_value **)
     resultText(ctx, now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
+// AZ_Func_CheckSum(): the check value the SMS log-in save stores in option
+// 318. Nothing in the program reads it back; it changes with every save, so
+// a stored log-in can be told from one written by another program.
+void fnCheckSum(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const QByteArray moment = now().toString(Qt::ISODateWithMs).toUtf8();
+    quint32 h = 2166136261u;
+    for (char c : moment)
+        h = (h ^ quint8(c)) * 16777619u;
+    resultText(ctx, QString::number(h, 16).toUpper());
+}
+
 void fnDatepart(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     const QString part = text(argv[0]).toLower();
@@ -363,6 +375,7 @@ void registerFunctions(QSqlDatabase &db)
         return;
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     a.createFunction(handle, "getdate", 0, SQLITE_UTF8, nullptr, fnGetdate, nullptr, nullptr, nullptr);
+    a.createFunction(handle, "AZ_Func_CheckSum", 0, SQLITE_UTF8, nullptr, fnCheckSum, nullptr, nullptr, nullptr);
     a.createFunction(handle, "datepart", 2, det, nullptr, fnDatepart, nullptr, nullptr, nullptr);
     a.createFunction(handle, "year", 1, det, nullptr, fnDatePiece<0>, nullptr, nullptr, nullptr);
     a.createFunction(handle, "month", 1, det, nullptr, fnDatePiece<1>, nullptr, nullptr, nullptr);

@@ -25,6 +25,10 @@ const std::vector<ProcedureEntry> &procedureList()
         {"FK_ROZRACHUNKI_NPR", FK_ROZRACHUNKI_NPR},
         {"FK_ROZRACHUNKI_AS", FK_ROZRACHUNKI_AS},
         {"DODAJ_UGRUPY_FK_MENU", DODAJ_UGRUPY_FK_MENU},
+        {"pr_fk_PobierzListeWydrukow", pr_fk_PobierzListeWydrukow},
+        {"SZUKAJ_KONTA", SZUKAJ_KONTA},
+        {"SZUKAJ_KONTA_OPCJA", SZUKAJ_KONTA_OPCJA},
+        {"USTAL_NAZWE_KONTA", USTAL_NAZWE_KONTA},
     };
     return list;
 }

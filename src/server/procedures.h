@@ -45,6 +45,12 @@ db::Result FK_ROZRACHUNKI_NPR(const db::Params &args);
 db::Result FK_ROZRACHUNKI_AS(const db::Params &args);
 // groups: the default grants of a new group
 db::Result DODAJ_UGRUPY_FK_MENU(const db::Params &args);
+// the catalogue of prints a group of users can be granted
+db::Result pr_fk_PobierzListeWydrukow(const db::Params &args);
+// the accounts of the company parameters' values and sets
+db::Result SZUKAJ_KONTA(const db::Params &args);
+db::Result SZUKAJ_KONTA_OPCJA(const db::Params &args);
+db::Result USTAL_NAZWE_KONTA(const db::Params &args);
 
 /** This program instance as the server knows its clients: host name and process id. */
 QString hostName();

@@ -135,10 +135,18 @@ create table GRUPA_ZASOBY (
   id_firmy integer not null,
   id_grupy integer not null,
   typ varchar(1) not null,
-  id_typu_funkcji varchar(20) not null,
+  id_typu_funkcji varchar(60) not null,
   id_lata_obrot integer not null default 0
 );
-create index KEY_GRUPA_ZASOBY on GRUPA_ZASOBY(id_firmy, id_grupy, typ);
+create index KEY_GRUPA_ZASOBY on GRUPA_ZASOBY(id_firmy, id_grupy, id_lata_obrot, typ, id_typu_funkcji);
+
+create table WYDRUKI (
+  id_wydruku integer not null,
+  kod_grupy varchar(50) not null,
+  nazwa varchar(150) not null default '',
+  sortowanie integer not null default 0,
+  primary key (id_wydruku, kod_grupy)
+);
 
 create table GRUPA_WYDRUK (
   id_firmy integer not null,
@@ -723,6 +731,21 @@ bool roundAmounts(QSqlDatabase &db, QString &error)
     return execAll(db, steps, error);
 }
 
+/** Two groups of one company whose names differ only in their letters' case
+ *  could not both stand under the names' unique key: every one after the
+ *  first takes its number after its name, so nothing is lost and the users
+ *  can still tell them apart. */
+bool renameGroupsOfOneName(QSqlDatabase &db, QString &error)
+{
+    if (!tableExists(db, QStringLiteral("GRUPA")))
+        return true;
+    return execAll(db,
+                   {QStringLiteral("update GRUPA set nazwa_grupy = substr(trim(nazwa_grupy), 1, 20) || ' (' || id_grupy || ')' "
+                                   "where exists (select 1 from GRUPA g where g.id_firmy = GRUPA.id_firmy "
+                                   "and g.id_grupy < GRUPA.id_grupy and lower(trim(g.nazwa_grupy)) = lower(trim(GRUPA.nazwa_grupy)))")},
+                   error);
+}
+
 } // namespace
 
 int schemaVersion() { return 4; }
@@ -730,12 +753,14 @@ int schemaVersion() { return 4; }
 // Version 2 brought the document indexes; version 3 the built-in collations,
 // the length checks, exact amounts and the password pepper made with the
 // database; version 4 group names unique within a company whatever their
-// letters' case. Any older file is brought to the current schema in one rebuild.
+// letters' case, the catalogue of prints and the global rights, with resource
+// keys as wide as account numbers. Any older file is brought to the current
+// schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
     if (fromVersion >= schemaVersion())
         return true;
-    if (!rebuildTables(db, error) || !roundAmounts(db, error))
+    if (!renameGroupsOfOneName(db, error) || !rebuildTables(db, error) || !roundAmounts(db, error))
         return false;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("insert into PARAMETRY_BAZY (nazwa, wartosc) select 'sol_hasel', ? "
@@ -745,7 +770,7 @@ bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
         error = q.lastError().text();
         return false;
     }
-    return true;
+    return seedRightsCatalogues(db, error);
 }
 
 bool createSchema(QSqlDatabase &db, QString &error)

@@ -1,9 +1,11 @@
 #include "server.h"
 #include "menu_seed.h"
 #include "option_seed.h"
+#include "uprawnienia_seed.h"
 
 #include <QDate>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -125,6 +127,47 @@ bool seed(QSqlDatabase &db, QString &error)
     const char *payments[] = {"gotówka", "karta", "przelew"};
     for (auto p : payments)
         put(QStringLiteral("insert into FORMA_PLATNOSCI (nazwa) values (?)"), {QString::fromUtf8(p)});
+    return put.ok && seedRightsCatalogues(db, error);
+}
+
+bool seedRightsCatalogues(QSqlDatabase &db, QString &error)
+{
+    Inserter put{db, error};
+    auto empty = [&db](const char *table) {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("select count(*) from ") + QLatin1String(table)) && q.next() && q.value(0).toLongLong() == 0;
+    };
+    if (empty("WYDRUKI")) {
+        int order = 0;
+        for (const auto &w : Internal::kWydrukiSeed)
+            put(QStringLiteral("insert into WYDRUKI (id_wydruku, kod_grupy, nazwa, sortowanie) values (?, ?, ?, ?)"),
+                {w.id, QString::fromUtf8(w.kod), QString::fromUtf8(w.nazwa), ++order});
+    }
+    if (empty("GLO_UPRAWNIENIA"))
+        for (const auto &g : Internal::kGloUprawnieniaSeed)
+            put(QStringLiteral("insert into GLO_UPRAWNIENIA (id_glo_uprawnienia, nazwa) values (?, ?)"),
+                {g.id, QString::fromUtf8(g.nazwa)});
+
+    // The rights tree hangs each menu row on its nearest parent the catalogue
+    // holds: "2_6_a" under "2" where there is no "2_6", not a level deeper.
+    QSet<QString> keys;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("select id_menu from MENU"))) {
+            error = q.lastError().text();
+            return false;
+        }
+        while (q.next())
+            keys.insert(q.value(0).toString());
+    }
+    for (const QString &id : keys) {
+        const QStringList parts = id.split(QLatin1Char('_'));
+        int level = 1;
+        for (int n = 1; n < parts.size(); ++n)
+            if (keys.contains(parts.mid(0, n).join(QLatin1Char('_'))))
+                ++level;
+        put(QStringLiteral("update MENU set poziom = ? where id_menu = ? and poziom <> ?"), {level, id, level});
+    }
     return put.ok;
 }
 

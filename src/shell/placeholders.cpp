@@ -30,7 +30,6 @@ public:
     std::function<bool(Placeholder &, int control)> accepted;
     std::function<void(Placeholder &)> selected;
     std::function<void()> closing;
-    bool comesForwardOn1025 = false;
 
     rt::Level Setup() override
     {
@@ -52,13 +51,6 @@ public:
         if (selected)
             selected(*this);
         return rt::StandardWindow::TakeNewSelection();
-    }
-    rt::Level TakeWindowEvent() override
-    {
-        const rt::Level level = rt::StandardWindow::TakeWindowEvent();
-        if (comesForwardOn1025 && event() == rt::Event::User + 1 && window)
-            window->setActive(true);
-        return level;
     }
     rt::Level Kill() override
     {
@@ -93,16 +85,6 @@ rt::FrameOptions options(const QString &procedure, int flags)
 
 constexpr int kToolWindow = rt::Frame::Guarded | rt::Frame::Registered;
 
-// --- ParamSys(mode, caller) ---------------------------------------------------------
-
-void ParamSys(const QString &mode, const QString &caller, const QString &)
-{
-    Placeholder w(options(QStringLiteral("ParamSys"), kToolWindow),
-                  declaration(QStringLiteral("Parametry pracy firmy"), kNiedostepna,
-                              {control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("&Zamknij"))}));
-    w.comesForwardOn1025 = true;
-    w.Run();
-}
 
 // --- Update_Rozrachunki() -> BYTE in GlobalResponse ------------------------------------
 
@@ -131,7 +113,6 @@ void Update_Rozrachunki(const QString &, const QString &, const QString &)
 
 void registerPlaceholders()
 {
-    rt::procedures::add(QStringLiteral("ParamSys"), ParamSys);
     rt::procedures::add(QStringLiteral("Update_Rozrachunki"), Update_Rozrachunki);
 }
 

@@ -1,5 +1,6 @@
 #include "years.h"
 #include "ustawienia_pracy.h"
+#include "zbior_opcji.h"
 
 #include <admin/admin.h>
 #include <libs/commonfuncs/commonfuncs.h>
@@ -266,8 +267,7 @@ rt::Level ThisWindow::Setup()
         window->setHidden(ctl(QStringLiteral("?STR_KOPIUJ")), false);
         window->setHidden(ctl(QStringLiteral("?B_KOPIUJ")), false);
     }
-    ZBIOR_OPCJI.clear();
-    ZBIOR_OPCJI_WCZYTANY = 0;
+    Wyczysc_zbior_opcji();
 
     Wczytaj_grupy_opcji();
     m_wybranyOkres = DANE_DATA_OKRESU;
@@ -719,8 +719,7 @@ void ThisWindow::przyjmijPole()
 
 void ThisWindow::kontaParametry(const Opcja &o)
 {
-    if (rt::procedures::has(QStringLiteral("Konta_parametry")))
-        rt::procedures::call(QStringLiteral("Konta_parametry"), o.nazwa, QString::number(o.id));
+    Konta_parametry(o.nazwa, o.id);
     m_czyZmianaZbioru = true;
 }
 
@@ -912,21 +911,7 @@ bool ThisWindow::Zapisz_opcje()
 
 bool ThisWindow::Zapisz_zbior_opcji(QString &error)
 {
-    const qlonglong firma = DANE_ID_FIRMY.get(), rok = DANE_LATA_OBROTOWE.get();
-    EXECVAX(QStringLiteral("delete from OPCJE_ZBIOR where id_firmy = ? and id_lata_obrot = ?"), {firma, rok});
-    if (ERRORCODE()) {
-        error = FILEERROR();
-        return false;
-    }
-    for (const ZbiorOpcjiRow &r : ZBIOR_OPCJI.get()) {
-        EXECVAX(QStringLiteral("insert into OPCJE_ZBIOR (element, id_opcje, id_firmy, id_lata_obrot) values (?, ?, ?, ?)"),
-                {rt::withoutTrailingBlanks(r.NUMER), qlonglong(r.ID_OPCJE), firma, rok});
-        if (ERRORCODE()) {
-            error = FILEERROR();
-            return false;
-        }
-    }
-    return true;
+    return years::Zapisz_zbior_opcji(DANE_ID_FIRMY.get(), DANE_LATA_OBROTOWE.get(), error);
 }
 
 void ThisWindow::Zastosuj_ustawienia_uzytkownika()
@@ -1138,23 +1123,6 @@ rt::Level ThisWindow::TakeWindowEvent()
 }
 
 } // namespace
-
-QString tekstZbioruOpcji(long option)
-{
-    QString text;
-    for (const ZbiorOpcjiRow &r : ZBIOR_OPCJI.get()) {
-        if (r.ID_OPCJE != option)
-            continue;
-        const QString numer = rt::withoutTrailingBlanks(r.NUMER);
-        const QString next = text.isEmpty() ? numer : text + QStringLiteral(", ") + numer;
-        if ((text + QStringLiteral(", ") + numer).size() > 45) {
-            text += QStringLiteral("...");
-            break;
-        }
-        text = next;
-    }
-    return text;
-}
 
 void ParamNoSys(const QString &mode, const QString &callerThread)
 {

@@ -3,6 +3,7 @@
 // Fiscal years, periods and the working settings: what the other subsystems
 // call. Declarations only.
 
+#include <libs/commonfuncs/filtr.h>
 #include <libs/coredata/records.h>
 #include <shell/shell.h>
 
@@ -87,22 +88,30 @@ void registerYearsProcedures();
 void Ustawienie_daty(const QString &ignored);
 void Szybka_zmiana_parametrow(const QString &ignored);
 
-// --- the user's own settings and their neighbours ----------------------------
-/** One account of a set-valued option while a parameter window is open
- *  (`ZBIOR_OPCJI`: OKG:NUMER, OKG:NAZWA, OKG:ID_OPCJE). */
-struct ZbiorOpcjiRow {
-    QString NUMER;
-    QString NAZWA;
-    long ID_OPCJE = 0;
-};
-/** The account sets of the working company and year, program-wide, with
- *  the flag that they have been read from the database. */
-inline coredata::SharedList<ZbiorOpcjiRow> ZBIOR_OPCJI;
-inline coredata::Shared<std::uint8_t> ZBIOR_OPCJI_WCZYTANY;
-/** The display text of a set: its numbers joined by ", ", "..." once the
- *  next one would pass 45 characters. */
-QString tekstZbioruOpcji(long option);
+// --- company parameters --------------------------------------------------------
+/** "Parametry pracy firmy", on a thread of its own; one instance. The frame
+ *  passes the mode "1" and no caller; nothing is posted back. */
+void ParamSys(const QString &mode, const QString &callerThread);
+/** The account set of one option of the working company and year in
+ *  ZBIOR_OPCJI (zbior_opcji.h), on the caller's thread; nothing is written
+ *  to the database. */
+void Konta_parametry(const QString &caption, long option);
+/** The form of one account number: mode 1 adds, 2 changes `number`. The
+ *  confirmed number, or empty when the form was cancelled. */
+QString Up_konta_parametry(std::uint8_t mode, const QString &number);
+/** "Historia zmian parametrów pracy firmy", on the caller's thread. */
+void Param_sys_log();
+/** The report of the parameter changes the filter selects (the browse's
+ *  filter): with the sort choice 1 by the day of the change and the row's
+ *  number, ascending with `ascending` 1, else descending; any other choice
+ *  by the day ascending. On the caller's thread, after its print protocol;
+ *  the third byte is not read. */
+void Prn_zmiany_opcji(const QString &title, const filtr::Filter &filter, std::uint8_t reserved, std::uint8_t sortChoice,
+                      std::uint8_t ascending);
+/** Registers the company-parameter windows by name. */
+void registerParametryFirmy();
 
+// --- the user's own settings and their neighbours ----------------------------
 /** The user's own settings window, on a thread of its own; in mode "0" it
  *  posts the user event 1024 to the caller's thread however it ends. */
 void ParamNoSys(const QString &mode, const QString &callerThread);
@@ -114,13 +123,5 @@ void Zamykanie_okresu_VAT();
 /** The SMS service log-in: 1 with the confirmed log-in (blank-padded to 50)
  *  and password in the two texts, 0 with both unchanged. */
 std::uint8_t SMSLogin(QString &login, QString &haslo);
-/** What `SMSLogin` called by name left on the calling thread: the two texts
- *  as they stand after the dialog (its result is in GlobalResponse). The
- *  caller takes them and clears them, so the password does not linger. */
-struct SmsLoginOdpowiedz {
-    QString login;
-    QString haslo;
-};
-inline thread_local SmsLoginOdpowiedz SMSLogin_ODPOWIEDZ;
 
 } // namespace years

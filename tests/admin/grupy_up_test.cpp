@@ -38,6 +38,7 @@ TEST_F(GrupyUpTest, ANewGroupIsNumberedAndSavedWithTheDefaultFunctions)
     const long numer = value("select id_grupy from GRUPA where id_firmy = ? and nazwa_grupy = 'Księgowość'", {qlonglong(alfa)}).toLongLong();
     EXPECT_EQ(numer, 5) << "the company's next number";
     EXPECT_EQ(grants(numer), kDomyslne);
+    EXPECT_EQ(logged(QStringLiteral("Dodanie grupy użytkowników, id: 5, nazwa: Księgowość")), 1);
     EXPECT_EQ(value("select czy_aktywna from GRUPA where id_firmy = ? and id_grupy = ?", {qlonglong(alfa), qlonglong(numer)}).toInt(), 1);
     EXPECT_EQ(d.column(w, "?LIST2"), (QStringList{"Administratorzy", "Biuro", "Księgowość"}));
     EXPECT_EQ(w->selected(w->ctl("?LIST2")), 3) << "the new group is highlighted";

@@ -48,6 +48,7 @@ TEST_F(UzytUpTest, ANewUserIsSavedWithTheEncodingOfTheEmptyPassword)
     const long ola = numer("OLA");
     ASSERT_GT(ola, 0);
     EXPECT_EQ(haslo(ola), pusteHaslo(ola));
+    EXPECT_EQ(logged(QStringLiteral("Dodanie użytkownika, id: %1, identyfikator: OLA").arg(ola)), 1);
     EXPECT_EQ(value("select stanowisko from UZYTKOWNIK_FK where id_uzytkownika = ?", {qlonglong(ola)}).toString(), "Księgowa");
     EXPECT_EQ(d.column(w, "?LIST1"), (QStringList{"ADAM", "EWA", "JAN", "OLA"}));
     EXPECT_EQ(w->selected(w->ctl("?LIST1")), 4);

@@ -86,6 +86,9 @@ public:
                      qlonglong(coredata::toDayNumber(QDate(m_year, 12, 31)))});
         m_company = r.ID_FIRMY;
         m_companyName = r.NAZWA;
+        // a group of users, so that the rights window has one to show
+        db::execute(QStringLiteral("insert into GRUPA (id_firmy, id_grupy, nazwa_grupy, czy_aktywna) values (?, 1, ?, 1)"),
+                    {qlonglong(r.ID_FIRMY), QStringLiteral("Księgowość")});
         const db::Result ly = db::execute(QStringLiteral("select max(id_lata_obrot) from LATA_OBROTOWE"));
         m_yearId = ly.ok && !ly.rows.empty() ? long(ly.rows.front().value(0).toLongLong()) : 0;
         restore();

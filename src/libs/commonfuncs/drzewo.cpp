@@ -65,7 +65,7 @@ public:
  *  times "dd-mm-yyyy [HH:mm[:ss]]" become "yyyy-MM-dd HH:mm:ss". */
 QString wartoscFiltra(const filtr::Column &c, filtr::Op op, const QString &typed)
 {
-    if (c.kind != filtr::Kind::DateTime || op == filtr::Op::Contains || op == filtr::Op::StartsWith)
+    if ((c.kind != filtr::Kind::DateTime && c.kind != filtr::Kind::Day) || op == filtr::Op::Contains || op == filtr::Op::StartsWith)
         return typed;
     for (const char *f : {"dd-MM-yyyy HH:mm:ss", "dd-MM-yyyy HH:mm", "d-M-yyyy H:mm:ss", "d-M-yyyy H:mm"}) {
         const QDateTime d = QDateTime::fromString(typed, QLatin1String(f));
@@ -257,6 +257,7 @@ long TREE_DODAJ_GALAZ(long browse, long position)
         if (!columns->accepts(c, o, value)) {
             MSG_INF(c.kind == filtr::Kind::Number     ? QStringLiteral("Wartość kolumny \"%1\" musi być liczbą.").arg(c.caption)
                     : c.kind == filtr::Kind::DateTime ? QStringLiteral("Wartość kolumny \"%1\" musi być datą (dd-mm-rrrr gg:mm:ss).").arg(c.caption)
+                    : c.kind == filtr::Kind::Day      ? QStringLiteral("Wartość kolumny \"%1\" musi być datą (dd-mm-rrrr).").arg(c.caption)
                                                       : QStringLiteral("Ten warunek nie dotyczy kolumny \"%1\".").arg(c.caption));
             dl.window->setFocus(dl.ctl(QStringLiteral("?WARTOSC")));
             return false;

@@ -1,5 +1,7 @@
 #include "filtr.h"
 
+#include <libs/coredata/coredata.h>
+
 #include <QDateTime>
 
 namespace filtr {
@@ -48,6 +50,12 @@ QString pattern(const Comparison &c)
 bool validDateTime(const QString &v)
 {
     return QDateTime::fromString(v, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid();
+}
+
+QDate dayOf(const QString &v)
+{
+    const QDateTime d = QDateTime::fromString(v, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return d.isValid() ? d.date() : QDate::fromString(v.trimmed(), QStringLiteral("yyyy-MM-dd"));
 }
 
 } // namespace
@@ -139,6 +147,7 @@ bool ColumnSet::accepts(const Column &column, Op op, const QString &value) const
         return ok;
     }
     case Kind::DateTime: return validDateTime(value);
+    case Kind::Day: return dayOf(value).isValid();
     case Kind::Text: return true;
     }
     return false;
@@ -166,6 +175,8 @@ bool ColumnSet::toSql(const Filter &filter, Sql &out, QString *error) const
                 alternatives << col->expression + QLatin1Char(' ') + QString::fromLatin1(info(c.op).sql) + QStringLiteral(" ?");
                 if (col->kind == Kind::Number)
                     out.params << QVariant(c.value.trimmed().toLongLong());
+                else if (col->kind == Kind::Day)
+                    out.params << QVariant(qlonglong(coredata::toDayNumber(dayOf(c.value))));
                 else
                     out.params << QVariant(c.value);
             }
@@ -177,6 +188,21 @@ bool ColumnSet::toSql(const Filter &filter, Sql &out, QString *error) const
     }
     out.where = terms.join(QStringLiteral(" and "));
     return true;
+}
+
+long ColumnSet::count(const Filter &filter, const QString &from, QString &error) const
+{
+    Sql sql;
+    if (!toSql(filter, sql, &error))
+        return -1;
+    const db::Result r = db::execute(QStringLiteral("select count(*)") + from
+                                         + (sql.where.isEmpty() ? QString() : QStringLiteral(" where ") + sql.where),
+                                     sql.params);
+    if (!r.ok || r.rows.empty()) {
+        error = r.error;
+        return -1;
+    }
+    return long(r.rows.front().value(0).toLongLong());
 }
 
 } // namespace filtr

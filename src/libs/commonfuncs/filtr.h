@@ -17,7 +17,9 @@
 
 namespace filtr {
 
-enum class Kind { Number, Text, DateTime };
+/** Day: a date kept as a day number; its values are dates written like
+ *  those of DateTime (the time of day is not read). */
+enum class Kind { Number, Text, DateTime, Day };
 
 /** A column a filter may test. `name` is how filters know it ("UFL:DATACZAS",
  *  "bro_modul"); `expression` is our own SQL text for it in the browse's
@@ -92,6 +94,10 @@ public:
      *  this list, or a number or date that is not one, makes it fail: false
      *  with the reason, and nothing is selected by a half-made condition. */
     bool toSql(const Filter &filter, Sql &out, QString *error = nullptr) const;
+    /** How many rows of `from` (our own " from ..." clause, which the
+     *  columns' expressions name) the filter selects; -1 with the reason
+     *  when the filter or the statement fails. */
+    long count(const Filter &filter, const QString &from, QString &error) const;
     /** Whether a value fits the column's kind (the branch dialog's check). */
     bool accepts(const Column &column, Op op, const QString &value) const;
 

@@ -4,6 +4,7 @@
 
 #include "windowview.h"
 
+#include <QColor>
 #include <QHeaderView>
 #include <QTreeWidget>
 
@@ -13,7 +14,7 @@ namespace {
 bool sameRows(const std::vector<rt::Row> &a, const std::vector<rt::Row> &b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const rt::Row &x, const rt::Row &y) {
-        return x.cells == y.cells && x.level == y.level && x.expanded == y.expanded && x.icon == y.icon;
+        return x.cells == y.cells && x.level == y.level && x.expanded == y.expanded && x.icon == y.icon && x.colors == y.colors;
     });
 }
 
@@ -68,8 +69,11 @@ public:
                 while (int(open.size()) >= level)
                     open.pop_back();
                 auto *i = open.empty() ? new QTreeWidgetItem(m_tree) : new QTreeWidgetItem(open.back());
-                for (int c = 0; c < r.cells.size(); ++c)
+                for (int c = 0; c < r.cells.size(); ++c) {
                     i->setText(c, r.cells[c]);
+                    if (c < int(r.colors.size()) && r.colors[size_t(c)] >= 0)
+                        i->setForeground(c, QColor(QRgb(r.colors[size_t(c)])));
+                }
                 if (!r.icon.isEmpty())
                     i->setIcon(0, fileIcon(r.icon));
                 i->setData(0, Qt::UserRole, ++number);

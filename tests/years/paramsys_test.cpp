@@ -1,0 +1,219 @@
+#include "parametry_fixture.h"
+
+#include <QFile>
+
+namespace {
+
+using ParamSysTest = ParametryTest;
+
+const char *const kInneOkna = "W celu wykonania tej operacji, konieczne jest zamknięcie wszystkich innych okien aplikacji.";
+
+} // namespace
+
+// Choosing the automatic VAT recording forces the control of VAT records on
+// and greys it; the save stores and logs both, the forced one too.
+TEST_F(ParamSysTest, ARuleForcesAndGreysADependentOptionAndTheSaveLogsBoth)
+{
+    parametr(185, "ręcznie");
+    parametr(190, "nie");
+    auto w = otworz();
+    EXPECT_EQ(pokazana(w, 190), "nie");
+    EXPECT_TRUE(d.disabled(w, "?B_ZASTOSUJ"));
+
+    wybierz(w, 185, "automatycznie");
+    EXPECT_EQ(pokazana(w, 185), "automatycznie");
+    EXPECT_EQ(pokazana(w, 190), "tak");
+    const rt::Row forced = d.rows(w, "?LIST2")[size_t(wiersz(w, 190) - 1)];
+    EXPECT_EQ(forced.colors, (std::vector<long>{0x808080, 0x808080}));
+    EXPECT_FALSE(d.disabled(w, "?B_ZASTOSUJ"));
+
+    edytuj(w, 190);
+    EXPECT_TRUE(d.hidden(w, "?DPK:NAZWA")) << "a greyed option opens no editor";
+
+    d.press(w, "?B_ZASTOSUJ");
+    EXPECT_TRUE(d.disabled(w, "?B_ZASTOSUJ"));
+    EXPECT_EQ(stored(185), "automatycznie");
+    EXPECT_EQ(stored(190), "tak");
+    EXPECT_EQ(stored(185, rok2025), "ręcznie") << "an ordinary parameter is the working year's alone";
+
+    const db::Result log = sql("select id_opcje, id_firmy, id_lata_obrot, id_uzytkownika, data_zmiany, zmiana_z, zmiana_na "
+                               "from OPCJE_LOG order by id_opcje");
+    ASSERT_EQ(log.rows.size(), 2u);
+    const QVariantList expected185{185, qlonglong(alfa), qlonglong(rok2026), qlonglong(adam), qlonglong(coredata::today()),
+                                   QStringLiteral("ręcznie"), QStringLiteral("automatycznie")};
+    for (int i = 0; i < expected185.size(); ++i)
+        EXPECT_EQ(log.rows[0].value(i).toString(), expected185[i].toString()) << i;
+    EXPECT_EQ(log.rows[1].value(5).toString(), "nie");
+    EXPECT_EQ(log.rows[1].value(6).toString(), "tak");
+
+    // nothing changed since: a second save writes no row
+    zamknijBezPytania(w);
+    EXPECT_EQ(count("OPCJE_LOG"), 2);
+}
+
+// A parameter kept alike in every year is written into each of them, kept
+// within its dates, and logged once under the working year.
+TEST_F(ParamSysTest, ADateParameterIsStoredAsADayNumberInEveryYear)
+{
+    struct Case { const char *typed; QDate kept; } cases[] = {
+        {"15-06-2015", QDate(2014, 12, 31)}, {"01-01-2013", QDate(2013, 12, 31)}, {"30-06-2014", QDate(2014, 6, 30)}};
+    auto w = otworz();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        edytuj(w, 322);
+        ASSERT_FALSE(d.hidden(w, "?ENTRY_KONTROL"));
+        d.type(w, "?ENTRY_KONTROL", c.typed);
+        EXPECT_EQ(pokazana(w, 322), c.kept.toString("dd-MM-yyyy"));
+        d.press(w, "?B_ZASTOSUJ");
+        const QString day = QString::number(coredata::toDayNumber(c.kept));
+        EXPECT_EQ(stored(322, rok2025), day);
+        EXPECT_EQ(stored(322, rok2026), day);
+    }
+    EXPECT_EQ(count("OPCJE_LOG", "id_opcje = 322 and id_lata_obrot = ?", {qlonglong(rok2026)}), 3);
+    EXPECT_EQ(count("OPCJE_LOG", "id_lata_obrot <> ?", {qlonglong(rok2026)}), 0);
+    zamknijBezPytania(w);
+}
+
+// Another window open: neither "Zastosuj" nor "&Tak" on closing saves.
+TEST_F(ParamSysTest, OtherOpenWindowsRefuseTheSave)
+{
+    auto w = otworz();
+    wybierz(w, 185, "ręcznie");
+    rt::DANE_WATKI().add(4242, 0);
+    d.press(w, "?B_ZASTOSUJ");
+    d.expectMessage(kInneOkna);
+    d.press(w, "?B_ANULUJ");
+    d.expectMessage("Czy chcesz zapisać zmiany?", 1);
+    d.expectMessage(kInneOkna);
+    d.settle(w);
+    EXPECT_TRUE(w->isOpen());
+    EXPECT_EQ(stored(185), "automatycznie");
+    EXPECT_EQ(count("OPCJE_LOG"), 0);
+
+    rt::DANE_WATKI().removeThread(4242);
+    d.press(w, "?B_ANULUJ");
+    d.expectMessage("Czy chcesz zapisać zmiany?", 1);
+    d.waitClosed(w);
+    EXPECT_EQ(stored(185), "ręcznie");
+}
+
+// "&Anuluj" keeps the window and the edit, "&Nie" closes without saving.
+TEST_F(ParamSysTest, TheCloseQuestionKeepsOrDropsTheEdits)
+{
+    auto w = otworz();
+    const auto box = [&] {
+        d.press(w, "?B_ANULUJ");
+        const ui::MessageRecord m = d.waitMessage();
+        EXPECT_EQ(m.request.caption, "KV-Zordi: Pytanie");
+        EXPECT_EQ(m.request.buttons, (QStringList{"&Tak", "&Nie", "&Anuluj"}));
+        return m;
+    };
+    wybierz(w, 230, "roku");
+    d.answer(box(), "&Anuluj");
+    d.settle(w);
+    EXPECT_TRUE(w->isOpen());
+    EXPECT_EQ(pokazana(w, 230), "roku");
+    d.answer(box(), "&Nie");
+    d.waitClosed(w);
+    EXPECT_EQ(stored(230), "okresu");
+    EXPECT_EQ(count("OPCJE_LOG"), 0);
+}
+
+// A save the database refuses halfway stores nothing at all, and the window
+// keeps every edit and its question.
+TEST_F(ParamSysTest, AFailedSaveStoresNothingAndKeepsTheEdits)
+{
+    sql("create trigger pelny_log before insert on OPCJE_LOG when new.id_opcje = 230 begin select raise(abort, 'dziennik zmian jest pełny'); end");
+    auto w = otworz();
+    wybierz(w, 105, "typu dokumentu");
+    wybierz(w, 230, "roku");
+    d.press(w, "?B_ZASTOSUJ");
+    d.expectMessage("dziennik zmian jest pełny");
+    d.settle(w);
+    EXPECT_EQ(stored(105), "dziennika") << "the parameter saved before the failure went back too";
+    EXPECT_EQ(stored(230), "okresu");
+    EXPECT_EQ(count("OPCJE_LOG"), 0);
+    EXPECT_FALSE(d.disabled(w, "?B_ZASTOSUJ"));
+    EXPECT_EQ(pokazana(w, 105), "typu dokumentu");
+
+    sql("drop trigger pelny_log");
+    d.press(w, "?B_ANULUJ");
+    d.expectMessage("Czy chcesz zapisać zmiany?", 1);
+    d.waitClosed(w);
+    EXPECT_EQ(stored(105), "typu dokumentu");
+    EXPECT_EQ(stored(230), "roku");
+    EXPECT_EQ(count("OPCJE_LOG"), 2);
+}
+
+// The search takes the typed text literally, wildcards and all; groups and
+// topics narrow together.
+TEST_F(ParamSysTest, TheSearchMatchesItsTextLiterally)
+{
+    struct Opcja { int id; const char *name; } nowe[] = {{901, "Rabat 5% od ceny"}, {902, "Rabat 50 zł od ceny"}, {903, "Rabat_specjalny"}};
+    for (auto [id, name] : nowe) {
+        sql("insert into OPCJE (id_opcje, nazwa_opcji, kontrolka, czy_sys, id_grupy_opcje, id_tematy_opcje, sortowanie) "
+            "values (?, ?, 'E', 1, 3, 9, ?)",
+            {id, QString::fromUtf8(name), id});
+        sql("insert into OPCJE_SYSTEMOWE (id_firmy, id_lata_obrot, id_opcje, nazwa_wartosci) values (?, ?, ?, '')",
+            {qlonglong(alfa), qlonglong(rok2026), id});
+    }
+    auto w = otworz();
+    struct Case { const char *typed; QStringList listed; } cases[] = {
+        {"5%", {"Rabat 5% od ceny"}}, {"t_s", {"Rabat_specjalny"}}, {"rabat 5", {"Rabat 5% od ceny", "Rabat 50 zł od ceny"}}};
+    for (const auto &c : cases) {
+        d.type(w, "?SZUKAJ", QString::fromUtf8(c.typed));
+        EXPECT_EQ(d.column(w, "?LIST2", 0), c.listed) << c.typed;
+    }
+    d.choose(w, "?LIST1", "Wysyłka SMS");
+    EXPECT_EQ(d.value(w, "?SZUKAJ"), "") << "another topic empties the search";
+    EXPECT_EQ(d.column(w, "?LIST2", 0).size(), 4);   // 314, 315, 316, 317
+    d.choose(w, "?LIST4", "rozrachunki");
+    EXPECT_TRUE(d.column(w, "?LIST2", 0).isEmpty()) << "no SMS parameter is a settlement one";
+    zamknijBezPytania(w);
+}
+
+// Without a working fiscal year the window does not stay.
+TEST_F(ParamSysTest, WithoutAFiscalYearTheWindowClosesAtOnce)
+{
+    DANE_LATA_OBROTOWE = 0;
+    const int t = d.start("ParamSys", "1", "");
+    EXPECT_TRUE(d.waitThreadEnded(t));
+    EXPECT_TRUE(d.noMessagePending());
+    EXPECT_EQ(rt::DANE_WATKI().count(), 0);
+}
+
+// The SMS log-in is stored encrypted: neither its text nor its base64 is in
+// the database, and the editor shows and offers it again after reopening.
+TEST_F(ParamSysTest, TheSmsLogInIsStoredEncryptedAndReadBack)
+{
+    static QStringList offered;
+    offered.clear();
+    rt::procedures::add("SMSLogin", [](const QString &login, const QString &haslo, const QString &) {
+        offered << login.trimmed() + QLatin1Char(':') + haslo;
+        years::SMSLogin_wynik = {QStringLiteral("jan.kowalski").leftJustified(50), QStringLiteral("Tajne-Haslo1")};
+        rt::GlobalResponse = 1;
+    });
+    parametr(319, QString::fromLatin1(QByteArray("stary:haslo").toBase64()));
+    auto w = otworz();
+    edytuj(w, 315);
+    EXPECT_EQ(offered, (QStringList{"stary:haslo"})) << "the older base64 form is read";
+    EXPECT_EQ(pokazana(w, 315), "jan.kowalski");
+    d.press(w, "?B_ZASTOSUJ");
+    for (long rok : {rok2025, rok2026}) {
+        const QString v = stored(319, rok);
+        EXPECT_FALSE(v.contains("Tajne-Haslo1"));
+        EXPECT_FALSE(v.contains(QString::fromLatin1(QByteArray("jan.kowalski:Tajne-Haslo1").toBase64())));
+        EXPECT_NE(v, QString::fromLatin1(QByteArray("stary:haslo").toBase64()));
+        EXPECT_FALSE(stored(318, rok).isEmpty());
+        EXPECT_EQ(stored(315, rok), "jan.kowalski");
+    }
+    EXPECT_EQ(QFile::permissions(years::plikKluczaSMS()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    zamknijBezPytania(w);
+
+    auto again = otworz();
+    EXPECT_EQ(pokazana(again, 315), "jan.kowalski");
+    edytuj(again, 315);
+    EXPECT_EQ(offered.last(), "jan.kowalski:Tajne-Haslo1");
+    d.press(again, "?B_ZASTOSUJ");
+    zamknijBezPytania(again);
+}
