@@ -719,8 +719,7 @@ void ThisWindow::przyjmijPole()
 
 void ThisWindow::kontaParametry(const Opcja &o)
 {
-    if (rt::procedures::has(QStringLiteral("Konta_parametry")))
-        rt::procedures::call(QStringLiteral("Konta_parametry"), o.nazwa, QString::number(o.id));
+    Konta_parametry(o.nazwa, o.id);
     m_czyZmianaZbioru = true;
 }
 

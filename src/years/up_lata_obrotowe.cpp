@@ -1,4 +1,5 @@
 #include "years.h"
+#include "login_sms.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
@@ -501,10 +502,12 @@ void registerYearsProcedures()
         Zamykanie_okresu_VAT();
     });
     // by name the two texts come in by value: the answer goes back in the
-    // thread's GlobalResponse and SMSLogin_ODPOWIEDZ
+    // thread's GlobalResponse and, once confirmed, in SMSLogin_wynik
     rt::procedures::add(QStringLiteral("SMSLogin"), [](const QString &login, const QString &haslo, const QString &) {
-        SMSLogin_ODPOWIEDZ = {login, haslo};
-        rt::GlobalResponse = SMSLogin(SMSLogin_ODPOWIEDZ.login, SMSLogin_ODPOWIEDZ.haslo);
+        QString l = login, h = haslo;
+        const std::uint8_t result = SMSLogin(l, h);
+        SMSLogin_wynik = result == 1 ? SMSLoginWynik{l, h} : SMSLoginWynik{};
+        rt::GlobalResponse = result;
     });
     rt::procedures::add(QStringLiteral("Zamykanie_okresu"), [](const QString &, const QString &, const QString &) { Zamykanie_okresu(); });
     rt::procedures::add(QStringLiteral("Zatwierdzenie_BO"), [](const QString &, const QString &, const QString &) { Zatwierdzenie_BO(); });

@@ -146,13 +146,5 @@ void Zamykanie_okresu_VAT();
 /** The SMS service log-in: 1 with the confirmed log-in (blank-padded to 50)
  *  and password in the two texts, 0 with both unchanged. */
 std::uint8_t SMSLogin(QString &login, QString &haslo);
-/** What `SMSLogin` called by name left on the calling thread: the two texts
- *  as they stand after the dialog (its result is in GlobalResponse). The
- *  caller takes them and clears them, so the password does not linger. */
-struct SmsLoginOdpowiedz {
-    QString login;
-    QString haslo;
-};
-inline thread_local SmsLoginOdpowiedz SMSLogin_ODPOWIEDZ;
 
 } // namespace years

@@ -1,5 +1,7 @@
 #include "admin/workplace_fixture.h"
 
+#include <years/zbior_opcji.h>
+
 #include "runtime/filedialog.h"
 #include "runtime/window.h"
 
