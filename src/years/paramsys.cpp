@@ -950,6 +950,13 @@ void registerParametryFirmy()
     rt::procedures::add(QStringLiteral("ParamSys"),
                         [](const QString &mode, const QString &caller, const QString &) { ParamSys(mode, caller); });
     rt::procedures::add(QStringLiteral("Param_sys_log"), [](const QString &, const QString &, const QString &) { Param_sys_log(); });
+    // by name too, for the editors that start them without this subsystem's header
+    rt::procedures::add(QStringLiteral("Konta_parametry"), [](const QString &caption, const QString &option, const QString &) {
+        Konta_parametry(caption, option.toLong());
+    });
+    rt::procedures::add(QStringLiteral("Up_konta_parametry"), [](const QString &mode, const QString &number, const QString &) {
+        Up_konta_parametry(std::uint8_t(mode.toUInt()), number);
+    });
 }
 
 } // namespace years
