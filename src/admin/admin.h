@@ -141,3 +141,17 @@ inline coredata::Shared<long> Kopiuj_adres;
 /** The rows of the next zero-balance report. The calling thread's own, like
  *  DANE_OPIS_PRN: the check fills it and prints it on its thread. */
 inline thread_local std::vector<admin::RaportKzsRow> RAPORT_KZS;
+
+namespace admin {
+
+/** The rights of the working company's user groups ("Uprawnienia"), on a
+ *  thread of its own; one window at a time. */
+void Uprawnienia();
+/** The logged-in user's password change ("Zmiana hasła"), one window at a time. */
+void Haslo();
+/** The global rights of one user (UZYTKOWNIK_FK.id_uzytkownika), on the
+ *  caller's thread; `opis` names the user in the header. 1 when the last
+ *  way out of the window stored the user's set, else 0. */
+std::uint8_t Uprawnienia_globalne(long uzytkownik, const QString &opis);
+
+} // namespace admin

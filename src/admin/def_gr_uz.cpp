@@ -414,9 +414,18 @@ rt::Level ThisWindow::TakeAccepted()
     return rt::StandardWindow::TakeAccepted();
 }
 
-// A move from a list needs a row the user has chosen there.
+// A move from a list needs a row the user has chosen there. Every move is
+// an entry of the activity log: who belongs where decides his rights.
 void ThisWindow::przenies(Para z, Para doListy)
 {
+    const bool uzytkownicy = z == Dostepni || z == Przypisani;
+    const Pozycja *p0 = pozycja(z);
+    const Grupa *g = grupa();
+    const QString kto = uzytkownicy ? p0->klucz : m_biezacyUzytkownik;
+    const QString gdzie = uzytkownicy ? (g ? g->NAZWA_GRUPY : QString()) : p0->nazwa;
+    const bool dodanie = doListy == Przypisani || doListy == Przypisane;
+    zapiszWDzienniku(0, (dodanie ? QStringLiteral("Przypisanie użytkownika %1 do grupy %2") : QStringLiteral("Usunięcie użytkownika %1 z grupy %2"))
+                            .arg(kto, gdzie));
     const int s = window->selected(ctl(QLatin1String(kListy[z])));
     Pozycja p = m_pary[z][size_t(s - 1)];
     m_pary[z].erase(m_pary[z].begin() + (s - 1));
@@ -531,6 +540,8 @@ void ThisWindow::Dodaj_grupe()
     Grupy_Up();
     const Grupa *g = grupa();
     Wczytaj_grupy(rt::GlobalResponse == rt::Response::Completed ? GRUPA.ID_GRUPY : (g ? g->ID_GRUPY : 0));
+    // the pair must belong to the group now highlighted, which the moves write to
+    Wypelnij_uzytkownikow();
 }
 
 void ThisWindow::Popraw_grupe()
@@ -553,6 +564,7 @@ void ThisWindow::Popraw_grupe()
     rt::GlobalRequest = rt::Request::Change;
     Grupy_Up();
     Wczytaj_grupy(numer);
+    Wypelnij_uzytkownikow();
 }
 
 void ThisWindow::Usun_grupe()
@@ -587,6 +599,7 @@ void ThisWindow::Dodaj_uzytkownika()
     Uzyt_Up();
     const Uzytkownik *u = uzytkownik();
     Wczytaj_uzytkownikow(rt::GlobalResponse == rt::Response::Completed ? UZYTKOWNIK.ID_UZYTKOWNIKA : (u ? u->ID_UZYTKOWNIKA : 0));
+    Wypelnij_grupy();
 }
 
 void ThisWindow::Popraw_uzytkownika()
@@ -605,6 +618,7 @@ void ThisWindow::Popraw_uzytkownika()
     rt::GlobalRequest = rt::Request::Change;
     Uzyt_Up();
     Wczytaj_uzytkownikow(numer);
+    Wypelnij_grupy();
 }
 
 void ThisWindow::Usun_uzytkownika()

@@ -7,6 +7,9 @@
 #include <db/transaction.h>
 
 #include "runtime/calllog.h"
+#include "runtime/cursor.h"
+#include "runtime/input.h"
+#include "runtime/locale.h"
 #include "runtime/message.h"
 #include "runtime/register.h"
 #include "runtime/stdwindow.h"
@@ -141,11 +144,13 @@ rt::Level ThisWindow::Setup()
     const int filtr = ctl(QStringLiteral("?FILTROWANIE"));
     window->setSelected(filtr, 1);
     window->setValue(filtr, kFiltry[0]);
-    // the step locator: a letter or digit typed on the list
+    // the step locator: a letter (small or capital, Polish ones too) or a digit typed on the list
     const int lista = ctl(QStringLiteral("?LIST"));
     int slot = 1;
-    for (char c = 'A'; c <= 'Z'; ++c)
-        window->alert(lista, slot++, rt::Key::letter(c));
+    for (const QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZĄĆĘŁŃÓŚŹŻ")) {
+        window->alert(lista, slot++, rt::input::keyOfCharacter(c));
+        window->alert(lista, slot++, rt::input::keyOfCharacter(c.toLower()));
+    }
     for (char c = '0'; c <= '9'; ++c)
         window->alert(lista, slot++, c);
     Help.SetTopic(QStringLiteral("05_02_Zakladanie_firmy.htm"));
@@ -252,13 +257,17 @@ rt::Level ThisWindow::TakeNewSelection()
 rt::Level ThisWindow::TakeFieldEvent()
 {
     if (event() == rt::Event::AlertKey && field() == ctl(QStringLiteral("?LIST"))) {
-        const QChar litera = QChar(keyCode() & 0xFF);
-        for (size_t i = 0; i < m_wiersze.size(); ++i)
-            if (m_wiersze[i].NAZWA.startsWith(litera, Qt::CaseInsensitive)) {
-                window->setSelected(field(), int(i) + 1);
-                UpdateWindow();
-                break;
-            }
+        const QChar znak = rt::input::characterOfKey(keyCode());
+        if (!znak.isNull() && !m_wiersze.empty()) {
+            // the first name that begins with the character, else the first that
+            // follows it in the list's order, else the last
+            size_t i = 0;
+            while (i + 1 < m_wiersze.size()
+                   && rt::locale::compare(rt::locale::upper(m_wiersze[i].NAZWA.left(1)), QString(znak)) < 0)
+                ++i;
+            window->setSelected(field(), int(i) + 1);
+            UpdateWindow();
+        }
         return rt::Level::Benign;
     }
     return rt::StandardWindow::TakeFieldEvent();
@@ -423,10 +432,12 @@ void ThisWindow::Usun()
         return;
     if (rt::Message(QStringLiteral("Potwierdzasz usunięcie firmy ?"), kPytanie, rt::Icon::Stop, QStringLiteral("&Tak|&Nie"), 2) != 1)
         return;
+    rt::WaitCursor czekaj;
     EXECSQL(QStringLiteral("CALL QBV_KartotekaZapisSkasuj(?, ?, ?)"),
             {QStringLiteral("firma"), qlonglong(id), qlonglong(DANE_ID_UZYTKOWNIKA_NR.get())});
     if (ERRORCODE()) {
         const QString error = FILEERROR();
+        czekaj.restore();
         if (error.contains(QLatin1String("Lock")))
             MSG_INF(kZajeta);
         else
@@ -444,6 +455,7 @@ void ThisWindow::Usun()
         DANE_ID_FIRMY = 0;
     }
     LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), QStringLiteral("Usunięcie firmy, id: %1").arg(id));
+    czekaj.restore();
     Wczytaj(0);
 }
 

@@ -166,6 +166,8 @@ void ThisWindow::Zapisz()
         MSG_OST(bladZapisu(error));
         return;
     }
+    if (m_request == rt::Request::Insert)
+        zapiszWDzienniku(GRUPA.ID_GRUPY, QStringLiteral("Dodanie grupy użytkowników, id: %1, nazwa: %2").arg(GRUPA.ID_GRUPY).arg(GRUPA.NAZWA_GRUPY));
     Response = rt::Response::Completed;
     Close();
 }
@@ -183,7 +185,10 @@ bool usunGrupe(QString &error)
     for (const char *tabela : {"GRUPA_UZYTKOWNIK", "GRUPA_MENU", "GRUPA_ZASOBY", "GRUPA_WYDRUK", "GRUPA"})
         kroki.push_back({QStringLiteral("delete from %1 where id_firmy = ? and id_grupy = ?").arg(QLatin1String(tabela)),
                          {qlonglong(firma), qlonglong(grupa)}});
-    return usunRazem({}, kroki, error);
+    if (!usunRazem({}, kroki, error))
+        return false;
+    zapiszWDzienniku(grupa, QStringLiteral("Usunięcie grupy użytkowników, id: %1, nazwa: %2").arg(grupa).arg(GRUPA.NAZWA_GRUPY.trimmed()));
+    return true;
 }
 
 } // namespace

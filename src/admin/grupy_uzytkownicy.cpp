@@ -172,6 +172,11 @@ void obsluzZadanie(const std::function<bool(QString &error)> &usun, const std::f
     rt::GlobalResponse = formularz() == rt::Response::Completed ? rt::Response::Completed : rt::Response::Cancelled;
 }
 
+void zapiszWDzienniku(long id, const QString &tekst)
+{
+    LOG_ADD(id, QStringLiteral("I"), QStringLiteral("SYS"), tekst.left(250));
+}
+
 QString opisUzytkownika(const QString &identyfikator, const QString &imie, const QString &nazwisko)
 {
     return identyfikator.trimmed() + QStringLiteral(" (") + imie.trimmed() + QLatin1Char(' ') + nazwisko.trimmed() +

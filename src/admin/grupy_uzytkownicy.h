@@ -81,6 +81,10 @@ bool usunRazem(const std::function<bool(QString &error)> &warunek,
  *  The answer in GlobalResponse. */
 void obsluzZadanie(const std::function<bool(QString &error)> &usun, const std::function<int()> &formularz);
 
+/** One entry of the activity log about groups and users (kind "I", module
+ *  "SYS"); `id` the group's or the user's number, 0 for a membership. */
+void zapiszWDzienniku(long id, const QString &tekst);
+
 /** A user's name as the lists show it: identifier, " (", first name, " ",
  *  surname, ")". */
 QString opisUzytkownika(const QString &identyfikator, const QString &imie, const QString &nazwisko);

@@ -4,6 +4,7 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/cursor.h"
 #include "runtime/stdwindow.h"
 #include "runtime/toolkit.h"
 
@@ -95,6 +96,7 @@ rt::Level ThisWindow::Setup()
 
 void ThisWindow::Wczytaj()
 {
+    rt::WaitCursor czekaj;
     m_lista.clear();
     EXECVAX(QStringLiteral("select data_do, mp, ID_FK_FIRMA_MP from FK_FIRMA_MP with (NOLOCK) where id_firmy = ? order by data_do"),
             {qlonglong(ID_NOWEJ_FIRMY.get())});

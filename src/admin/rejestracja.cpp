@@ -24,5 +24,11 @@ void registerAdminYearsProcedures()
                         [](const QString &p, const QString &, const QString &) { years::Ustawienie_daty(p); });
     rt::procedures::add(QStringLiteral("Szybka_zmiana_parametrow"),
                         [](const QString &p, const QString &, const QString &) { years::Szybka_zmiana_parametrow(p); });
+    rt::procedures::add(QStringLiteral("Uprawnienia"),
+                        [](const QString &, const QString &, const QString &) { admin::Uprawnienia(); });
+    rt::procedures::add(QStringLiteral("Haslo"), [](const QString &, const QString &, const QString &) { admin::Haslo(); });
+    rt::procedures::add(QStringLiteral("Uprawnienia_globalne"), [](const QString &uzytkownik, const QString &opis, const QString &) {
+        admin::Uprawnienia_globalne(uzytkownik.toLong(), opis);
+    });
     years::registerYearsProcedures();
 }

@@ -71,6 +71,16 @@ const Pole kPola[] = {
     {"FK_RIO", nullptr, &AdresyFirmyRecord::FK_RIO, 50},
 };
 
+/** The type-ahead dictionary of a column; null for a column without one. */
+const char *slownik(const char *kolumna)
+{
+    if (qstrcmp(kolumna, "KOD_POCZTOWY") == 0)
+        return "KODPOCZT";
+    if (qstrcmp(kolumna, "WOJEWODZTWO") == 0)
+        return "WOJEWODZTWO";
+    return nullptr;
+}
+
 QString id(const Rodzaj &r, const char *kolumna) { return QStringLiteral("?%1:%2").arg(QLatin1String(r.prefix), QLatin1String(kolumna)); }
 
 rt::WindowDecl declaration(const Rodzaj &r)
@@ -85,6 +95,8 @@ rt::WindowDecl declaration(const Rodzaj &r)
             continue;
         k.push_back(rt::control(QStringLiteral("?PROMPT_") + QLatin1String(p.kolumna), rt::Ctl::Prompt, QString::fromUtf8(p.prompt)));
         k.push_back(rt::control(id(r, p.kolumna), rt::Ctl::Entry, {}, {}, QStringLiteral("@s%1").arg(p.dlugosc)));
+        // the two entries completed from their dictionaries as the user types
+        k.back().immediate = slownik(p.kolumna) != nullptr;
         if (qstrcmp(p.kolumna, "E_MAIL") == 0) {
             k.push_back(rt::control("?B_MAIL", rt::Ctl::Button));
             k.back().tip = QStringLiteral("Wyślij wiadomość e-mail");
@@ -124,6 +136,7 @@ public:
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
     rt::Level TakeSelected() override;
+    rt::Level TakeNewSelection() override;
 
 private:
     int c(const char *kolumna) const { return ctl(id(m_r, kolumna)); }
@@ -134,6 +147,7 @@ private:
     const Rodzaj &m_r;
     AdresyFirmyRecord &m_rekord;
     int m_request = 0;
+    std::uint8_t m_uzupelnianie = 0;   // the type-ahead's completion flag
 };
 
 rt::Level ThisWindow::Setup()
@@ -165,12 +179,22 @@ void ThisWindow::pobierz()
 
 rt::Level ThisWindow::TakeSelected()
 {
+    if (field() == c("KOD_POCZTOWY") || field() == c("WOJEWODZTWO"))
+        m_uzupelnianie = 1;
     // the town of a new address is, more often than not, its post office
     if (field() == c("MIEJSCOWOSC") && window->valueText(field()).trimmed().isEmpty()) {
         m_rekord.MIEJSCOWOSC = window->valueText(c("POCZTA")).left(40);
         window->setValue(field(), m_rekord.MIEJSCOWOSC);
     }
     return rt::StandardWindow::TakeSelected();
+}
+
+rt::Level ThisWindow::TakeNewSelection()
+{
+    for (const char *kolumna : {"KOD_POCZTOWY", "WOJEWODZTWO"})
+        if (field() == c(kolumna))
+            AUTOUZUPELNIANIE(QString::fromLatin1(slownik(kolumna)), field(), m_uzupelnianie, QString());
+    return rt::StandardWindow::TakeNewSelection();
 }
 
 rt::Level ThisWindow::TakeAccepted()

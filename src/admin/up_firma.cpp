@@ -66,12 +66,18 @@ void listaZPrzyciskami(std::vector<rt::ControlDecl> &k, const char *tab, const c
     k.push_back(rt::control(list, rt::Ctl::List, {}, tab));
     k.back().columns = columns;
     const QString s = QString::fromLatin1(suffix);
-    const std::pair<QString, QString> buttons[] = {{QStringLiteral("?INSERT"), QStringLiteral("Dodaj")},
-                                                   {QStringLiteral("?CHANGE"), QStringLiteral("Popraw")},
-                                                   {QStringLiteral("?DELETE"), QStringLiteral("Usuń")}};
-    for (const auto &[id, text] : buttons) {
-        rt::ControlDecl b = rt::control("", rt::Ctl::Button, text, tab);
-        b.id = id + s;
+    struct Przycisk { const char *id, *text, *hint; int key; };
+    const Przycisk buttons[] = {{"?INSERT", "Dodaj", "Ins", rt::Key::Insert},
+                                {"?CHANGE", "Popraw", "F2", rt::Key::F2},
+                                {"?DELETE", "Usuń", "Del", rt::Key::Delete}};
+    // the same keys on every page: the runtime gives a key to the page in front
+    for (const Przycisk &p : buttons) {
+        const QString id = QString::fromLatin1(p.id) + s;
+        k.push_back(rt::control(QStringLiteral("?HINT_") + id.mid(1), rt::Ctl::String, QString::fromLatin1(p.hint),
+                                QString::fromLatin1(tab)));
+        rt::ControlDecl b = rt::control("", rt::Ctl::Button, QString::fromUtf8(p.text), tab);
+        b.id = id;
+        b.key = p.key;
         k.push_back(b);
     }
 }
@@ -161,10 +167,12 @@ rt::WindowDecl declaration()
     listaZPrzyciskami(k, "?TAB_RACHUNKI", "?LIST:5", ":4",
                       {QString(), QStringLiteral("Nr rachunku"), QStringLiteral("Waluta"), QStringLiteral("Nawa banku")});
     k.push_back(rt::control("?B_DOMYSLNY", rt::Ctl::Button, QStringLiteral("Ustaw jako domyślny"), "?TAB_RACHUNKI"));
+    k.back().key = rt::Key::F4;
     k.push_back(rt::control("?TAB_URZEDY", rt::Ctl::Tab, QStringLiteral("&Urzędy Skarbowe"), "?SHEET1"));
     listaZPrzyciskami(k, "?TAB_URZEDY", "?LIST:6", ":5",
                       {QStringLiteral("Data"), QStringLiteral("Nazwa"), QStringLiteral("Kod pocztowy"), QStringLiteral("Miejscowość")});
     k.push_back(rt::control("?B_DOMYSLNY_2", rt::Ctl::Button, QStringLiteral("Ustaw jako domyślny"), "?TAB_URZEDY"));
+    k.back().key = rt::Key::F4;
 
     const char *pula = "?TAB_PULA";
     k.push_back(rt::control(pula, rt::Ctl::Tab, QStringLiteral("Pula numerów kont księgowych kontrahentów"), "?SHEET1"));
@@ -544,8 +552,8 @@ void ThisWindow::Wczytaj_listy()
         window->setRows(lista, std::move(rows));
         window->setSelected(lista, wybrany ? wybrany : (puste ? 0 : 1));
         const QString s = QString::fromLatin1(kListy[l].suffix);
-        window->setDisabled(ctl(QStringLiteral("?CHANGE") + s), puste);
-        window->setDisabled(ctl(QStringLiteral("?DELETE") + s), puste);
+        for (const char *id : {"?CHANGE", "?DELETE", "?HINT_CHANGE", "?HINT_DELETE"})
+            window->setDisabled(ctl(QString::fromLatin1(id) + s), puste);
         if (l < kRachunki)
             pokazAdres(l);
     }

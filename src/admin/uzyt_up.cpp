@@ -79,7 +79,8 @@ bool ustawPusteHaslo(long numer, QString &error)
     return r.ok && r.affected != 0;
 }
 
-/** Only an administrator touches an administrator's password. */
+/** Only an administrator touches an administrator's password and whether he
+ *  may log in: nobody else can lock the administrators out. */
 bool wolnoUsunacHaslo(const QString &identyfikator)
 {
     return DANE_ADMINISTRATOR.get() == 1 || czlonkostwo(0, 0, identyfikator) == Czlonkostwo::NieCzlonek;
@@ -103,6 +104,7 @@ private:
     void Usun_haslo();
 
     int m_request = 0;
+    bool m_chroniony = false;   // an administrator edited by somebody else
 };
 
 rt::Level ThisWindow::Setup()
@@ -124,6 +126,8 @@ rt::Level ThisWindow::Setup()
     const bool wolno = zmiana && wolnoUsunacHaslo(UZYTKOWNIK.IDENTYFIKATOR);
     window->setDisabled(ctl(QStringLiteral("?BUTTON3")), !wolno);
     window->setDisabled(ctl(QStringLiteral("?HINT_BUTTON3")), !wolno);
+    m_chroniony = zmiana && !wolno;
+    window->setDisabled(ctl(QStringLiteral("?UZY:CZY_AKTYWNY")), m_chroniony);
     FIRSTFIELD = Nowy_uzytkownik.get() == 1 ? identyfikator : ctl(QStringLiteral("?UZY:IMIE"));
     return rt::Level::Benign;
 }
@@ -196,7 +200,8 @@ void ThisWindow::Zapisz()
     UZYTKOWNIK.IMIE = window->valueText(ctl(QStringLiteral("?UZY:IMIE"))).trimmed();
     UZYTKOWNIK.NAZWISKO = window->valueText(ctl(QStringLiteral("?UZY:NAZWISKO"))).trimmed();
     UZYTKOWNIK.STANOWISKO = window->valueText(ctl(QStringLiteral("?UZY:STANOWISKO"))).trimmed();
-    UZYTKOWNIK.CZY_AKTYWNY = std::uint8_t(window->value(ctl(QStringLiteral("?UZY:CZY_AKTYWNY"))).toInt() ? 1 : 0);
+    if (!m_chroniony)
+        UZYTKOWNIK.CZY_AKTYWNY = std::uint8_t(window->value(ctl(QStringLiteral("?UZY:CZY_AKTYWNY"))).toInt() ? 1 : 0);
 
     db::Transaction tx;
     bool ok = tx.isActive();
@@ -223,6 +228,9 @@ void ThisWindow::Zapisz()
         MSG_OST(error);
         return;
     }
+    if (m_request == rt::Request::Insert)
+        zapiszWDzienniku(UZYTKOWNIK.ID_UZYTKOWNIKA, QStringLiteral("Dodanie użytkownika, id: %1, identyfikator: %2")
+                                                         .arg(UZYTKOWNIK.ID_UZYTKOWNIKA).arg(UZYTKOWNIK.IDENTYFIKATOR));
     Response = rt::Response::Completed;
     Close();
 }
@@ -245,6 +253,8 @@ void ThisWindow::Usun_haslo()
         MSG_OST(error);
         return;
     }
+    zapiszWDzienniku(UZYTKOWNIK.ID_UZYTKOWNIKA, QStringLiteral("Usunięcie hasła użytkownika, id: %1, identyfikator: %2")
+                                                     .arg(UZYTKOWNIK.ID_UZYTKOWNIKA).arg(UZYTKOWNIK.IDENTYFIKATOR.trimmed()));
     MSG_INF(QStringLiteral("Hasło zostało usunięte."));
 }
 
@@ -265,11 +275,14 @@ bool usunUzytkownika(QString &error)
         error = QStringLiteral("Błąd odczytu.");
         return false;
     };
-    return usunRazem(nieAdministrator,
+    const bool ok = usunRazem(nieAdministrator,
                      {{QStringLiteral("delete from GRUPA_UZYTKOWNIK where id_uzyt = ?"), {identyfikator}},
                       {QStringLiteral("delete from GLO_UPRAWNIENIA_UZYTKOWNIK where id_uzytkownika = ?"), {numer}},
                       {QStringLiteral("delete from UZYTKOWNIK_FK where id_uzytkownika = ?"), {numer}}},
                      error);
+    if (ok)
+        zapiszWDzienniku(long(numer), QStringLiteral("Usunięcie użytkownika, id: %1, identyfikator: %2").arg(numer).arg(identyfikator.trimmed()));
+    return ok;
 }
 
 } // namespace

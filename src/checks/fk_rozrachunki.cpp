@@ -9,6 +9,7 @@
 #include "kreator_kontroli.h"
 #include "raporty_rozrachunkow.h"
 #include "rozrachunki_kontrole.h"
+#include "rozrachunki_okna.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
@@ -93,18 +94,6 @@ int stronaOperacji(int operacja)
     }
 }
 
-rt::ControlDecl tekst(const QString &id, const QString &text, const QString &tab)
-{
-    return rt::control(id, Ctl::String, text, tab);
-}
-
-rt::ControlDecl lista(const char *id, const QString &tab, QStringList columns)
-{
-    rt::ControlDecl l = rt::control(QString::fromLatin1(id), Ctl::List, {}, tab);
-    l.columns = std::move(columns);
-    return l;
-}
-
 std::vector<rt::ControlDecl> strony()
 {
     std::vector<rt::ControlDecl> k;
@@ -135,7 +124,7 @@ std::vector<rt::ControlDecl> strony()
         b.key = klawisz;
         k.push_back(b);
     }
-    k.push_back(lista("?LIST1", t2,
+    k.push_back(lista(QStringLiteral("?LIST1"), t2,
                       {QString(), QStringLiteral("Nr ewidencyjny"), QStringLiteral("Nr poz."), QStringLiteral("Strona"),
                        QStringLiteral("Kwota pozycji"), QStringLiteral("Kwota rozrachunku"), QStringLiteral("Waluta"),
                        QStringLiteral("Konto pozycji"), QStringLiteral("Konto rozrachunku")}));
@@ -146,21 +135,21 @@ std::vector<rt::ControlDecl> strony()
                       QStringLiteral("Poniższa lista przedstawia takie rozrachunki, dla których brakuje jednego zapisu w rozliczeniu"), t3));
     const QStringList kolumny34 = {QStringLiteral("Nr ewidencyjny"), QStringLiteral("Data księg."), QStringLiteral("Nr dokumentu"),
                                    QStringLiteral("Data dok."), QStringLiteral("Symbol"), QStringLiteral("Kwota")};
-    k.push_back(lista("?LIST3", t3,
+    k.push_back(lista(QStringLiteral("?LIST3"), t3,
                       kolumny34 + QStringList{QStringLiteral("Pozostalo"), QStringLiteral("Waluta"), QStringLiteral("Kwota w"),
                                               QStringLiteral("Pozostalo w")}));
 
     const QString t4 = QStringLiteral("?TAB4");
     k.push_back(tekst(kTab4Tekst,
                       QStringLiteral("Poniższa lista przedstawia takie rozliczenia, dla których nie istnieje odpowiednia para zapisów."), t4));
-    k.push_back(lista("?LIST4", t4,
+    k.push_back(lista(QStringLiteral("?LIST4"), t4,
                       kolumny34 + QStringList{QStringLiteral("Kwota /wal./"), QStringLiteral("Waluta"), QStringLiteral("Id rozrachunku"),
                                               QStringLiteral("Id rozrachunku zw.")}));
 
     const QString t5 = QStringLiteral("?TAB5");
     k.push_back(tekst(QStringLiteral("?STR_TAB5_1"),
                       QStringLiteral("Rozliczenia dla których nie istnieją rozrachunki powiązane bezpośrednio lub przez związek."), t5));
-    k.push_back(lista("?LIST5", t5,
+    k.push_back(lista(QStringLiteral("?LIST5"), t5,
                       {QStringLiteral("Nr dokumentu"), QStringLiteral("Data dok."), QStringLiteral("Kwota"), QStringLiteral("Kwota /wal./"),
                        QStringLiteral("ID rozliczenia"), QStringLiteral("ID rozrachunku"), QStringLiteral("ID rozrachunku zwiazek")}));
 
@@ -170,15 +159,15 @@ std::vector<rt::ControlDecl> strony()
     const QString t6 = QStringLiteral("?TAB6");
     k.push_back(tekst(QStringLiteral("?STR_TAB6_1"),
                       QStringLiteral("Poniższa lista przedstawia takie rozrachunki, których saldo nie zgadza się z sumą rozliczenia."), t6));
-    k.push_back(lista("?LIST6", t6, kolumny67));
+    k.push_back(lista(QStringLiteral("?LIST6"), t6, kolumny67));
     const QString t7 = QStringLiteral("?TAB7");
     k.push_back(tekst(QStringLiteral("?STR_TAB7_1"),
                       QStringLiteral("Lista rozrachunków, których suma rozliczeń jest większa od kwoty rozrachunku."), t7));
-    k.push_back(lista("?LIST7", t7, kolumny67));
+    k.push_back(lista(QStringLiteral("?LIST7"), t7, kolumny67));
 
     const QString t8 = QStringLiteral("?TAB8");
     k.push_back(tekst(QStringLiteral("?STR_TAB8_1"), QStringLiteral("Poniższa lista przedstawia wykaz niezgodności w BO."), t8));
-    k.push_back(lista("?LIST8", t8,
+    k.push_back(lista(QStringLiteral("?LIST8"), t8,
                       {QString(), QStringLiteral("Nr konta"), QString(), QStringLiteral("Strona"), QStringLiteral("Kwota pozycji BO"),
                        QStringLiteral("Kwota rozrachunków"), QStringLiteral("Waluta")}));
 
@@ -190,38 +179,6 @@ std::vector<rt::ControlDecl> strony()
             dodajDrukuj(k, QString::fromLatin1(s.drukuj), tab);
     }
     return k;
-}
-
-// --- rows of the lists ---------------------------------------------------------------
-
-QString kwotaListy(const db::Decimal &d) { return kwotaN14(d); }
-
-std::vector<rt::Row> wierszeDokumentow(const std::vector<BledneDokumenty> &lista, bool bilansOtwarcia)
-{
-    std::vector<rt::Row> rows;
-    rows.reserve(lista.size());
-    for (const BledneDokumenty &d : lista) {
-        rt::Row r;
-        r.icon = d.IKON1 == kZaznaczony ? QStringLiteral("~zaznacz.ico") : QStringLiteral("~odznacz.ico");
-        if (bilansOtwarcia)
-            r.cells = {QString(), d.TEKST1, QString::number(d.TEKST2), d.TEKST3, kwotaListy(d.TEKST4), kwotaListy(d.TEKST5), d.TEKST6};
-        else
-            r.cells = {QString(), d.TEKST1, QString::number(d.TEKST2), d.TEKST3, kwotaListy(d.TEKST4), kwotaListy(d.TEKST5),
-                       d.TEKST6, d.TEKST7, d.TEKST8};
-        rows.push_back(std::move(r));
-    }
-    return rows;
-}
-
-std::vector<rt::Row> wierszeZapisow(const std::vector<BledneZapisy> &lista, int kolumn)
-{
-    std::vector<rt::Row> rows;
-    rows.reserve(lista.size());
-    for (const BledneZapisy &z : lista) {
-        const QStringList all = {z.POLE1, z.POLE2, z.POLE3, z.POLE4, z.POLE5, z.POLE6, z.POLE7, z.POLE8, z.POLE9, z.POLE10};
-        rows.push_back(rt::Row{all.mid(0, kolumn)});
-    }
-    return rows;
 }
 
 class ThisWindow : public KreatorKontroli {
@@ -374,7 +331,7 @@ private:
             if ((w.strona == 2 || w.strona == 8) != dokumenty)
                 continue;
             const QString id = QString::fromLatin1(w.lista);
-            std::vector<rt::Row> rows = dokumenty ? wierszeDokumentow(listy.BLEDNE_DOKUMENTY, w.strona == 8)
+            std::vector<rt::Row> rows = dokumenty ? wierszePozycji(listy.BLEDNE_DOKUMENTY, w.strona == 8 ? 6 : 8)
                                                   : wierszeZapisow(listy.BLEDNE_ZAPISY, w.strona == 5 ? 7 : 10);
             if (w.strona == s) {
                 pokazListe(id, std::move(rows));
@@ -402,7 +359,7 @@ private:
     }
     void odswiezZnaczniki(int row)
     {
-        window->setRows(c(kLista1), wierszeDokumentow(listy.BLEDNE_DOKUMENTY, false));
+        window->setRows(c(kLista1), wierszePozycji(listy.BLEDNE_DOKUMENTY, 8));
         window->setSelected(c(kLista1), row);
     }
 

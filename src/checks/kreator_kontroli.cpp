@@ -10,6 +10,7 @@
 #include "runtime/threads.h"
 #include "runtime/toolkit.h"
 
+#include <algorithm>
 #include <map>
 
 namespace checks {
@@ -360,6 +361,18 @@ int KreatorKontroli::znacznik(const QString &id) const { return window->value(c(
 void KreatorKontroli::ustaw(const QString &id, const QVariant &value) { window->setValue(c(id), value); }
 void KreatorKontroli::ukryj(const QString &id, bool on) { window->setHidden(c(id), on); }
 void KreatorKontroli::wylacz(const QString &id, bool on) { window->setDisabled(c(id), on); }
+
+int KreatorKontroli::wybor(const QString &id, const QString &option) const
+{
+    std::vector<QString> radios;
+    for (int n : window->controls())
+        if (window->typeOf(n) == rt::Ctl::Radio && window->state(n).decl.parent == option)
+            radios.push_back(window->idOf(n));
+    if (id == option)
+        return std::clamp(window->value(c(option)).toInt(), 1, std::max(1, int(radios.size())));
+    const auto it = std::find(radios.begin(), radios.end(), id);
+    return it == radios.end() ? 0 : int(it - radios.begin()) + 1;
+}
 
 void KreatorKontroli::pokazListe(const QString &id, std::vector<rt::Row> rows)
 {

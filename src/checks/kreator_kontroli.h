@@ -133,6 +133,9 @@ protected:
     void ustaw(const QString &id, const QVariant &value);
     void ukryj(const QString &id, bool on);
     void wylacz(const QString &id, bool on);
+    /** The choice (1-based) of the option `option` when `id` is the option
+     *  itself or one of its radio buttons; 0 when it is neither. */
+    int wybor(const QString &id, const QString &option) const;
     /** Fills a result list, selects its first row and gives it the focus. */
     void pokazListe(const QString &id, std::vector<rt::Row> rows);
 

@@ -8,6 +8,8 @@ namespace checks {
 void registerSettlementChecks()
 {
     rt::procedures::add(QStringLiteral("FK_Rozrachunki"), [](const QString &, const QString &, const QString &) { FK_Rozrachunki(); });
+    rt::procedures::add(QStringLiteral("Update_Rozrachunki"),
+                        [](const QString &, const QString &, const QString &) { Update_Rozrachunki(); });
 }
 
 } // namespace checks

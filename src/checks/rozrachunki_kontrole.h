@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace checks::rozrachunki {
 
 /** The values of `RODZAJ_OPERACJI`. */
@@ -59,5 +61,36 @@ Wynik usunOsieroconeRozliczenia();
 Wynik wstawLustrzane();
 /** The company's items not linked to a document position, in every year. */
 Wynik usunNiepowiazaneRozrachunki();
+
+// --- the conversion of every company's settlements ---------------------------------------
+
+/** One company under conversion: `F:NAZWA`, `F:ID`, `F:ID_ROK`. */
+struct FirmaKonwersji {
+    QString nazwa;
+    long id = 0;
+    long idRok = 0;
+};
+
+/** The check of positions for a company's chosen year: every finding read,
+ *  without the block question, marked. */
+long sprawdzPozycjeKonwersji(ListyBledow &listy, long firma, long rok);
+/** The marks back and FK_ROZRACHUNKI_NPR for the company's year; `naprawione`
+ *  is false when the server answered that some item stayed as it was. */
+Wynik naprawPozycjeKonwersji(ListyBledow &listy, long firma, long rok, bool &naprawione);
+/** The company's items linked to no document position, every year. */
+Wynik usunNiepowiazaneRozrachunki(long firma);
+/** The entries of the company's year that lack their mirror entry
+ *  (BLEDNE_ZAPISY, the block question every 500 rows). */
+long sprawdzLustrzane(ListyBledow &listy, long firma, long rok);
+/** The mirror entries of the company's year. */
+Wynik wstawLustrzane(long firma, long rok);
+/** The steps over the whole database after the last company: every item
+ *  recomputed, one entry of each mirror pair kept, corrections marked and
+ *  their entries signed, each company left with the items of its chosen year.
+ *  One transaction: a failure changes nothing. */
+Wynik krokiKoncowe(const std::vector<FirmaKonwersji> &firmy);
+/** Every company's items whose balance disagrees with their entries, the
+ *  company's name in BZ:POLE11, sorted by company and symbol. */
+long sprawdzSaldaKonwersji(ListyBledow &listy, const std::vector<FirmaKonwersji> &firmy);
 
 } // namespace checks::rozrachunki

@@ -138,6 +138,11 @@ Action choose(const WindowPtr &w, int c, int row)
     return a;
 }
 
+Action typing(const WindowPtr &w, int c, const QString &text)
+{
+    return {event(w, Event::NewSelection, c, [c, text](Window &win) { win.setValue(c, text); })};
+}
+
 Action showTab(const WindowPtr &w, int sheet, int tab)
 {
     return {event(w, Event::NewSelection, sheet, [sheet, tab](Window &win) { win.setValue(sheet, tab); })};
@@ -179,6 +184,38 @@ bool post(const WindowPtr &w, Action action)
     for (auto &m : action)
         ok = rt::post(std::move(m), w->thread()) && ok;
     return ok;
+}
+
+namespace {
+// The Polish letters and the key that types each with AltGr.
+const char16_t kPolskie[] = u"ĄĆĘŁŃÓŚŹŻ";
+const char kKlawisze[] = "ACELNOSXZ";
+constexpr int kAltGr = Key::Ctrl | Key::Alt;
+} // namespace
+
+int keyOfCharacter(QChar c)
+{
+    const QChar u = c.toUpper();
+    const int shift = c.isUpper() ? Key::Shift : 0;
+    if ((u >= QLatin1Char('A') && u <= QLatin1Char('Z')) || (u >= QLatin1Char('0') && u <= QLatin1Char('9')))
+        return u.unicode() | (c.isLetter() ? shift : 0);
+    for (int i = 0; kKlawisze[i]; ++i)
+        if (u == QChar(kPolskie[i]))
+            return kKlawisze[i] | kAltGr | shift;
+    return 0;
+}
+
+QChar characterOfKey(int keyCode)
+{
+    const int vk = keyCode & 0xFF;
+    const int mods = keyCode & (Key::Ctrl | Key::Alt);
+    if (mods == 0 && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
+        return QChar(vk);
+    if (mods == kAltGr)
+        for (int i = 0; kKlawisze[i]; ++i)
+            if (vk == kKlawisze[i])
+                return QChar(kPolskie[i]);
+    return {};
 }
 
 } // namespace rt::input

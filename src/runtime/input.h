@@ -29,6 +29,9 @@ Action tick(const WindowPtr &w, int control, bool on);
  *  its length, a date is stored in its picture's form, a number typed in the
  *  shown form ("1 234,50") in the model's ("1234.50"). */
 Action type(const WindowPtr &w, int control, const QVariant &value);
+/** A keystroke in an entry that reports each one: the text as it stands
+ *  now, told as a new selection; the entry is accepted only when left. */
+Action typing(const WindowPtr &w, int control, const QString &text);
 /** A row (1-based) chosen in a list or tree, an item in a drop list or combo,
  *  a radio (1-based) of an option. A drop list, combo or option also takes the
  *  item as its value and is accepted after its new selection. */
@@ -55,6 +58,15 @@ int items(const Window &w, const ControlState &st);
 Action move(const WindowPtr &w, const QRect &geometry);
 /** The user maximized the window or gave it back its size. */
 Action maximize(const WindowPtr &w, bool on);
+
+/** A typed character as the runtime's key code: a letter or digit as its
+ *  key (with Shift for a capital), a Polish letter as AltGr (Ctrl+Alt) with
+ *  its base key, as the Polish programmer's keyboard types it; 0 for any
+ *  other character. */
+int keyOfCharacter(QChar c);
+/** The character a key code types, in capitals; a null character for a key
+ *  that types none of the above. */
+QChar characterOfKey(int keyCode);
 
 /** Posts the action's events to the window's thread; false when it has ended. */
 bool post(const WindowPtr &w, Action action);

@@ -30,6 +30,7 @@ QSize StandardWindow::minimumSize(const QString &procedure)
         {QStringLiteral("Konta_parametry"), {225, 100}},
         {QStringLiteral("Param_sys_log"), {375, 150}},
         {QStringLiteral("Uzytkownik_log"), {375, 150}},
+        {QStringLiteral("Uprawnienia"), {280, 100}},
         {QStringLiteral("Log_usun"), {273, 140}},
         {QStringLiteral("Maksymalizacja_marginesy"), {273, 140}},
         {QStringLiteral("UsunIniOkienWindow"), {273, 140}},

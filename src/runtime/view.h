@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cursor.h"
 #include "reportpages.h"
 #include "window.h"
 
@@ -57,6 +58,8 @@ public:
     virtual void showHelp(const QString &file, const QString &topic) {}
     /** The frame's menu opens (F10 on the frame's thread). */
     virtual void openMenu() {}
+    /** A thread asks for the wait pointer or gives it back. */
+    virtual void showCursor(Cursor /*cursor*/, int /*thread*/) {}
 
     /** A report's pages in the previewer; blocks its caller until the
      *  previewer closes. Without a previewer nothing is shown. */

@@ -295,6 +295,49 @@ bool Window::canFocus(int control) const
     return true;
 }
 
+bool Window::reachable(int control) const
+{
+    std::lock_guard lock(m_mutex);
+    auto *c = find(control);
+    if (!c || c->hidden || c->disabled)
+        return false;
+    auto byId = [this](const QString &id) -> const ControlState * {
+        for (auto &s : m_controls)
+            if (s.decl.id == id)
+                return &s;
+        return nullptr;
+    };
+    const ControlState *inner = c;
+    QString parent = c->decl.parent;
+    for (int guard = 0; !parent.isEmpty() && guard < 32; ++guard) {
+        const ControlState *p = byId(parent);
+        if (!p)
+            break;
+        if (p->hidden || p->disabled)
+            return false;
+        if (p->decl.type == Ctl::Sheet && inner->decl.type == Ctl::Tab) {
+            // the page in front: the sheet's value counts its pages from 1;
+            // without one, the first page that is not hidden
+            std::vector<const ControlState *> pages;
+            for (auto &s : m_controls)
+                if (s.decl.type == Ctl::Tab && s.decl.parent == p->decl.id)
+                    pages.push_back(&s);
+            const int chosen = p->value.toInt();
+            const ControlState *front = nullptr;
+            if (chosen >= 1 && chosen <= int(pages.size()))
+                front = pages[size_t(chosen - 1)];
+            for (size_t i = 0; !front && i < pages.size(); ++i)
+                if (!pages[i]->hidden)
+                    front = pages[i];
+            if (front != inner)
+                return false;
+        }
+        inner = p;
+        parent = p->decl.parent;
+    }
+    return true;
+}
+
 int Window::nextTabStop(int from, bool forward) const
 {
     std::vector<int> order;

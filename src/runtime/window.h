@@ -36,6 +36,7 @@ struct ControlDecl {
     bool readOnly = false;
     bool tree = false;        // a list shown as a tree
     bool password = false;    // an entry that shows no characters
+    bool immediate = false;   // an entry that reports every keystroke (a new selection)
     QStringList columns;      // list column headers
     QStringList from;         // fixed choices of a drop list or combo
     QRect rect;               // position and size in window units (0 = laid out by the view)
@@ -192,6 +193,9 @@ public:
     /** Tab order: the next (or previous) control that can take the focus. */
     int nextTabStop(int from, bool forward) const;
     bool canFocus(int control) const;
+    /** Whether the user can reach a control: it and its containers are shown
+     *  and enabled, and a page it lies on is its sheet's page in front. */
+    bool reachable(int control) const;
 
     // -- lifecycle --------------------------------------------------------------
     void open();

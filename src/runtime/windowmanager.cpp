@@ -299,7 +299,7 @@ void WindowManager::pressKey(int key)
     }
     for (int c : window->controls()) {
         const auto st = window->state(c);
-        if (st.decl.key == key && key != 0 && !st.hidden && !st.disabled) {
+        if (st.decl.key == key && key != 0 && window->reachable(c)) {
             if (c > 0 && window->canFocus(c))
                 window->setFocus(c);
             push(Event::Accepted, c, key);

@@ -14,7 +14,7 @@ namespace server::Internal {
 db::Result FK_ROZRACHUNKI_AS(const db::Params &args)
 {
     db::Transaction t;
-    const db::Result r = przeliczSalda(QStringLiteral("id_firmy = ?"), {qlonglong(longArg(args, 0))});
+    const db::Result r = przeliczSalda(QStringLiteral("r.id_firmy = ?"), {qlonglong(longArg(args, 0))});
     if (!r.ok)
         return r;
     if (!t.commit())

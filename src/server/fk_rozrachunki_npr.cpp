@@ -81,7 +81,7 @@ db::Result FK_ROZRACHUNKI_NPR(const db::Params &args)
         if (!r.ok)
             return r;
     }
-    r = przeliczSalda(QStringLiteral("id_rozrachunku in (select id from temp.NPR_PRZELICZ)"), {});
+    r = przeliczSalda(QStringLiteral("r.id_rozrachunku in (select id from temp.NPR_PRZELICZ)"), {});
     if (!r.ok)
         return r;
     if (!t.commit())

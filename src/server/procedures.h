@@ -1,6 +1,7 @@
 #pragma once
 
 #include <db/statement.h>
+#include <db/transaction.h>
 
 #include <QString>
 
@@ -47,8 +48,28 @@ db::Result FK_ROZRACHUNKI_SPR(const db::Params &args);
 db::Result FK_ROZRACHUNKI_SPR_BO(const db::Params &args);
 db::Result FK_ROZRACHUNKI_NPR(const db::Params &args);
 db::Result FK_ROZRACHUNKI_AS(const db::Params &args);
+db::Result TG_UPGR_AKTUALIZUJ_ROZRACHUNKI(const db::Params &args);
 // groups: the default grants of a new group
 db::Result DODAJ_UGRUPY_FK_MENU(const db::Params &args);
+// the catalogue of prints a group of users can be granted
+db::Result pr_fk_PobierzListeWydrukow(const db::Params &args);
+// the accounts of the company parameters' values and sets
+db::Result SZUKAJ_KONTA(const db::Params &args);
+db::Result SZUKAJ_KONTA_OPCJA(const db::Params &args);
+db::Result USTAL_NAZWE_KONTA(const db::Params &args);
+// the closings of a fiscal year: periods, the opening balance and the year
+db::Result SPR_ZAMKNIECIE_OKRESU(const db::Params &args);
+db::Result SPR_ZAMKNIECIE_ROKU(const db::Params &args);
+// the data checks of the ledger: turnovers against the documents and their
+// rebuild, the document check, renumbering and the gaps in the numbering
+db::Result FK_OBROTY_I_SALDA(const db::Params &args);
+db::Result ODTWORZ_OBROTY_Z_DOKUMENTOW(const db::Params &args);
+db::Result UZUPELNIJ_OBROTY_Z_DOKUMENTOW(const db::Params &args);
+db::Result TG_ODTWORZ_OBROTY(const db::Params &args);
+db::Result FK_DOKUMENTY_SPR(const db::Params &args);
+db::Result PRZENUMERUJ_DOKUMENTY(const db::Params &args);
+db::Result TG_POMINIETE_NR_EWIDENCYJNE(const db::Params &args);
+db::Result Popraw_Dokument(const db::Params &args);
 
 /** This program instance as the server knows its clients: host name and process id. */
 QString hostName();
@@ -56,6 +77,10 @@ long hostProcess();
 /** Whether the instance (host, process) may still be running. Another host's
  *  instance cannot be checked from here and counts as running. */
 bool instanceMayRun(const QString &host, long process);
+
+/** The end of a procedure that writes in one transaction: a failed step's
+ *  answer as it is (the transaction rolls back), else the commit and code 0. */
+db::Result commitOrFail(db::Transaction &tx, const db::Result &last);
 
 /** The argument as text / number; missing arguments are empty / 0. */
 QString textArg(const db::Params &args, int i);

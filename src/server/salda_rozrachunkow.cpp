@@ -15,25 +15,25 @@
 namespace server::Internal {
 namespace {
 
-// The entries of the item being updated.
-const char *kEntries = "from ROZLICZENIE z where z.id_rozrachunku = ROZRACHUNEK.id_rozrachunku";
+// The sums of every item in scope, in one pass over its entries: the other
+// side minus its own side, and all of them, in both currencies. The updates
+// then look each item up by its key.
+const char *kSumy =
+    "insert into temp.SALDA_SUMY (id, inna, inna_w, wszystkie, wszystkie_w) "
+    "select r.id_rozrachunku, "
+    "ifnull(sum(case when z.strona <> r.strona then z.kwota else -z.kwota end), 0), "
+    "ifnull(sum(case when z.strona <> r.strona then z.kwota_w else -z.kwota_w end), 0), "
+    "ifnull(sum(z.kwota), 0), ifnull(sum(z.kwota_w), 0) "
+    "from ROZRACHUNEK r left join %1 z on z.id_rozrachunku = r.id_rozrachunku where %2 group by r.id_rozrachunku";
 
-QString sumOf(const QString &expr)
+QString suma(const char *column)
 {
-    return QStringLiteral("ifnull((select sum(%1) %2), 0)").arg(expr, QLatin1String(kEntries));
+    return QStringLiteral("(select s.%1 from temp.SALDA_SUMY s where s.id = ROZRACHUNEK.id_rozrachunku)").arg(QLatin1String(column));
 }
 
-// other side minus own side, in one sum
-QString settledBySide(const char *column)
+QString zeZnakiem(const QString &value, const char *column)
 {
-    return sumOf(QStringLiteral("case when z.strona <> ROZRACHUNEK.strona then z.%1 else -z.%1 end")
-                     .arg(QLatin1String(column)));
-}
-
-QString withSignOf(const QString &value, const char *column)
-{
-    return QStringLiteral("(case when ROZRACHUNEK.%1 < 0 then -abs(%2) else abs(%2) end)")
-        .arg(QLatin1String(column), value);
+    return QStringLiteral("(case when %1 < 0 then -abs(%2) else abs(%2) end)").arg(QLatin1String(column), value);
 }
 
 const char *kLateEntry = "exists (select 1 from ROZLICZENIE z where z.id_rozrachunku = ROZRACHUNEK.id_rozrachunku "
@@ -57,38 +57,50 @@ long dzisiajDN()
     return QDate(1800, 12, 28).daysTo(t.date()) + (t.time().hour() >= 12 ? 1 : 0);
 }
 
-db::Result przeliczSalda(const QString &scope, const db::Params &scopeParams)
+db::Result przeliczSalda(const QString &scope, const db::Params &scopeParams, Rozliczenia zrodlo)
 {
+    const QString src = zrodlo == Rozliczenia::Zapisane ? QStringLiteral("ROZLICZENIE") : QStringLiteral("ROZLICZENIE_VIEW");
     const QString late = QLatin1String(kLateEntry);
+    db::Result res = db::executeNative(QStringLiteral("create temp table if not exists SALDA_SUMY (id integer primary key, "
+                                                      "inna, inna_w, wszystkie, wszystkie_w)"));
+    if (res.ok)
+        res = db::executeNative(QStringLiteral("delete from temp.SALDA_SUMY"));
+    if (res.ok)
+        res = db::executeNative(QString::fromLatin1(kSumy).arg(src, scope), scopeParams);
+    if (!res.ok)
+        return res;
+    // The order of the server's statements, in one pass: by side, then the
+    // items of RK documents (all entries), then corrections (their size with
+    // the item's sign; in the currency only when it has an amount there).
+    const QString inItems = QStringLiteral(" where id_rozrachunku in (select id from temp.SALDA_SUMY)");
     const QStringList statements = {
-        QStringLiteral("update ROZRACHUNEK set rozliczono = round(%1, 2), rozliczono_w = round(%2, 2) "
-                       "where strona in ('WN', 'MA')")
-            .arg(settledBySide("kwota"), settledBySide("kwota_w")),
-        QStringLiteral("update ROZRACHUNEK set rozliczono = round(%1, 2), rozliczono_w = round(%2, 2) where czy_rk = 1")
-            .arg(sumOf(QStringLiteral("z.kwota")), sumOf(QStringLiteral("z.kwota_w"))),
-        QStringLiteral("update ROZRACHUNEK set rozliczono = round(%1, 2), rozliczono_w = 0 where czy_korekta = 1 and kwota <> 0")
-            .arg(withSignOf(sumOf(QStringLiteral("z.kwota")), "kwota")),
-        QStringLiteral("update ROZRACHUNEK set rozliczono_w = round(%1, 2) where czy_korekta = 1 and kwota_w <> 0")
-            .arg(withSignOf(sumOf(QStringLiteral("z.kwota_w")), "kwota_w")),
+        QStringLiteral("update ROZRACHUNEK set "
+                       "rozliczono = round(case when czy_korekta = 1 and kwota <> 0 then %1 when czy_rk = 1 then %2 "
+                       "  when strona in ('WN', 'MA') then %3 else rozliczono end, 2), "
+                       "rozliczono_w = round(case when czy_korekta = 1 and kwota_w <> 0 then %4 when czy_korekta = 1 and kwota <> 0 then 0 "
+                       "  when czy_rk = 1 then %5 when strona in ('WN', 'MA') then %6 else rozliczono_w end, 2)")
+                .arg(zeZnakiem(suma("wszystkie"), "kwota"), suma("wszystkie"), suma("inna"),
+                     zeZnakiem(suma("wszystkie_w"), "kwota_w"), suma("wszystkie_w"), suma("inna_w"))
+            + inItems,
         QStringLiteral("update ROZRACHUNEK set pozostalo = round(kwota - ifnull(rozliczono, 0), 2), "
-                       "pozostalo_w = round(kwota_w - ifnull(rozliczono_w, 0), 2), data_systemowa_p = %1 where 1 = 1")
-            .arg(dzisiajDN()),
-        QStringLiteral("update ROZRACHUNEK set czy_rozliczony = case when dec_cmp(rozliczono, 0) = 0 then 0 "
-                       "when dec_cmp(rozliczono, kwota) <> 0 then 1 else 2 end where sym_waluty = 'PLN'"),
-        QStringLiteral("update ROZRACHUNEK set czy_rozliczony = case when dec_cmp(rozliczono_w, 0) = 0 then 0 "
-                       "when dec_cmp(rozliczono_w, kwota_w) <> 0 then 1 else 2 end where sym_waluty <> 'PLN'"),
-        QStringLiteral("update ROZRACHUNEK set czy_przeterminowany = case when %1 then 1 else 2 end where rodzaj <> 'P'")
-            .arg(late),
-        QStringLiteral("update ROZRACHUNEK set czy_przeterminowany = 0 where (rodzaj = 'P' or (czy_rozliczony = 2 and not %1))")
-            .arg(late),
+                       "pozostalo_w = round(kwota_w - ifnull(rozliczono_w, 0), 2), data_systemowa_p = %1")
+                .arg(dzisiajDN())
+            + inItems,
+        QStringLiteral("update ROZRACHUNEK set czy_rozliczony = case "
+                       "when sym_waluty = 'PLN' then (case when dec_cmp(rozliczono, 0) = 0 then 0 when dec_cmp(rozliczono, kwota) <> 0 then 1 else 2 end) "
+                       "else (case when dec_cmp(rozliczono_w, 0) = 0 then 0 when dec_cmp(rozliczono_w, kwota_w) <> 0 then 1 else 2 end) end")
+            + inItems,
+        QStringLiteral("update ROZRACHUNEK set czy_przeterminowany = case when rodzaj = 'P' then 0 when %1 then 1 "
+                       "when czy_rozliczony = 2 then 0 else 2 end")
+                .arg(late)
+            + inItems,
     };
-    db::Result r;
-    for (const QString &s : statements) {
-        r = db::executeNative(s + QStringLiteral(" and (") + scope + QLatin1Char(')'), scopeParams);
-        if (!r.ok)
-            return r;
+    for (const QString &st : statements) {
+        res = db::executeNative(st);
+        if (!res.ok)
+            return res;
     }
-    return r;
+    return res;
 }
 
 } // namespace server::Internal

@@ -13,12 +13,17 @@ namespace server::Internal {
 /** The kind of a settlement item's record lock in BLOKADY. */
 inline constexpr const char *kRodzajBlokadyRozrachunku = "ROZRACHUNEK";
 
+/** Where the settled amounts are summed from: the entries as stored (both
+ *  halves of every pair, as before the conversion), or as the checks see
+ *  them, each pair from both of its items even when one half is stored. */
+enum class Rozliczenia { Zapisane, Widok };
+
 /** Recomputes `rozliczono(_w)`, `pozostalo(_w)`, `data_systemowa_p`,
  *  `czy_rozliczony` and `czy_przeterminowany` of the ROZRACHUNEK rows that
- *  satisfy `scope` (a condition over the table's own columns, written by the
- *  caller from our own fragments, its values in `scopeParams`). Runs inside
+ *  satisfy `scope` (a condition over the table's columns under the alias r,
+ *  written by the caller from our own fragments, its values in `scopeParams`). Runs inside
  *  the caller's transaction; stops at the first failure with its text. */
-db::Result przeliczSalda(const QString &scope, const db::Params &scopeParams);
+db::Result przeliczSalda(const QString &scope, const db::Params &scopeParams, Rozliczenia zrodlo = Rozliczenia::Widok);
 
 /** The items of a company's year (two `?`: company, year; alias r, with
  *  their position p and its header n) whose amount or account differs from

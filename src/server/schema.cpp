@@ -1,4 +1,5 @@
 #include "server.h"
+#include "kody_pocztowe_seed.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -35,6 +36,9 @@
 // as its exact decimal text, which db::Decimal reads exactly. `dec_cmp(a, b)`
 // compares two amounts exactly. A plain SQLite tool sums with its own
 // functions; the file itself holds the same values either way.
+//
+// Zero-balance control: WARTOSCI_KONT marks the accounts of the chart whose
+// balance must come to zero at a closing (kontrola_zerowego_salda = 1).
 //
 // Identities are INTEGER PRIMARY KEY, which also accepts the explicit numbers
 // some windows assign (max + 1). Identifiers compare without case, as on the
@@ -135,10 +139,18 @@ create table GRUPA_ZASOBY (
   id_firmy integer not null,
   id_grupy integer not null,
   typ varchar(1) not null,
-  id_typu_funkcji varchar(20) not null,
+  id_typu_funkcji varchar(60) not null,
   id_lata_obrot integer not null default 0
 );
-create index KEY_GRUPA_ZASOBY on GRUPA_ZASOBY(id_firmy, id_grupy, typ);
+create index KEY_GRUPA_ZASOBY on GRUPA_ZASOBY(id_firmy, id_grupy, id_lata_obrot, typ, id_typu_funkcji);
+
+create table WYDRUKI (
+  id_wydruku integer not null,
+  kod_grupy varchar(50) not null,
+  nazwa varchar(150) not null default '',
+  sortowanie integer not null default 0,
+  primary key (id_wydruku, kod_grupy)
+);
 
 create table GRUPA_WYDRUK (
   id_firmy integer not null,
@@ -316,7 +328,7 @@ create table ZD_ZALACZNIK_FIRMA (ID_FIRMY integer not null, PRGKOD integer not n
 create table FK_FIRMA_MP (ID_FK_FIRMA_MP integer primary key, id_firmy integer not null, data_do integer not null, mp integer not null default 0);
 create unique index KEY_FK_FIRMA_MP on FK_FIRMA_MP(id_firmy, data_do);
 
-create table WARTOSCI_KONT (id_firmy integer not null, id_lata_obrot integer not null, nr_konta varchar(60) not null, nazwa_konta varchar(150) not null default '', poziom_anal integer not null default 1, primary key (id_firmy, id_lata_obrot, nr_konta));
+create table WARTOSCI_KONT (id_firmy integer not null, id_lata_obrot integer not null, nr_konta varchar(60) not null, nazwa_konta varchar(150) not null default '', poziom_anal integer not null default 1, kontrola_zerowego_salda integer not null default 0, primary key (id_firmy, id_lata_obrot, nr_konta));
 create table TYP_DOK (id_typ_dok integer primary key, id_firmy integer not null, sym_typ_dok_uz varchar(20) not null default '', naz_typ_dok_uz varchar(100) not null default '');
 create table PACZKA (id_paczka integer primary key, id_firmy integer not null, id_lata_obrot integer not null, kod_paczki varchar(20) not null default '', opis_paczki varchar(100) not null default '');
 
@@ -405,6 +417,16 @@ create table NAG_DOK (
   id_typ_dok integer not null default 0,
   id_paczka integer not null default 0
 );
+create table OBROTY_KONT (
+  id_firmy integer not null,
+  id_lata_obrot integer not null,
+  data_okresu integer not null,
+  status integer not null,
+  nr_konta varchar(60) not null,
+  obroty_wn decimal(15,2) not null default 0,
+  obroty_ma decimal(15,2) not null default 0,
+  primary key (id_firmy, id_lata_obrot, data_okresu, status, nr_konta)
+);
 create table DUP_NAG_DOK (id_nag_dok integer primary key, id_firmy integer not null, id_lata_obrot integer not null, data_biezaca integer not null default 0, czy_rk integer);
 create table POZ_DOK (
   id_poz_dok integer primary key,
@@ -484,7 +506,13 @@ create trigger ROZLICZENIE_ZORDI_V_DEL instead of delete on ROZLICZENIE_ZORDI_V 
   delete from ROZLICZENIE where id_rozliczenia = old.id_rozliczenia;
 end;
 
-create view ROZLICZENIE_VIEW as select id_rozrachunku, strona, kwota, kwota_w from ROZLICZENIE;
+create view ROZLICZENIE_VIEW as
+  select id_rozrachunku, strona, kwota, kwota_w from ROZLICZENIE
+  union all
+  select p.id_rozrachunku_zwiazek, r.strona, p.kwota, p.kwota_w from ROZLICZENIE p
+  join ROZRACHUNEK r on r.id_rozrachunku = p.id_rozrachunku
+  where not exists (select 1 from ROZLICZENIE m where m.id_rozrachunku = p.id_rozrachunku_zwiazek
+                    and m.id_rozrachunku_zwiazek = p.id_rozrachunku);
 create view ROZRACHUNEK_KESA_V as select id_rozrachunku, id_firmy, kwota from ROZRACHUNEK_KESA;
 
 create table MPK_DANE (id_mpk_dane integer primary key, id_poz_dok integer not null, strona varchar(2) not null, kwota decimal(15,2) not null default 0);
@@ -508,6 +536,9 @@ const char *const kDocumentIndexes[] = {
     "create index KEY_NAG_DOK_FIRMA_ROK on NAG_DOK(id_firmy, id_lata_obrot, data_okresu, status)",
     "drop index if exists KEY_POZ_DOK_NAG",
     "create index KEY_POZ_DOK_NAG on POZ_DOK(id_nag_dok, nr_poz_dok, konto_wn, kwota_wn, konto_ma, kwota_ma)",
+    // the record numbers of a year, for the renumbering and the search for gaps
+    "drop index if exists KEY_NAG_DOK_NR_EWID",
+    "create index KEY_NAG_DOK_NR_EWID on NAG_DOK(id_firmy, id_lata_obrot, nr_ewid_dok)",
 };
 
 bool execAll(QSqlDatabase &db, const QStringList &statements, QString &error)
@@ -723,6 +754,21 @@ bool roundAmounts(QSqlDatabase &db, QString &error)
     return execAll(db, steps, error);
 }
 
+/** Two groups of one company whose names differ only in their letters' case
+ *  could not both stand under the names' unique key: every one after the
+ *  first takes its number after its name, so nothing is lost and the users
+ *  can still tell them apart. */
+bool renameGroupsOfOneName(QSqlDatabase &db, QString &error)
+{
+    if (!tableExists(db, QStringLiteral("GRUPA")))
+        return true;
+    return execAll(db,
+                   {QStringLiteral("update GRUPA set nazwa_grupy = substr(trim(nazwa_grupy), 1, 20) || ' (' || id_grupy || ')' "
+                                   "where exists (select 1 from GRUPA g where g.id_firmy = GRUPA.id_firmy "
+                                   "and g.id_grupy < GRUPA.id_grupy and lower(trim(g.nazwa_grupy)) = lower(trim(GRUPA.nazwa_grupy)))")},
+                   error);
+}
+
 } // namespace
 
 int schemaVersion() { return 4; }
@@ -730,12 +776,17 @@ int schemaVersion() { return 4; }
 // Version 2 brought the document indexes; version 3 the built-in collations,
 // the length checks, exact amounts and the password pepper made with the
 // database; version 4 group names unique within a company whatever their
-// letters' case. Any older file is brought to the current schema in one rebuild.
+// letters' case, the catalogue of prints and the global rights, with resource
+// keys as wide as account numbers, the postal-code dictionary, the account
+// turnovers (OBROTY_KONT), the index of the documents' record numbers, and the
+// settlement entries seen from both of their items (ROZLICZENIE_VIEW adds the
+// half of a pair that is not stored). Any older file is brought to the current
+// schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
     if (fromVersion >= schemaVersion())
         return true;
-    if (!rebuildTables(db, error) || !roundAmounts(db, error))
+    if (!renameGroupsOfOneName(db, error) || !rebuildTables(db, error) || !roundAmounts(db, error))
         return false;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("insert into PARAMETRY_BAZY (nazwa, wartosc) select 'sol_hasel', ? "
@@ -745,7 +796,7 @@ bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
         error = q.lastError().text();
         return false;
     }
-    return true;
+    return seedRightsCatalogues(db, error) && uzupelnijKodyPocztowe(db, error);
 }
 
 bool createSchema(QSqlDatabase &db, QString &error)

@@ -1,9 +1,12 @@
 #include "server.h"
 #include "menu_seed.h"
 #include "option_seed.h"
+#include "kody_pocztowe_seed.h"
+#include "uprawnienia_seed.h"
 
 #include <QDate>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -44,6 +47,30 @@ namespace {
 long dayNumber(int y, int m, int d) { return QDate(1800, 12, 28).daysTo(QDate(y, m, d)); }
 
 } // namespace
+
+// The postal-code dictionary of the address forms: the voivodeship capitals.
+// A code the dictionary holds already is left as it is, so that a database
+// of an older version gets the missing ones and no row twice.
+bool uzupelnijKodyPocztowe(QSqlDatabase &db, QString &error)
+{
+    static const char *const codes[][3] = {
+        {"00-001", "Warszawa", "mazowieckie"},          {"30-001", "Kraków", "małopolskie"},
+        {"80-001", "Gdańsk", "pomorskie"},              {"60-001", "Poznań", "wielkopolskie"},
+        {"50-001", "Wrocław", "dolnośląskie"},          {"90-001", "Łódź", "łódzkie"},
+        {"40-001", "Katowice", "śląskie"},              {"20-001", "Lublin", "lubelskie"},
+        {"15-001", "Białystok", "podlaskie"},           {"85-001", "Bydgoszcz", "kujawsko-pomorskie"},
+        {"87-100", "Toruń", "kujawsko-pomorskie"},      {"25-001", "Kielce", "świętokrzyskie"},
+        {"10-001", "Olsztyn", "warmińsko-mazurskie"},   {"45-001", "Opole", "opolskie"},
+        {"35-001", "Rzeszów", "podkarpackie"},          {"70-001", "Szczecin", "zachodniopomorskie"},
+        {"65-001", "Zielona Góra", "lubuskie"},         {"66-400", "Gorzów Wielkopolski", "lubuskie"},
+    };
+    Inserter put{db, error};
+    for (auto &c : codes)
+        put(QStringLiteral("insert into KOD_POCZTOWY (kod, miasto, wojewodztwo) select ?, ?, ? "
+                           "where not exists (select 1 from KOD_POCZTOWY where kod = ?)"),
+            {QString::fromUtf8(c[0]), QString::fromUtf8(c[1]), QString::fromUtf8(c[2]), QString::fromUtf8(c[0])});
+    return put.ok;
+}
 
 bool seed(QSqlDatabase &db, QString &error)
 {
@@ -106,25 +133,53 @@ bool seed(QSqlDatabase &db, QString &error)
         put(QStringLiteral("insert into URZEDY (NAZWA, KOD_POCZTOWY, MIEJSCOWOSC, TYP_URZEDU) values (?, ?, ?, 'US')"),
             {QString::fromUtf8(o[0]), QString::fromUtf8(o[1]), QString::fromUtf8(o[2])});
 
-    // the postal-code dictionary of the address forms: the voivodeship capitals
-    const char *codes[][3] = {
-        {"00-001", "Warszawa", "mazowieckie"},          {"30-001", "Kraków", "małopolskie"},
-        {"80-001", "Gdańsk", "pomorskie"},              {"60-001", "Poznań", "wielkopolskie"},
-        {"50-001", "Wrocław", "dolnośląskie"},          {"90-001", "Łódź", "łódzkie"},
-        {"40-001", "Katowice", "śląskie"},              {"20-001", "Lublin", "lubelskie"},
-        {"15-001", "Białystok", "podlaskie"},           {"85-001", "Bydgoszcz", "kujawsko-pomorskie"},
-        {"87-100", "Toruń", "kujawsko-pomorskie"},      {"25-001", "Kielce", "świętokrzyskie"},
-        {"10-001", "Olsztyn", "warmińsko-mazurskie"},   {"45-001", "Opole", "opolskie"},
-        {"35-001", "Rzeszów", "podkarpackie"},          {"70-001", "Szczecin", "zachodniopomorskie"},
-        {"65-001", "Zielona Góra", "lubuskie"},         {"66-400", "Gorzów Wielkopolski", "lubuskie"},
-    };
-    for (auto &c : codes)
-        put(QStringLiteral("insert into KOD_POCZTOWY (kod, miasto, wojewodztwo) values (?, ?, ?)"),
-            {QString::fromUtf8(c[0]), QString::fromUtf8(c[1]), QString::fromUtf8(c[2])});
+    if (put.ok && !uzupelnijKodyPocztowe(db, error))
+        return false;
 
     const char *payments[] = {"gotówka", "karta", "przelew"};
     for (auto p : payments)
         put(QStringLiteral("insert into FORMA_PLATNOSCI (nazwa) values (?)"), {QString::fromUtf8(p)});
+    return put.ok && seedRightsCatalogues(db, error);
+}
+
+bool seedRightsCatalogues(QSqlDatabase &db, QString &error)
+{
+    Inserter put{db, error};
+    auto empty = [&db](const char *table) {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("select count(*) from ") + QLatin1String(table)) && q.next() && q.value(0).toLongLong() == 0;
+    };
+    if (empty("WYDRUKI")) {
+        int order = 0;
+        for (const auto &w : Internal::kWydrukiSeed)
+            put(QStringLiteral("insert into WYDRUKI (id_wydruku, kod_grupy, nazwa, sortowanie) values (?, ?, ?, ?)"),
+                {w.id, QString::fromUtf8(w.kod), QString::fromUtf8(w.nazwa), ++order});
+    }
+    if (empty("GLO_UPRAWNIENIA"))
+        for (const auto &g : Internal::kGloUprawnieniaSeed)
+            put(QStringLiteral("insert into GLO_UPRAWNIENIA (id_glo_uprawnienia, nazwa) values (?, ?)"),
+                {g.id, QString::fromUtf8(g.nazwa)});
+
+    // The rights tree hangs each menu row on its nearest parent the catalogue
+    // holds: "2_6_a" under "2" where there is no "2_6", not a level deeper.
+    QSet<QString> keys;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("select id_menu from MENU"))) {
+            error = q.lastError().text();
+            return false;
+        }
+        while (q.next())
+            keys.insert(q.value(0).toString());
+    }
+    for (const QString &id : keys) {
+        const QStringList parts = id.split(QLatin1Char('_'));
+        int level = 1;
+        for (int n = 1; n < parts.size(); ++n)
+            if (keys.contains(parts.mid(0, n).join(QLatin1Char('_'))))
+                ++level;
+        put(QStringLiteral("update MENU set poziom = ? where id_menu = ? and poziom <> ?"), {level, id, level});
+    }
     return put.ok;
 }
 

@@ -31,6 +31,9 @@ bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error);
 QString newPasswordPepper();
 /** The seed rows the program needs to run. */
 bool seed(QSqlDatabase &db, QString &error);
+/** The catalogues of prints and of global rights, each filled only while it
+ *  is empty (a new database, or one upgraded from before the catalogues). */
+bool seedRightsCatalogues(QSqlDatabase &db, QString &error);
 
 /** Registers the scalar functions and collations on an SQLite connection. */
 void registerFunctions(QSqlDatabase &db);

@@ -155,10 +155,9 @@ QString callerThreadText();
 
 // --- registration ------------------------------------------------------------
 
-/** Registers the shell's own window procedures (StartMessage, StartMessageQ)
- *  and the stand-ins of windows other subsystems have not built yet; a real
- *  window registered afterwards under the same name replaces its stand-in.
- *  The program registers everything through `registerProgramProcedures`. */
+/** Registers the shell's own window procedures (Main, StartMessage,
+ *  StartMessageQ). The program registers everything through
+ *  `registerProgramProcedures`. */
 void registerShellProcedures();
 
 } // namespace shell

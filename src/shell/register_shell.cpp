@@ -8,8 +8,6 @@
 
 namespace shell {
 
-void registerPlaceholders();
-
 void registerShellProcedures()
 {
     static std::once_flag once;
@@ -20,7 +18,6 @@ void registerShellProcedures()
         rt::procedures::add(QStringLiteral("StartMessageQ"),
                             [](const QString &caller, const QString &text, const QString &) { StartMessageQ(caller, text); });
     });
-    registerPlaceholders();
 }
 
 } // namespace shell

@@ -486,7 +486,32 @@ void registerYearsProcedures()
     rt::procedures::add(QStringLiteral("Lata_Obrotowe"), [](const QString &caller, const QString &mode, const QString &) {
         Lata_Obrotowe(caller, mode);
     });
+    rt::procedures::add(QStringLiteral("Odtwierdzanie"),
+                        [](const QString &mode, const QString &, const QString &) { Odtwierdzanie(mode); });
+    rt::procedures::add(QStringLiteral("Zmiana_naglowka_wydruku"),
+                        [](const QString &, const QString &, const QString &) { Zmiana_naglowka_wydruku(); });
     registerParametryFirmy();
+    rt::procedures::add(QStringLiteral("ParamNoSys"), [](const QString &mode, const QString &caller, const QString &) {
+        ParamNoSys(mode, caller);
+    });
+    rt::procedures::add(QStringLiteral("Param_kopiuj"), [](const QString &, const QString &, const QString &) {
+        rt::GlobalResponse = Param_kopiuj();
+    });
+    rt::procedures::add(QStringLiteral("Zamykanie_okresu_VAT"), [](const QString &, const QString &, const QString &) {
+        Zamykanie_okresu_VAT();
+    });
+    // by name the two texts come in by value: the answer goes back in the
+    // thread's GlobalResponse and SMSLogin_ODPOWIEDZ
+    rt::procedures::add(QStringLiteral("SMSLogin"), [](const QString &login, const QString &haslo, const QString &) {
+        SMSLogin_ODPOWIEDZ = {login, haslo};
+        rt::GlobalResponse = SMSLogin(SMSLogin_ODPOWIEDZ.login, SMSLogin_ODPOWIEDZ.haslo);
+    });
+    rt::procedures::add(QStringLiteral("Zamykanie_okresu"), [](const QString &, const QString &, const QString &) { Zamykanie_okresu(); });
+    rt::procedures::add(QStringLiteral("Zatwierdzenie_BO"), [](const QString &, const QString &, const QString &) { Zatwierdzenie_BO(); });
+    rt::procedures::add(QStringLiteral("Zatwierdzanie_roku"), [](const QString &, const QString &, const QString &) { Zatwierdzanie_roku(); });
+    rt::procedures::add(QStringLiteral("Kontrola_zerowego_salda"), [](const QString &mode, const QString &, const QString &) {
+        Kontrola_zerowego_salda(std::uint8_t(mode.toInt()));
+    });
 }
 
 } // namespace years

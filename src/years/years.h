@@ -84,6 +84,29 @@ void Up_Lata_Obrotowe();
 /** Registers the list and the form by name. */
 void registerYearsProcedures();
 
+// --- the administrators' service windows of the list (on its thread) --------
+/** Undoes the approval of the working year ("R"), the closing of its last
+ *  closed period ("O"), the approval of an open period's documents ("D") or
+ *  the approval of its opening balance ("B"); opens only when the year's
+ *  state allows the mode. */
+void Odtwierdzanie(const QString &mode);
+/** Replaces the part of the printouts' page header after the program's name
+ *  until the program ends. */
+void Zmiana_naglowka_wydruku();
+
+// --- closing periods, approving the opening balance and the year ------------
+/** The closing of the working period, on a thread of its own. */
+void Zamykanie_okresu();
+/** The approval of the working year's opening balance, on a thread of its own. */
+void Zatwierdzenie_BO();
+/** The approval of the working fiscal year, on a thread of its own. */
+void Zatwierdzanie_roku();
+/** The accounts with the zero-balance control that show a balance, as the
+ *  last closing check left them for the user; on the caller's thread, which
+ *  waits. Mode 1 prints them as the opening balance's, any other as the
+ *  working period's. Returns 0. */
+std::uint8_t Kontrola_zerowego_salda(std::uint8_t mode);
+
 // --- the working settings windows (on the frame's thread) -------------------
 void Ustawienie_daty(const QString &ignored);
 void Szybka_zmiana_parametrow(const QString &ignored);
@@ -110,5 +133,26 @@ void Prn_zmiany_opcji(const QString &title, const filtr::Filter &filter, std::ui
                       std::uint8_t ascending);
 /** Registers the company-parameter windows by name. */
 void registerParametryFirmy();
+
+// --- the user's own settings and their neighbours ----------------------------
+/** The user's own settings window, on a thread of its own; in mode "0" it
+ *  posts the user event 1024 to the caller's thread however it ends. */
+void ParamNoSys(const QString &mode, const QString &callerThread);
+/** Copies the logged-in user's stored settings to one or every other user;
+ *  1 when a copy ran. On the caller's thread. */
+std::uint8_t Param_kopiuj();
+/** Closing (and, in the hidden mode, opening) of the company's VAT months. */
+void Zamykanie_okresu_VAT();
+/** The SMS service log-in: 1 with the confirmed log-in (blank-padded to 50)
+ *  and password in the two texts, 0 with both unchanged. */
+std::uint8_t SMSLogin(QString &login, QString &haslo);
+/** What `SMSLogin` called by name left on the calling thread: the two texts
+ *  as they stand after the dialog (its result is in GlobalResponse). The
+ *  caller takes them and clears them, so the password does not linger. */
+struct SmsLoginOdpowiedz {
+    QString login;
+    QString haslo;
+};
+inline thread_local SmsLoginOdpowiedz SMSLogin_ODPOWIEDZ;
 
 } // namespace years

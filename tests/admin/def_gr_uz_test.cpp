@@ -72,6 +72,9 @@ TEST_F(DefGrUzTest, MovesWriteOneMembershipRowAndNeedAChosenRow)
     d.press(w, "?B_PRAWA");
     EXPECT_TRUE(isMember(0, 0, "JAN"));
     EXPECT_EQ(count("GRUPA_UZYTKOWNIK"), 2);
+    for (const char *entry : {"Przypisanie użytkownika JAN do grupy Księgowość", "Usunięcie użytkownika EWA z grupy Księgowość",
+                              "Usunięcie użytkownika JAN z grupy Księgowość", "Przypisanie użytkownika JAN do grupy Administratorzy"})
+        EXPECT_EQ(logged(QString::fromUtf8(entry)), 1) << entry;
 }
 
 TEST_F(DefGrUzTest, TheLastAdministratorStaysOnEitherTab)
@@ -230,4 +233,41 @@ TEST_F(DefGrUzTest, ADeletedGroupTakesItsMembersAndRightsAlong)
     for (const char *table : {"GRUPA_UZYTKOWNIK", "GRUPA_MENU", "GRUPA_ZASOBY", "GRUPA_WYDRUK"})
         EXPECT_EQ(count(table, "id_firmy = ?", {qlonglong(alfa)}), 0) << table;
     EXPECT_EQ(count("GRUPA", "id_firmy = ?", {qlonglong(beta)}), 1);
+}
+
+// A user's work from the start: a group and a user made in their forms, the
+// user put in the group, the group granted one function; the server then
+// allows the user that function and the default ones, and no other.
+TEST_F(DefGrUzTest, AGroupAndAUserMadeHereGiveTheUserTheGroupsFunctions)
+{
+    auto w = definicje();
+    d.press(w, "?INSERT:2");
+    auto f = d.waitWindow("Grupy_Up");
+    d.type(f, "?GRU:NAZWA_GRUPY", "Kasa");
+    d.press(f, "?OK");
+    d.waitClosed(f);
+    tab(w, 2);
+    d.press(w, "?INSERT");
+    f = d.waitWindow("Uzyt_Up");
+    d.type(f, "?UZY:IDENTYFIKATOR", "OLA");
+    d.press(f, "?OK");
+    d.waitClosed(f);
+    d.settle(w);
+    chooseText(w, "?LIST1", "OLA");
+    chooseText(w, "?LIST3", "Kasa");
+    d.press(w, "?B_PRAWA");
+    const long kasa = value("select id_grupy from GRUPA where id_firmy = ? and nazwa_grupy = 'Kasa'", {qlonglong(alfa)}).toLongLong();
+    ASSERT_TRUE(isMember(alfa, kasa, "OLA"));
+    sql("insert into GRUPA_MENU (id_firmy, id_grupy, id_menu) values (?, ?, '2_7')", {qlonglong(alfa), qlonglong(kasa)});
+
+    auto prawo = [&](const char *menu) {
+        const db::Result r = db::execute("CALL USTAL_PRAWO_DOSTEPU_FUNKCJA(?, ?, ?)", {qlonglong(alfa), QStringLiteral("ola"), menu});
+        return r.ok && !r.rows.empty() ? r.rows.front().value(0).toInt() : -1;
+    };
+    EXPECT_EQ(prawo("2_7"), 1);
+    EXPECT_EQ(prawo("1_1"), 1) << "the default functions of a new group";
+    EXPECT_EQ(prawo("4_5"), 0);
+    const db::Result inna = db::execute("CALL USTAL_PRAWO_DOSTEPU_FUNKCJA(?, ?, ?)", {qlonglong(beta), QStringLiteral("OLA"), QStringLiteral("2_7")});
+    ASSERT_TRUE(inna.ok && !inna.rows.empty());
+    EXPECT_EQ(inna.rows.front().value(0).toInt(), 0) << "another company's rights are its own";
 }

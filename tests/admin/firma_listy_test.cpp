@@ -20,12 +20,6 @@ protected:
         DANE_ID_FIRMY = alfa;
         Kopiuj_adres = 0;
     }
-    rt::WindowPtr daneFirmy()
-    {
-        Edycja_biezacej_firmy = 1;
-        d.start("Up_Firma");
-        return d.waitWindow("Up_Firma");
-    }
     long alfa = 0;
 };
 

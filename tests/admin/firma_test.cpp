@@ -17,14 +17,6 @@ protected:
         beta = company("Beta");
         DANE_ID_FIRMY = alfa;
     }
-    /** The list as the frame starts it, on a thread of its own. */
-    rt::WindowPtr firmy()
-    {
-        d.start("Firma", QString::number(rt::thread()));
-        auto w = d.waitWindow("Firma");
-        d.settle(w);
-        return w;
-    }
     QStringList names(const rt::WindowPtr &w) { return d.column(w, "?LIST", 1); }
     void select(const rt::WindowPtr &w, const QString &name)
     {

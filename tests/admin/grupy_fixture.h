@@ -55,6 +55,10 @@ protected:
     {
         return count("GRUPA_UZYTKOWNIK", "id_firmy = ? and id_grupy = ? and id_uzyt = ?", {qlonglong(firma), qlonglong(grupa), id}) == 1;
     }
+    long logged(const QString &text)
+    {
+        return count("UZYTKOWNIK_FK_LOG", "SZCZEGOLY_OPERACJI = ? and MODUL_OPERACJI = 'SYS' and RODZAJ_OPERACJI = 'I'", {text});
+    }
     QString haslo(long numer) { return value("select haslos from UZYTKOWNIK_FK where id_uzytkownika = ?", {qlonglong(numer)}).toString(); }
     QString pusteHaslo(long numer)
     {

@@ -38,6 +38,7 @@ TEST_F(GrupyUpTest, ANewGroupIsNumberedAndSavedWithTheDefaultFunctions)
     const long numer = value("select id_grupy from GRUPA where id_firmy = ? and nazwa_grupy = 'Księgowość'", {qlonglong(alfa)}).toLongLong();
     EXPECT_EQ(numer, 5) << "the company's next number";
     EXPECT_EQ(grants(numer), kDomyslne);
+    EXPECT_EQ(logged(QStringLiteral("Dodanie grupy użytkowników, id: 5, nazwa: Księgowość")), 1);
     EXPECT_EQ(value("select czy_aktywna from GRUPA where id_firmy = ? and id_grupy = ?", {qlonglong(alfa), qlonglong(numer)}).toInt(), 1);
     EXPECT_EQ(d.column(w, "?LIST2"), (QStringList{"Administratorzy", "Biuro", "Księgowość"}));
     EXPECT_EQ(w->selected(w->ctl("?LIST2")), 3) << "the new group is highlighted";
@@ -144,4 +145,23 @@ TEST_F(GrupyUpTest, CancelSavesNothing)
     d.settle(w);
     EXPECT_EQ(count("GRUPA", "id_firmy = ?", {qlonglong(alfa)}), 0);
     EXPECT_EQ(admin::Nowa_grupa.get(), 0);
+}
+
+TEST_F(GrupyUpTest, AfterANewGroupTheUsersPairIsTheNewGroupsSoAMoveGoesWhereItShows)
+{
+    group(alfa, 1, "Biuro");
+    member(alfa, 1, "EWA");
+    auto w = definicje();
+    chooseText(w, "?LIST2", "Biuro");
+    chooseText(w, "?LIST5", "JAN");
+    auto f = dodaj(w);
+    d.type(f, "?GRU:NAZWA_GRUPY", "Kadry");
+    d.press(f, "?OK");
+    d.waitClosed(f);
+    d.settle(w);
+    EXPECT_EQ(d.column(w, "?LIST6"), QStringList{}) << "the new group has no members yet";
+    chooseText(w, "?LIST5", "JAN");
+    d.press(w, "?B_P");
+    EXPECT_TRUE(isMember(alfa, 2, "JAN"));
+    EXPECT_FALSE(isMember(alfa, 1, "JAN"));
 }

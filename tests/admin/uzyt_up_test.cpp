@@ -48,6 +48,7 @@ TEST_F(UzytUpTest, ANewUserIsSavedWithTheEncodingOfTheEmptyPassword)
     const long ola = numer("OLA");
     ASSERT_GT(ola, 0);
     EXPECT_EQ(haslo(ola), pusteHaslo(ola));
+    EXPECT_EQ(logged(QStringLiteral("Dodanie użytkownika, id: %1, identyfikator: OLA").arg(ola)), 1);
     EXPECT_EQ(value("select stanowisko from UZYTKOWNIK_FK where id_uzytkownika = ?", {qlonglong(ola)}).toString(), "Księgowa");
     EXPECT_EQ(d.column(w, "?LIST1"), (QStringList{"ADAM", "EWA", "JAN", "OLA"}));
     EXPECT_EQ(w->selected(w->ctl("?LIST1")), 4);
@@ -130,12 +131,15 @@ TEST_F(UzytUpTest, OnlyAnAdministratorResetsAnAdministratorsPassword)
     auto w = uzytkownicy();
     auto f = popraw(w, "ADAM");
     EXPECT_TRUE(d.disabled(f, "?BUTTON3"));
+    EXPECT_TRUE(d.disabled(f, "?UZY:CZY_AKTYWNY")) << "nor may he lock the administrator out";
     d.key(f, rt::Key::letter('H', rt::Key::Ctrl));
     d.settle(f);
     EXPECT_TRUE(d.noMessagePending());
     EXPECT_EQ(haslo(adam), "tajne");
-    d.press(f, "?CANCEL");
+    d.type(f, "?UZY:STANOWISKO", "Prezes");
+    d.press(f, "?OK");
     d.waitClosed(f);
+    EXPECT_EQ(value("select czy_aktywny || stanowisko from UZYTKOWNIK_FK where id_uzytkownika = ?", {qlonglong(adam)}).toString(), "1Prezes");
 
     f = popraw(w, "EWA");
     EXPECT_FALSE(d.disabled(f, "?BUTTON3")) << "an ordinary user's password is his to reset";

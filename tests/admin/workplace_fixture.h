@@ -80,6 +80,21 @@ protected:
             {qlonglong(firma), name, qlonglong(coredata::toDayNumber(first)), qlonglong(coredata::toDayNumber(last))});
         return long(value(QStringLiteral("select max(id_lata_obrot) from LATA_OBROTOWE")).toLongLong());
     }
+    /** The company list as the frame starts it, on a thread of its own. */
+    rt::WindowPtr firmy()
+    {
+        d.start(QStringLiteral("Firma"), QString::number(rt::thread()));
+        auto w = d.waitWindow(QStringLiteral("Firma"));
+        d.settle(w);
+        return w;
+    }
+    /** The working company's form, as the frame's "Dane firmy" opens it. */
+    rt::WindowPtr daneFirmy()
+    {
+        Edycja_biezacej_firmy = 1;
+        d.start(QStringLiteral("Up_Firma"));
+        return d.waitWindow(QStringLiteral("Up_Firma"));
+    }
     /** Waits on the test's thread for the user event 0x400 a child posts. */
     bool waitForChild()
     {

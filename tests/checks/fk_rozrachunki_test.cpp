@@ -20,30 +20,14 @@ constexpr int kCtrlShiftU = rt::Key::letter('U', rt::Key::Ctrl | rt::Key::Shift)
 const QString kInformacja = QStringLiteral("KV-Zordi: Informacja");
 const QString kPytanie = QStringLiteral("KV-Zordi: Pytanie");
 
-class FkRozrachunki : public SettlementTest {
+class FkRozrachunki : public SettlementWindowTest {
 protected:
-    void SetUp() override
-    {
-        SettlementTest::SetUp();
-        view.install();
-        rt::IniManager().Init(home.filePath("daruvoziro.ini"));
-        checks::registerChecksProcedures();
-        rt::calllog::clear();
-    }
-    void TearDown() override
-    {
-        QString left;
-        EXPECT_TRUE(testsupport::closeAllWindows(view, &left)) << left.toStdString();
-        while (rt::waitEventFor(0)) {
-        }
-    }
 
     rt::WindowPtr open()
     {
         thread = d.start(QStringLiteral("FK_Rozrachunki"));
         return d.waitWindow(QStringLiteral("FK_Rozrachunki"));
     }
-    int page(const rt::WindowPtr &w) const { return w->value(w->ctl(QStringLiteral("?SHEET1"))).toInt(); }
     /** Chooses the operation's radio button (1-based in declaration order). */
     void choose(const rt::WindowPtr &w, const char *radio)
     {
@@ -82,9 +66,6 @@ protected:
         return out;
     }
 
-    ui::HeadlessView view;
-    ui::Driver d{view};
-    int thread = 0;
 };
 
 TEST_F(FkRozrachunki, CheckAgainstPositionsWithoutFindingsStaysOnThePage)
@@ -242,11 +223,11 @@ TEST_F(FkRozrachunki, EachConsistencyCheckFindsItsFault)
         // entries exceeding the amount, also of an unlinked item; a
         // correction of kind 2 never
         {"?OPERACJA_16",
-         "insert into ROZLICZENIE (id_rozliczenia, id_rozrachunku, id_rozrachunku_zwiazek, kwota, strona) values (40, 3, 2, 600, 'MA'); "
+         "insert into ROZLICZENIE (id_rozliczenia, id_rozrachunku, id_rozrachunku_zwiazek, kwota, strona) values (40, 3, 0, 600, 'MA'); "
          "insert into ROZRACHUNEK (id_rozrachunku, id_firmy, id_lata_obrot, symbol, strona, kwota) values (6, 5, 50, 'A-bez', 'WN', 10); "
-         "insert into ROZLICZENIE (id_rozliczenia, id_rozrachunku, id_rozrachunku_zwiazek, kwota, strona) values (41, 6, 2, 11, 'MA'); "
+         "insert into ROZLICZENIE (id_rozliczenia, id_rozrachunku, id_rozrachunku_zwiazek, kwota, strona) values (41, 6, 0, 11, 'MA'); "
          "insert into ROZRACHUNEK (id_rozrachunku, id_firmy, id_lata_obrot, symbol, strona, kwota, czy_korekta) values (7, 5, 50, 'A-dwa', 'WN', 10, 2); "
-         "insert into ROZLICZENIE (id_rozliczenia, id_rozrachunku, id_rozrachunku_zwiazek, kwota, strona) values (42, 7, 2, 11, 'MA')",
+         "insert into ROZLICZENIE (id_rozliczenia, id_rozrachunku, id_rozrachunku_zwiazek, kwota, strona) values (42, 7, 0, 11, 'MA')",
          7, "?LIST7", {{"A-bez"}, {"BO/1", "BO 2026", "01-01-2026", "201-2", "Dt", "500,50"}}, "Wykonaj", false},
     };
     for (const auto &c : cases) {
@@ -383,6 +364,62 @@ TEST_F(FkRozrachunki, AskedAfterEvery500FindingsAndNoKeepsWhatWasRead)
     d.settle(w);
     EXPECT_EQ(page(w), 2);
     EXPECT_EQ(d.rows(w, "?LIST1").size(), 1000u);
+}
+
+} // namespace
+
+namespace {
+
+class FkRozrachunkiDruk : public FkRozrachunki {
+protected:
+    void SetUp() override
+    {
+        FkRozrachunki::SetUp();
+        DANE_DRUKARKA_EKRAN = 1;
+        GGG::EMAILPDFSAVEAS = 0;
+        GGG::PROGRAMPATH = home.path();
+    }
+    /** Drukuj of a page and the print options' Drukuj: the previewed pages. */
+    rt::ReportDocument drukuj(const rt::WindowPtr &w, const char *button)
+    {
+        const int next = int(d.reports().size()) + 1;
+        d.press(w, QString::fromLatin1(button));
+        d.press(d.waitWindow(QStringLiteral("PARAM_PRN_BRO")), QStringLiteral("?OK"));
+        const ui::ReportRecord r = d.waitReport(next);
+        d.settle(w);
+        return r.document;
+    }
+    static bool holds(const rt::ReportDocument &doc, const QString &text)
+    {
+        return doc.lines(1).join(QLatin1Char('\n')).contains(text);
+    }
+};
+
+TEST_F(FkRozrachunkiDruk, EachPagePrintsItsListUnderItsTitle)
+{
+    sql(QStringLiteral("update ROZRACHUNEK set kwota = 1000 where id_rozrachunku = 1"));
+    auto w = open();
+    forward(w);
+    d.settle(w);
+    auto doc = drukuj(w, "?B_DRUKUJ");
+    EXPECT_EQ(doc.job, QStringLiteral("Prn_Raport_Bledne_Rozrach_1"));
+    EXPECT_TRUE(holds(doc, QStringLiteral("Pozycje dokumentu z błędnymi kwotami/kontami rozrachunków")));
+    EXPECT_TRUE(holds(doc, QStringLiteral("Dokumenty z bieżącego roku obrotowego")));
+    EXPECT_TRUE(holds(doc, QStringLiteral("1 000,00")));
+
+    // page 4 reached by its tab prints under the title of the operation chosen
+    d.press(w, "?B_WSTECZ");
+    d.key(w, kCtrlShiftP);
+    choose(w, "?OPERACJA_13");
+    tab(w, 4);
+    doc = drukuj(w, "?BUTTON9");
+    EXPECT_EQ(doc.job, QStringLiteral("Prn_Raport_Bledne_Rozrach_3"));
+    EXPECT_TRUE(holds(doc, QStringLiteral("Rozrachunki z niezgodną liczbą rozliczeń pierwotnych z RK")));
+    tab(w, 1);
+    choose(w, "?OPERACJA_15");
+    tab(w, 4);
+    doc = drukuj(w, "?BUTTON9");
+    EXPECT_TRUE(holds(doc, QStringLiteral("Rozliczenia dla których nie istnieje odpowiednia para zapisów")));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <checks/kreator_kontroli.h>
 #include <checks/listy_bledow.h>
 
+#include "przerwij.h"
+
 #include "runtime/message.h"
 #include "runtime/progress.h"
 #include "runtime/toolkit.h"
@@ -160,11 +162,7 @@ TEST_F(KreatorKontroliTest, CancelStopsTheStepAtItsNextReport)
     d.press(w, "?B_WYKONAJ");
     auto box = d.waitMessage();
     // the press of Cancel is waiting when the step begins
-    rt::EventMsg m;
-    m.event = rt::Event::Accepted;
-    m.control = w->ctl("?B_PRZERWIJ");
-    m.window = w->serial();
-    rt::post(std::move(m), w->thread());
+    przerwijKrok(w);
     d.answer(box, 1);
     d.settle(w);
     EXPECT_TRUE(g_stoppedAt.load());

@@ -9,6 +9,7 @@
 #include "runtime/threads.h"
 #include "runtime/windowmanager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -7,6 +7,14 @@
 // the one fault it is about.
 
 #include "support/embedded.h"
+#include "ui/headless/driver.h"
+
+#include <checks/checks.h>
+
+#include "runtime/calllog.h"
+#include "runtime/events.h"
+#include "runtime/ini.h"
+#include "runtime/threads.h"
 
 #include <libs/coredata/coredata.h>
 #include <libs/commonfuncs/commonfuncs.h>
@@ -76,4 +84,30 @@ protected:
         EXECSQL(statement, params);
         ASSERT_EQ(ERRORCODE(), 0) << FILEERROR().toStdString();
     }
+};
+
+/** The same book with the headless view, a driver and the check windows
+ *  registered, for the tests that open the settlement windows. */
+class SettlementWindowTest : public SettlementTest {
+protected:
+    void SetUp() override
+    {
+        SettlementTest::SetUp();
+        view.install();
+        rt::IniManager().Init(home.filePath("daruvoziro.ini"));
+        checks::registerChecksProcedures();
+        rt::calllog::clear();
+    }
+    void TearDown() override
+    {
+        QString left;
+        EXPECT_TRUE(testsupport::closeAllWindows(view, &left)) << left.toStdString();
+        while (rt::waitEventFor(0)) {
+        }
+    }
+    int page(const rt::WindowPtr &w) const { return w->value(w->ctl(QStringLiteral("?SHEET1"))).toInt(); }
+
+    ui::HeadlessView view;
+    ui::Driver d{view};
+    int thread = 0;
 };

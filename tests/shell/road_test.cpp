@@ -119,20 +119,27 @@ TEST_F(ShellTest, ConversionGateRunsAgainForAnAdministrator)
     administrator();
     company(1, QStringLiteral("Alfa"));
     thisYear(11, 1);
-    struct { const char *button; int state; } cases[] = {{"?OK", 1}, {"?Cancel", 3}};
+    // walked to its end (the one company's three pages) or closed on the first
+    struct { bool finish; int state; } cases[] = {{true, 1}, {false, 3}};
     for (auto &c : cases) {
         sql(QStringLiteral("update FIRMA set platnik_vat=3 where id_firmy=0"));
         logInAs(QStringLiteral("ADMIN"));
         DANE_ID_UZYT = QString();
         runFrame([&] {
             auto conversion = d.waitWindow(QStringLiteral("Aktualizacja rozrachunków do wersji 6.04.0"));
-            d.press(conversion, QString::fromLatin1(c.button));
+            if (c.finish) {
+                for (int page = 1; page <= 3; ++page)
+                    d.press(conversion, QStringLiteral("?B_DALEJ"));
+                d.waitClosed(conversion);
+            } else {
+                d.press(conversion, QStringLiteral("?BUTTON2"));
+            }
             confirmSettings();
             closeFrame();
         });
         EXPECT_FALSE(halted);
         EXPECT_TRUE(d.messages().empty()) << "no question at state 3";
-        EXPECT_EQ(one(QStringLiteral("select platnik_vat from FIRMA where id_firmy=0")).toInt(), c.state) << c.button;
+        EXPECT_EQ(one(QStringLiteral("select platnik_vat from FIRMA where id_firmy=0")).toInt(), c.state) << c.finish;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "shell/register_all.h"
 
 #include <admin/admin.h>
+#include <years/years.h>
 #include <libs/adminlib/adminlib.h>
 #include <libs/adminlib/loginwindow.h>
 #include <db/connection.h>
@@ -86,6 +87,9 @@ public:
                      qlonglong(coredata::toDayNumber(QDate(m_year, 12, 31)))});
         m_company = r.ID_FIRMY;
         m_companyName = r.NAZWA;
+        // a group of users, so that the rights window has one to show
+        db::execute(QStringLiteral("insert into GRUPA (id_firmy, id_grupy, nazwa_grupy, czy_aktywna) values (?, 1, ?, 1)"),
+                    {qlonglong(r.ID_FIRMY), QStringLiteral("Księgowość")});
         const db::Result ly = db::execute(QStringLiteral("select max(id_lata_obrot) from LATA_OBROTOWE"));
         m_yearId = ly.ok && !ly.rows.empty() ? long(ly.rows.front().value(0).toLongLong()) : 0;
         restore();
@@ -103,6 +107,8 @@ public:
         DANE_POCZATEK_ROKU = coredata::toDayNumber(QDate(m_year, 1, 1));
         DANE_KONIEC_ROKU = coredata::toDayNumber(QDate(m_year, 12, 31));
         DANE_DATA_OKRESU = coredata::toDayNumber(QDate(m_year, 1, 2));
+        DOZWOLONE_OKRESY_KOL.set(years::okresyRoku(DANE_POCZATEK_ROKU.get(), DANE_KONIEC_ROKU.get()));
+        DANE_NAGLOWEK_STRONY = QStringLiteral("Belvo Sp. z o.o.,  Program finansowo-księgowy KV-Zordi, wersja 8.10.6");
         DANE_DATA_BIEZACA = coredata::today();
         TRYB_AWARYJNY = 0;
     }
@@ -168,6 +174,13 @@ inline bool isWindowProcedure(const QString &name)
     return !skipped.contains(name);
 }
 
+/** What a procedure is started with so that its window opens at all: the
+ *  reopening window opens in the mode that needs no closed period. */
+inline QString startParameter(const QString &name)
+{
+    return name == QLatin1String("Odtwierdzanie") ? QStringLiteral("D") : QString();
+}
+
 /** Opens every registered window procedure in turn, lets `look` see it, then
  *  closes it. Returns the procedures that opened no window. */
 inline QStringList walkAll(const Workplace &place, ui::QtView &view, const std::function<void(const Opened &)> &look)
@@ -177,7 +190,7 @@ inline QStringList walkAll(const Workplace &place, ui::QtView &view, const std::
         if (!isWindowProcedure(name))
             continue;
         place.restore();
-        const int thread = rt::procedures::start(name, 30000);
+        const int thread = rt::procedures::start(name, 30000, startParameter(name));
         Opened seen;
         seen.procedure = name;
         auto newest = [&]() -> ui::WindowView * {

@@ -440,6 +440,11 @@ long EncodePWD(const QString &plain, QString &out, long userNumber, long)
     return out.isEmpty() ? 0 : 1;
 }
 
+bool passwordMatches(const QString &plain, long userNumber, const QString &stored)
+{
+    return verify(plain, userNumber, stored.trimmed()) != Verdict::Refused;
+}
+
 void setEncodePWDFailure(bool fail) { g_encodeFails = fail; }
 
 void setPasswordCost(unsigned long long passes, size_t memoryKiB)

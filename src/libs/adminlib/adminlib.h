@@ -80,6 +80,10 @@ void GetNuveloTicket(QString &ticket);
  *  on success, 0 on failure (`out` then empty). The plain text is never
  *  stored or logged. */
 long EncodePWD(const QString &plain, QString &out, long userNumber, long reserved = 0);
+/** Whether `plain` is the password the stored HASLOS of this user was
+ *  encoded from, whatever cost or earlier form it was encoded in (a plain
+ *  comparison with a new encoding refuses those). */
+bool passwordMatches(const QString &plain, long userNumber, const QString &stored);
 /** Tests: make the next encodings fail. */
 void setEncodePWDFailure(bool fail);
 /** The cost of new encodings (passes, memory in KiB); 0, 0 restores the

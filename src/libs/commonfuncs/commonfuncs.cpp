@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include <map>
 #include <mutex>
 
 namespace {
@@ -111,17 +112,18 @@ void MSG_OST(const QString &text)
     rt::Message(text, kCaptionOstrzezenie, rt::Icon::Exclamation, QStringLiteral("&OK"), 1);
 }
 
-void LOG_ADD(long recordId, const QString &kind, const QString &module, const QString &details)
+bool LOG_ADD(long recordId, const QString &kind, const QString &module, const QString &details)
 {
     // The log never changes what the caller's last statement reported.
     const ErrorState saved = t_error;
-    db::execute(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, ID_REKORDU, "
+    const bool stored = db::execute(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, ID_REKORDU, "
                                "MODUL_OPERACJI, RODZAJ_OPERACJI, SZCZEGOLY_OPERACJI, ZRODLO, DATACZAS) "
                                "values (?, ?, ?, ?, ?, ?, ?, 'A', getdate())"),
                 {qlonglong(DANE_ID_UZYTKOWNIKA_NR.get()), qlonglong(DANE_ID_FIRMY.get()),
                  qlonglong(DANE_LATA_OBROTOWE.get()), qlonglong(recordId), module.left(3), kind.left(1),
-                 details.left(250)});
+                 details.left(250)}).ok;
     t_error = saved;
+    return stored;
 }
 
 const std::vector<std::pair<QString, QString>> &LOG_KODY(const QString &codeType)
@@ -208,6 +210,20 @@ void PUTPARAMETRU(long option, const QString &value, long)
                      key + Params{value}).ok)
         return;
     tx.commit();
+}
+
+std::uint8_t SPR_ZAMKNIETY_OKRES_VAT(long periodCode, std::uint8_t flag)
+{
+    if (periodCode == 0 && flag == 1)
+        return 0;
+    // a month is closed as a whole: any day of it names the month's row
+    const QDate day = coredata::fromDayNumber(periodCode);
+    if (!day.isValid())
+        return 1;
+    const long code = coredata::toDayNumber(QDate(day.year(), day.month(), 2));
+    const QString closed = FUNCVAY(QStringLiteral("select 1 from ZAMKNIETE_OKRESY_VAT where id_firmy = ? and data_okresu = ?"),
+                                   {qlonglong(DANE_ID_FIRMY.get()), qlonglong(code)});
+    return closed.trimmed() == QLatin1String("1") ? 0 : 1;
 }
 
 QString NAZWA_MIESIACA(int month, int year)
@@ -298,6 +314,54 @@ void styleHeader(int control)
 }
 
 } // namespace
+
+namespace {
+
+// The voivodeships in the program's letter order.
+const char *const kWojewodztwa[] = {"dolnośląskie", "kujawsko-pomorskie", "lubelskie", "lubuskie", "łódzkie", "małopolskie",
+                                    "mazowieckie", "opolskie", "podkarpackie", "podlaskie", "pomorskie", "śląskie",
+                                    "świętokrzyskie", "warmińsko-mazurskie", "wielkopolskie", "zachodniopomorskie"};
+
+/** The first entry of a dictionary that begins with the text; empty when none does. */
+QString pierwszyOdPoczatku(const QString &dictionary, const QString &text)
+{
+    if (dictionary == QLatin1String("KODPOCZT")) {
+        // a prefix compared as it is: no character of the text is a wildcard
+        const db::Result r = db::execute(QStringLiteral("select kod from KOD_POCZTOWY where substr(kod, 1, length(?)) = ? "
+                                                        "order by kod limit 1"),
+                                         {text, text});
+        return r.ok && !r.rows.empty() ? r.rows.front().value(0).toString().trimmed() : QString();
+    }
+    if (dictionary == QLatin1String("WOJEWODZTWO")) {
+        for (const char *w : kWojewodztwa) {
+            const QString name = QString::fromUtf8(w);
+            if (name.startsWith(text, Qt::CaseInsensitive))
+                return name;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void AUTOUZUPELNIANIE(const QString &dictionary, int control, std::uint8_t &flag, const QString &)
+{
+    rt::WindowManager *wm = rt::WindowManager::current();
+    if (!wm || !wm->window || control <= 0)
+        return;
+    // what the user typed at the last keystroke of each entry of this thread's windows
+    static thread_local std::map<std::pair<quint64, int>, QString> typed;
+    QString &before = typed[{wm->window->serial(), control}];
+    const QString text = wm->window->valueText(control);
+    // a text the user shortened (the completion deleted) stays as he left it
+    const bool shortened = before.startsWith(text);
+    before = text;
+    if (flag != 1 || text.isEmpty() || shortened)
+        return;
+    const QString found = pierwszyOdPoczatku(dictionary, text);
+    if (found.size() > text.size())
+        wm->window->setValue(control, found);
+}
 
 void STRSTYLTOOLBAR(int control, int, int, int) { styleHeader(control); }
 void STRSTYLNAGLOWEK(int control, int) { styleHeader(control); }

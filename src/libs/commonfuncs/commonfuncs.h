@@ -59,8 +59,10 @@ void MSG_OST(const QString &text);
 // --- activity log ---
 /** One entry in UZYTKOWNIK_FK_LOG for the working context's user, company and
  *  fiscal year, now, source "A"; the record id is kept in ID_REKORDU. Details
- *  are cut to 250 characters. No result; failures are not reported. */
-void LOG_ADD(long recordId, const QString &kind, const QString &module, const QString &details);
+ *  are cut to 250 characters. Failures are not reported to the user; the
+ *  answer says whether the entry was stored (for a caller that keeps its
+ *  change and its entry in one transaction). */
+bool LOG_ADD(long recordId, const QString &kind, const QString &module, const QString &details);
 /** Display text of a module ("M") or kind ("R") code, up to 50 characters. */
 QString LOG_DISPLAY(const QString &codeType, const QString &code);
 /** The known codes of a code type with their texts, in the log's order; any
@@ -76,6 +78,13 @@ QString GETPARAMETRF(long option);
  *  current company only, every other one in each of the user's companies
  *  that has it, and the current company's row is created when missing. */
 void PUTPARAMETRU(long option, const QString &value, long reserved = 0);
+
+// --- VAT months ---
+/** The state of a VAT month of the current company: 0 when the month of the
+ *  period code is closed (ZAMKNIETE_OKRESY_VAT holds it), 1 when it is open
+ *  or cannot be read. The call with code 0 and flag 1 prepares the library's
+ *  reading and answers 0. */
+std::uint8_t SPR_ZAMKNIETY_OKRES_VAT(long periodCode, std::uint8_t flag);
 
 // --- texts ---
 /** "Styczeń" .. "Grudzień" for year 0; with a year: "Styczeń 2024". "" outside 1..12. */
@@ -97,3 +106,11 @@ void setKalendarzHook(KalendarzHook hook);
 /** Header styling of a window's heading control; only the look changes. */
 void STRSTYLTOOLBAR(int control, int f1 = 0, int f2 = 0, int f3 = 0);
 void STRSTYLNAGLOWEK(int control, int size = 0);
+
+/** Type-ahead of an entry of the calling window from a dictionary
+ *  ("KODPOCZT": the postal codes of KOD_POCZTOWY, "WOJEWODZTWO": the
+ *  voivodeships), called at every keystroke: while `flag` is 1, the entry is
+ *  completed in place with the first entry of the dictionary that begins
+ *  with its text, unless the user has just shortened the text (deleted the
+ *  completion). The last argument is not used. */
+void AUTOUZUPELNIANIE(const QString &dictionary, int control, std::uint8_t &flag, const QString &unused = {});

@@ -17,6 +17,7 @@ std::vector<Entry> build()
     struct Raw { const char *library, *procedure, *title, *forArgs; int caller; };
     static const Raw raw[] = {
         {"VouchersLib", "DOKUMENTY_PRZEG", "Dokumenty księgowe", "", 0},
+        {"VouchersLib", "UP_DOKUMENTY", "Dokument księgowy", "", 0},
         {"VouchersLib", "KSIEGOWANIE_DOKUMENTOW", "Automatyczne dekretowanie", "", 0},
         {"VouchersLib", "DOK_SZYBKI_FILTR", "Zestawienia dokumentów", "", 0},
         {"VouchersLib", "KSIEGOWANIAAUTOMATYCZNE_BRW", "Księgowania automatyczne", "", 0},

@@ -175,6 +175,16 @@ void Driver::choose(const rt::WindowPtr &w, const QString &id, const QString &te
     fail(QStringLiteral("control %1 has no row \"%2\"").arg(id, text));
 }
 
+void Driver::typing(const rt::WindowPtr &w, const QString &id, const QString &text)
+{
+    act(w, rt::input::typing(w, control(w, id), text));
+}
+
+void Driver::showTab(const rt::WindowPtr &w, const QString &sheet, int tab)
+{
+    act(w, rt::input::showTab(w, control(w, sheet), tab));
+}
+
 void Driver::focus(const rt::WindowPtr &w, const QString &id)
 {
     act(w, rt::input::focus(w, control(w, id)));

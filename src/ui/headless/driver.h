@@ -36,11 +36,16 @@ public:
     void press(const rt::WindowPtr &w, const QString &id);
     void type(const rt::WindowPtr &w, const QString &id, const QString &text);
     void check(const rt::WindowPtr &w, const QString &id, bool on);
+    /** Keystrokes in an entry that reports each one, up to the text given;
+     *  the entry is not left (nor accepted). */
+    void typing(const rt::WindowPtr &w, const QString &id, const QString &text);
     /** Chooses a row (1-based) of a list, tree or drop list. */
     void choose(const rt::WindowPtr &w, const QString &id, int row);
     /** Chooses the row whose first column (or the item) has the text. */
     void choose(const rt::WindowPtr &w, const QString &id, const QString &text);
     void focus(const rt::WindowPtr &w, const QString &id);
+    /** Brings a tab (1-based) of a sheet to the front. */
+    void showTab(const rt::WindowPtr &w, const QString &sheet, int tab);
     void key(const rt::WindowPtr &w, int keyCode);
     void post(const rt::WindowPtr &w, int event, const QString &id = {});
     /** Waits until the window's thread has handled everything posted so far. */

@@ -137,6 +137,18 @@ void HeadlessView::openMenu()
     notifyAll();
 }
 
+void HeadlessView::showCursor(rt::Cursor cursor, int thread)
+{
+    { std::lock_guard lock(m_mutex); m_cursors.emplace_back(cursor, thread); }
+    notifyAll();
+}
+
+std::vector<std::pair<rt::Cursor, int>> HeadlessView::cursorHistory() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_cursors;
+}
+
 std::vector<rt::WindowPtr> HeadlessView::openWindows() const
 {
     std::lock_guard lock(m_mutex);

@@ -50,6 +50,7 @@ public:
     QDate chooseDate(const rt::DateRequest &request) override;
     void showHelp(const QString &file, const QString &topic) override;
     void openMenu() override;
+    void showCursor(rt::Cursor cursor, int thread) override;
     rt::PreviewAnswer previewReport(const rt::ReportDocument &document, int thread) override;
     bool printReport(const rt::ReportDocument &document, int thread) override;
     bool writePdf(const rt::ReportDocument &document, const QString &path) override;
@@ -68,6 +69,8 @@ public:
     std::vector<rt::DateRequest> dateRequests() const;
     int menuOpened() const;
     std::vector<std::pair<QString, QString>> helpShown() const;
+    /** Every change of the pointer a thread asked for, in order. */
+    std::vector<std::pair<rt::Cursor, int>> cursorHistory() const;
     /** Every report previewed, printed or written so far, in order. */
     std::vector<ReportRecord> reports() const;
     /** How the next previewer is left (closed when nothing is scripted). */
@@ -101,6 +104,7 @@ private:
     std::vector<rt::DateRequest> m_dateRequests;
     std::vector<std::pair<QString, QString>> m_help;
     int m_menuOpened = 0;
+    std::vector<std::pair<rt::Cursor, int>> m_cursors;
     std::vector<ReportRecord> m_reports;
     std::deque<rt::PreviewAnswer> m_previewAnswers;
     std::deque<bool> m_printAnswers;

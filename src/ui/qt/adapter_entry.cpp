@@ -4,6 +4,7 @@
 
 #include "windowview.h"
 
+#include "runtime/input.h"
 #include "runtime/picture.h"
 
 #include <QAction>
@@ -55,6 +56,7 @@ public:
     QWidget *create(const rt::ControlState &st, Role) override
     {
         m_edit = new QLineEdit;
+        m_immediate = st.decl.immediate;
         if (st.decl.password)
             m_edit->setEchoMode(QLineEdit::Password);
         if (m_pic.maxLength() > 0)
@@ -87,13 +89,30 @@ public:
 
     void connectInput() override
     {
-        QObject::connect(m_edit, &QLineEdit::textEdited, m_edit, [this] { edited(); });
+        QObject::connect(m_edit, &QLineEdit::textEdited, m_edit, [this] {
+            edited();
+            if (m_immediate && !syncing()) {
+                m_reported = m_edit->text();
+                act(rt::input::typing(window(), m_number, m_reported));
+            }
+        });
     }
 
     void show(const rt::ControlState &st) override
     {
         m_edit->setReadOnly(st.readOnly);
         const QString v = shown(st.value);
+        if (m_immediate && m_view.isEdited(m_number) && m_edit->hasFocus()) {
+            // while the user types, the window may only complete what he typed:
+            // the completion is selected, so that the next key replaces it
+            const QString typedNow = m_edit->text();
+            if (v.size() > typedNow.size() && v.startsWith(typedNow) && typedNow == m_reported) {
+                m_edit->setText(v);
+                m_edit->setSelection(int(typedNow.size()), int(v.size() - typedNow.size()));
+            }
+            m_lastShown = v;
+            return;
+        }
         // what the procedure puts into an entry wins over half-typed text
         if (m_edit->text() != v && (!m_view.isEdited(m_number) || v != m_lastShown)) {
             m_edit->setText(v);
@@ -165,6 +184,8 @@ private:
     QLineEdit *m_edit = nullptr;
     Keys m_keys;
     QString m_lastShown;
+    bool m_immediate = false;
+    QString m_reported;        // the text the last keystroke told the window
 };
 
 template <class Editor>

@@ -66,6 +66,7 @@ public:
         m_label->setScaledContents(!st.rect.isNull());
         m_small = !st.rect.isNull() && st.rect.width() <= 32 && st.rect.height() <= 32;
         m_banner = !st.rect.isNull() && st.rect.width() > 4 * std::max(1, st.rect.height());
+        m_side = !st.rect.isNull() && st.rect.height() > 2 * std::max(1, st.rect.width());
         m_widget = m_label;
         return m_label;
     }
@@ -93,8 +94,22 @@ private:
         }
         if (pm.isNull() && m_banner)
             pm = banner(m_label->size().isEmpty() ? QSize(600, 36) : m_label->size());
+        if (pm.isNull() && m_side)
+            pm = sideBand(m_label->size().isEmpty() ? QSize(80, 300) : m_label->size());
         m_label->setPixmap(pm);
         m_empty = pm.isNull();
+    }
+
+    // the band down the edge of a window whose side picture the installation lacks
+    static QPixmap sideBand(QSize size)
+    {
+        QPixmap pm(size);
+        QPainter p(&pm);
+        QLinearGradient g(0, 0, 0, size.height());
+        g.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
+        g.setColorAt(1, QColor(0x6f, 0x9f, 0xd8));
+        p.fillRect(pm.rect(), g);
+        return pm;
     }
 
     // the band across the top of a window whose banner picture the installation lacks
@@ -118,6 +133,7 @@ private:
     QLabel *m_label = nullptr;
     bool m_empty = false;
     bool m_banner = false;
+    bool m_side = false;
     QString m_file;
     bool m_small = false;
     bool m_shown = false;

@@ -4,6 +4,10 @@
 
 #include <QFileInfo>
 #include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+
+#include <functional>
 #include <QPixmap>
 
 namespace ui {
@@ -34,8 +38,51 @@ bool editsAsText(const rt::ControlDecl &d)
     return !p.startsWith(QLatin1Char('n'), Qt::CaseInsensitive);
 }
 
+namespace {
+
+/** An icon drawn at the sizes the lists and buttons ask for. */
+QIcon paintedIcon(const std::function<void(QPainter &, int size)> &paint)
+{
+    QIcon icon;
+    for (int size : {16, 24, 32}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        paint(p, size);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+/** The state pictures of the rights trees, drawn: the program ships no
+ *  picture files, and a tree whose rows show no state cannot be read. */
+QIcon stateIcon(bool granted)
+{
+    return paintedIcon([granted](QPainter &p, int size) {
+        QPen pen(granted ? QColor(0x2e, 0x8b, 0x3a) : QColor(0xc0, 0x39, 0x2b));
+        pen.setWidthF(size / 7.0);
+        pen.setCapStyle(Qt::RoundCap);
+        p.setPen(pen);
+        const qreal m = size / 5.0;
+        if (granted) {
+            p.drawPolyline(QPolygonF({QPointF(m, size / 2.0), QPointF(size * 0.42, size - m), QPointF(size - m, m)}));
+        } else {
+            p.drawLine(QPointF(m, m), QPointF(size - m, size - m));
+            p.drawLine(QPointF(size - m, m), QPointF(m, size - m));
+        }
+    });
+}
+
+} // namespace
+
 QIcon fileIcon(const QString &file)
 {
+    if (file.compare(QLatin1String("~Dostep_ok.ico"), Qt::CaseInsensitive) == 0)
+        return stateIcon(true);
+    if (file.compare(QLatin1String("~Dostep_no.ico"), Qt::CaseInsensitive) == 0)
+        return stateIcon(false);
     return !file.isEmpty() && QFileInfo::exists(file) ? QIcon(file) : QIcon();
 }
 
@@ -51,14 +98,10 @@ QIcon drawnIcon(const QString &text, int seed)
         if (initials.size() == 2)
             break;
     }
-    QIcon icon;
-    for (int size : {16, 24, 32}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
+    const QColor tile = tiles[std::abs(seed) % int(std::size(tiles))];
+    return paintedIcon([&initials, tile](QPainter &p, int size) {
         p.setPen(Qt::NoPen);
-        p.setBrush(tiles[std::abs(seed) % int(std::size(tiles))]);
+        p.setBrush(tile);
         p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
         QFont f;
         f.setBold(true);
@@ -66,10 +109,7 @@ QIcon drawnIcon(const QString &text, int seed)
         p.setFont(f);
         p.setPen(Qt::white);
         p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, initials);
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
+    });
 }
 
 AdapterPtr makeAdapter(WindowView &view, const rt::ControlState &st)

@@ -1,6 +1,7 @@
 #include "keys.h"
 
 #include "runtime/events.h"
+#include "runtime/input.h"
 
 #include <QKeyEvent>
 
@@ -49,8 +50,11 @@ int runtimeKey(const QKeyEvent *event)
     const int vk = virtualKey(event->key());
     if (event->key() == Qt::Key_Alt)
         return rt::Key::Alt;
-    if (!vk)
-        return 0;
+    if (!vk) {
+        // a Polish letter comes as its character; the program knows it by its AltGr key
+        const QString text = event->text();
+        return text.size() == 1 ? rt::input::keyOfCharacter(text.at(0)) : 0;
+    }
     int code = vk;
     const Qt::KeyboardModifiers mods = event->modifiers();
     // Backtab already is the shifted Tab; Qt may or may not report Shift with it

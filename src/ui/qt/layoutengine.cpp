@@ -289,6 +289,11 @@ void LayoutEngine::fillChildren(const rt::ControlState &st)
     if (st.decl.type == Ctl::Sheet) {
         auto *tabs = static_cast<QTabWidget *>(w);
         bool captions = false;
+        for (auto *c : childrenOf(st.decl.id))
+            captions = captions || (c->decl.type == Ctl::Tab && !c->text.trimmed().isEmpty());
+        // Tab reaches the tab header where it stands: before the page's fields
+        if (captions)
+            focusChain(tabs);
         for (auto *c : childrenOf(st.decl.id)) {
             if (c->decl.type != Ctl::Tab)
                 continue;
@@ -300,7 +305,6 @@ void LayoutEngine::fillChildren(const rt::ControlState &st)
             else
                 m_view.deferPage(page, c->number, descendants(c->decl.id));
             tabs->addTab(page, c->text);
-            captions = captions || !c->text.trimmed().isEmpty();
         }
         QObject::connect(tabs, &QTabWidget::currentChanged, &m_view, [v = &m_view, tabs](int index) {
             v->buildPage(tabs->widget(index));

@@ -542,4 +542,21 @@ void QtView::openMenu()
     }, Qt::QueuedConnection);
 }
 
+// The pointer is the application's: it waits while any thread waits.
+void QtView::showCursor(rt::Cursor cursor, int thread)
+{
+    QMetaObject::invokeMethod(this, [this, cursor, thread] {
+        const bool before = !m_waiting.empty();
+        if (cursor == rt::Cursor::Wait)
+            m_waiting.insert(thread);
+        else
+            m_waiting.erase(thread);
+        const bool after = !m_waiting.empty();
+        if (after && !before)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else if (before && !after)
+            QApplication::restoreOverrideCursor();
+    }, Qt::QueuedConnection);
+}
+
 } // namespace ui

@@ -53,6 +53,7 @@ public:
     QDate chooseDate(const rt::DateRequest &request) override;
     void showHelp(const QString &file, const QString &topic) override;
     void openMenu() override;
+    void showCursor(rt::Cursor cursor, int thread) override;
     // the reports' previewer, printer and PDF (reportpreview.cpp)
     rt::PreviewAnswer previewReport(const rt::ReportDocument &document, int thread) override;
     bool printReport(const rt::ReportDocument &document, int thread) override;
@@ -94,6 +95,7 @@ private:
     QPointer<QMdiArea> m_mdi;
     WindowView *m_frameView = nullptr;
     std::vector<QEventLoop *> m_pumpLoops;
+    std::set<int> m_waiting;            // threads showing the wait pointer (GUI thread)
 };
 
 } // namespace ui

@@ -303,7 +303,16 @@ void WindowView::focusMoved(QWidget *from, QWidget *to)
 bool WindowView::runtimeClaims(int code) const
 {
     const int focus = m_window->focus();
-    return (focus && m_window->alerts(focus, code)) || m_window->windowAlert(code) || m_boundKeys.count(code);
+    if ((focus && m_window->alerts(focus, code)) || m_window->windowAlert(code))
+        return true;
+    if (!m_boundKeys.count(code))
+        return false;
+    // a button's key is the window's only while the user can reach the button:
+    // Del on a page without a delete button stays the entry's
+    for (int c : m_window->controls())
+        if (m_window->state(c).decl.key == code && m_window->reachable(c))
+            return true;
+    return false;
 }
 
 bool WindowView::takeKey(QKeyEvent *e, bool shortcutPhase)
@@ -318,6 +327,9 @@ bool WindowView::takeKey(QKeyEvent *e, bool shortcutPhase)
         return false;
     }
     if (e->key() == Qt::Key_Shift || e->key() == Qt::Key_Control)
+        return false;
+    // a Polish letter (AltGr and its key) is the entry's text unless the window claims it
+    if (e->text().size() == 1 && (rt::input::keyOfCharacter(e->text().at(0)) & (rt::Key::Ctrl | rt::Key::Alt)) && !runtimeClaims(code))
         return false;
     // a drop list opens with Alt+Down and F4 and closes with Esc, as the user knows it
     if (QWidget *focus = QApplication::focusWidget(); focus && focus->inherits("QComboBox") && !runtimeClaims(code)) {

@@ -1,0 +1,12 @@
+#pragma once
+
+// The check windows of the ledger, started by name through the registry.
+
+namespace checks {
+
+/** "Funkcje kontrolne/Obroty i salda". */
+void FK_Obroty_i_Salda();
+/** "Funkcje kontrolne/Dokumenty": one instance at a time. */
+void FK_Dokumenty();
+
+} // namespace checks

@@ -1,0 +1,56 @@
+#pragma once
+
+// What the two settlement windows declare alike: their texts and lists, and
+// the rows their lists show of the findings.
+
+#include "listy_bledow.h"
+
+#include "runtime/toolkit.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace checks::rozrachunki {
+
+inline rt::ControlDecl tekst(const QString &id, const QString &text, const QString &tab = {})
+{
+    return rt::control(id, rt::Ctl::String, text, tab);
+}
+
+inline rt::ControlDecl lista(const QString &id, const QString &tab, QStringList columns)
+{
+    rt::ControlDecl l = rt::control(id, rt::Ctl::List, {}, tab);
+    l.columns = std::move(columns);
+    return l;
+}
+
+/** The markable list: the mark as the row's icon, then the position's
+ *  columns; `kolumn` of them (the conversion shows no accounts). */
+inline std::vector<rt::Row> wierszePozycji(const std::vector<BledneDokumenty> &lista, int kolumn)
+{
+    std::vector<rt::Row> rows;
+    rows.reserve(lista.size());
+    for (const BledneDokumenty &d : lista) {
+        rt::Row r;
+        r.icon = d.IKON1 == kZaznaczony ? QStringLiteral("~zaznacz.ico") : QStringLiteral("~odznacz.ico");
+        r.cells = QStringList{QString(), d.TEKST1, QString::number(d.TEKST2), d.TEKST3, kwotaN14(d.TEKST4), kwotaN14(d.TEKST5),
+                              d.TEKST6, d.TEKST7, d.TEKST8}
+                      .mid(0, kolumn + 1);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+/** The list of display texts in its first `kolumn` columns. */
+inline std::vector<rt::Row> wierszeZapisow(const std::vector<BledneZapisy> &lista, int kolumn = 10)
+{
+    std::vector<rt::Row> rows;
+    rows.reserve(lista.size());
+    for (const BledneZapisy &z : lista)
+        rows.push_back(rt::Row{QStringList{z.POLE1, z.POLE2, z.POLE3, z.POLE4, z.POLE5, z.POLE6, z.POLE7, z.POLE8, z.POLE9, z.POLE10}
+                                   .mid(0, kolumn)});
+    return rows;
+}
+
+} // namespace checks::rozrachunki

@@ -1,0 +1,140 @@
+#include "admin/workplace_fixture.h"
+
+namespace {
+
+long day(int y, int m, int d) { return coredata::toDayNumber(QDate(y, m, d)); }
+
+class VatMonthsTest : public WorkplaceTest {
+protected:
+    void SetUp() override
+    {
+        WorkplaceTest::SetUp();
+        user("ADAM");
+        alfa = company("Alfa");
+        DANE_ID_FIRMY = alfa;
+        DANE_LATA_OBROTOWE = year(alfa, "2024", QDate(2024, 1, 1), QDate(2024, 12, 31));
+        DANE_DATA_BIEZACA = day(2024, 5, 10);
+    }
+    rt::WindowPtr open()
+    {
+        thread = d.start("Zamykanie_okresu_VAT");
+        return d.waitWindow("Zamykanie_okresu_VAT");
+    }
+    void mark(const rt::WindowPtr &w, int row)
+    {
+        d.choose(w, "?LIST1", row);
+        d.key(w, rt::Key::Space);
+    }
+    long closed(int month) { return count("ZAMKNIETE_OKRESY_VAT", "id_firmy = ? and data_okresu = ?", {qlonglong(alfa), qlonglong(day(2024, month, 2))}); }
+    long logged(const QString &text) { return count("UZYTKOWNIK_FK_LOG", "SZCZEGOLY_OPERACJI = ? and MODUL_OPERACJI = 'SYS'", {text}); }
+    long alfa = 0;
+    int thread = 0;
+};
+
+TEST_F(VatMonthsTest, ClosingTwoMonths)
+{
+    auto w = open();
+    EXPECT_EQ(w->title(), "Zamknięcie rejestrów VAT");
+    const auto rows = d.rows(w, "?LIST1");
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[0].cells.value(1), "Styczeń 2024");
+    EXPECT_EQ(rows[0].icon, "~odznacz.ico");
+    EXPECT_EQ(w->selected(w->ctl("?LIST1")), 5);   // the posting date's month
+    mark(w, 1);
+    mark(w, 2);
+    EXPECT_EQ(d.rows(w, "?LIST1")[1].icon, "~zaznacz.ico");
+    d.press(w, "?B_OK");
+    auto box = d.waitMessage();
+    EXPECT_EQ(box.request.caption, "KV-Zordi: Pytanie");
+    EXPECT_EQ(box.request.text, "Uwaga!|Czy potwierdzasz zamknięcie rejestrów VAT w następujących okresach: Styczeń 2024, Luty 2024 ?"
+                                "|Po wykonaniu tej operacji zmiany we wszystkich rejestrach VAT w zamkniętych okresach nie będą możliwe.");
+    d.answer(box, "&Tak");
+    d.expectMessage("Zamknięcie rejestrów VAT w następujących okresach: Styczeń 2024, Luty 2024 zostało wykonane.");
+    d.waitThreadEnded(thread);
+    EXPECT_EQ(closed(1), 1);
+    EXPECT_EQ(closed(2), 1);
+    EXPECT_EQ(closed(3), 0);
+    EXPECT_EQ(logged("zamknięcie rejestru VAT w okresie Styczeń 2024"), 1);
+    EXPECT_EQ(logged("zamknięcie rejestru VAT w okresie Luty 2024"), 1);
+
+    // a closed month comes marked and teal; closing it again adds no row
+    w = open();
+    const auto again = d.rows(w, "?LIST1");
+    EXPECT_EQ(again[0].icon, "~zaznacz.ico");
+    EXPECT_EQ(again[0].cells.value(2), QString::number(0x808000));
+    EXPECT_EQ(again[2].cells.value(2), "-1");
+    d.press(w, "?B_OK");
+    d.expectMessage("Czy potwierdzasz", 1);
+    d.expectMessage("zostało wykonane.");
+    d.waitThreadEnded(thread);
+    EXPECT_EQ(closed(1), 1);
+    EXPECT_EQ(logged("zamknięcie rejestru VAT w okresie Styczeń 2024"), 1);
+}
+
+TEST_F(VatMonthsTest, NothingMarkedAndOtherWindowsAreRefused)
+{
+    auto w = open();
+    d.press(w, "?B_OK");
+    d.expectMessage("Proszę zaznaczyć miesiąc, w którym rejestry VAT zostaną zamknięte.");
+    mark(w, 3);
+    rt::DANE_WATKI().add(99, 0);
+    d.press(w, "?B_OK");
+    d.expectMessage("W celu wykonania tej operacji konieczne jest zamknięcie wszystkich innych okien aplikacji.");
+    rt::DANE_WATKI().removeThread(99);
+    d.press(w, "?B_OK");
+    d.expectMessage("Czy potwierdzasz", 2);
+    d.settle(w);
+    EXPECT_TRUE(w->isOpen());
+    EXPECT_EQ(closed(3), 0);
+    d.press(w, "?CLOSE");
+    d.waitThreadEnded(thread);
+}
+
+TEST_F(VatMonthsTest, TheHiddenOpening)
+{
+    sql("insert into ZAMKNIETE_OKRESY_VAT (data_okresu, id_firmy) values (?, ?)", {qlonglong(day(2024, 1, 2)), qlonglong(alfa)});
+    auto w = open();
+    d.key(w, rt::Key::letter('S', rt::Key::Ctrl | rt::Key::Shift));
+    EXPECT_EQ(w->title(), "Otwarcie rejestrów VAT");
+    EXPECT_EQ(d.text(w, "?STR_TYTUL"), "Otwarcie rejestrów VAT");
+    d.press(w, "?B_OK");
+    auto box = d.waitMessage();
+    EXPECT_TRUE(box.request.text.startsWith("Uwaga!|Czy potwierdzasz otwarcie rejestrów VAT w następujących okresach: Styczeń 2024 ?"));
+    d.answer(box, "&Tak");
+    d.expectMessage("Otwarcie rejestrów VAT w następujących okresach: Styczeń 2024 zostało wykonane.");
+    d.waitThreadEnded(thread);
+    EXPECT_EQ(closed(1), 0);
+    EXPECT_EQ(logged("otwarcie rejestru VAT w okresie Styczeń 2024"), 1);
+}
+
+TEST_F(VatMonthsTest, AnotherYearListsItsMonths)
+{
+    auto w = open();
+    d.type(w, "?ROK_VAT", "2023");
+    const auto rows = d.rows(w, "?LIST1");
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[11].cells.value(1), "Grudzień 2023");
+    EXPECT_EQ(w->selected(w->ctl("?LIST1")), 1);
+    d.press(w, "?CLOSE");
+    d.waitThreadEnded(thread);
+}
+
+TEST_F(VatMonthsTest, AFailedMonthLeavesEveryMarkedMonthAsItWas)
+{
+    sql(QStringLiteral("create trigger odmowa before insert on ZAMKNIETE_OKRESY_VAT when new.data_okresu = %1 "
+                       "begin select raise(abort, 'miesiąc zablokowany'); end")
+            .arg(day(2024, 2, 2)));
+    auto w = open();
+    mark(w, 1);
+    mark(w, 2);
+    d.press(w, "?B_OK");
+    d.expectMessage("Czy potwierdzasz", 1);
+    d.expectMessage("miesiąc zablokowany");
+    d.waitThreadEnded(thread);
+    EXPECT_EQ(closed(1), 0);
+    EXPECT_EQ(logged("zamknięcie rejestru VAT w okresie Styczeń 2024"), 0);
+    // no completion message followed the failure
+    EXPECT_FALSE(d.messages().back().request.text.contains("zostało wykonane"));
+}
+
+} // namespace
