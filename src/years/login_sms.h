@@ -15,16 +15,6 @@ QString chronionyLoginSMS(const QString &login, const QString &haslo);
 /** The log-in and password from a stored value: false for an empty value,
  *  one that cannot be decrypted, or one without ":". */
 bool odczytajLoginSMS(const QString &stored, QString &login, QString &haslo);
-/** The answer of the SMS log-in form `SMSLogin`, which the parameter editor
- *  starts by name on its own thread with the log-in (blank-padded to 50) and
- *  the password as its first two texts: GlobalResponse 1 when the user
- *  confirmed, the entered log-in (blank-padded to 50) and password here. */
-struct SMSLoginWynik {
-    QString login;
-    QString haslo;
-};
-inline thread_local SMSLoginWynik SMSLogin_wynik;
-
 /** The configuration file that holds the key; tests point it elsewhere. */
 QString plikKluczaSMS();
 void ustawPlikKluczaSMS(const QString &path);

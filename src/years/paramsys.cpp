@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <utility>
 
 // "Parametry pracy firmy": the company parameters of the working company and
 // fiscal year, narrowed by group, topic and a piece of the name, each value
@@ -723,14 +724,14 @@ void ThisWindow::loginSMS(OkRow &r)
         MSG_INF(kNiedostepna);
         return;
     }
-    SMSLogin_wynik = {};
+    SMSLogin_ODPOWIEDZ = {};
     rt::GlobalResponse = 0;
     rt::procedures::call(QStringLiteral("SMSLogin"), m_login.leftJustified(50, QLatin1Char(' ')), m_haslo);
+    const SmsLoginOdpowiedz answer = std::exchange(SMSLogin_ODPOWIEDZ, {});
     if (rt::GlobalResponse != 1)
         return;
-    m_login = SMSLogin_wynik.login.left(50);
-    m_haslo = SMSLogin_wynik.haslo.left(99);
-    SMSLogin_wynik = {};
+    m_login = answer.login.left(50);
+    m_haslo = answer.haslo.left(99);
     ustaw(r, rt::withoutTrailingBlanks(m_login));
     m_smsZmieniony = true;
     zmiana();
@@ -950,6 +951,13 @@ void registerParametryFirmy()
     rt::procedures::add(QStringLiteral("ParamSys"),
                         [](const QString &mode, const QString &caller, const QString &) { ParamSys(mode, caller); });
     rt::procedures::add(QStringLiteral("Param_sys_log"), [](const QString &, const QString &, const QString &) { Param_sys_log(); });
+    // by name too, for the editors that start them without this subsystem's header
+    rt::procedures::add(QStringLiteral("Konta_parametry"), [](const QString &caption, const QString &option, const QString &) {
+        Konta_parametry(caption, option.toLong());
+    });
+    rt::procedures::add(QStringLiteral("Up_konta_parametry"), [](const QString &mode, const QString &number, const QString &) {
+        Up_konta_parametry(std::uint8_t(mode.toUInt()), number);
+    });
 }
 
 } // namespace years

@@ -1,5 +1,6 @@
 #include "rozrachunki_fixture.h"
 
+#include "support/golden.h"
 #include "ui/headless/driver.h"
 
 #include <checks/listy_bledow.h>
@@ -119,24 +120,7 @@ protected:
 
     void expectGolden(const QString &name, const QString &actual)
     {
-        const QString path = QDir(QStringLiteral(ZORDI_TESTS_DIR)).filePath(QStringLiteral("golden/") + name);
-        if (qEnvironmentVariableIsSet("ZORDI_UPDATE_GOLDEN")) {
-            QDir().mkpath(QFileInfo(path).path());
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(actual.toUtf8());
-            return;
-        }
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "no golden pages " << path.toStdString();
-        const QStringList e = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        const QStringList a = actual.split(QLatin1Char('\n'));
-        for (int i = 0; i < std::max(e.size(), a.size()); ++i)
-            if (e.value(i) != a.value(i)) {
-                ADD_FAILURE() << name.toStdString() << " differs at line " << i + 1 << "\n  expected: " << e.value(i).toStdString()
-                              << "\n  actual:   " << a.value(i).toStdString();
-                return;
-            }
+        testsupport::expectGolden(QDir(QStringLiteral(ZORDI_TESTS_DIR)).filePath(QStringLiteral("golden/") + name), actual);
     }
 
     ui::HeadlessView view;

@@ -6,6 +6,7 @@
 // ZORDI_UPDATE_GOLDEN=1 writes them anew.
 
 #include "admin/workplace_fixture.h"
+#include "support/golden.h"
 
 #include <libs/printlib1/printlib1.h>
 
@@ -81,26 +82,7 @@ protected:
     /** The stored expected text, or the text written anew when asked for. */
     void expectGolden(const QString &name, const QString &actual)
     {
-        const QString path = QStringLiteral(ZORDI_FIXTURES "/reports/") + name;
-        if (qEnvironmentVariableIsSet("ZORDI_UPDATE_GOLDEN")) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(actual.toUtf8());
-            return;
-        }
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "no golden pages " << path.toStdString();
-        const QString expected = QString::fromUtf8(f.readAll());
-        if (expected == actual)
-            return;
-        const QStringList e = expected.split(QLatin1Char('\n'));
-        const QStringList a = actual.split(QLatin1Char('\n'));
-        for (int i = 0; i < std::max(e.size(), a.size()); ++i)
-            if (e.value(i) != a.value(i)) {
-                ADD_FAILURE() << name.toStdString() << " differs at line " << i + 1 << "\n  expected: "
-                              << e.value(i).toStdString() << "\n  actual:   " << a.value(i).toStdString();
-                return;
-            }
+        testsupport::expectGolden(QStringLiteral(ZORDI_FIXTURES "/reports/") + name, actual);
     }
 
     /** Page numbers of the pages whose lines hold `line`. */

@@ -1,5 +1,9 @@
 #include "parametry_fixture.h"
 
+#include "support/golden.h"
+
+#include <QDir>
+
 namespace {
 
 class ParamSysLogTest : public ParametryTest {
@@ -140,4 +144,27 @@ TEST_F(ParamSysLogTest, OrderRulesOfTheReport)
         EXPECT_TRUE(d.waitThreadEnded(t));
         EXPECT_EQ(zmiany(r.document.lines(1)), c.order) << c.sort << c.asc;
     }
+}
+
+// The first page as it is laid out: landscape, the heading, one description
+// line, the eight column boxes and a row of each kind (a company, fiscal year,
+// user or parameter that is gone prints empty).
+TEST_F(ParamSysLogTest, FirstPageAsDesigned)
+{
+    DANE_NAGLOWEK_STRONY = QStringLiteral("Belvo Software,  Program finansowo-księgowy KV-Zordi, wersja 8.10.6");
+    DANE_DATA_WYDRUKU = coredata::toDayNumber(QDate(2026, 12, 18));
+    wpisy(2);
+    sql("insert into OPCJE_LOG (id_opcje, id_firmy, id_lata_obrot, id_uzytkownika, data_zmiany, zmiana_z, zmiana_na) "
+        "values (9999, 777, 778, 779, ?, 'x', 'zmiana 03')",
+        {qlonglong(coredata::toDayNumber(QDate(2026, 3, 9)))});
+    rt::procedures::add("Test_Prn_zmiany_opcji_opis", [](const QString &, const QString &, const QString &) {
+        DANE_OPIS_PRN.clear();
+        DANE_OPIS_PRN << QStringLiteral("Firma: Alfa");
+        years::Prn_zmiany_opcji("Historia zmian parametrów pracy firmy", {}, 0, 1, 0);
+    });
+    const int t = d.start("Test_Prn_zmiany_opcji_opis");
+    const ui::ReportRecord r = d.waitReport(1);
+    EXPECT_TRUE(d.waitThreadEnded(t));
+    testsupport::expectGolden(QDir(QStringLiteral(ZORDI_TESTS_DIR)).filePath(QStringLiteral("golden/zmiany_opcji.txt")),
+                              r.document.layout());
 }

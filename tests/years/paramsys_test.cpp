@@ -190,7 +190,7 @@ TEST_F(ParamSysTest, TheSmsLogInIsStoredEncryptedAndReadBack)
     offered.clear();
     rt::procedures::add("SMSLogin", [](const QString &login, const QString &haslo, const QString &) {
         offered << login.trimmed() + QLatin1Char(':') + haslo;
-        years::SMSLogin_wynik = {QStringLiteral("jan.kowalski").leftJustified(50), QStringLiteral("Tajne-Haslo1")};
+        years::SMSLogin_ODPOWIEDZ = {QStringLiteral("jan.kowalski").leftJustified(50), QStringLiteral("Tajne-Haslo1")};
         rt::GlobalResponse = 1;
     });
     parametr(319, QString::fromLatin1(QByteArray("stary:haslo").toBase64()));
