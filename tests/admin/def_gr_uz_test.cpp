@@ -198,10 +198,8 @@ TEST_F(DefGrUzTest, TheAdministratorsGroupIsNeverChangedNorDeletedNorAreItsMembe
 
 TEST_F(DefGrUzTest, ADeletedUserTakesHisMembershipsAndGlobalRightsAlong)
 {
-    // the catalogue is seeded; the right is made only where the seed lacks it
-    sql("insert into GLO_UPRAWNIENIA (id_glo_uprawnienia, nazwa) select 1, 'Prawo' "
-        "where not exists (select 1 from GLO_UPRAWNIENIA where id_glo_uprawnienia = 1)");
-    sql("insert into GLO_UPRAWNIENIA_UZYTKOWNIK (id_glo_uprawnienia, id_uzytkownika) values (1, ?)", {qlonglong(ewa)});
+    sql("insert into GLO_UPRAWNIENIA (id_glo_uprawnienia, nazwa) values (1000, 'Prawo próbne')");
+    sql("insert into GLO_UPRAWNIENIA_UZYTKOWNIK (id_glo_uprawnienia, id_uzytkownika) values (1000, ?)", {qlonglong(ewa)});
     auto w = definicje();
     tab(w, 2);
     chooseText(w, "?LIST1", "EWA");

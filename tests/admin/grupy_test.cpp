@@ -23,6 +23,13 @@ protected:
             ++starts;
         });
     }
+    void TearDown() override
+    {
+        GrupyTest::TearDown();
+        // the stand-in above must not outlive this fixture
+        registerAdminYearsProcedures();
+    }
+
     rt::WindowPtr drzewo()
     {
         d.start("Grupy");
