@@ -20,6 +20,7 @@ const std::vector<ProcedureEntry> &procedureList()
         {"NOWY_ROK", NOWY_ROK},
         {"TG_DEL_LOG", TG_DEL_LOG},
         {"OBSLUGA_KONFIG_BROW", OBSLUGA_KONFIG_BROW},
+        {"QK_SPR_ZRD_START", QK_SPR_ZRD_START},
         {"SZUKAJ_KONTA", SZUKAJ_KONTA},
         {"SZUKAJ_KONTA_OPCJA", SZUKAJ_KONTA_OPCJA},
         {"USTAL_NAZWE_KONTA", USTAL_NAZWE_KONTA},

@@ -37,6 +37,8 @@ db::Result KOPIUJ_TYPY_DOKUMENTOW(const db::Params &args);
 db::Result NOWY_ROK(const db::Params &args);
 db::Result TG_DEL_LOG(const db::Params &args);
 db::Result OBSLUGA_KONFIG_BROW(const db::Params &args);
+// whether the shared database holds a KV-Kesa data source of the company
+db::Result QK_SPR_ZRD_START(const db::Params &args);
 
 // the accounts of the company parameters' values and sets
 db::Result SZUKAJ_KONTA(const db::Params &args);

@@ -3,8 +3,11 @@
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
+#include <libs/printlib1/printlib1.h>
 
+#include "runtime/cursor.h"
 #include "runtime/events.h"
+#include "runtime/message.h"
 #include "runtime/register.h"
 #include "runtime/text.h"
 #include "runtime/threads.h"
@@ -90,6 +93,9 @@ private:
     void Wczytaj_lata_zrodlowe();
     void Ustaw_rachunek_kosztow();
     void Generuj_rok();
+    /** False when the user cancels the example schemes over a KV-Kesa data source. */
+    bool kesaMozeNadpisac();
+    void ostrzezOdwolaniachRaportow();
     void zapisz();
     bool zapiszWiersz(QString &error);
     void reakcja(const QString &flag);
@@ -372,6 +378,10 @@ void ThisWindow::zapisz()
         return;
     }
     const bool insert = m_request == rt::Request::Insert;
+    if (insert && flaga("?CZY_SCHEMATY_VESRIKA") == 1 && m_firmaZrodlowa == 0 && !kesaMozeNadpisac())
+        return;
+    if (insert && flaga("?CZY_RAPORTY") == 1)
+        ostrzezOdwolaniachRaportow();
     if (insert && flaga("?CZY_SCHEMATY_VESRIKA") == 1 && m_firmaZrodlowa != 0)
         MSG_INF(QStringLiteral("W celu prawidłowego działania importu dokumentów (vesrik v.2) w nowym roku obrotowym należy "
                                "wygenerować procedurę dekretującą w oknie schematów dekretacji."));
@@ -394,8 +404,15 @@ void ThisWindow::zapisz()
         MSG_OST(error);
         return;
     }
-    if (insert)
+    if (insert) {
+        // what the flag is worth is read before the generation clears its neighbours
+        const int vesrik = ctl(QStringLiteral("?CZY_SCHEMATY_VESRIKA"));
+        const bool przykladoweSchematy = flaga("?CZY_SCHEMATY_VESRIKA") == 1 && !window->hidden(vesrik) &&
+                                         !window->disabled(vesrik) && m_firmaZrodlowa == 0;
         Generuj_rok();
+        if (przykladoweSchematy)
+            printlib1::KOMUNIKAT(QStringLiteral("QK_ZAKL_ZRD"));
+    }
     m_zapisano = true;
     Response = rt::Response::Completed;
     Close();
@@ -422,6 +439,46 @@ bool ThisWindow::zapiszWiersz(QString &error)
     }
     LATA_OBROTOWE = m_rok;
     return true;
+}
+
+bool ThisWindow::kesaMozeNadpisac()
+{
+    rt::WaitCursor wait;
+    EXECSQL(QStringLiteral("CALL QK_SPR_ZRD_START(?)"), {qlonglong(DANE_ID_FIRMY.get())});
+    wait.restore();
+    if (ERRORCODE() != 0) {
+        MSG_OST(FILEERROR());
+        return true;
+    }
+    if (!NEXT(ZAPYTANIESQL) || ZAPYTANIESQL.KOL1.toLongLong() != 0)
+        return true;
+    const int answer = rt::Message(QStringLiteral("Znaleziono źródło danych dla programu KV-Kesa na wspólnej bazie. Założenie "
+                                                  "przykładowych schematów księgowania spowoduje nadpisanie informacji dla tego źródła."),
+                                   QStringLiteral("KV-Zordi: Ostrzeżenie"), rt::Icon::Exclamation,
+                                   QStringLiteral("&Kontynuuj|&Anuluj"), 2);
+    if (answer == 1)
+        return true;
+    select(ctl(QStringLiteral("?CZY_SCHEMATY_VESRIKA")));
+    return false;
+}
+
+void ThisWindow::ostrzezOdwolaniachRaportow()
+{
+    QString sql = QStringLiteral("select 1 from ZESTAW_SKLADOWE a join ZESTAW_POZ b on b.id_zestaw_poz = a.id_zestaw_poz "
+                                 "join ZESTAW_NAG c on c.id_zestaw_nag = b.id_zestaw_nag "
+                                 "where c.id_lata_obrot = ? and a.czy_wartosc = 2");
+    if (flaga("?CZY_TYLKO_PREDEF") == 1)
+        sql += QStringLiteral(" and c.typ <> 'UZ'");
+    EXECVAX(sql, {qlonglong(m_rokZrodlowy)});
+    if (ERRORCODE() != 0) {
+        MSG_OST(FILEERROR());
+        return;
+    }
+    if (NEXT(VAX_FK) && VAX_FK.num(1).toLongLong() == 1)
+        MSG_OST(QStringLiteral("W źródłowym roku obrotowym istnieją raporty, które w swojej definicji zawierają odwołania do innych "
+                               "raportów. Przekopiowane raporty zachowają definicje i będą odwoływać się do raportów z wybranego "
+                               "roku obrotowego i wybranej firmy. W celu otrzymania aktualnych wartości należy poprawić definicję "
+                               "nowych raportów."));
 }
 
 void ThisWindow::Generuj_rok()
@@ -502,11 +559,11 @@ void registerYearsProcedures()
         Zamykanie_okresu_VAT();
     });
     // by name the two texts come in by value: the answer goes back in the
-    // thread's GlobalResponse and, once confirmed, in SMSLogin_wynik
+    // thread's GlobalResponse and, once confirmed, in SMSLogin_ODPOWIEDZ
     rt::procedures::add(QStringLiteral("SMSLogin"), [](const QString &login, const QString &haslo, const QString &) {
         QString l = login, h = haslo;
         const std::uint8_t result = SMSLogin(l, h);
-        SMSLogin_wynik = result == 1 ? SMSLoginWynik{l, h} : SMSLoginWynik{};
+        SMSLogin_ODPOWIEDZ = result == 1 ? SmsLoginOdpowiedz{l, h} : SmsLoginOdpowiedz{};
         rt::GlobalResponse = result;
     });
     rt::procedures::add(QStringLiteral("Zamykanie_okresu"), [](const QString &, const QString &, const QString &) { Zamykanie_okresu(); });

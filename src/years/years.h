@@ -146,5 +146,14 @@ void Zamykanie_okresu_VAT();
 /** The SMS service log-in: 1 with the confirmed log-in (blank-padded to 50)
  *  and password in the two texts, 0 with both unchanged. */
 std::uint8_t SMSLogin(QString &login, QString &haslo);
+/** What `SMSLogin` called by name left on the calling thread: the confirmed
+ *  texts after a confirmed dialog, both empty otherwise (its result is in
+ *  GlobalResponse). The caller takes them and clears them, so the password
+ *  does not linger. */
+struct SmsLoginOdpowiedz {
+    QString login;
+    QString haslo;
+};
+inline thread_local SmsLoginOdpowiedz SMSLogin_ODPOWIEDZ;
 
 } // namespace years

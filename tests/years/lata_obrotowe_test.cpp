@@ -1,5 +1,6 @@
 #include "admin/workplace_fixture.h"
 
+#include "runtime/calllog.h"
 #include "runtime/view.h"
 
 namespace {
@@ -237,6 +238,33 @@ TEST_F(LataObrotoweTest, TheTemplateCompanyOffersTheTemplateAndUnlocksItsFlags)
     EXPECT_EQ(d.value(f, "?CZY_DZIENNIKI"), "1") << "the journals keep their value";
     d.press(f, "?CANCEL");
     d.waitClosed(f);
+    close(w);
+}
+
+TEST_F(LataObrotoweTest, ExampleSchemesOverAKesaSourceAskFirstAndAreAnnouncedAfter)
+{
+    sql("update FIRMA set kesa = 1 where id_firmy = ?", {qlonglong(alfa)});
+    GGG::ISKVKESA_FIRMA = 1;   // the working company's KV-Kesa flag offers the example schemes
+    rt::calllog::clear();
+    auto w = open();
+    d.press(w, "?INSERT");
+    auto f = d.waitWindow("Up_Lata_Obrotowe");
+    d.choose(f, "?F_NAZWA", 1);
+    ASSERT_EQ(d.value(f, "?CZY_SCHEMATY_VESRIKA"), "1");
+    d.press(f, "?OK");
+    const auto box = d.expectMessage("Znaleziono źródło danych dla programu KV-Kesa na wspólnej bazie.", 2);
+    EXPECT_EQ(box.request.buttons, (QStringList{"&Kontynuuj", "&Anuluj"}));
+    EXPECT_EQ(box.request.defaultButton, 2);
+    d.settle(f);
+    EXPECT_EQ(count("LATA_OBROTOWE", "id_firmy = ? and rok_obrotowy = '2017'", {qlonglong(alfa)}), 0) << "\"&Anuluj\" refuses";
+    EXPECT_TRUE(rt::calllog::matching("PrintLib1 KOMUNIKAT").isEmpty());
+
+    d.press(f, "?OK");
+    d.expectMessage("Znaleziono źródło danych dla programu KV-Kesa na wspólnej bazie.", 1);
+    d.waitClosed(f);
+    d.settle(w);
+    EXPECT_EQ(count("LATA_OBROTOWE", "id_firmy = ? and rok_obrotowy = '2017'", {qlonglong(alfa)}), 1);
+    EXPECT_EQ(rt::calllog::matching("PrintLib1 KOMUNIKAT"), QStringList{"PrintLib1 KOMUNIKAT(QK_ZAKL_ZRD)"});
     close(w);
 }
 

@@ -1,5 +1,7 @@
 #include "printlib1.h"
 
+#include "runtime/calllog.h"
+
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
@@ -107,6 +109,11 @@ std::vector<SentPdf> sentPdfs()
 {
     std::lock_guard lock(g_mutex);
     return g_sent;
+}
+
+void KOMUNIKAT(const QString &key)
+{
+    rt::calllog::record(QStringLiteral("PrintLib1 KOMUNIKAT(%1)").arg(key));
 }
 
 } // namespace printlib1

@@ -22,6 +22,11 @@ std::uint8_t PARAM_PRN_BRO(int mode);
  *  after a warning, when the file could not be written. */
 bool MAKEPDFANDSEND(const rt::ReportDocument &pages, int mode);
 
+/** A message of the printing library chosen by its key; its answer is not
+ *  used by the callers. The messages are the library's own: the call goes to
+ *  the call log ("PrintLib1 KOMUNIKAT(key)"). */
+void KOMUNIKAT(const QString &key);
+
 /** One PDF handed to the mail step. */
 struct SentPdf {
     QString file;
