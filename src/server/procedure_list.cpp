@@ -38,6 +38,8 @@ const std::vector<ProcedureEntry> &procedureList()
         {"FK_ROZRACHUNKI_SPR_BO", FK_ROZRACHUNKI_SPR_BO},
         {"FK_ROZRACHUNKI_NPR", FK_ROZRACHUNKI_NPR},
         {"FK_ROZRACHUNKI_AS", FK_ROZRACHUNKI_AS},
+        {"FK_MPK_NPR", FK_MPK_NPR},
+        {"FK_BT_NPR", FK_BT_NPR},
         {"TG_UPGR_AKTUALIZUJ_ROZRACHUNKI", TG_UPGR_AKTUALIZUJ_ROZRACHUNKI},
         {"DODAJ_UGRUPY_FK_MENU", DODAJ_UGRUPY_FK_MENU},
         {"pr_fk_PobierzListeWydrukow", pr_fk_PobierzListeWydrukow},

@@ -517,6 +517,8 @@ create view ROZRACHUNEK_KESA_V as select id_rozrachunku, id_firmy, kwota from RO
 
 create table MPK_DANE (id_mpk_dane integer primary key, id_poz_dok integer not null, strona varchar(2) not null, kwota decimal(15,2) not null default 0);
 create table BT_DANE (id_bt_dane integer primary key, id_poz_dok integer not null, strona varchar(2) not null, bt_klasyfikacja varchar(60) not null default '', kwota decimal(15,2) not null default 0);
+create index KEY_MPK_DANE_POZ on MPK_DANE(id_poz_dok, strona, kwota);
+create index KEY_BT_DANE_POZ on BT_DANE(id_poz_dok, strona, bt_klasyfikacja, kwota);
 create table BT_PLAN (id_bt_plan integer primary key, id_firmy integer not null, id_lata_obrot integer not null, bt_klasyfikacja varchar(60) not null default '');
 create table KONTA_SYNT (id_firmy integer not null, id_lata_obrot integer not null, nr_konta_syn varchar(3) not null, czy_mpk integer, czy_budzet integer, primary key (id_firmy, id_lata_obrot, nr_konta_syn));
 create table KONTA_KREGU_KOSZTOW (id_firmy integer not null, id_lata_obrot integer not null, nr_konta varchar(60) not null);
@@ -771,7 +773,7 @@ bool renameGroupsOfOneName(QSqlDatabase &db, QString &error)
 
 } // namespace
 
-int schemaVersion() { return 4; }
+int schemaVersion() { return 5; }
 
 // Version 2 brought the document indexes; version 3 the built-in collations,
 // the length checks, exact amounts and the password pepper made with the
@@ -780,8 +782,9 @@ int schemaVersion() { return 4; }
 // keys as wide as account numbers, the postal-code dictionary, the account
 // turnovers (OBROTY_KONT) with the chart's zero-balance control, the index of
 // the documents' record numbers, and the settlement entries seen from both of
-// their items (ROZLICZENIE_VIEW adds the half of a pair that is not stored).
-// Any older file is brought to the current
+// their items (ROZLICZENIE_VIEW adds the half of a pair that is not stored);
+// version 5 the allocation records of cost centres and budget classification
+// indexed by their line and side. Any older file is brought to the current
 // schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
