@@ -63,6 +63,9 @@ db::Result FK_ROZRACHUNKI_SPR(const db::Params &args);
 db::Result FK_ROZRACHUNKI_SPR_BO(const db::Params &args);
 db::Result FK_ROZRACHUNKI_NPR(const db::Params &args);
 db::Result FK_ROZRACHUNKI_AS(const db::Params &args);
+// cost centres and budget classification: the allocation records that stand twice
+db::Result FK_MPK_NPR(const db::Params &args);
+db::Result FK_BT_NPR(const db::Params &args);
 db::Result TG_UPGR_AKTUALIZUJ_ROZRACHUNKI(const db::Params &args);
 // the integration with the warehouse program's settlements: the items that
 // agree with ours, and the merge of both programs' settlements

@@ -518,6 +518,8 @@ create view ROZRACHUNEK_KESA_V as select id_rozrachunku, id_firmy, kwota from RO
 
 create table MPK_DANE (id_mpk_dane integer primary key, id_poz_dok integer not null, strona varchar(2) not null, kwota decimal(15,2) not null default 0);
 create table BT_DANE (id_bt_dane integer primary key, id_poz_dok integer not null, strona varchar(2) not null, bt_klasyfikacja varchar(60) not null default '', kwota decimal(15,2) not null default 0);
+create index KEY_MPK_DANE_POZ on MPK_DANE(id_poz_dok, strona, kwota);
+create index KEY_BT_DANE_POZ on BT_DANE(id_poz_dok, strona, bt_klasyfikacja, kwota);
 create table BT_PLAN (id_bt_plan integer primary key, id_firmy integer not null, id_lata_obrot integer not null, bt_klasyfikacja varchar(60) not null default '');
 create table KONTA_SYNT (id_firmy integer not null, id_lata_obrot integer not null, nr_konta_syn varchar(3) not null, czy_mpk integer, czy_budzet integer, primary key (id_firmy, id_lata_obrot, nr_konta_syn));
 create table KONTA_KREGU_KOSZTOW (id_firmy integer not null, id_lata_obrot integer not null, nr_konta varchar(60) not null);
@@ -825,8 +827,9 @@ int schemaVersion() { return 5; }
 // the documents' record numbers, and the settlement entries seen from both of
 // their items (ROZLICZENIE_VIEW adds the half of a pair that is not stored).
 // Version 5: the catalogue of the views' base tables filled in files that
-// came without it, and the warehouse program's view kept on the common
-// settlements once they were merged.
+// came without it, the warehouse program's view kept on the common
+// settlements once they were merged, and the allocation records of cost
+// centres and budget classification indexed by their line and side.
 // Any older file is brought to the current
 // schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
