@@ -17,6 +17,7 @@
 
 #include <db/transaction.h>
 
+#include "runtime/events.h"
 #include "runtime/locale.h"
 #include "runtime/message.h"
 #include "runtime/toolkit.h"
@@ -117,7 +118,12 @@ std::vector<rt::ControlDecl> strony(const Rodzaj &r)
     rt::ControlDecl lista = rt::control("?LIST1", Ctl::List, {}, "?TAB3");
     lista.columns = r.kolumny;
     k.push_back(lista);
-    dodajDrukuj(k, "?B_DRUKUJ", "?TAB3");
+    // the key hint comes before its button, as the view pairs them: a hint
+    // after the page's last button would have no place of its own
+    k.push_back(rt::control("?STR_F3", Ctl::String, QStringLiteral("F3"), "?TAB3"));
+    rt::ControlDecl drukuj = rt::control("?B_DRUKUJ", Ctl::Button, QStringLiteral("Drukuj"), "?TAB3");
+    drukuj.key = rt::Key::F3;
+    k.push_back(drukuj);
     return k;
 }
 
