@@ -5,6 +5,8 @@
 // item's balance from its entries in one grouped pass). Target: each check
 // under 1 s.
 
+#include "bench_fixture.h"
+
 #include <checks/listy_bledow.h>
 #include <checks/rozrachunki_kontrole.h>
 #include <db/connection.h>
@@ -12,11 +14,9 @@
 #include <db/transaction.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
-#include <server/server.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -73,11 +73,7 @@ double seconds(const std::function<void()> &work)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    server::install();
-    db::Settings s;
-    s.embeddedPath = dir.filePath(QStringLiteral("bench.db"));
-    db::setSettings(s);
+    bench::Database base;
     fill();
     DANE_ID_FIRMY = 5;
     DANE_LATA_OBROTOWE = 51;

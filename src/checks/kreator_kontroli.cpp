@@ -324,8 +324,11 @@ void KreatorKontroli::pokazStrone(int page)
 {
     m_strona = page;
     window->setValue(c(QStringLiteral("?SHEET1")), page);
-    for (int i = 0; i < m_okno.tabs.size(); ++i)
-        window->setHidden(c(m_okno.tabs[i]), i + 1 != page);
+    // a sheet with a tab strip lets the user bring any page forward; the others
+    // show only the page their steps lead to
+    if (!m_okno.tabStrip)
+        for (int i = 0; i < m_okno.tabs.size(); ++i)
+            window->setHidden(c(m_okno.tabs[i]), i + 1 != page);
 }
 
 void KreatorKontroli::ustawDalej(const QString &caption) { window->setText(c(m_okno.forwardId), caption); }

@@ -41,6 +41,8 @@ const std::vector<ProcedureEntry> &procedureList()
         {"FK_MPK_NPR", FK_MPK_NPR},
         {"FK_BT_NPR", FK_BT_NPR},
         {"TG_UPGR_AKTUALIZUJ_ROZRACHUNKI", TG_UPGR_AKTUALIZUJ_ROZRACHUNKI},
+        {"TG_SERWIS_QX2", TG_SERWIS_QX2},
+        {"TG_SERWIS_QX3", TG_SERWIS_QX3},
         {"DODAJ_UGRUPY_FK_MENU", DODAJ_UGRUPY_FK_MENU},
         {"pr_fk_PobierzListeWydrukow", pr_fk_PobierzListeWydrukow},
         {"SZUKAJ_KONTA", SZUKAJ_KONTA},

@@ -1,4 +1,5 @@
 #include "server.h"
+#include "integracja_rozrachunkow.h"
 #include "kody_pocztowe_seed.h"
 
 #include <QRegularExpression>
@@ -771,6 +772,48 @@ bool renameGroupsOfOneName(QSqlDatabase &db, QString &error)
                    error);
 }
 
+/** The catalogue of the views' base tables, as SQLite has none: each view
+ *  of the schema that it does not name yet, with the table the schema puts
+ *  it over. */
+bool fillViewCatalogue(QSqlDatabase &db, QString &error)
+{
+    const char *views[][2] = {{"ROZRACHUNEK_ZORDI_V", "ROZRACHUNEK"},
+                              {"ROZLICZENIE_ZORDI_V", "ROZLICZENIE"},
+                              {"ROZLICZENIE_VIEW", "ROZLICZENIE"},
+                              {"ROZRACHUNEK_KESA_V", "ROZRACHUNEK_KESA"}};
+    QSqlQuery q(db);
+    for (auto &v : views) {
+        q.prepare(QStringLiteral("insert into INFORMATION_SCHEMA_VIEW_TABLE_USAGE (view_name, table_name) select ?, ? "
+                                 "where not exists (select 1 from INFORMATION_SCHEMA_VIEW_TABLE_USAGE where view_name = ?)"));
+        q.addBindValue(QString::fromLatin1(v[0]));
+        q.addBindValue(QString::fromLatin1(v[1]));
+        q.addBindValue(QString::fromLatin1(v[0]));
+        if (!q.exec()) {
+            error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+/** A rebuild makes every view again from the schema, where the warehouse
+ *  program's view reads its own table; once the settlements were merged it
+ *  must go on reading the common one, as the catalogue records. */
+bool keepMergedSettlements(QSqlDatabase &db, QString &error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select count(*) from INFORMATION_SCHEMA_VIEW_TABLE_USAGE where view_name = ? and table_name = ?"));
+    q.addBindValue(Internal::kWidokKesa);
+    q.addBindValue(Internal::kTabelaWspolna);
+    if (!q.exec() || !q.next()) {
+        error = q.lastError().text();
+        return false;
+    }
+    const bool merged = q.value(0).toInt() > 0;
+    q.finish();
+    return !merged || execAll(db, Internal::widokKesaNaWspolnejTabeli(), error);
+}
+
 } // namespace
 
 int schemaVersion() { return 5; }
@@ -782,15 +825,19 @@ int schemaVersion() { return 5; }
 // keys as wide as account numbers, the postal-code dictionary, the account
 // turnovers (OBROTY_KONT) with the chart's zero-balance control, the index of
 // the documents' record numbers, and the settlement entries seen from both of
-// their items (ROZLICZENIE_VIEW adds the half of a pair that is not stored);
-// version 5 the allocation records of cost centres and budget classification
-// indexed by their line and side. Any older file is brought to the current
+// their items (ROZLICZENIE_VIEW adds the half of a pair that is not stored).
+// Version 5: the catalogue of the views' base tables filled in files that
+// came without it, the warehouse program's view kept on the common
+// settlements once they were merged, and the allocation records of cost
+// centres and budget classification indexed by their line and side.
+// Any older file is brought to the current
 // schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
     if (fromVersion >= schemaVersion())
         return true;
-    if (!renameGroupsOfOneName(db, error) || !rebuildTables(db, error) || !roundAmounts(db, error))
+    if (!renameGroupsOfOneName(db, error) || !rebuildTables(db, error) || !roundAmounts(db, error)
+        || !fillViewCatalogue(db, error) || !keepMergedSettlements(db, error))
         return false;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("insert into PARAMETRY_BAZY (nazwa, wartosc) select 'sol_hasel', ? "
@@ -805,23 +852,7 @@ bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 
 bool createSchema(QSqlDatabase &db, QString &error)
 {
-    if (!execAll(db, schemaStatements() + documentIndexes(), error))
-        return false;
-    QSqlQuery q(db);
-    const char *views[][2] = {{"ROZRACHUNEK_ZORDI_V", "ROZRACHUNEK"},
-                              {"ROZLICZENIE_ZORDI_V", "ROZLICZENIE"},
-                              {"ROZLICZENIE_VIEW", "ROZLICZENIE"},
-                              {"ROZRACHUNEK_KESA_V", "ROZRACHUNEK_KESA"}};
-    for (auto &v : views) {
-        q.prepare(QStringLiteral("insert into INFORMATION_SCHEMA_VIEW_TABLE_USAGE (view_name, table_name) values (?, ?)"));
-        q.addBindValue(QString::fromLatin1(v[0]));
-        q.addBindValue(QString::fromLatin1(v[1]));
-        if (!q.exec()) {
-            error = q.lastError().text();
-            return false;
-        }
-    }
-    return true;
+    return execAll(db, schemaStatements() + documentIndexes(), error) && fillViewCatalogue(db, error);
 }
 
 } // namespace server

@@ -75,6 +75,9 @@ TEST_F(FkRozrachunki, CheckAgainstPositionsWithoutFindingsStaysOnThePage)
     EXPECT_TRUE(d.disabled(w, "?B_WSTECZ"));
     EXPECT_TRUE(d.hidden(w, "?OPERACJA_13"));
     EXPECT_TRUE(d.hidden(w, "?OPERACJA_14"));
+    // its tab strip offers every page, not only the one in front
+    for (int tab = 1; tab <= 8; ++tab)
+        EXPECT_FALSE(d.hidden(w, QStringLiteral("?TAB%1").arg(tab))) << tab;
     forward(w);
     auto box = d.expectMessage(QStringLiteral("Rozrachunki są zgodne z dokumentami w bieżącym roku obrotowym."));
     EXPECT_EQ(box.request.caption, kInformacja);

@@ -23,6 +23,8 @@ int main(int argc, char **argv)
     ui::QtView view;
     view.install();
     walk::Workplace workplace;
+    // the pictures show what a new user sees: the windows' pictures are on by default
+    GGG::PARAMETR_UZ_GRAFIKA = 1;
     rt::WindowPtr frame = walk::openFrame(view);
     int written = 0;
     auto save = [&](QWidget *w, const QString &name) {

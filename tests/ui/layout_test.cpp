@@ -68,6 +68,14 @@ QStringList check(const walk::Opened &o)
             if (o2 != w && o2->parentWidget() == w->parentWidget() && o2->geometry().intersects(w->geometry()) && w < o2)
                 fault(w, QStringLiteral("overlaps %1").arg(name(v, o2)));
     }
+    // no empty band above the window's first control (a picture the installation lacks
+    // takes no room)
+    int top = window.height();
+    for (QWidget *w : all)
+        top = std::min(top, w->mapTo(v, QPoint(0, 0)).y());
+    const int bars = v->toolBar() && v->toolBar()->isVisibleTo(v) ? v->toolBar()->geometry().bottom() : 0;
+    if (!all.empty() && top > bars + 48)
+        faults << QStringLiteral("%1: an empty band of %2 pixels above its first control").arg(o.procedure).arg(top - bars);
     // Tab walks the window top to bottom, left to right, from its top left control
     std::vector<QWidget *> chain;
     QWidget *start = nullptr;

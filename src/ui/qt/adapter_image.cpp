@@ -66,7 +66,7 @@ public:
         m_label->setScaledContents(!st.rect.isNull());
         m_small = !st.rect.isNull() && st.rect.width() <= 32 && st.rect.height() <= 32;
         m_banner = !st.rect.isNull() && st.rect.width() > 4 * std::max(1, st.rect.height());
-        m_side = !st.rect.isNull() && st.rect.height() > 2 * std::max(1, st.rect.width());
+        m_side = !st.rect.isNull() && st.rect.height() > std::max(1, st.rect.width());
         m_widget = m_label;
         return m_label;
     }
@@ -109,6 +109,15 @@ private:
         g.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
         g.setColorAt(1, QColor(0x6f, 0x9f, 0xd8));
         p.fillRect(pm.rect(), g);
+        QFont f;
+        f.setBold(true);
+        f.setPixelSize(std::max(10, size.width() * 3 / 10));
+        p.setFont(f);
+        p.setPen(QColor(255, 255, 255, 200));
+        p.translate(size.width() / 2.0, size.height() - 12);
+        p.rotate(-90);
+        p.drawText(QRect(0, -size.width() / 2, size.height() - 24, size.width()), Qt::AlignVCenter | Qt::AlignLeft,
+                   QStringLiteral("KV-Zordi"));
         return pm;
     }
 

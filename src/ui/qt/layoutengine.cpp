@@ -385,6 +385,25 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
     if (placed.empty() && flowing.empty())
         return;
 
+    // a tall picture alone at the top left is a side panel: the rest stands beside it,
+    // not under an empty band of its height
+    if (placed.size() == 1 && !flowing.empty()) {
+        const rt::ControlState *pic = placed.front();
+        if (pic->decl.type == Ctl::Image && pic->rect.topLeft() == QPoint(0, 0) && pic->rect.height() > pic->rect.width()) {
+            auto *row = new QHBoxLayout(container);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(0);
+            QWidget *image = m_view.widgetFor(*pic, m_plan.roles.at(pic->number), container);
+            image->setFixedWidth(m_view.toPixels(QRect(0, 0, pic->rect.width(), 1)).width());
+            image->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+            row->addWidget(image);
+            auto *body = new QWidget(container);
+            row->addWidget(body, 1);
+            container = body;
+            placed.clear();
+        }
+    }
+
     auto *grid = new QGridLayout(container);
     const bool top = parentId.isEmpty();
     // a group without a frame of its own only gathers: its rows line up with its parent's
