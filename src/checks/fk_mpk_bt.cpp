@@ -40,7 +40,8 @@ struct Rodzaj {
     bool kontrolePoZapisach;       // checks 1 and 2 read one row per record, not per line side
     std::array<QString, 3> opisy;  // the error lines' descriptions of checks 1 to 3
     QString pytanie1, potwierdzenie1, pytanie2, potwierdzenie2;
-    QStringList kolumny;           // the result list; the budget window shows no side
+    QStringList kolumny;           // the result list
+    bool stronaNaLiscie;           // the list shows the side (the budget window's list hides it)
     void (*raport)(const QString &title);
 };
 
@@ -63,6 +64,7 @@ const Rodzaj kMpk{
     QStringLiteral("Zdublowane zapisy MPK zostały usunięte."),
     {QStringLiteral("Nr ewidencyjny"), QStringLiteral("Data księg"), QStringLiteral("Nr"), QStringLiteral("Konto"),
      QStringLiteral("Strona"), QStringLiteral("Kwota pozycji"), QStringLiteral("Opis błędu")},
+    true,
     Prn_Raport_Bledne_MPK,
 };
 
@@ -86,6 +88,7 @@ const Rodzaj kBt{
     QStringLiteral("Zdublowane zapisy klasyfikacji budżetowej zostały usunięte."),
     {QStringLiteral("Nr ewidencyjny"), QStringLiteral("Data księg"), QStringLiteral("Nr"), QStringLiteral("Klasyfikacja"),
      QStringLiteral("Kwota"), QStringLiteral("Opis błędu")},
+    false,
     Prn_Raport_Bledne_BT,
 };
 
@@ -367,10 +370,9 @@ void ThisWindow::czytaj(const Zapytanie &z)
 
 void ThisWindow::pokazBledy()
 {
-    const bool strona = m_r.kolumny.size() == 7;
     std::vector<rt::Row> rows;
     for (const BledneZapisy &z : listy.BLEDNE_ZAPISY)
-        rows.push_back(strona ? rt::row({z.POLE1, z.POLE2, z.POLE3, z.POLE4, z.POLE5, z.POLE6, z.POLE7})
+        rows.push_back(m_r.stronaNaLiscie ? rt::row({z.POLE1, z.POLE2, z.POLE3, z.POLE4, z.POLE5, z.POLE6, z.POLE7})
                               : rt::row({z.POLE1, z.POLE2, z.POLE3, z.POLE4, z.POLE6, z.POLE7}));
     pokazListe("?LIST1", std::move(rows));
 }
