@@ -20,6 +20,7 @@
 #include "runtime/events.h"
 #include "runtime/locale.h"
 #include "runtime/message.h"
+#include "runtime/progress.h"
 #include "runtime/toolkit.h"
 
 #include <algorithm>
@@ -412,7 +413,7 @@ void ThisWindow::napraw()
 {
     if (znacznik(kNaprawy[0]) == 1 && pytaj(m_r.pytanie1)) {
         QString blad;
-        krok([&] {
+        const bool dokonczono = krok([&] {
             db::Transaction tx;
             for (const char *strona : {"WN", "MA"}) {
                 const Zapytanie z = usunNieoznaczone(m_r, QString::fromLatin1(strona));
@@ -421,11 +422,16 @@ void ThisWindow::napraw()
                     blad = FILEERROR();
                     return;
                 }
+                // a Cancel after a side, or before the commit, takes everything back
+                if (!rt::progress::report(-1))
+                    return;
             }
             if (!tx.commit())
                 blad = tx.error();
-        });
-        if (blad.isEmpty())
+        }, Przerwanie::Tak);
+        if (!dokonczono)
+            MSG_INF(QStringLiteral("Naprawa została przerwana. Zapisy nie zostały zmienione."));
+        else if (blad.isEmpty())
             MSG_INF(m_r.potwierdzenie1);
         else
             MSG_OST(blad);

@@ -1,4 +1,5 @@
 #include "ledger_fixture.h"
+#include "przerwij.h"
 
 #include "support/golden.h"
 
@@ -318,6 +319,23 @@ TEST_F(MpkBtTest, AFailedDeletionLeavesBothSidesAsTheyWere)
     EXPECT_EQ(rekordy("MPK_DANE"), przed) << "the WN side's deletion is rolled back";
     close(w);
     sql("drop trigger MPK_DANE_NIE_MA");
+}
+
+TEST_F(MpkBtTest, ACancelledDeletionLeavesTheRecords)
+{
+    mpk(d1p1, "MA", "100.00");
+    mpk(d2p1, "WN", "250.00");
+    const QStringList przed = rekordy("MPK_DANE");
+    auto w = open("FK_MPK");
+    napraw(w, true, false);
+    const auto pytanie = d.waitMessage();
+    przerwijKrok(w);
+    d.answer(pytanie, "&Tak");
+    d.expectMessage("Naprawa została przerwana. Zapisy nie zostały zmienione.");
+    d.settle(w);
+    EXPECT_EQ(rekordy("MPK_DANE"), przed);
+    EXPECT_TRUE(d.hidden(w, "?B_PRZERWIJ"));
+    close(w);
 }
 
 TEST_F(MpkBtTest, NothingTickedIsRefused)
