@@ -182,12 +182,13 @@ bool inneOknaOtwarte() { return rt::DANE_WATKI().count() > 1; }
 
 void dodajDrukuj(std::vector<rt::ControlDecl> &controls, const QString &id, const QString &page)
 {
-    rt::ControlDecl b = rt::control(id, rt::Ctl::Button, QStringLiteral("Drukuj"), page);
-    b.key = rt::Key::F3;
-    controls.push_back(b);
+    // the key hint stands before its button, as the view pairs them
     rt::ControlDecl h = rt::control(id + QStringLiteral("_F3"), rt::Ctl::String, QStringLiteral("F3"), page);
     h.belongsTo = id;
     controls.push_back(h);
+    rt::ControlDecl b = rt::control(id, rt::Ctl::Button, QStringLiteral("Drukuj"), page);
+    b.key = rt::Key::F3;
+    controls.push_back(b);
 }
 
 rt::FrameOptions KreatorKontroli::ramka(const OknoKontroli &okno)

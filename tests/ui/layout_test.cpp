@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,16 @@ TEST(WindowLayout, EveryRegisteredWindowLooksFinished)
         if (!o.view)
             return;
         ++windows;
+        // every page of every sheet is built once: a page filled only when it first
+        // comes forward must not bring the program down then
+        for (QTabWidget *tabs : o.view->findChildren<QTabWidget *>()) {
+            const int front = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                walk::pump([] { return false; }, 20);
+            }
+            tabs->setCurrentIndex(front);
+        }
         faults << check(o);
     });
     EXPECT_GT(windows, 10);

@@ -40,6 +40,8 @@ public:
 
     void show(const rt::ControlState &st) override
     {
+        if (!m_label)
+            return;   // a key hint whose button the view did not pair with it has no label
         // a string shows its variable when it has one, its text otherwise
         const QString shown = m_prompt || !st.value.isValid() ? st.text : st.value.toString();
         m_label->setText(shown);
