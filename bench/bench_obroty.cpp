@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -45,7 +46,10 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     server::install();
     db::Settings s;
-    s.embeddedPath = dir.filePath(QStringLiteral("bench.db"));
+    // BENCH_KEEP=file keeps the database there, for a look at its query plans
+    s.embeddedPath = qEnvironmentVariable("BENCH_KEEP", dir.filePath(QStringLiteral("bench.db")));
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(s.embeddedPath + QLatin1String(suffix));
     db::setSettings(s);
 
     db::execute(QStringLiteral("insert into LATA_OBROTOWE (id_lata_obrot, id_firmy, rok_obrotowy, poczatek_roku, koniec_roku) "

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -76,7 +77,10 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     server::install();
     db::Settings s;
-    s.embeddedPath = dir.filePath(QStringLiteral("bench.db"));
+    // BENCH_KEEP=file keeps the database there, for a look at its query plans
+    s.embeddedPath = qEnvironmentVariable("BENCH_KEEP", dir.filePath(QStringLiteral("bench.db")));
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(s.embeddedPath + QLatin1String(suffix));
     db::setSettings(s);
     fill();
     DANE_ID_FIRMY = 5;
