@@ -8,16 +8,16 @@
 // document's lines together (125 000 documents of 8 lines over 12 periods and
 // 350 accounts).
 
+#include "bench_fixture.h"
+
 #include <db/connection.h>
 #include <db/sqliteapi.h>
 #include <db/statement.h>
 #include <db/transaction.h>
 #include <libs/commonfuncs/commonfuncs.h>
-#include <server/server.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -42,11 +42,7 @@ db::Params line(int i, int firstDocument)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    server::install();
-    db::Settings s;
-    s.embeddedPath = dir.filePath(QStringLiteral("bench.db"));
-    db::setSettings(s);
+    bench::Database base;
 
     EXECSQL(QStringLiteral("select 1"));
     QElapsedTimer t;

@@ -4,24 +4,19 @@
 // lines), beside another company of the same size that stays (target under
 // 1 s).
 
-#include <admin/admin.h>
-#include <db/connection.h>
+#include "bench_fixture.h"
+
 #include <db/statement.h>
 #include <db/transaction.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
-#include <server/server.h>
 
-#include "runtime/ini.h"
-#include "runtime/register.h"
 #include "runtime/threads.h"
 #include "ui/headless/driver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -50,16 +45,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     rt::adoptCurrentThread();
-    QTemporaryDir dir;
-    qputenv("ZORDI_HOME", dir.path().toUtf8());
-    server::install();
-    db::Settings s;
-    s.embeddedPath = dir.filePath(QStringLiteral("bench.db"));
-    db::setSettings(s);
-    ui::HeadlessView view;
-    view.install();
-    rt::IniManager().Init(dir.filePath(QStringLiteral("daruvoziro.ini")));
-    registerAdminYearsProcedures();
+    bench::Workplace place;
 
     db::execute(QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator) values ('ADAM')"));
     DANE_ID_UZYT = QStringLiteral("ADAM");
@@ -75,22 +61,13 @@ int main(int argc, char **argv)
     }
     DANE_ID_FIRMY = 1;
 
-    ui::Driver d(view);
-    std::vector<double> opening;
-    for (int i = 0; i < 7; ++i) {
-        QElapsedTimer t;
-        t.start();
-        d.start(QStringLiteral("Firma"));
-        auto w = d.waitWindow(QStringLiteral("Firma"));
-        d.choose(w, QStringLiteral("?FILTROWANIE"), 3);
-        opening.push_back(t.nsecsElapsed() / 1e6);
-        if (d.rows(w, QStringLiteral("?LIST")).size() != 1000)
-            return 1;
-        d.press(w, QStringLiteral("?CLOSE"));
-        d.waitClosed(w);
-        rt::joinAll(5000);
-    }
-    std::sort(opening.begin(), opening.end());
+    ui::Driver d(place.view);
+    // all companies, not only this program's
+    const std::vector<double> opening = bench::openings(
+        d, QStringLiteral("Firma"), 7, [&d](const rt::WindowPtr &w) { d.choose(w, QStringLiteral("?FILTROWANIE"), 3); },
+        [&d](const rt::WindowPtr &w) { return d.rows(w, QStringLiteral("?LIST")).size() == 1000; });
+    if (opening.empty())
+        return 1;
 
     for (long firma : {2L, 4L}) {
         db::execute(QStringLiteral("insert into LATA_OBROTOWE (id_firmy, rok_obrotowy, poczatek_roku, koniec_roku) values (?, '2025', 82000, 82364)"),
@@ -108,8 +85,9 @@ int main(int argc, char **argv)
         return 1;
     }
     const qlonglong left = db::execute(QStringLiteral("select count(*) from POZ_DOK")).rows.front().value(0).toLongLong();
-    std::printf("company list of 1000 companies opened: median %.2f ms, worst %.2f ms (target < 100 ms)\n",
-                opening[opening.size() / 2], opening.back());
+    const bench::Times listy = bench::times(opening);
+    std::printf("company list of 1000 companies opened: median %.2f ms, worst %.2f ms (target < 100 ms)\n", listy.median,
+                listy.worst);
     std::printf("company with 100000 postings deleted in %.2f ms (target < 1000 ms); postings left of the other company: %lld\n",
                 deletion, left);
     return 0;

@@ -2,19 +2,19 @@
 // its first year with the year's parameters, chart of accounts and journals,
 // in one transaction on the embedded database. Target: under 200 ms.
 
+#include "bench_fixture.h"
+
 #include "ui/headless/driver.h"
 
 #include <admin/admin.h>
 #include <libs/coredata/coredata.h>
 
 #include <db/connection.h>
-#include <server/server.h>
 
 #include "runtime/threads.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -22,13 +22,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     rt::adoptCurrentThread();
-    QTemporaryDir dir;
-    qputenv("ZORDI_HOME", dir.path().toUtf8());
-    server::install();
+    bench::Database base;
     registerAdminYearsProcedures();
-    db::Settings s;
-    s.embeddedPath = dir.filePath(QStringLiteral("bench.db"));
-    db::setSettings(s);
     db::execute(QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator) values ('ADMIN')"));
     DANE_ID_UZYT = QStringLiteral("ADMIN");
     DANE_ID_UZYTKOWNIKA_NR = 1;

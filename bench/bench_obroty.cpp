@@ -5,17 +5,16 @@
 // watch are the ratios (target within 1.5), and the check under 1 s, the
 // rebuild under 3 s.
 
+#include "bench_fixture.h"
+
 #include <db/connection.h>
 #include <db/statement.h>
 #include <db/transaction.h>
 #include <libs/coredata/coredata.h>
-#include <server/server.h>
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -43,14 +42,7 @@ double run(const QString &what, const QString &statement, const db::Params &para
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    server::install();
-    db::Settings s;
-    // BENCH_KEEP=file keeps the database there, for a look at its query plans
-    s.embeddedPath = qEnvironmentVariable("BENCH_KEEP", dir.filePath(QStringLiteral("bench.db")));
-    for (const char *suffix : {"", "-wal", "-shm"})
-        QFile::remove(s.embeddedPath + QLatin1String(suffix));
-    db::setSettings(s);
+    bench::Database base;
 
     db::execute(QStringLiteral("insert into LATA_OBROTOWE (id_lata_obrot, id_firmy, rok_obrotowy, poczatek_roku, koniec_roku) "
                                "values (1, 1, '2015', ?, ?)"),

@@ -3,39 +3,25 @@
 // every parameter, and a save of one parameter kept alike in every year (ten
 // years written and logged in one transaction).
 
-#include <admin/admin.h>
-#include <db/connection.h>
+#include "bench_fixture.h"
+
 #include <db/statement.h>
 #include <db/transaction.h>
 #include <libs/coredata/coredata.h>
-#include <server/server.h>
 
-#include "runtime/ini.h"
-#include "runtime/register.h"
 #include "runtime/threads.h"
 #include "ui/headless/driver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     rt::adoptCurrentThread();
-    QTemporaryDir dir;
-    qputenv("ZORDI_HOME", dir.path().toUtf8());
-    server::install();
-    db::Settings s;
-    s.embeddedPath = dir.filePath(QStringLiteral("bench.db"));
-    db::setSettings(s);
-    ui::HeadlessView view;
-    view.install();
-    rt::IniManager().Init(dir.filePath(QStringLiteral("daruvoziro.ini")));
-    registerAdminYearsProcedures();
+    bench::Workplace place;
 
     const int options = argc > 1 ? atoi(argv[1]) : 400;
     const int years = 10;
@@ -66,7 +52,7 @@ int main(int argc, char **argv)
     DANE_LATA_OBROTOWE = years;
     DANE_ID_UZYTKOWNIKA_NR = 1;
     DANE_ID_UZYT = QStringLiteral("ADAM");
-    ui::Driver d(view);
+    ui::Driver d(place.view);
     std::vector<double> opening, saving;
     for (int i = 0; i < 7; ++i) {
         QElapsedTimer t;
@@ -94,13 +80,12 @@ int main(int argc, char **argv)
         d.waitClosed(w);
         rt::joinAll(5000);
     }
-    std::sort(opening.begin(), opening.end());
-    std::sort(saving.begin(), saving.end());
     const long logged = long(db::execute(QStringLiteral("select count(*) from OPCJE_LOG")).rows.front().value(0).toLongLong());
     std::printf("company parameters in the catalogue: %ld, fiscal years: %d, change-log rows written: %ld\n", listed, years, logged);
-    std::printf("editor opened with every parameter listed: median %.2f ms, worst %.2f ms (target < 150 ms)\n",
-                opening[opening.size() / 2], opening.back());
+    const bench::Times otwarcie = bench::times(opening), zapis = bench::times(saving);
+    std::printf("editor opened with every parameter listed: median %.2f ms, worst %.2f ms (target < 150 ms)\n", otwarcie.median,
+                otwarcie.worst);
     std::printf("save of a parameter kept in every year (%d years): median %.2f ms, worst %.2f ms (target < 100 ms)\n", years,
-                saving[saving.size() / 2], saving.back());
+                zapis.median, zapis.worst);
     return 0;
 }

@@ -1,44 +1,13 @@
 // The Qt view with real widgets (offscreen): opening the company form, its
 // layout pass, and 200 small windows each on a thread of its own, as
 // bench_windows does headless.
+#include "bench_fixture.h"
 #include "ui/window_walk.h"
-
-#include "runtime/stdwindow.h"
-
-#include <QFile>
 
 #include <chrono>
 #include <cstdio>
 
 namespace {
-
-long statusKb(const char *key)
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(strlen(key))).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-rt::WindowDecl smallDecl()
-{
-    rt::WindowDecl d;
-    d.title = "Okno";
-    d.width = 200;
-    d.height = 100;
-    for (int i = 0; i < 12; ++i) {
-        rt::ControlDecl c;
-        c.id = QStringLiteral("?E%1").arg(i);
-        c.type = i % 3 == 0 ? rt::Ctl::Button : rt::Ctl::Entry;
-        c.text = i % 3 == 0 ? QStringLiteral("Przycisk %1").arg(i) : QString();
-        c.picture = "@s20";
-        d.controls.push_back(c);
-    }
-    return d;
-}
 
 ui::WindowView *shownView(const QString &procedure)
 {
@@ -71,7 +40,7 @@ int main(int argc, char **argv)
         const int t = rt::procedures::start(QStringLiteral("Up_Firma"), 30000);
         ui::WindowView *v = nullptr;
         walk::pump([&] { return (v = shownView(QStringLiteral("Up_Firma"))) != nullptr; }, 5000);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms = bench::msSince(t0);
         if (i > 0) {   // the first round loads the fonts and styles once
             total += ms;
             worst = std::max(worst, ms);
@@ -85,22 +54,16 @@ int main(int argc, char **argv)
     std::printf("company form: layout pass %.2f ms (worst %.2f ms, target 5 ms)\n", layout / 1000.0 / (rounds - 1),
                 worstLayout / 1000.0);
 
-    rt::procedures::add("Okno", [](const QString &, const QString &, const QString &) {
-        rt::FrameOptions o;
-        o.procedure = "Okno";
-        o.registered = true;
-        rt::StandardWindow w(o, smallDecl());
-        w.Run();
-    });
+    bench::registerSmallWindow();
     const int n = argc > 1 ? atoi(argv[1]) : 200;
-    const long baseline = statusKb("VmRSS:");
+    const long baseline = bench::statusKb("VmRSS:");
     const auto t0 = std::chrono::steady_clock::now();
     std::vector<int> threads;
     for (int i = 0; i < n; ++i)
         threads.push_back(rt::procedures::start("Okno", 25000));
     walk::pump([&] { return int(view.mdiArea()->subWindowList().size()) >= n; }, 60000);
     const auto t1 = std::chrono::steady_clock::now();
-    const long open = statusKb("VmRSS:");
+    const long open = bench::statusKb("VmRSS:");
     for (int t : threads)
         rt::post(rt::Event::CloseWindow, t);
     walk::pump([&] { return view.mdiArea()->subWindowList().isEmpty() && rt::runningCount() == 0; }, 60000);

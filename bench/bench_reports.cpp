@@ -3,6 +3,8 @@
 // the page-fit rule and the page-count filler), and the same number of bands
 // straight into the page engine.
 
+#include "bench_fixture.h"
+
 #include <admin/admin.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
@@ -10,13 +12,11 @@
 #include <db/connection.h>
 #include <db/statement.h>
 #include <db/transaction.h>
-#include <server/server.h>
 
 #include "runtime/threads.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -90,11 +90,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     rt::adoptCurrentThread();
-    QTemporaryDir dir;
-    server::install();
-    db::Settings s;
-    s.embeddedPath = dir.filePath(QStringLiteral("bench.db"));
-    db::setSettings(s);
+    bench::Database base;
 
     {
         std::vector<db::Params> rows;

@@ -5,6 +5,8 @@
 // item's balance from its entries in one grouped pass). Target: each check
 // under 1 s.
 
+#include "bench_fixture.h"
+
 #include <checks/listy_bledow.h>
 #include <checks/rozrachunki_kontrole.h>
 #include <db/connection.h>
@@ -12,12 +14,9 @@
 #include <db/transaction.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
-#include <server/server.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -74,14 +73,7 @@ double seconds(const std::function<void()> &work)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    server::install();
-    db::Settings s;
-    // BENCH_KEEP=file keeps the database there, for a look at its query plans
-    s.embeddedPath = qEnvironmentVariable("BENCH_KEEP", dir.filePath(QStringLiteral("bench.db")));
-    for (const char *suffix : {"", "-wal", "-shm"})
-        QFile::remove(s.embeddedPath + QLatin1String(suffix));
-    db::setSettings(s);
+    bench::Database base;
     fill();
     DANE_ID_FIRMY = 5;
     DANE_LATA_OBROTOWE = 51;

@@ -1,6 +1,8 @@
 // The rights window on a chart of 5,000 synthetic accounts: the load of the
 // resources tree of a group (target: under 300 ms) and a save of 2,000 new
 // grants (target: under 200 ms), on the embedded database.
+#include "bench_fixture.h"
+
 #include "admin/uprawnienia.h"
 
 #include <db/connection.h>
@@ -8,27 +10,15 @@
 #include <db/transaction.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
-#include <server/server.h>
 
 #include "runtime/threads.h"
 #include "ui/headless/headlessview.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-double msSince(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -37,12 +27,7 @@ int main(int argc, char **argv)
     ui::HeadlessView view;
     view.install();
     view.setAutoAnswer(true);
-    QTemporaryDir dir;
-    qputenv("ZORDI_HOME", dir.path().toUtf8());
-    server::install();
-    db::Settings s;
-    s.embeddedPath = dir.filePath("zordi.db");
-    db::setSettings(s);
+    bench::Database base;
 
     db::execute("insert into FIRMA (id_firmy, nazwa) values (1, 'Alfa')");
     db::execute("insert into LATA_OBROTOWE (id_lata_obrot, id_firmy, rok_obrotowy) values (7, 1, '2026')");
@@ -66,7 +51,7 @@ int main(int argc, char **argv)
         db::execute("delete from GRUPA_ZASOBY");
         auto t0 = std::chrono::steady_clock::now();
         std::vector<admin::KRow> zasoby = admin::Wczytaj_zasoby(grupa, 7);
-        load.push_back(msSince(t0));
+        load.push_back(bench::msSince(t0));
         for (int i = 1; i <= 2000; ++i)
             zasoby[size_t(i)].IKONA = admin::Przydzielone;
         admin::ZmianyUprawnien zmiany;
@@ -77,12 +62,11 @@ int main(int argc, char **argv)
             std::printf("save failed: %s\n", qPrintable(error));
             return 1;
         }
-        save.push_back(msSince(t0));
+        save.push_back(bench::msSince(t0));
     }
-    std::sort(load.begin(), load.end());
-    std::sort(save.begin(), save.end());
-    std::printf("Wczytaj_zasoby, 5000 accounts: median %.2f ms, worst %.2f ms (target < 300 ms)\n", load[load.size() / 2], load.back());
-    std::printf("Zapisz_uprawnienia, 2000 grants: median %.2f ms, worst %.2f ms (target < 200 ms)\n", save[save.size() / 2], save.back());
+    const bench::Times odczyt = bench::times(load), zapis = bench::times(save);
+    std::printf("Wczytaj_zasoby, 5000 accounts: median %.2f ms, worst %.2f ms (target < 300 ms)\n", odczyt.median, odczyt.worst);
+    std::printf("Zapisz_uprawnienia, 2000 grants: median %.2f ms, worst %.2f ms (target < 200 ms)\n", zapis.median, zapis.worst);
     db::Connection::closeThreadConnection();
     return 0;
 }

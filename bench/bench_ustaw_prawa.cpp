@@ -1,20 +1,19 @@
 // The rights on the menu for a user who is not an administrator, on the full
 // catalogue of the embedded database: one server answer per row. Prints the
 // time of one run (target: under 20 ms).
+#include "bench_fixture.h"
+
 #include "shell/main.h"
 
 #include <db/connection.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
-#include <server/server.h>
 
 #include "runtime/threads.h"
 #include "ui/headless/headlessview.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -26,12 +25,7 @@ int main(int argc, char **argv)
     ui::HeadlessView view;
     view.install();
     view.setAutoAnswer(true);
-    QTemporaryDir dir;
-    qputenv("ZORDI_HOME", dir.path().toUtf8());
-    server::install();
-    db::Settings s;
-    s.embeddedPath = dir.filePath("zordi.db");
-    db::setSettings(s);
+    bench::Database base;
 
     EXECSQL("insert into GRUPA values (1, 1, 'Księgowi', 1)");
     EXECSQL("insert into GRUPA_UZYTKOWNIK values (1, 1, 'JAN')");
@@ -48,11 +42,11 @@ int main(int argc, char **argv)
     for (int i = 0; i < 50; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         shell::Ustaw_prawa(frame);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(bench::msSince(t0));
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("Ustaw_prawa, 147 rows, not an administrator: median %.2f ms, worst %.2f ms (target < 20 ms)\n",
-                ms[ms.size() / 2], ms.back());
+    const bench::Times t = bench::times(ms);
+    std::printf("Ustaw_prawa, 147 rows, not an administrator: median %.2f ms, worst %.2f ms (target < 20 ms)\n", t.median,
+                t.worst);
     frame.window->close();
     db::Connection::closeThreadConnection();
     return 0;

@@ -4,42 +4,28 @@
 // headless view until its list shows that page; then the report of the same
 // log into its page model.
 
-#include <admin/admin.h>
+#include "bench_fixture.h"
+
 #include <admin/uzytkownik_fk_log.h>
-#include <db/connection.h>
 #include <db/statement.h>
 #include <db/transaction.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
-#include <server/server.h>
 
-#include "runtime/ini.h"
-#include "runtime/register.h"
 #include "runtime/threads.h"
 #include "ui/headless/driver.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     rt::adoptCurrentThread();
-    QTemporaryDir dir;
-    qputenv("ZORDI_HOME", dir.path().toUtf8());
-    server::install();
-    db::Settings s;
-    s.embeddedPath = dir.filePath(QStringLiteral("bench.db"));
-    db::setSettings(s);
-    ui::HeadlessView view;
-    view.install();
-    rt::IniManager().Init(dir.filePath(QStringLiteral("daruvoziro.ini")));
-    registerAdminYearsProcedures();
+    bench::Workplace place;
 
     const int rows = argc > 1 ? atoi(argv[1]) : 100000;
     for (int u = 0; u < 5; ++u)
@@ -76,28 +62,17 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    std::sort(page.begin(), page.end());
 
     DANE_ID_FIRMY = 1;
     DANE_LATA_OBROTOWE = 1;
     DANE_ID_UZYTKOWNIKA_NR = 1;
     DANE_ID_UZYT = QStringLiteral("U0");
-    ui::Driver d(view);
-    std::vector<double> opening;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t;
-        t.start();
-        d.start(QStringLiteral("Uzytkownik_log"));
-        auto w = d.waitWindow(QStringLiteral("Uzytkownik_log"));
-        d.settle(w);
-        opening.push_back(t.nsecsElapsed() / 1e6);
-        if (d.rows(w, QStringLiteral("?LIST1")).size() != 100)
-            return 1;
-        d.press(w, QStringLiteral("?CLOSE"));
-        d.waitClosed(w);
-        rt::joinAll(5000);
-    }
-    std::sort(opening.begin(), opening.end());
+    ui::Driver d(place.view);
+    const std::vector<double> opening = bench::openings(
+        d, QStringLiteral("Uzytkownik_log"), 5, [&d](const rt::WindowPtr &w) { d.settle(w); },
+        [&d](const rt::WindowPtr &w) { return d.rows(w, QStringLiteral("?LIST1")).size() == 100; });
+    if (opening.empty())
+        return 1;
 
     DANE_DRUKARKA_EKRAN = 1;
     GGG::EMAILPDFSAVEAS = 0;
@@ -111,9 +86,10 @@ int main(int argc, char **argv)
     rt::joinAll(5000);
 
     std::printf("log rows: %d\n", rows);
+    const bench::Times strona = bench::times(page), otwarcie = bench::times(opening);
     std::printf("first page (100 rows, newest first, hidden module left out): median %.2f ms, worst %.2f ms (target < 50 ms)\n",
-                page[page.size() / 2], page.back());
-    std::printf("browse opened with its first page: median %.2f ms, worst %.2f ms\n", opening[opening.size() / 2], opening.back());
+                strona.median, strona.worst);
+    std::printf("browse opened with its first page: median %.2f ms, worst %.2f ms\n", otwarcie.median, otwarcie.worst);
     std::printf("report of the log (hidden module left out) into %d pages: %.0f ms (target < 2000 ms)\n",
                 int(printed.document.pages.size()), reportMs);
     return 0;

@@ -6,17 +6,17 @@
 // 12 500 approved documents of 8 lines in January, over 350 accounts, their
 // turnovers posted; ten accounts carry the zero-balance control.
 
+#include "bench_fixture.h"
+
 #include <db/connection.h>
 #include <db/statement.h>
 #include <db/transaction.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
-#include <server/server.h>
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -46,11 +46,7 @@ long code(const QString &procedureCall, long period, int mode)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    server::install();
-    db::Settings s;
-    s.embeddedPath = dir.filePath(QStringLiteral("bench.db"));
-    db::setSettings(s);
+    bench::Database base;
 
     const long first = coredata::toDayNumber(QDate(2026, 1, 1));
     const long last = coredata::toDayNumber(QDate(2026, 12, 31));

@@ -113,6 +113,19 @@ struct Pozycja {
 // The membership lists by their place in the flags and lists below.
 enum Para { Dostepni, Przypisani, Dostepne, Przypisane };
 const char *const kListy[] = {"?LIST5", "?LIST6", "?LIST3", "?LIST4"};
+// the arrow that moves a list's chosen row over to the other list of its pair
+const char *const kStrzalki[] = {"?B_P", "?B_L", "?B_PRAWA", "?B_LEWA"};
+
+Para drugaLista(Para p)
+{
+    switch (p) {
+    case Dostepni: return Przypisani;
+    case Przypisani: return Dostepni;
+    case Dostepne: return Przypisane;
+    case Przypisane: break;
+    }
+    return Dostepne;
+}
 
 class ThisWindow : public rt::StandardWindow {
 public:
@@ -136,12 +149,8 @@ private:
     const Uzytkownik *uzytkownik() const;
     const Pozycja *pozycja(Para p) const;
     bool wolnoPrzeniesc(Para z) const;
+    void zmienCzlonkostwo(Para z);
     void przenies(Para z, Para doListy);
-
-    void Przypisz_uzytkownika();   // ?B_P
-    void Odlacz_uzytkownika();     // ?B_L
-    void Przypisz_grupe();         // ?B_PRAWA
-    void Odlacz_grupe();           // ?B_LEWA
 
     void Dodaj_grupe();
     void Popraw_grupe();
@@ -332,9 +341,8 @@ bool ThisWindow::wolnoPrzeniesc(Para z) const
 
 void ThisWindow::Aktualizuj_przyciski()
 {
-    const char *const przyciski[] = {"?B_P", "?B_L", "?B_PRAWA", "?B_LEWA"};
     for (int p = Dostepni; p <= Przypisane; ++p)
-        window->setDisabled(ctl(QLatin1String(przyciski[p])), !wolnoPrzeniesc(Para(p)));
+        window->setDisabled(ctl(QLatin1String(kStrzalki[p])), !wolnoPrzeniesc(Para(p)));
 }
 
 rt::Level ThisWindow::TakeNewSelection()
@@ -394,21 +402,22 @@ rt::Level ThisWindow::TakeAccepted()
         {"?INSERT", &ThisWindow::Dodaj_uzytkownika},
         {"?CHANGE", &ThisWindow::Popraw_uzytkownika},
         {"?DELETE", &ThisWindow::Usun_uzytkownika},
-        // a double click or Enter on a membership list does what its button does
-        {"?B_P", &ThisWindow::Przypisz_uzytkownika},
-        {"?LIST5", &ThisWindow::Przypisz_uzytkownika},
-        {"?B_L", &ThisWindow::Odlacz_uzytkownika},
-        {"?LIST6", &ThisWindow::Odlacz_uzytkownika},
-        {"?B_PRAWA", &ThisWindow::Przypisz_grupe},
-        {"?LIST3", &ThisWindow::Przypisz_grupe},
-        {"?B_LEWA", &ThisWindow::Odlacz_grupe},
-        {"?LIST4", &ThisWindow::Odlacz_grupe},
+    };
+    auto wolno = [&] {
+        const int c = ctl(id);
+        return window->typeOf(c) != rt::Ctl::Button || !window->disabled(c);
     };
     for (const Polecenie &p : polecenia)
         if (id == QLatin1String(p.id)) {
-            const int c = ctl(id);
-            if (window->typeOf(c) != rt::Ctl::Button || !window->disabled(c))
+            if (wolno())
                 (this->*p.run)();
+            return rt::Level::Benign;
+        }
+    // a double click or Enter on a membership list does what its arrow does
+    for (int p = Dostepni; p <= Przypisane; ++p)
+        if (id == QLatin1String(kStrzalki[p]) || id == QLatin1String(kListy[p])) {
+            if (wolno())
+                zmienCzlonkostwo(Para(p));
             return rt::Level::Benign;
         }
     return rt::StandardWindow::TakeAccepted();
@@ -437,80 +446,40 @@ void ThisWindow::przenies(Para z, Para doListy)
     Aktualizuj_przyciski();
 }
 
-void ThisWindow::Przypisz_uzytkownika()
+// The arrows of a pair: from an available list the chosen row joins, from
+// an assigned one it leaves. On the first tab the chosen user joins or leaves
+// the highlighted group, on the second the highlighted user the chosen group.
+// Whether the last administrator may leave is the server's to say, in the
+// same statement that removes him.
+void ThisWindow::zmienCzlonkostwo(Para z)
 {
-    const Pozycja *p = pozycja(Dostepni);
+    const bool uzytkownicy = z == Dostepni || z == Przypisani;
+    const Pozycja *p = pozycja(z);
     const Grupa *g = grupa();
-    if (!p || !g || !m_wybrano[Dostepni] || window->disabled(ctl(QStringLiteral("?DELETE:2"))) || !wolnoPrzeniesc(Dostepni))
+    const bool jestCel = uzytkownicy ? g && !window->disabled(ctl(QStringLiteral("?DELETE:2"))) : !m_biezacyUzytkownik.isEmpty();
+    if (!p || !jestCel || !m_wybrano[z] || !wolnoPrzeniesc(z))
         return;
-    const long firma = g->ID_GRUPY == 0 ? 0 : m_firma;
+    // the administrators' group is company 0, group 0 whichever company is open
+    long firma = 0, numer = 0;
+    if (uzytkownicy) {
+        numer = g->ID_GRUPY;
+        firma = numer == 0 ? 0 : m_firma;
+    } else if (!grupaAdministratorow(p->nazwa)) {
+        numer = p->numer;
+        firma = m_firma;
+    }
+    const QString kto = uzytkownicy ? p->klucz : m_biezacyUzytkownik;
     QString error;
-    if (!dodajCzlonka(firma, g->ID_GRUPY, p->klucz, error)) {
-        MSG_OST(bladZapisu(error));
+    if (z == Dostepni || z == Dostepne) {
+        if (dodajCzlonka(firma, numer, kto, error))
+            przenies(z, drugaLista(z));
+        else
+            MSG_OST(bladZapisu(error));
         return;
     }
-    przenies(Dostepni, Przypisani);
-}
-
-void ThisWindow::Odlacz_uzytkownika()
-{
-    const Pozycja *p = pozycja(Przypisani);
-    const Grupa *g = grupa();
-    if (!p || !g || !m_wybrano[Przypisani] || !wolnoPrzeniesc(Przypisani))
-        return;
-    if (m_pary[Przypisani].size() < 2 && grupaAdministratorow(g->NAZWA_GRUPY)) {
-        rt::Message(kOstatniAdministrator, kPrzypisywanie, rt::Icon::Exclamation, QStringLiteral("&OK"));
-        return;
-    }
-    const long firma = g->ID_GRUPY == 0 ? 0 : m_firma;
-    QString error;
-    switch (usunCzlonka(firma, g->ID_GRUPY, p->klucz, error)) {
+    switch (usunCzlonka(firma, numer, kto, error)) {
     case Usuniecie::Usuniety:
-        przenies(Przypisani, Dostepni);
-        break;
-    case Usuniecie::Ostatni:
-        rt::Message(kOstatniAdministrator, kPrzypisywanie, rt::Icon::Exclamation, QStringLiteral("&OK"));
-        break;
-    case Usuniecie::Blad:
-        MSG_OST(error);
-        break;
-    case Usuniecie::Brak:
-        break;
-    }
-}
-
-void ThisWindow::Przypisz_grupe()
-{
-    const Pozycja *p = pozycja(Dostepne);
-    if (!p || m_biezacyUzytkownik.isEmpty() || !m_wybrano[Dostepne] || !wolnoPrzeniesc(Dostepne))
-        return;
-    const bool administratorzy = grupaAdministratorow(p->nazwa);
-    QString error;
-    if (!dodajCzlonka(administratorzy ? 0 : m_firma, administratorzy ? 0 : p->numer, m_biezacyUzytkownik, error)) {
-        MSG_OST(bladZapisu(error));
-        return;
-    }
-    przenies(Dostepne, Przypisane);
-}
-
-void ThisWindow::Odlacz_grupe()
-{
-    const Pozycja *p = pozycja(Przypisane);
-    if (!p || m_biezacyUzytkownik.isEmpty() || !m_wybrano[Przypisane] || !wolnoPrzeniesc(Przypisane))
-        return;
-    const bool administratorzy = grupaAdministratorow(p->nazwa);
-    if (administratorzy) {
-        const long wszyscy = FUNCVAY(QStringLiteral("select count(*) from GRUPA_UZYTKOWNIK where id_firmy = 0 and id_grupy = 0"))
-                                 .trimmed().toLong();
-        if (wszyscy < 2) {
-            rt::Message(kOstatniAdministrator, kPrzypisywanie, rt::Icon::Exclamation, QStringLiteral("&OK"));
-            return;
-        }
-    }
-    QString error;
-    switch (usunCzlonka(administratorzy ? 0 : m_firma, administratorzy ? 0 : p->numer, m_biezacyUzytkownik, error)) {
-    case Usuniecie::Usuniety:
-        przenies(Przypisane, Dostepne);
+        przenies(z, drugaLista(z));
         break;
     case Usuniecie::Ostatni:
         rt::Message(kOstatniAdministrator, kPrzypisywanie, rt::Icon::Exclamation, QStringLiteral("&OK"));

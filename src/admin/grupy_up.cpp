@@ -1,10 +1,11 @@
 #include "admin.h"
+#include "formularz.h"
 #include "grupy_uzytkownicy.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
-#include <db/transaction.h>
+#include <db/statement.h>
 
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
@@ -40,32 +41,21 @@ rt::WindowDecl declaration()
     return d;
 }
 
-class ThisWindow : public rt::StandardWindow {
+class ThisWindow : public Formularz {
 public:
-    ThisWindow() : rt::StandardWindow(rt::frameOptions(QStringLiteral("Grupy_Up"), QStringLiteral("?CANCEL")), declaration()) {}
+    ThisWindow() : Formularz(QStringLiteral("Grupy_Up"), declaration()) {}
 
-    rt::Level Init() override
-    {
-        m_request = rt::GlobalRequest;
-        return rt::StandardWindow::Init();
-    }
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
 
 private:
-    void Zapisz();
+    void Zapisz() override;
     bool zapiszNowa(QString &error);
-
-    int m_request = 0;
 };
 
 rt::Level ThisWindow::Setup()
 {
-    const QString akcja = m_request == rt::Request::Insert ? kDodaj : kPopraw;
-    window->setTitle(akcja);
-    const int naglowek = ctl(QStringLiteral("?ACTIONMESSAGE"));
-    window->setValue(naglowek, akcja);
-    STRSTYLTOOLBAR(naglowek);
+    pokazAkcje(kDodaj, kPopraw);
     const int nazwa = ctl(QStringLiteral("?GRU:NAZWA_GRUPY"));
     window->setValue(nazwa, GRUPA.NAZWA_GRUPY.trimmed());
     window->setValue(ctl(QStringLiteral("?GRU:CZY_AKTYWNA")), GRUPA.CZY_AKTYWNA == 1 ? 1 : 0);
@@ -81,14 +71,9 @@ rt::Level ThisWindow::Setup()
 
 rt::Level ThisWindow::TakeAccepted()
 {
-    const QString id = window->idOf(field());
-    if (id == QLatin1String("?OK")) {
-        Zapisz();
-        return rt::Level::Benign;
-    }
-    if (id == QLatin1String("?CANCEL"))
+    if (window->idOf(field()) == QLatin1String("?CANCEL"))
         Nowa_grupa = 0;
-    return rt::StandardWindow::TakeAccepted();
+    return Formularz::TakeAccepted();
 }
 
 // The group with its number chosen here, under the same transaction as its
@@ -144,24 +129,17 @@ void ThisWindow::Zapisz()
     const long przedZapisem = GRUPA.ID_GRUPY;
     GRUPA.NAZWA_GRUPY = tekst;
     GRUPA.CZY_AKTYWNA = std::uint8_t(window->value(ctl(QStringLiteral("?GRU:CZY_AKTYWNA"))).toInt() ? 1 : 0);
-    db::Transaction tx;
-    bool ok = tx.isActive();
+    const bool ok = zapiszRazem(
+        [this](QString &error) {
+            if (m_request == rt::Request::Insert)
+                return zapiszNowa(error);
+            const db::Result r = db::execute(QStringLiteral("update GRUPA set nazwa_grupy = ?, czy_aktywna = ? where id_firmy = ? and id_grupy = ?"),
+                                             {GRUPA.NAZWA_GRUPY, int(GRUPA.CZY_AKTYWNA), qlonglong(GRUPA.ID_FIRMY), qlonglong(GRUPA.ID_GRUPY)});
+            error = r.ok ? QStringLiteral("Grupy nie ma już w bazie danych (mógł ją usunąć inny użytkownik).") : r.error;
+            return r.ok && r.affected != 0;
+        },
+        error);
     if (!ok) {
-        error = tx.error();
-    } else if (m_request == rt::Request::Insert) {
-        ok = zapiszNowa(error);
-    } else {
-        const db::Result r = db::execute(QStringLiteral("update GRUPA set nazwa_grupy = ?, czy_aktywna = ? where id_firmy = ? and id_grupy = ?"),
-                                         {GRUPA.NAZWA_GRUPY, int(GRUPA.CZY_AKTYWNA), qlonglong(GRUPA.ID_FIRMY), qlonglong(GRUPA.ID_GRUPY)});
-        ok = r.ok && r.affected != 0;
-        error = r.ok ? QStringLiteral("Grupy nie ma już w bazie danych (mógł ją usunąć inny użytkownik).") : r.error;
-    }
-    if (ok && !tx.commit()) {
-        ok = false;
-        error = tx.error();
-    }
-    if (!ok) {
-        tx.rollback();
         GRUPA.ID_GRUPY = przedZapisem;
         MSG_OST(bladZapisu(error));
         return;

@@ -1,14 +1,12 @@
 #include "grupy_uzytkownicy.h"
 
 #include "admin.h"
+#include "formularz.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
 
 #include <db/statement.h>
-#include <db/transaction.h>
 
-#include "runtime/events.h"
-#include "runtime/threads.h"
 
 namespace admin {
 
@@ -137,39 +135,20 @@ bool czytajUzytkownika(long id, coredata::UzytkownikRecord &record)
 bool usunRazem(const std::function<bool(QString &error)> &warunek,
                const std::vector<std::pair<QString, db::Params>> &kroki, QString &error)
 {
-    db::Transaction tx;
-    if (!tx.isActive()) {
-        error = tx.error();
-        return false;
-    }
-    if (warunek && !warunek(error))
-        return false;
-    for (const auto &[statement, params] : kroki) {
-        const db::Result r = db::execute(statement, params);
-        if (!r.ok) {
-            error = r.error;
-            return false;
-        }
-    }
-    if (!tx.commit()) {
-        error = tx.error();
-        return false;
-    }
-    return true;
-}
-
-void obsluzZadanie(const std::function<bool(QString &error)> &usun, const std::function<int()> &formularz)
-{
-    if (rt::GlobalRequest == rt::Request::Delete) {
-        rt::GlobalRequest = 0;
-        QString error;
-        const bool ok = usun(error);
-        if (!ok)
-            MSG_OST(bladZapisu(error));
-        rt::GlobalResponse = ok ? rt::Response::Completed : rt::Response::Cancelled;
-        return;
-    }
-    rt::GlobalResponse = formularz() == rt::Response::Completed ? rt::Response::Completed : rt::Response::Cancelled;
+    return zapiszRazem(
+        [&](QString &error) {
+            if (warunek && !warunek(error))
+                return false;
+            for (const auto &[statement, params] : kroki) {
+                const db::Result r = db::execute(statement, params);
+                if (!r.ok) {
+                    error = r.error;
+                    return false;
+                }
+            }
+            return true;
+        },
+        error);
 }
 
 void zapiszWDzienniku(long id, const QString &tekst)

@@ -76,11 +76,6 @@ bool czytajUzytkownika(long id, coredata::UzytkownikRecord &record);
 bool usunRazem(const std::function<bool(QString &error)> &warunek,
                const std::vector<std::pair<QString, db::Params>> &kroki, QString &error);
 
-/** What a form does with the definitions window's request: a delete is done
- *  at once by `usun` (its failure shown), any other request runs the form.
- *  The answer in GlobalResponse. */
-void obsluzZadanie(const std::function<bool(QString &error)> &usun, const std::function<int()> &formularz);
-
 /** One entry of the activity log about groups and users (kind "I", module
  *  "SYS"); `id` the group's or the user's number, 0 for a membership. */
 void zapiszWDzienniku(long id, const QString &tekst);

@@ -494,6 +494,19 @@ rt::Band Prn_Raport::koniecWydruku(int x, int y)
     return b;
 }
 
+rt::Band Prn_Raport::companyBand(int rokX, QPoint data, QPoint title, int titleWidth) const
+{
+    rt::Band b(1292);
+    b.text(292, 83, 3604, DANE_NAZWA_FIRMY.get().left(100));
+    b.text(rokX, 83, 2906, rokText(), rt::Align::Right);
+    b.text(292, 281, 4583, DANE_ADRES1_FIRMY.get().left(51));
+    b.text(data.x(), data.y(), 3531, dataText(), rt::Align::Right);
+    b.text(292, 479, 4583, DANE_ADRES2_FIRMY.get().left(51));
+    b.text(292, 688, 4583, DANE_NIP_FIRMY.get().left(20));
+    b.text(title.x(), title.y(), titleWidth, title100(), rt::Align::Center, rt::ReportFont::arial(10, true));
+    return b;
+}
+
 // -- the balance picture ---------------------------------------------------------------------------
 
 QString saldoText(const QString &decimal)

@@ -132,6 +132,12 @@ protected:
     rt::Band standardPageFooter(int titleX, int titleWidth, int stronaX, int numberX, int slashX, int totalX) const;
     /** "Koniec wydruku", the last band of every report. */
     static rt::Band koniecWydruku(int x, int y);
+    /** The company block NAGLOWEK of the portrait reports (1292 high): the
+     *  company's name, addresses and tax number at the left, the fiscal year
+     *  (right-aligned, ending at `rokX` + 2906) and the print date (ending at
+     *  `data`.x + 3531) at the right, and the title in Arial 10 bold centred
+     *  at `title`, `titleWidth` wide; each report gives its own places. */
+    rt::Band companyBand(int rokX, QPoint data, QPoint title, int titleWidth) const;
 
     /** The band-printing step: the band's height counts on the page, then it prints. */
     void printBand(const rt::Band &band);

@@ -17,18 +17,7 @@ protected:
     rt::Band pageHeader() override { return standardPageHeader(6813, 7150); }
     rt::Band pageFooter() override { return standardPageFooter(125, 5781, 6073, 6438, 6698, 6750); }
 
-    rt::Band NAGLOWEK() override
-    {
-        rt::Band b(1292);
-        b.text(292, 83, 3604, DANE_NAZWA_FIRMY.get().left(100));
-        b.text(4042, 83, 2906, rokText(), rt::Align::Right);
-        b.text(292, 281, 4583, DANE_ADRES1_FIRMY.get().left(51));
-        b.text(3417, 281, 3531, dataText(), rt::Align::Right);
-        b.text(292, 479, 4583, DANE_ADRES2_FIRMY.get().left(51));
-        b.text(292, 688, 4583, DANE_NIP_FIRMY.get().left(20));
-        b.text(813, 1010, 5458, title100(), rt::Align::Center, rt::ReportFont::arial(10, true));
-        return b;
-    }
+    rt::Band NAGLOWEK() override { return companyBand(4042, QPoint(3417, 281), QPoint(813, 1010), 5458); }
 
     rt::Band OPIS(const QString &line) override
     {

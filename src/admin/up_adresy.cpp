@@ -1,4 +1,5 @@
 #include "admin.h"
+#include "formularz.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
@@ -119,20 +120,14 @@ rt::WindowDecl declaration(const Rodzaj &r)
     return d;
 }
 
-class ThisWindow : public rt::StandardWindow {
+class ThisWindow : public Formularz {
 public:
     explicit ThisWindow(int rodzaj)
-        : rt::StandardWindow(rt::frameOptions(QString::fromLatin1(kRodzaje[rodzaj - 1].procedure), QStringLiteral("?CANCEL")),
-                             declaration(kRodzaje[rodzaj - 1])),
+        : Formularz(QString::fromLatin1(kRodzaje[rodzaj - 1].procedure), declaration(kRodzaje[rodzaj - 1])),
           m_r(kRodzaje[rodzaj - 1]), m_rekord(bufor(rodzaj))
     {
     }
 
-    rt::Level Init() override
-    {
-        m_request = rt::GlobalRequest;
-        return rt::StandardWindow::Init();
-    }
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
     rt::Level TakeSelected() override;
@@ -142,11 +137,10 @@ private:
     int c(const char *kolumna) const { return ctl(id(m_r, kolumna)); }
     void pokaz();
     void pobierz();
-    void Zapisz();
+    void Zapisz() override;
 
     const Rodzaj &m_r;
     AdresyFirmyRecord &m_rekord;
-    int m_request = 0;
     std::uint8_t m_uzupelnianie = 0;   // the type-ahead's completion flag
 };
 
@@ -221,9 +215,8 @@ rt::Level ThisWindow::TakeAccepted()
     } else if (f == ctl(QStringLiteral("?B_MAIL"))) {
         pobierz();
         wyslijPoczte(m_rekord.E_MAIL);
-    } else if (f == ctl(QStringLiteral("?OK"))) {
-        Zapisz();
-        return rt::Level::Benign;
+    } else {
+        return Formularz::TakeAccepted();
     }
     return rt::StandardWindow::TakeAccepted();
 }
@@ -315,20 +308,16 @@ void wyslijPoczte(const QString &adres)
 
 void Up_Adresy(int rodzaj)
 {
-    if (rt::GlobalRequest == rt::Request::Delete) {
-        rt::GlobalRequest = 0;
+    auto usun = [rodzaj](QString &error) {
         EXECSQL(QStringLiteral("delete from ADRESY_FIRMY where ID_ADRESY_FIRMY = ?"), {qlonglong(bufor(rodzaj).ID_ADRESY_FIRMY)});
-        if (ERRORCODE()) {
-            MSG_OST(bladZapisu(FILEERROR()));
-            rt::GlobalResponse = rt::Response::Cancelled;
-            return;
-        }
-        rt::GlobalResponse = rt::Response::Completed;
-        return;
-    }
-    ThisWindow w(rodzaj);
-    const int response = w.Run();
-    rt::GlobalResponse = response == rt::Response::Completed ? rt::Response::Completed : rt::Response::Cancelled;
+        if (ERRORCODE())
+            error = FILEERROR();
+        return !ERRORCODE();
+    };
+    obsluzZadanie(usun, [rodzaj] {
+        ThisWindow w(rodzaj);
+        return w.Run();
+    });
 }
 
 } // namespace admin

@@ -1,4 +1,5 @@
 #include "admin.h"
+#include "formularz.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
@@ -42,36 +43,25 @@ QString nazwaUrzedu(long id)
     return FUNCVAY(QStringLiteral("select NAZWA from URZEDY where ID_URZEDU = ?"), {qlonglong(id)});
 }
 
-class ThisWindow : public rt::StandardWindow {
+class ThisWindow : public Formularz {
 public:
-    ThisWindow() : rt::StandardWindow(rt::frameOptions(QStringLiteral("Up_Urzedy_Firmy"), QStringLiteral("?CANCEL")), declaration()) {}
+    ThisWindow() : Formularz(QStringLiteral("Up_Urzedy_Firmy"), declaration()) {}
 
-    rt::Level Init() override
-    {
-        m_request = rt::GlobalRequest;
-        return rt::StandardWindow::Init();
-    }
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
 
 private:
     void pobierz();
     void slownik();
-    void Zapisz();
+    void Zapisz() override;
 
-    int m_request = 0;
     QString m_nazwa;         // NAZWA_URZEDU
     bool m_wybrany = false;  // taken from the dictionary in this opening
 };
 
 rt::Level ThisWindow::Setup()
 {
-    const QString akcja = m_request == rt::Request::Insert ? QStringLiteral("Firma/Urzędy skarbowe/Dodaj")
-                                                           : QStringLiteral("Firma/Urzędy skarbowe/Popraw");
-    window->setTitle(akcja);
-    const int naglowek = ctl(QStringLiteral("?ACTIONMESSAGE"));
-    window->setValue(naglowek, akcja);
-    STRSTYLTOOLBAR(naglowek);
+    pokazAkcje(QStringLiteral("Firma/Urzędy skarbowe/Dodaj"), QStringLiteral("Firma/Urzędy skarbowe/Popraw"));
     if (m_request != rt::Request::Insert && URZEDY_FIRMY.ID_URZEDU)
         m_nazwa = nazwaUrzedu(URZEDY_FIRMY.ID_URZEDU);
     window->setValue(ctl(QStringLiteral("?URF:DATA_OD")), coredata::dayText(URZEDY_FIRMY.DATA_OD));
@@ -116,9 +106,8 @@ rt::Level ThisWindow::TakeAccepted()
         URZEDY_FIRMY.DATA_OD = KALENDARZ(win.x() + b.x(), win.y() + b.y() + b.height(), URZEDY_FIRMY.DATA_OD);
         window->setValue(ctl(QStringLiteral("?URF:DATA_OD")), coredata::dayText(URZEDY_FIRMY.DATA_OD));
         pressKey(rt::Key::Tab);
-    } else if (id == QLatin1String("?OK")) {
-        Zapisz();
-        return rt::Level::Benign;
+    } else {
+        return Formularz::TakeAccepted();
     }
     return rt::StandardWindow::TakeAccepted();
 }
@@ -165,16 +154,16 @@ void ThisWindow::Zapisz()
 
 void Up_Urzedy_Firmy()
 {
-    if (rt::GlobalRequest == rt::Request::Delete) {
-        rt::GlobalRequest = 0;
+    auto usun = [](QString &error) {
         EXECSQL(QStringLiteral("delete from URZEDY_FIRMY where ID_URZEDY_FIRMY = ?"), {qlonglong(URZEDY_FIRMY.ID_URZEDY_FIRMY)});
-        rt::GlobalResponse = ERRORCODE() ? rt::Response::Cancelled : rt::Response::Completed;
         if (ERRORCODE())
-            MSG_OST(bladZapisu(FILEERROR()));
-        return;
-    }
-    ThisWindow w;
-    rt::GlobalResponse = w.Run() == rt::Response::Completed ? rt::Response::Completed : rt::Response::Cancelled;
+            error = FILEERROR();
+        return !ERRORCODE();
+    };
+    obsluzZadanie(usun, [] {
+        ThisWindow w;
+        return w.Run();
+    });
 }
 
 } // namespace admin

@@ -1,11 +1,12 @@
 #include "admin.h"
+#include "formularz.h"
 #include "grupy_uzytkownicy.h"
 
 #include <libs/adminlib/adminlib.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
-#include <db/transaction.h>
+#include <db/statement.h>
 
 #include "runtime/message.h"
 #include "runtime/register.h"
@@ -86,34 +87,24 @@ bool wolnoUsunacHaslo(const QString &identyfikator)
     return DANE_ADMINISTRATOR.get() == 1 || czlonkostwo(0, 0, identyfikator) == Czlonkostwo::NieCzlonek;
 }
 
-class ThisWindow : public rt::StandardWindow {
+class ThisWindow : public Formularz {
 public:
-    ThisWindow() : rt::StandardWindow(rt::frameOptions(QStringLiteral("Uzyt_Up"), QStringLiteral("?CANCEL")), declaration()) {}
+    ThisWindow() : Formularz(QStringLiteral("Uzyt_Up"), declaration()) {}
 
-    rt::Level Init() override
-    {
-        m_request = rt::GlobalRequest;
-        return rt::StandardWindow::Init();
-    }
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
 
 private:
-    void Zapisz();
+    void Zapisz() override;
     bool wstaw(QString &error);
     void Usun_haslo();
 
-    int m_request = 0;
     bool m_chroniony = false;   // an administrator edited by somebody else
 };
 
 rt::Level ThisWindow::Setup()
 {
-    const QString akcja = m_request == rt::Request::Insert ? kDodaj : kPopraw;
-    window->setTitle(akcja);
-    const int naglowek = ctl(QStringLiteral("?ACTIONMESSAGE"));
-    window->setValue(naglowek, akcja);
-    STRSTYLTOOLBAR(naglowek);
+    pokazAkcje(kDodaj, kPopraw);
     const int identyfikator = ctl(QStringLiteral("?UZY:IDENTYFIKATOR"));
     window->setValue(identyfikator, UZYTKOWNIK.IDENTYFIKATOR.trimmed());
     window->setValue(ctl(QStringLiteral("?UZY:IMIE")), UZYTKOWNIK.IMIE.trimmed());
@@ -135,10 +126,6 @@ rt::Level ThisWindow::Setup()
 rt::Level ThisWindow::TakeAccepted()
 {
     const QString id = window->idOf(field());
-    if (id == QLatin1String("?OK")) {
-        Zapisz();
-        return rt::Level::Benign;
-    }
     if (id == QLatin1String("?BUTTON3")) {
         Usun_haslo();
         return rt::Level::Benign;
@@ -149,7 +136,7 @@ rt::Level ThisWindow::TakeAccepted()
                                  UZYTKOWNIK.IDENTYFIKATOR.trimmed());
         return rt::Level::Benign;
     }
-    return rt::StandardWindow::TakeAccepted();
+    return Formularz::TakeAccepted();
 }
 
 // The row, its number read back on this connection and its first password.
@@ -203,26 +190,19 @@ void ThisWindow::Zapisz()
     if (!m_chroniony)
         UZYTKOWNIK.CZY_AKTYWNY = std::uint8_t(window->value(ctl(QStringLiteral("?UZY:CZY_AKTYWNY"))).toInt() ? 1 : 0);
 
-    db::Transaction tx;
-    bool ok = tx.isActive();
+    const bool ok = zapiszRazem(
+        [this](QString &error) {
+            if (m_request == rt::Request::Insert)
+                return wstaw(error);
+            const db::Result r = db::execute(QStringLiteral("update UZYTKOWNIK_FK set czy_aktywny = ?, imie = ?, nazwisko = ?, stanowisko = ? "
+                                                            "where id_uzytkownika = ?"),
+                                             {int(UZYTKOWNIK.CZY_AKTYWNY), UZYTKOWNIK.IMIE, UZYTKOWNIK.NAZWISKO, UZYTKOWNIK.STANOWISKO,
+                                              qlonglong(UZYTKOWNIK.ID_UZYTKOWNIKA)});
+            error = r.ok ? QStringLiteral("Użytkownika nie ma już w bazie danych (mógł go usunąć inny użytkownik).") : bladZapisu(r.error);
+            return r.ok && r.affected != 0;
+        },
+        error);
     if (!ok) {
-        error = tx.error();
-    } else if (m_request == rt::Request::Insert) {
-        ok = wstaw(error);
-    } else {
-        const db::Result r = db::execute(QStringLiteral("update UZYTKOWNIK_FK set czy_aktywny = ?, imie = ?, nazwisko = ?, stanowisko = ? "
-                                                        "where id_uzytkownika = ?"),
-                                         {int(UZYTKOWNIK.CZY_AKTYWNY), UZYTKOWNIK.IMIE, UZYTKOWNIK.NAZWISKO, UZYTKOWNIK.STANOWISKO,
-                                          qlonglong(UZYTKOWNIK.ID_UZYTKOWNIKA)});
-        ok = r.ok && r.affected != 0;
-        error = r.ok ? QStringLiteral("Użytkownika nie ma już w bazie danych (mógł go usunąć inny użytkownik).") : bladZapisu(r.error);
-    }
-    if (ok && !tx.commit()) {
-        ok = false;
-        error = bladZapisu(tx.error());
-    }
-    if (!ok) {
-        tx.rollback();
         if (m_request == rt::Request::Insert)
             UZYTKOWNIK.ID_UZYTKOWNIKA = 0;
         MSG_OST(error);

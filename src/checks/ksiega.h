@@ -8,5 +8,9 @@ namespace checks {
 void FK_Obroty_i_Salda();
 /** "Funkcje kontrolne/Dokumenty": one instance at a time. */
 void FK_Dokumenty();
+/** "Funkcje kontrolne\MPK": one instance at a time. */
+void FK_MPK();
+/** "Funkcje kontrolne\Klasyfikacja budżetowa": one instance at a time. */
+void FK_BT();
 
 } // namespace checks

@@ -5,6 +5,8 @@
 #include <admin/prn_raport.h>
 #include <libs/coredata/coredata.h>
 
+#include <QStringList>
+
 #include <vector>
 
 namespace checks {
@@ -27,7 +29,7 @@ struct Kolumna {
 };
 
 struct Uklad {
-    QString procedure;
+    QStringList procedures;    // the report procedures printed with this layout
     int prawaKrawedz;          // the right edge of the last column
     std::vector<Kolumna> kolumny;
     int linia;                 // length of the closing line
@@ -39,7 +41,7 @@ using A = rt::Align;
 const Uklad &uklad(const QString &procedure)
 {
     static const std::vector<Uklad> uklady = {
-        {QStringLiteral("Prn_Raport_Bledne_Dok_1"), 7338,
+        {{QStringLiteral("Prn_Raport_Bledne_Dok_1")}, 7338,
          {{0, QStringLiteral("Lp"), Pole::LP, A::Right, Format::Numer},
           {292, QStringLiteral("Nr ewidencyjny"), Pole::POLE1, A::Left, Format::Tekst50},
           {1479, QStringLiteral("Data księg."), Pole::POLE2, A::Right, Format::Tekst50},
@@ -48,16 +50,16 @@ const Uklad &uklad(const QString &procedure)
           {4052, QStringLiteral("Data dok."), Pole::POLE5, A::Right, Format::Tekst50},
           {4740, QStringLiteral("Opis błędu"), Pole::POLE6, A::Left, Format::Tekst100}},
          7350, 0},
-        {QStringLiteral("Prn_Raport_Przenum_Dok"), 3281,
+        {{QStringLiteral("Prn_Raport_Przenum_Dok")}, 3281,
          {{0, QStringLiteral("Lp"), Pole::POLE1, A::Right, Format::Tekst50},
           {292, QStringLiteral("Nr ewidencyjny (było)"), Pole::POLE2, A::Left, Format::Tekst50},
           {1781, QStringLiteral("Nr ewidencyjny (jest)"), Pole::POLE3, A::Left, Format::Tekst50}},
          3280, 10},
-        {QStringLiteral("Prn_Raport_Luki_Dok"), 1781,
+        {{QStringLiteral("Prn_Raport_Luki_Dok")}, 1781,
          {{0, QStringLiteral("Lp"), Pole::POLE1, A::Right, Format::Tekst50},
           {292, QStringLiteral("Brakujące nr ewidencyjne"), Pole::POLE2, A::Left, Format::Tekst50}},
          1800, 10},
-        {QStringLiteral("Prn_Raport_Bledne_Obroty"), 5729,
+        {{QStringLiteral("Prn_Raport_Bledne_Obroty")}, 5729,
          {{0, QStringLiteral("Lp"), Pole::POLE1, A::Right, Format::Tekst50},
           {292, QStringLiteral("Konto"), Pole::POLE2, A::Left, Format::Tekst50},
           {1479, QStringLiteral("Okres"), Pole::POLE3, A::Right, Format::Tekst50},
@@ -66,9 +68,19 @@ const Uklad &uklad(const QString &procedure)
           {4250, QStringLiteral("Strona"), Pole::POLE6, A::Left, Format::Tekst100},
           {4740, QStringLiteral("Status"), Pole::POLE7, A::Left, Format::Tekst50}},
          5730, 10},
+        {{QStringLiteral("Prn_Raport_Bledne_MPK"), QStringLiteral("Prn_Raport_Bledne_BT")}, 7338,
+         {{0, QStringLiteral("Lp"), Pole::LP, A::Right, Format::Numer},
+          {292, QStringLiteral("Nr ewidencyjny"), Pole::POLE1, A::Left, Format::Tekst50},
+          {1479, QStringLiteral("Data księg."), Pole::POLE2, A::Right, Format::Tekst50},
+          {2167, QStringLiteral("Nr"), Pole::POLE3, A::Right, Format::Tekst50},
+          {2458, QStringLiteral("Konto"), Pole::POLE4, A::Left, Format::Tekst50},
+          {3563, QStringLiteral("Strona"), Pole::POLE5, A::Left, Format::Tekst50},
+          {3948, QStringLiteral("Kwota poz."), Pole::POLE6, A::Right, Format::Tekst100},
+          {4740, QStringLiteral("Opis błędu"), Pole::POLE7, A::Left, Format::Tekst50}},
+         7350, 0},
     };
     for (const Uklad &u : uklady)
-        if (u.procedure == procedure)
+        if (u.procedures.contains(procedure))
             return u;
     return uklady.front();
 }
@@ -115,18 +127,7 @@ protected:
     rt::Band pageHeader() override { return standardPageHeader(6813, 7600); }
     rt::Band pageFooter() override { return standardPageFooter(115, 5729, 6365, 6729, 7000, 7042); }
 
-    rt::Band NAGLOWEK() override
-    {
-        rt::Band b(1292);
-        b.text(292, 83, 3604, DANE_NAZWA_FIRMY.get().left(100));
-        b.text(4271, 83, 2906, rokText(), rt::Align::Right);
-        b.text(292, 281, 4583, DANE_ADRES1_FIRMY.get().left(51));
-        b.text(3646, 323, 3531, dataText(), rt::Align::Right);
-        b.text(292, 479, 4583, DANE_ADRES2_FIRMY.get().left(51));
-        b.text(292, 688, 4583, DANE_NIP_FIRMY.get().left(20));
-        b.text(271, 1000, 7104, title100(), rt::Align::Center, rt::ReportFont::arial(10, true));
-        return b;
-    }
+    rt::Band NAGLOWEK() override { return companyBand(4271, QPoint(3646, 323), QPoint(271, 1000), 7104); }
 
     rt::Band OPIS(const QString &line) override
     {
@@ -215,5 +216,7 @@ void Prn_Raport_Bledne_Dok_1(const QString &title) { drukuj(QStringLiteral("Prn_
 void Prn_Raport_Przenum_Dok(const QString &title) { drukuj(QStringLiteral("Prn_Raport_Przenum_Dok"), title); }
 void Prn_Raport_Luki_Dok(const QString &title) { drukuj(QStringLiteral("Prn_Raport_Luki_Dok"), title); }
 void Prn_Raport_Bledne_Obroty(const QString &title) { drukuj(QStringLiteral("Prn_Raport_Bledne_Obroty"), title); }
+void Prn_Raport_Bledne_MPK(const QString &title) { drukuj(QStringLiteral("Prn_Raport_Bledne_MPK"), title); }
+void Prn_Raport_Bledne_BT(const QString &title) { drukuj(QStringLiteral("Prn_Raport_Bledne_BT"), title); }
 
 } // namespace checks

@@ -18,5 +18,9 @@ void Prn_Raport_Luki_Dok(const QString &title);
 /** The turnovers that disagree with the documents; prints the two amounts
  *  the check keeps as the server's texts as -1 000,50. */
 void Prn_Raport_Bledne_Obroty(const QString &title);
+/** The faulty cost-centre records; the budget-classification records print
+ *  with the same layout under their own name. */
+void Prn_Raport_Bledne_MPK(const QString &title);
+void Prn_Raport_Bledne_BT(const QString &title);
 
 } // namespace checks

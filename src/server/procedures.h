@@ -63,7 +63,14 @@ db::Result FK_ROZRACHUNKI_SPR(const db::Params &args);
 db::Result FK_ROZRACHUNKI_SPR_BO(const db::Params &args);
 db::Result FK_ROZRACHUNKI_NPR(const db::Params &args);
 db::Result FK_ROZRACHUNKI_AS(const db::Params &args);
+// cost centres and budget classification: the allocation records that stand twice
+db::Result FK_MPK_NPR(const db::Params &args);
+db::Result FK_BT_NPR(const db::Params &args);
 db::Result TG_UPGR_AKTUALIZUJ_ROZRACHUNKI(const db::Params &args);
+// the integration with the warehouse program's settlements: the items that
+// agree with ours, and the merge of both programs' settlements
+db::Result TG_SERWIS_QX2(const db::Params &args);
+db::Result TG_SERWIS_QX3(const db::Params &args);
 // groups: the default grants of a new group
 db::Result DODAJ_UGRUPY_FK_MENU(const db::Params &args);
 // the catalogue of prints a group of users can be granted

@@ -1,4 +1,5 @@
 #include "server.h"
+#include "integracja_rozrachunkow.h"
 #include "kody_pocztowe_seed.h"
 
 #include <QRegularExpression>
@@ -519,6 +520,8 @@ create view ROZRACHUNEK_KESA_V as select id_rozrachunku, id_firmy, kwota from RO
 
 create table MPK_DANE (id_mpk_dane integer primary key, id_poz_dok integer not null, strona varchar(2) not null, kwota decimal(15,2) not null default 0);
 create table BT_DANE (id_bt_dane integer primary key, id_poz_dok integer not null, strona varchar(2) not null, bt_klasyfikacja varchar(60) not null default '', kwota decimal(15,2) not null default 0);
+create index KEY_MPK_DANE_POZ on MPK_DANE(id_poz_dok, strona, kwota);
+create index KEY_BT_DANE_POZ on BT_DANE(id_poz_dok, strona, bt_klasyfikacja, kwota);
 create table BT_PLAN (id_bt_plan integer primary key, id_firmy integer not null, id_lata_obrot integer not null, bt_klasyfikacja varchar(60) not null default '');
 create table KONTA_SYNT (id_firmy integer not null, id_lata_obrot integer not null, nr_konta_syn varchar(3) not null, czy_mpk integer, czy_budzet integer, primary key (id_firmy, id_lata_obrot, nr_konta_syn));
 create table KONTA_KREGU_KOSZTOW (id_firmy integer not null, id_lata_obrot integer not null, nr_konta varchar(60) not null);
@@ -771,6 +774,48 @@ bool renameGroupsOfOneName(QSqlDatabase &db, QString &error)
                    error);
 }
 
+/** The catalogue of the views' base tables, as SQLite has none: each view
+ *  of the schema that it does not name yet, with the table the schema puts
+ *  it over. */
+bool fillViewCatalogue(QSqlDatabase &db, QString &error)
+{
+    const char *views[][2] = {{"ROZRACHUNEK_ZORDI_V", "ROZRACHUNEK"},
+                              {"ROZLICZENIE_ZORDI_V", "ROZLICZENIE"},
+                              {"ROZLICZENIE_VIEW", "ROZLICZENIE"},
+                              {"ROZRACHUNEK_KESA_V", "ROZRACHUNEK_KESA"}};
+    QSqlQuery q(db);
+    for (auto &v : views) {
+        q.prepare(QStringLiteral("insert into INFORMATION_SCHEMA_VIEW_TABLE_USAGE (view_name, table_name) select ?, ? "
+                                 "where not exists (select 1 from INFORMATION_SCHEMA_VIEW_TABLE_USAGE where view_name = ?)"));
+        q.addBindValue(QString::fromLatin1(v[0]));
+        q.addBindValue(QString::fromLatin1(v[1]));
+        q.addBindValue(QString::fromLatin1(v[0]));
+        if (!q.exec()) {
+            error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+/** A rebuild makes every view again from the schema, where the warehouse
+ *  program's view reads its own table; once the settlements were merged it
+ *  must go on reading the common one, as the catalogue records. */
+bool keepMergedSettlements(QSqlDatabase &db, QString &error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select count(*) from INFORMATION_SCHEMA_VIEW_TABLE_USAGE where view_name = ? and table_name = ?"));
+    q.addBindValue(Internal::kWidokKesa);
+    q.addBindValue(Internal::kTabelaWspolna);
+    if (!q.exec() || !q.next()) {
+        error = q.lastError().text();
+        return false;
+    }
+    const bool merged = q.value(0).toInt() > 0;
+    q.finish();
+    return !merged || execAll(db, Internal::widokKesaNaWspolnejTabeli(), error);
+}
+
 } // namespace
 
 int schemaVersion() { return 5; }
@@ -783,7 +828,11 @@ int schemaVersion() { return 5; }
 // turnovers (OBROTY_KONT) with the chart's zero-balance control, the index of
 // the documents' record numbers, and the settlement entries seen from both of
 // their items (ROZLICZENIE_VIEW adds the half of a pair that is not stored).
-// Version 5: settlement entries indexed by both of their items (the mirror
+// Version 5: the catalogue of the views' base tables filled in files that
+// came without it, the warehouse program's view kept on the common
+// settlements once they were merged, and the allocation records of cost
+// centres and budget classification indexed by their line and side.
+// Version 5 also: settlement entries indexed by both of their items (the mirror
 // of a pair is one look-up either way) and the items of a company in key
 // order (the balance checks and the balance update group each item with its
 // entries without sorting them).
@@ -793,7 +842,8 @@ bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 {
     if (fromVersion >= schemaVersion())
         return true;
-    if (!renameGroupsOfOneName(db, error) || !rebuildTables(db, error) || !roundAmounts(db, error))
+    if (!renameGroupsOfOneName(db, error) || !rebuildTables(db, error) || !roundAmounts(db, error)
+        || !fillViewCatalogue(db, error) || !keepMergedSettlements(db, error))
         return false;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("insert into PARAMETRY_BAZY (nazwa, wartosc) select 'sol_hasel', ? "
@@ -808,23 +858,7 @@ bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)
 
 bool createSchema(QSqlDatabase &db, QString &error)
 {
-    if (!execAll(db, schemaStatements() + documentIndexes(), error))
-        return false;
-    QSqlQuery q(db);
-    const char *views[][2] = {{"ROZRACHUNEK_ZORDI_V", "ROZRACHUNEK"},
-                              {"ROZLICZENIE_ZORDI_V", "ROZLICZENIE"},
-                              {"ROZLICZENIE_VIEW", "ROZLICZENIE"},
-                              {"ROZRACHUNEK_KESA_V", "ROZRACHUNEK_KESA"}};
-    for (auto &v : views) {
-        q.prepare(QStringLiteral("insert into INFORMATION_SCHEMA_VIEW_TABLE_USAGE (view_name, table_name) values (?, ?)"));
-        q.addBindValue(QString::fromLatin1(v[0]));
-        q.addBindValue(QString::fromLatin1(v[1]));
-        if (!q.exec()) {
-            error = q.lastError().text();
-            return false;
-        }
-    }
-    return true;
+    return execAll(db, schemaStatements() + documentIndexes(), error) && fillViewCatalogue(db, error);
 }
 
 } // namespace server

@@ -155,3 +155,36 @@ TEST_F(FirmaListyTest, DefaultsFollowTheirRows)
         d.waitThreadEnded(w->thread());
     }
 }
+
+// A row the database refuses to delete stays in its list, and the user is
+// told why; the company form goes on working.
+TEST_F(FirmaListyTest, ARowTheDatabaseKeepsStaysListedWithTheReason)
+{
+    sql("insert into ADRESY_FIRMY (ID_FIRMY, TYP_ADRESU, DATA_OD, ULICA) values (?, 'S', 1, 'Długa')", {qlonglong(alfa)});
+    sql("insert into URZEDY_FIRMY (ID_URZEDU, ID_FIRMY, TYP_URZEDU, DATA_OD) values (1, ?, 'US', 1)", {qlonglong(alfa)});
+    struct Case { const char *table, *list, *del; } cases[] = {
+        {"ADRESY_FIRMY", "?LIST:2", "?DELETE"},
+        {"URZEDY_FIRMY", "?LIST:6", "?DELETE:5"},
+    };
+    for (const auto &c : cases) {
+        sql(QStringLiteral("create trigger ZATRZYMAJ before delete on %1 begin select raise(abort, 'wiersz zatrzymany'); end")
+                .arg(QLatin1String(c.table)));
+        auto w = daneFirmy();
+        d.press(w, c.del);
+        d.expectMessage("Potwierdzasz usunięcie wybranej pozycji?", 1);
+        EXPECT_EQ(d.expectMessage("wiersz zatrzymany").request.caption, "KV-Zordi: Ostrzeżenie") << c.table;
+        d.settle(w);
+        EXPECT_EQ(d.rows(w, c.list).size(), 1u) << c.table;
+        EXPECT_EQ(count(c.table, "ID_FIRMY = ?", {qlonglong(alfa)}), 1) << c.table;
+
+        sql("drop trigger ZATRZYMAJ");
+        d.press(w, c.del);
+        d.expectMessage("Potwierdzasz usunięcie wybranej pozycji?", 1);
+        d.settle(w);
+        EXPECT_EQ(d.rows(w, c.list).size(), 0u) << c.table;
+        EXPECT_EQ(count(c.table, "ID_FIRMY = ?", {qlonglong(alfa)}), 0) << c.table;
+        d.press(w, "?OK");
+        d.waitClosed(w);
+        d.waitThreadEnded(w->thread());
+    }
+}

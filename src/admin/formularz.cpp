@@ -1,0 +1,72 @@
+#include "formularz.h"
+
+#include "admin.h"
+
+#include <libs/commonfuncs/commonfuncs.h>
+
+#include <db/transaction.h>
+
+#include "runtime/toolkit.h"
+
+namespace admin {
+
+Formularz::Formularz(const QString &procedure, rt::WindowDecl decl)
+    : rt::StandardWindow(rt::frameOptions(procedure, QStringLiteral("?CANCEL")), std::move(decl))
+{
+}
+
+rt::Level Formularz::Init()
+{
+    m_request = rt::GlobalRequest;
+    return rt::StandardWindow::Init();
+}
+
+rt::Level Formularz::TakeAccepted()
+{
+    if (window->idOf(field()) == QLatin1String("?OK")) {
+        Zapisz();
+        return rt::Level::Benign;
+    }
+    return rt::StandardWindow::TakeAccepted();
+}
+
+void Formularz::pokazAkcje(const QString &dodaj, const QString &popraw)
+{
+    const QString akcja = m_request == rt::Request::Insert ? dodaj : popraw;
+    window->setTitle(akcja);
+    const int naglowek = ctl(QStringLiteral("?ACTIONMESSAGE"));
+    window->setValue(naglowek, akcja);
+    STRSTYLTOOLBAR(naglowek);
+}
+
+void obsluzZadanie(const std::function<bool(QString &error)> &usun, const std::function<int()> &formularz)
+{
+    if (rt::GlobalRequest == rt::Request::Delete) {
+        rt::GlobalRequest = 0;
+        QString error;
+        const bool ok = usun(error);
+        if (!ok)
+            MSG_OST(bladZapisu(error));
+        rt::GlobalResponse = ok ? rt::Response::Completed : rt::Response::Cancelled;
+        return;
+    }
+    rt::GlobalResponse = formularz() == rt::Response::Completed ? rt::Response::Completed : rt::Response::Cancelled;
+}
+
+bool zapiszRazem(const std::function<bool(QString &error)> &zapis, QString &error)
+{
+    db::Transaction tx;
+    if (!tx.isActive()) {
+        error = bladZapisu(tx.error());
+        return false;
+    }
+    if (!zapis(error))
+        return false;
+    if (!tx.commit()) {
+        error = bladZapisu(tx.error());
+        return false;
+    }
+    return true;
+}
+
+} // namespace admin
