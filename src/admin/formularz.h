@@ -13,8 +13,8 @@
 namespace admin {
 
 /** A record form over the buffer its list window filled. The request
- *  (insert or change) is taken from GlobalRequest as the window opens: the
- *  list may start another form before this one is closed. */
+ *  (insert or change) is taken from GlobalRequest as the window opens,
+ *  before the frame clears it for the next window. */
 class Formularz : public rt::StandardWindow {
 public:
     Formularz(const QString &procedure, rt::WindowDecl decl);

@@ -17,8 +17,10 @@
 
 #include <db/transaction.h>
 
+#include "runtime/events.h"
 #include "runtime/locale.h"
 #include "runtime/message.h"
+#include "runtime/progress.h"
 #include "runtime/toolkit.h"
 
 #include <algorithm>
@@ -39,7 +41,8 @@ struct Rodzaj {
     bool kontrolePoZapisach;       // checks 1 and 2 read one row per record, not per line side
     std::array<QString, 3> opisy;  // the error lines' descriptions of checks 1 to 3
     QString pytanie1, potwierdzenie1, pytanie2, potwierdzenie2;
-    QStringList kolumny;           // the result list; the budget window shows no side
+    QStringList kolumny;           // the result list
+    bool stronaNaLiscie;           // the list shows the side (the budget window's list hides it)
     void (*raport)(const QString &title);
 };
 
@@ -62,6 +65,7 @@ const Rodzaj kMpk{
     QStringLiteral("Zdublowane zapisy MPK zostały usunięte."),
     {QStringLiteral("Nr ewidencyjny"), QStringLiteral("Data księg"), QStringLiteral("Nr"), QStringLiteral("Konto"),
      QStringLiteral("Strona"), QStringLiteral("Kwota pozycji"), QStringLiteral("Opis błędu")},
+    true,
     Prn_Raport_Bledne_MPK,
 };
 
@@ -85,6 +89,7 @@ const Rodzaj kBt{
     QStringLiteral("Zdublowane zapisy klasyfikacji budżetowej zostały usunięte."),
     {QStringLiteral("Nr ewidencyjny"), QStringLiteral("Data księg"), QStringLiteral("Nr"), QStringLiteral("Klasyfikacja"),
      QStringLiteral("Kwota"), QStringLiteral("Opis błędu")},
+    false,
     Prn_Raport_Bledne_BT,
 };
 
@@ -117,7 +122,12 @@ std::vector<rt::ControlDecl> strony(const Rodzaj &r)
     rt::ControlDecl lista = rt::control("?LIST1", Ctl::List, {}, "?TAB3");
     lista.columns = r.kolumny;
     k.push_back(lista);
-    dodajDrukuj(k, "?B_DRUKUJ", "?TAB3");
+    // the key hint comes before its button, as the view pairs them: a hint
+    // after the page's last button would have no place of its own
+    k.push_back(rt::control("?STR_F3", Ctl::String, QStringLiteral("F3"), "?TAB3"));
+    rt::ControlDecl drukuj = rt::control("?B_DRUKUJ", Ctl::Button, QStringLiteral("Drukuj"), "?TAB3");
+    drukuj.key = rt::Key::F3;
+    k.push_back(drukuj);
     return k;
 }
 
@@ -361,10 +371,9 @@ void ThisWindow::czytaj(const Zapytanie &z)
 
 void ThisWindow::pokazBledy()
 {
-    const bool strona = m_r.kolumny.size() == 7;
     std::vector<rt::Row> rows;
     for (const BledneZapisy &z : listy.BLEDNE_ZAPISY)
-        rows.push_back(strona ? rt::row({z.POLE1, z.POLE2, z.POLE3, z.POLE4, z.POLE5, z.POLE6, z.POLE7})
+        rows.push_back(m_r.stronaNaLiscie ? rt::row({z.POLE1, z.POLE2, z.POLE3, z.POLE4, z.POLE5, z.POLE6, z.POLE7})
                               : rt::row({z.POLE1, z.POLE2, z.POLE3, z.POLE4, z.POLE6, z.POLE7}));
     pokazListe("?LIST1", std::move(rows));
 }
@@ -404,7 +413,7 @@ void ThisWindow::napraw()
 {
     if (znacznik(kNaprawy[0]) == 1 && pytaj(m_r.pytanie1)) {
         QString blad;
-        krok([&] {
+        const bool dokonczono = krok([&] {
             db::Transaction tx;
             for (const char *strona : {"WN", "MA"}) {
                 const Zapytanie z = usunNieoznaczone(m_r, QString::fromLatin1(strona));
@@ -413,11 +422,16 @@ void ThisWindow::napraw()
                     blad = FILEERROR();
                     return;
                 }
+                // a Cancel after a side, or before the commit, takes everything back
+                if (!rt::progress::report(-1))
+                    return;
             }
             if (!tx.commit())
                 blad = tx.error();
-        });
-        if (blad.isEmpty())
+        }, Przerwanie::Tak);
+        if (!dokonczono)
+            MSG_INF(QStringLiteral("Naprawa została przerwana. Zapisy nie zostały zmienione."));
+        else if (blad.isEmpty())
             MSG_INF(m_r.potwierdzenie1);
         else
             MSG_OST(blad);

@@ -1,4 +1,5 @@
 #include "ledger_fixture.h"
+#include "przerwij.h"
 
 #include "support/golden.h"
 
@@ -203,6 +204,30 @@ TEST_F(MpkBtTest, BudgetChecksReadOneLinePerRecord)
     close(w);
 }
 
+TEST_F(MpkBtTest, AFailedStatementIsReportedAndTheOthersStillRun)
+{
+    const long d3 = pozycja(dokument(3, 3, QDate(2015, 3, 9), 2, {{"402-1", "300.00", "", "0"}}), 1);
+    bt(d3, "WN", "KL-3", "250.00");
+    // the third check reads the chart, which is gone; the second does not
+    sql("drop table KONTA_SYNT");
+    auto w = open("FK_BT");
+    d.choose(w, "?RODZAJ_OPERACJI", 1);
+    d.check(w, "?SPR_BRAK_ZAPISU", false);
+    d.check(w, "?SPR_NIEZGODNOSC_KWOTY", true);
+    d.check(w, "?SPR_NIEEMPEKOWE", true);
+    d.press(w, "?B_WYKONAJ");
+    for (int side = 0; side < 2; ++side) {
+        const auto box = d.waitMessage();
+        EXPECT_TRUE(box.request.text.contains("KONTA_SYNT", Qt::CaseInsensitive)) << box.request.text.toStdString();
+        d.answer(box, 1);
+    }
+    d.settle(w);
+    EXPECT_FALSE(d.hidden(w, "?TAB3"));
+    EXPECT_EQ(d.column(w, "?LIST1", 3), (QStringList{"KL-3"}));
+    EXPECT_EQ(d.value(w, "?STR_LICZBA_12"), "Liczba znalezionych zapisów: 1");
+    close(w);
+}
+
 TEST_F(MpkBtTest, RepairsRemoveWhatTheChecksFind)
 {
     struct Case {
@@ -256,6 +281,7 @@ TEST_F(MpkBtTest, RepairsRemoveWhatTheChecksFind)
 TEST_F(MpkBtTest, AnsweringNoToTheFirstQuestionStillAsksTheSecond)
 {
     mpk(d1p1, "MA", "100.00");
+    const qlonglong pierwszy = one("select min(id_mpk_dane) from MPK_DANE where id_poz_dok = ? and kwota = 60", {qlonglong(d1p1)}).toLongLong();
     mpk(d1p1, "WN", "60.00");
     const QStringList przed = rekordy("MPK_DANE");
     auto w = open("FK_MPK");
@@ -271,6 +297,8 @@ TEST_F(MpkBtTest, AnsweringNoToTheFirstQuestionStillAsksTheSecond)
     d.expectMessage("Zdublowane zapisy MPK zostały usunięte.");
     d.settle(w);
     EXPECT_EQ(rekordy("MPK_DANE").size(), size_t(przed.size() - 1));
+    EXPECT_EQ(one("select id_mpk_dane from MPK_DANE where id_poz_dok = ? and kwota = 60", {qlonglong(d1p1)}).toLongLong(), pierwszy)
+        << "of the copies the first record stays";
     close(w);
 }
 
@@ -291,6 +319,23 @@ TEST_F(MpkBtTest, AFailedDeletionLeavesBothSidesAsTheyWere)
     EXPECT_EQ(rekordy("MPK_DANE"), przed) << "the WN side's deletion is rolled back";
     close(w);
     sql("drop trigger MPK_DANE_NIE_MA");
+}
+
+TEST_F(MpkBtTest, ACancelledDeletionLeavesTheRecords)
+{
+    mpk(d1p1, "MA", "100.00");
+    mpk(d2p1, "WN", "250.00");
+    const QStringList przed = rekordy("MPK_DANE");
+    auto w = open("FK_MPK");
+    napraw(w, true, false);
+    const auto pytanie = d.waitMessage();
+    przerwijKrok(w);
+    d.answer(pytanie, "&Tak");
+    d.expectMessage("Naprawa została przerwana. Zapisy nie zostały zmienione.");
+    d.settle(w);
+    EXPECT_EQ(rekordy("MPK_DANE"), przed);
+    EXPECT_TRUE(d.hidden(w, "?B_PRZERWIJ"));
+    close(w);
 }
 
 TEST_F(MpkBtTest, NothingTickedIsRefused)

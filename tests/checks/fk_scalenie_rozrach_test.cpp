@@ -180,6 +180,20 @@ TEST_F(FkScalenieRozrach, TheListCountsTheWarehouseItemsThatAgreeWithOursPerComp
     close(w);
 }
 
+TEST_F(FkScalenieRozrach, AFailedSearchForAgreeingItemsIsShownAndTheListStillComes)
+{
+    sql("insert into SERWIS_QX2 (t_id_firmy, t_id_rozrachunku) values (6, 201), (6, 202)");
+    server::registerProcedure(QStringLiteral("TG_SERWIS_QX2"),
+                              [](const db::Params &) { return db::Result::failure(QStringLiteral("Serwer odmówił wykonania")); });
+    auto w = open();
+    d.press(w, "?B_DALEJ");
+    d.expectMessage("Serwer odmówił wykonania");
+    d.settle(w);
+    EXPECT_EQ(page(w), 2);
+    EXPECT_EQ(firmy(w), (QStringList{"Alfa 0 1", "Beta 2 8"})) << "what the work table holds";
+    close(w);
+}
+
 TEST_F(FkScalenieRozrach, WithoutCompaniesBothButtonsStayDisabled)
 {
     sql("delete from FIRMA where id_firmy <> 0");
