@@ -38,7 +38,11 @@ public:
         qputenv("ZORDI_HOME", m_dir.path().toUtf8());
         server::install();
         db::Settings s;
-        s.embeddedPath = m_dir.filePath(QStringLiteral("bench.db"));
+        // BENCH_KEEP=file: the database there, left behind for a look at its
+        // query plans (a file of an earlier run is replaced)
+        s.embeddedPath = qEnvironmentVariable("BENCH_KEEP", m_dir.filePath(QStringLiteral("bench.db")));
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(s.embeddedPath + QLatin1String(suffix));
         db::setSettings(s);
     }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }

@@ -119,6 +119,13 @@ Connection::Connection(const Settings &s)
         // Room for the pages of a large transaction and for the sorts of the
         // turnover aggregates before SQLite spills them to temporary files.
         q.exec(QStringLiteral("PRAGMA cache_size=-32768"));
+        // Reads of a large year straight from the file's mapped pages instead
+        // of copies of them: the turnover and settlement checks read every
+        // line of the year. Writes still go through the journal as before.
+        q.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+        // the pragma answers with a row: a statement still open would keep
+        // the program's functions from being registered below
+        q.finish();
         if (s.backend == Settings::Backend::Embedded) {
             ConnectionSetup setup;
             {

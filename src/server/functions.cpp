@@ -98,13 +98,26 @@ void fnConvertText(sqlite3_context *ctx, int, sqlite3_value **argv)
 using Wide = __int128;
 constexpr int kScale = 18;
 
-Wide pow10(int n)
+constexpr Wide pow10Slow(int n)
 {
     Wide p = 1;
     while (n-- > 0)
         p *= 10;
     return p;
 }
+
+// Summing a million lines asks for these powers a few times per line.
+struct Powers {
+    Wide p[39];
+    constexpr Powers() : p()
+    {
+        for (int i = 0; i < 39; ++i)
+            p[i] = pow10Slow(i);
+    }
+};
+constexpr Powers kPowers;
+
+constexpr Wide pow10(int n) { return kPowers.p[n]; }
 
 const Wide kLimit = pow10(kScale + 20);   // |value| < 10^20
 
@@ -178,6 +191,17 @@ Kind decimalArg(sqlite3_value *v, Wide &out)
         return Kind::Whole;
     case SQLITE_FLOAT: {
         const double d = api().valueDouble(v);
+        // An amount in grosze is the double nearest to it: when the whole
+        // grosze come back to that very double, they are the decimal of at
+        // most 15 digits that the text below would give, without writing
+        // and reading the text.
+        if (d > -1e13 && d < 1e13) {
+            const double g = std::nearbyint(d * 100.0);
+            if (g / 100.0 == d) {
+                out = Wide(static_cast<long long>(g)) * pow10(kScale - 2);
+                return Kind::Decimal;
+            }
+        }
         if (!std::isfinite(d) || !parseDecimal(QByteArray::number(d, 'g', 15), out))
             return Kind::Other;
         return Kind::Decimal;

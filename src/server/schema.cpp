@@ -453,6 +453,7 @@ create table ROZRACHUNEK (
   nr_konta varchar(60) not null default '', nr_dok_org varchar(50) not null default '', data_dok_org integer not null default 0
 );
 create index KEY_ROZRACHUNEK_FIRMA on ROZRACHUNEK(id_firmy, id_lata_obrot);
+create index KEY_ROZRACHUNEK_FIRMA_ID on ROZRACHUNEK(id_firmy, id_rozrachunku);
 create table ROZLICZENIE (
   id_rozliczenia integer primary key,
   id_rozrachunku integer not null, id_rozrachunku_zwiazek integer not null default 0,
@@ -463,7 +464,8 @@ create table ROZLICZENIE (
   czy_przeterminowany integer not null default 0, nr_dok_org varchar(50) not null default '',
   data_dok_org integer not null default 0, czy_korekta integer, nr_poz_dok integer not null default 0
 );
-create index KEY_ROZLICZENIE_ROZRACHUNEK on ROZLICZENIE(id_rozrachunku);
+create index KEY_ROZLICZENIE_ROZRACHUNEK on ROZLICZENIE(id_rozrachunku, id_rozrachunku_zwiazek);
+create index KEY_ROZLICZENIE_ZWIAZEK on ROZLICZENIE(id_rozrachunku_zwiazek, id_rozrachunku);
 create table ROZRACHUNEK_KESA (id_rozrachunku integer primary key, id_firmy integer not null, kwota decimal(15,2) not null default 0);
 
 create view ROZRACHUNEK_ZORDI_V as
@@ -830,6 +832,10 @@ int schemaVersion() { return 5; }
 // came without it, the warehouse program's view kept on the common
 // settlements once they were merged, and the allocation records of cost
 // centres and budget classification indexed by their line and side.
+// Version 5 also: settlement entries indexed by both of their items (the mirror
+// of a pair is one look-up either way) and the items of a company in key
+// order (the balance checks and the balance update group each item with its
+// entries without sorting them).
 // Any older file is brought to the current
 // schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)

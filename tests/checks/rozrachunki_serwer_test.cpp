@@ -139,4 +139,42 @@ TEST_F(SettlementServer, BalanceUpdateIsExactAndKeepsToTheCompany)
     EXPECT_EQ(amount(QStringLiteral("select pozostalo from ROZRACHUNEK where id_rozrachunku = 9")), db::Decimal(3));
 }
 
+TEST_F(SettlementServer, BalanceUpdateTakesCorrectionsRkItemsCurrenciesAndOtherSidesEachByItsRule)
+{
+    // entries paired with no item, so that each stands for its own item only
+    sql(QStringLiteral("insert into ROZRACHUNEK (id_rozrachunku, id_firmy, id_lata_obrot, symbol, strona, sym_waluty, kwota, kwota_w, "
+                       "rozliczono, czy_rk, czy_korekta, rodzaj, termin_platnosci) values "
+                       "(101, 5, 51, 'korekta', 'WN', 'PLN', -50, 0, 0, 0, 1, '', 0), "
+                       "(102, 5, 51, 'rk', 'MA', 'PLN', 100, 0, 0, 1, 0, '', 0), "
+                       "(103, 5, 51, 'waluta', 'WN', 'EUR', 400, 100, 0, 0, 0, '', 90), "
+                       "(104, 5, 51, 'inna strona', 'XX', 'PLN', 10, 0, 5, 0, 0, 'P', 0), "
+                       "(105, 5, 50, 'bez rozliczen', 'WN', 'PLN', 10, 0, 4, 0, null, '', 0)"));
+    sql(QStringLiteral("insert into ROZLICZENIE (id_rozrachunku, id_rozrachunku_zwiazek, kwota, kwota_w, strona, data_rozliczenia) values "
+                       "(101, 0, 20, 0, 'WN', 0), (101, 0, 10, 0, 'MA', 0), (102, 0, 60, 0, 'MA', 0), (102, 0, 40, 0, 'WN', 0), "
+                       "(103, 0, 200, 50, 'MA', 100), (104, 0, 3, 0, 'MA', 0)"));
+    call(QStringLiteral("CALL FK_ROZRACHUNKI_AS(?, ?)"), {qlonglong(kFirma), qlonglong(kUzytkownik)});
+    struct Case {
+        int id;
+        const char *rozliczono, *rozliczonoW, *pozostalo, *pozostaloW;
+        int rozliczony, przeterminowany;
+    };
+    const Case cases[] = {
+        {101, "-30", "0", "-20", "0", 1, 2},    // a correction: all entries with its sign, nothing in the currency
+        {102, "100", "0", "0", "0", 2, 0},      // an RK item: all entries alike
+        {103, "200", "50", "200", "50", 1, 1},  // a currency item settles by its currency; settled after its term
+        {104, "5", "0", "5", "0", 1, 0},        // a side that is neither keeps its amount; "P" is never overdue
+        {105, "0", "0", "10", "0", 0, 2},       // no entries, in an earlier year of the company
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const db::Params id{c.id};
+        EXPECT_EQ(amount(QStringLiteral("select rozliczono from ROZRACHUNEK where id_rozrachunku = ?"), id), db::Decimal::fromString(QLatin1String(c.rozliczono)));
+        EXPECT_EQ(amount(QStringLiteral("select rozliczono_w from ROZRACHUNEK where id_rozrachunku = ?"), id), db::Decimal::fromString(QLatin1String(c.rozliczonoW)));
+        EXPECT_EQ(amount(QStringLiteral("select pozostalo from ROZRACHUNEK where id_rozrachunku = ?"), id), db::Decimal::fromString(QLatin1String(c.pozostalo)));
+        EXPECT_EQ(amount(QStringLiteral("select pozostalo_w from ROZRACHUNEK where id_rozrachunku = ?"), id), db::Decimal::fromString(QLatin1String(c.pozostaloW)));
+        EXPECT_EQ(one(QStringLiteral("select czy_rozliczony from ROZRACHUNEK where id_rozrachunku = ?"), id).toInt(), c.rozliczony);
+        EXPECT_EQ(one(QStringLiteral("select czy_przeterminowany from ROZRACHUNEK where id_rozrachunku = ?"), id).toInt(), c.przeterminowany);
+    }
+}
+
 } // namespace
