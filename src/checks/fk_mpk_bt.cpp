@@ -255,6 +255,9 @@ private:
 
     const Rodzaj &m_r;
     int RODZAJ_OPERACJI = 0;
+    // the deletion of records on unflagged accounts removes what check 3
+    // lists: it runs only once the user has seen that list in this window
+    bool m_sprawdzonoNieoznaczone = false;
 };
 
 rt::Level ThisWindow::Presets()
@@ -328,6 +331,8 @@ void ThisWindow::sprawdz()
         for (const Zapytanie &z : zapytania)
             czytaj(z);
     });
+    if (znacznik(kKontrole[2]) == 1)
+        m_sprawdzonoNieoznaczone = true;
     ustaw("?STR_LICZBA_12", QStringLiteral("Liczba znalezionych zapisów: %1").arg(listy.BLEDNE_ZAPISY.size()));
     std::vector<rt::Row> sort;
     for (const QString &s : kSortowanie)
@@ -411,7 +416,10 @@ bool ThisWindow::pytaj(const QString &pytanie)
 // together, so a failure leaves the records as they were.
 void ThisWindow::napraw()
 {
-    if (znacznik(kNaprawy[0]) == 1 && pytaj(m_r.pytanie1)) {
+    const bool pierwsza = znacznik(kNaprawy[0]) == 1;
+    if (pierwsza && !m_sprawdzonoNieoznaczone)
+        MSG_INF(QStringLiteral("Przed usunięciem zapisów proszę wykonać sprawdzenie \"%1\".").arg(m_r.kontrole[2]));
+    else if (pierwsza && pytaj(m_r.pytanie1)) {
         QString blad;
         const bool dokonczono = krok([&] {
             db::Transaction tx;

@@ -95,9 +95,14 @@ protected:
         d.press(w, "?B_WSTECZ");
         return sprawdz(w, kontrole);
     }
-    /** The repairs ticked, run with "&Tak" to each question asked. */
+    /** The repairs ticked, run with "&Tak" to each question asked; the deletion
+     *  of records on unflagged accounts after its check, as the window asks. */
     void napraw(const rt::WindowPtr &w, bool nieoznaczone, bool zdublowane)
     {
+        if (nieoznaczone) {
+            sprawdz(w, {3});
+            d.press(w, "?B_WSTECZ");
+        }
         d.choose(w, "?RODZAJ_OPERACJI", 2);
         d.check(w, "?NPR_USUN_NIEEMPEKOWE", nieoznaczone);
         d.check(w, "?NPR_USUN_ZDUBLOWANE", zdublowane);
@@ -276,6 +281,31 @@ TEST_F(MpkBtTest, RepairsRemoveWhatTheChecksFind)
         EXPECT_TRUE(sprawdz(w, {1, 2, 3}).empty());
         close(w);
     }
+}
+
+TEST_F(MpkBtTest, TheDeletionOfUnflaggedRecordsWaitsForItsCheck)
+{
+    mpk(d1p1, "MA", "100.00");
+    const QStringList przed = rekordy("MPK_DANE");
+    auto w = open("FK_MPK");
+    // another check does not count
+    sprawdz(w, {1, 2});
+    d.press(w, "?B_WSTECZ");
+    d.choose(w, "?RODZAJ_OPERACJI", 2);
+    d.check(w, "?NPR_USUN_NIEEMPEKOWE", true);
+    d.check(w, "?NPR_USUN_ZDUBLOWANE", false);
+    d.press(w, "?B_WYKONAJ");
+    d.expectMessage("Przed usunięciem zapisów proszę wykonać sprawdzenie \"Zapisy MPK dla kont bez znacznika MPK\".");
+    d.settle(w);
+    EXPECT_TRUE(d.noMessagePending());
+    EXPECT_EQ(rekordy("MPK_DANE"), przed);
+    // after it the question comes
+    napraw(w, true, false);
+    d.expectMessage("Czy chcesz usunąć zapisy MPK dla kont bez znacznika MPK ?", 1);
+    d.expectMessage("Zapisy MPK dla kont bez znacznika MPK zostały usunięte.");
+    d.settle(w);
+    EXPECT_NE(rekordy("MPK_DANE"), przed);
+    close(w);
 }
 
 TEST_F(MpkBtTest, AnsweringNoToTheFirstQuestionStillAsksTheSecond)
