@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QPixmap>
+#include <QTabWidget>
 
 #include <cstdio>
 
@@ -40,6 +41,24 @@ int main(int argc, char **argv)
     const QStringList silent = walk::walkAll(workplace, view, [&](const walk::Opened &o) {
         ++windows;
         save(o.host, o.procedure);
+        // ZORDI_PAGES=<folder>: every further page of the window's sheets too, as
+        // "<procedure>-<sheet>-<page>.png" there
+        if (const QString pages = qEnvironmentVariable("ZORDI_PAGES"); !pages.isEmpty() && o.view) {
+            QDir().mkpath(pages);
+            int sheet = 0;
+            for (QTabWidget *tabs : o.view->findChildren<QTabWidget *>()) {
+                ++sheet;
+                const int front = tabs->currentIndex();
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (i == front)
+                        continue;
+                    tabs->setCurrentIndex(i);
+                    walk::pump([] { return false; }, 50);
+                    o.host->grab().save(QDir(pages).filePath(QStringLiteral("%1-%2-%3.png").arg(o.procedure).arg(sheet).arg(i + 1)));
+                }
+                tabs->setCurrentIndex(front);
+            }
+        }
         // ZORDI_DUMP=<procedure> lists that window's widgets and their places
         if (o.view && qgetenv("ZORDI_DUMP") == o.procedure.toUtf8())
             for (QWidget *w : o.view->findChildren<QWidget *>())

@@ -35,6 +35,9 @@ public:
         m_tree->setAlternatingRowColors(!st.decl.tree);
         m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
         m_tree->header()->setStretchLastSection(true);
+        // an empty list shows its headers whole; rows widen the columns later
+        for (int c = 0; c + 1 < m_tree->columnCount(); ++c)
+            m_tree->resizeColumnToContents(c);
         m_tree->setMinimumHeight(m_tree->fontMetrics().height() * 5);
         m_widget = m_tree;
         return m_tree;
