@@ -219,7 +219,12 @@ std::vector<int> LayoutEngine::descendants(const QString &id) const
 void LayoutEngine::layOutPage(QWidget *page, const QString &tabId)
 {
     layOutContainer(page, tabId, nullptr);
+    // a page filled late joins the focus chain behind its sheet, not behind
+    // the window's buttons where new widgets would otherwise land
     QWidget *last = nullptr;
+    for (QWidget *p = page->parentWidget(); p && !last; p = p->parentWidget())
+        if (auto *sheet = qobject_cast<QTabWidget *>(p))
+            last = sheet;
     for (QWidget *w : m_tabOrder) {
         if (w->focusPolicy() == Qt::NoFocus)
             continue;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -196,6 +197,11 @@ void WindowView::buildPage(QWidget *page)
     for (int c : controls)
         m_waiting.erase(c);
     LayoutEngine(*this, m_decls, *m_plan).layOutPage(page, m_window->idOf(tab));
+    // the sheet learns the new page's size only from posted layout requests: they
+    // are taken now, so that the window fits the page when it is synced below
+    if (page->layout())
+        page->layout()->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     std::set<int> fresh;
     for (int c : controls)
         if (ControlAdapter *a = adapterOf(c); a && !m_connected.count(c)) {
