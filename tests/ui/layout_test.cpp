@@ -135,6 +135,21 @@ TEST(WindowLayout, EveryRegisteredWindowLooksFinished)
             for (int i = 0; i < tabs->count(); ++i) {
                 tabs->setCurrentIndex(i);
                 walk::pump([] { return false; }, 20);
+                // Tab from the sheet reaches the page's own controls before it
+                // leaves the sheet
+                std::vector<QWidget *> onPage;
+                for (QWidget *w : tabs->widget(i)->findChildren<QWidget *>())
+                    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(tabs) && o.view->controlOf(w))
+                        onPage.push_back(w);
+                size_t steps = 0, seen = 0;
+                for (QWidget *w = tabs->nextInFocusChain(); w && w != tabs && steps < 400 && seen < onPage.size(); w = w->nextInFocusChain(), ++steps) {
+                    if (std::find(onPage.begin(), onPage.end(), w) != onPage.end())
+                        ++seen;
+                    else if (qobject_cast<QPushButton *>(w) && !tabs->isAncestorOf(w) && o.view->controlOf(w) && w->isVisibleTo(o.view))
+                        break;
+                }
+                if (seen < onPage.size())
+                    faults << QStringLiteral("%1: page %2 of a sheet is reached by Tab only after the window's buttons").arg(o.procedure).arg(i + 1);
             }
             tabs->setCurrentIndex(front);
         }
