@@ -5,10 +5,7 @@
 #include <db/statement.h>
 #include <libs/commonfuncs/commonfuncs.h>
 
-#include <QFile>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 namespace {
 
@@ -21,35 +18,18 @@ class KatalogiTest : public testsupport::EmbeddedTest {};
 TEST_F(KatalogiTest, AnUpgradedDatabaseGetsThePrintsAndTheGlobalRights)
 {
     one(QStringLiteral("select 1"));   // the file exists, with all of it in the file itself
-    db::Connection::closeThreadConnection();
     const QString path = home.filePath(QStringLiteral("wersja3.db"));
-    ASSERT_TRUE(QFile::copy(home.dbPath(), path));
-    {
-        auto d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v3"));
-        d.setDatabaseName(path);
-        ASSERT_TRUE(d.open());
-        QSqlQuery q(d);
-        const char *steps[] = {
-            "drop table WYDRUKI",
-            "delete from GLO_UPRAWNIENIA",
-            "drop table GRUPA_ZASOBY",
-            "create table GRUPA_ZASOBY (id_firmy integer not null, id_grupy integer not null, typ varchar(1) not null, "
-            "id_typu_funkcji varchar(20) not null, id_lata_obrot integer not null default 0)",
-            "insert into GRUPA_ZASOBY values (1, 1, 'K', '201', 7)",
-            "PRAGMA user_version=3",
-        };
-        for (const char *st : steps)
-            ASSERT_TRUE(q.exec(QString::fromUtf8(st))) << st;
-        q.finish();
-        d.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("v3"));
+    ASSERT_EQ(testsupport::olderFile(home.dbPath(), path,
+                                     {"drop table WYDRUKI",
+                                      "delete from GLO_UPRAWNIENIA",
+                                      "drop table GRUPA_ZASOBY",
+                                      "create table GRUPA_ZASOBY (id_firmy integer not null, id_grupy integer not null, typ varchar(1) not null, "
+                                      "id_typu_funkcji varchar(20) not null, id_lata_obrot integer not null default 0)",
+                                      "insert into GRUPA_ZASOBY values (1, 1, 'K', '201', 7)"},
+                                     3),
+              QString());
     QString message;
-    ASSERT_EQ(db::prepareEmbedded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
-    db::Settings s = db::settings();
-    s.embeddedPath = path;
-    db::setSettings(s);
-    db::Connection::closeThreadConnection();
+    ASSERT_EQ(testsupport::openUpgraded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
 
     EXPECT_EQ(one(QStringLiteral("select count(*) from GLO_UPRAWNIENIA")).toInt(), 3);
     EXPECT_EQ(one(QStringLiteral("select id_typu_funkcji from GRUPA_ZASOBY")).toString(), "201");

@@ -2,9 +2,6 @@
 
 #include <db/embedded.h>
 
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 namespace {
 
@@ -17,35 +14,19 @@ class GrupySchema : public DbTest {};
 TEST_F(GrupySchema, AnOlderFileKeepsEveryGroupAndRefusesANameTwiceAfterTheUpgrade)
 {
     sql(QStringLiteral("select 1"));
-    db::Connection::closeThreadConnection();
     const QString path = home.filePath(QStringLiteral("wersja3.db"));
-    ASSERT_TRUE(QFile::copy(dbPath(), path));
-    {
-        auto d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v3"));
-        d.setDatabaseName(path);
-        ASSERT_TRUE(d.open());
-        QSqlQuery q(d);
-        const char *steps[] = {
-            "drop table GRUPA",
-            "create table GRUPA (id_firmy integer not null, id_grupy integer not null, nazwa_grupy varchar(30) not null, "
-            "czy_aktywna integer not null default 1, primary key (id_firmy, id_grupy))",
-            "create unique index KEY_WG_NAZWA_GRUPY on GRUPA(id_firmy, nazwa_grupy)",
-            "insert into GRUPA values (0, 0, 'Administratorzy', 1), (1, 1, 'Biuro', 1), (1, 2, 'BIURO', 0), (1, 3, 'biuro ', 1), "
-            "(2, 1, 'Biuro', 1)",
-            "drop table GLO_UPRAWNIENIA_UZYTKOWNIK",
-            "PRAGMA user_version=3",
-        };
-        for (const char *st : steps)
-            ASSERT_TRUE(q.exec(QString::fromUtf8(st))) << st;
-        q.finish();
-        d.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("v3"));
+    ASSERT_EQ(testsupport::olderFile(dbPath(), path,
+                                     {"drop table GRUPA",
+                                      "create table GRUPA (id_firmy integer not null, id_grupy integer not null, nazwa_grupy varchar(30) not null, "
+                                      "czy_aktywna integer not null default 1, primary key (id_firmy, id_grupy))",
+                                      "create unique index KEY_WG_NAZWA_GRUPY on GRUPA(id_firmy, nazwa_grupy)",
+                                      "insert into GRUPA values (0, 0, 'Administratorzy', 1), (1, 1, 'Biuro', 1), (1, 2, 'BIURO', 0), "
+                                      "(1, 3, 'biuro ', 1), (2, 1, 'Biuro', 1)",
+                                      "drop table GLO_UPRAWNIENIA_UZYTKOWNIK"},
+                                     3),
+              QString());
     QString message;
-    ASSERT_EQ(db::prepareEmbedded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
-    db::Settings s = db::settings();
-    s.embeddedPath = path;
-    db::setSettings(s);
+    ASSERT_EQ(testsupport::openUpgraded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
     EXPECT_EQ(one(QStringLiteral("select group_concat(nazwa_grupy, '|') from (select nazwa_grupy from GRUPA "
                                  "where id_firmy = 1 order by id_grupy)")).toString(),
               QStringLiteral("Biuro|BIURO (2)|biuro (3)"));

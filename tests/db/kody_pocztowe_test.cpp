@@ -2,8 +2,6 @@
 
 #include <db/embedded.h>
 
-#include <QFile>
-#include <QSqlQuery>
 
 // The postal-code dictionary of the address forms reaches a database that an
 // older version wrote, once and without touching what the user keeps there.
@@ -16,29 +14,14 @@ protected:
     QString starsza(const QString &name, const QStringList &steps)
     {
         sql(QStringLiteral("select 1"));
-        db::Connection::closeThreadConnection();
         const QString path = home.filePath(name);
-        EXPECT_TRUE(QFile::copy(dbPath(), path));
-        {
-            auto d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            d.setDatabaseName(path);
-            EXPECT_TRUE(d.open());
-            QSqlQuery q(d);
-            for (const QString &st : steps + QStringList{QStringLiteral("PRAGMA user_version=3")})
-                EXPECT_TRUE(q.exec(st)) << st.toStdString();
-            q.finish();
-            d.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+        EXPECT_EQ(testsupport::olderFile(dbPath(), path, steps, 3), QString());
         return path;
     }
     void otworz(const QString &path)
     {
         QString message;
-        ASSERT_EQ(db::prepareEmbedded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
-        db::Settings s = db::settings();
-        s.embeddedPath = path;
-        db::setSettings(s);
+        ASSERT_EQ(testsupport::openUpgraded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
     }
 };
 

@@ -12,6 +12,10 @@
 #include "ui/headless/headlessview.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace testsupport {
 
@@ -60,6 +64,45 @@ QVariant one(const QString &statement, const db::Params &params)
 {
     const db::Result r = sql(statement, params);
     return r.ok && !r.rows.empty() ? r.rows.front().value(0) : QVariant();
+}
+
+QString olderFile(const QString &source, const QString &path, const QStringList &steps, int version)
+{
+    db::Connection::closeThreadConnection();
+    QFile::remove(path);
+    if (!QFile::copy(source, path))
+        return QStringLiteral("cannot copy %1 to %2").arg(source, path);
+    const QString name = QStringLiteral("older:") + path;
+    QString failed;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        d.setDatabaseName(path);
+        if (!d.open())
+            failed = d.lastError().text();
+        else {
+            server::registerFunctions(d);
+            QSqlQuery q(d);
+            for (const QString &st : steps + QStringList{QStringLiteral("PRAGMA user_version=%1").arg(version)})
+                if (!q.exec(st)) {
+                    failed = st + QStringLiteral(": ") + q.lastError().text();
+                    break;
+                }
+            q.finish();
+            d.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return failed;
+}
+
+db::OpenStatus openUpgraded(const QString &path, QString *message)
+{
+    const db::OpenStatus status = db::prepareEmbedded(path, message);
+    db::Settings s = db::settings();
+    s.embeddedPath = path;
+    db::setSettings(s);
+    db::Connection::closeThreadConnection();
+    return status;
 }
 
 bool closeAllWindows(ui::HeadlessView &view, QString *left)

@@ -4,10 +4,12 @@
 // embedded database, the working context as a new program has it, one way to
 // run SQL from a test and one way to close what a test left open.
 
+#include <db/embedded.h>
 #include <db/statement.h>
 #include <server/server.h>
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -56,6 +58,15 @@ db::Result sql(const QString &statement, const db::Params &params = {});
 /** The first column of the first row, through `sql`; an invalid value when
  *  there is no row. */
 QVariant one(const QString &statement, const db::Params &params = {});
+
+/** An older program's file: a copy of `source` at `path` with `steps` run on
+ *  it (the program's SQL functions and collations at hand) and marked as of
+ *  schema `version`. Empty when it was made, else the statement that failed
+ *  with the database's text. The test thread's connection is closed first. */
+QString olderFile(const QString &source, const QString &path, const QStringList &steps, int version);
+/** Opens `path` as the program does at start-up and points the data layer at
+ *  it; the upgrade's message in `message`. */
+db::OpenStatus openUpgraded(const QString &path, QString *message);
 
 /** Closes every window still open and the information panel, answering their
  *  questions with the default button, and waits for their threads. False
