@@ -164,7 +164,6 @@ protected:
     void Akceptacja(const QString &id) override;
 
 private:
-    void wybierzOperacje(int operacja);
     void wypelnijOkresy(bool wszystkie);
     bool wypelnijGrupy(const QString &listId, const QString &promptId, const QString &wDzienniku, const QString &wTypie);
     int wybrany(const QString &id, int count) const;
@@ -183,7 +182,6 @@ private:
     void otworzDokument();
     void drukujStrone();
 
-    int RODZAJ_OPERACJI = 0;
     std::vector<Okres> m_okresy;
     std::vector<Grupa> m_grupy;
 };
@@ -199,17 +197,11 @@ rt::Level ThisWindow::Presets()
     return rt::Level::Benign;
 }
 
-void ThisWindow::wybierzOperacje(int operacja)
-{
-    RODZAJ_OPERACJI = operacja;
-    ustaw("?RODZAJ_OPERACJI", operacja + 1);
-}
-
 void ThisWindow::Akceptacja(const QString &id)
 {
-    if (const int w = wybor(id, QStringLiteral("?RODZAJ_OPERACJI")))
-        wybierzOperacje(w - 1);
-    else if (id == QLatin1String("?S:NAZWA"))
+    if (wyborOperacji(id))
+        return;
+    if (id == QLatin1String("?S:NAZWA"))
         sortuj(window->selected(c(id)));
     else if (id == QLatin1String("?B_POPRZEDNI"))
         doPrzenumerowanych();
@@ -396,12 +388,7 @@ void ThisWindow::sprawdz()
             rt::Message(blad, kOstrzezenie, rt::Icon::Exclamation, QStringLiteral("&OK"), 1);
     });
     ustaw("?STR_LICZBA", QStringLiteral("Liczba znalezionych dokumentów: %1").arg(lista.size()));
-    std::vector<rt::Row> sort;
-    for (const QString &s : kSortowanie)
-        sort.push_back(rt::row({s}));
-    window->setRows(c("?S:NAZWA"), sort);
-    window->setSelected(c("?S:NAZWA"), 1);
-    ustaw("?S:NAZWA", kSortowanie.front());
+    wypelnijSortowanie(kSortowanie);
     szerokoscWynikow(true);
     wlaczDalej(false);
     pokazStrone(Bledy);
@@ -418,25 +405,13 @@ void ThisWindow::pokazBledy()
 
 void ThisWindow::sortuj(int choice)
 {
-    using Klucze = std::vector<QString BledneZapisy::*>;
-    static const std::vector<Klucze> klucze = {
-        {&BledneZapisy::POLE1, &BledneZapisy::POLE2},
-        {&BledneZapisy::POLE2, &BledneZapisy::POLE1},
-        {&BledneZapisy::POLE3, &BledneZapisy::POLE1, &BledneZapisy::POLE2},
-        {&BledneZapisy::POLE4, &BledneZapisy::POLE5},
-        {&BledneZapisy::POLE5, &BledneZapisy::POLE4},
-        {&BledneZapisy::POLE6, &BledneZapisy::POLE1, &BledneZapisy::POLE2},
+    using Z = BledneZapisy;
+    static const std::vector<KluczeSortu> klucze = {
+        {&Z::POLE1, &Z::POLE2}, {&Z::POLE2, &Z::POLE1}, {&Z::POLE3, &Z::POLE1, &Z::POLE2},
+        {&Z::POLE4, &Z::POLE5}, {&Z::POLE5, &Z::POLE4}, {&Z::POLE6, &Z::POLE1, &Z::POLE2},
     };
-    if (choice < 1 || choice > int(klucze.size()))
-        return;
-    const Klucze &k = klucze[size_t(choice - 1)];
-    std::stable_sort(listy.BLEDNE_ZAPISY.begin(), listy.BLEDNE_ZAPISY.end(), [&](const BledneZapisy &a, const BledneZapisy &b) {
-        for (auto pole : k)
-            if (a.*pole != b.*pole)
-                return a.*pole < b.*pole;
-        return false;
-    });
-    pokazBledy();
+    if (sortujZapisy(listy.BLEDNE_ZAPISY, klucze, choice))
+        pokazBledy();
 }
 
 void ThisWindow::przenumeruj()

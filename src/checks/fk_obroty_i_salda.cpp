@@ -78,7 +78,7 @@ protected:
 
 private:
     void wypelnijOkresy();
-    void wybierzOperacje(int operacja);
+    void operacjaWybrana(int operacja) override;
     void wybierzOkres(int row);
     void odtworz();
     void sprawdz();
@@ -86,7 +86,6 @@ private:
     void drukujListe();
     const Okres &okres() const { return m_okresy[size_t(std::max(0, m_okres - 1))]; }
 
-    int RODZAJ_OPERACJI = 0;
     std::vector<Okres> m_okresy;
     int m_okres = 1;
 };
@@ -122,10 +121,8 @@ void ThisWindow::wypelnijOkresy()
     window->setRows(c("?O:NAZWA"), rows);
 }
 
-void ThisWindow::wybierzOperacje(int operacja)
+void ThisWindow::operacjaWybrana(int operacja)
 {
-    RODZAJ_OPERACJI = operacja;
-    ustaw("?RODZAJ_OPERACJI", operacja + 1);
     if (strona() == 1)
         ustawDalej(operacja == 2 ? QStringLiteral("Wykonaj") : QStringLiteral("Dalej"));
 }
@@ -147,9 +144,9 @@ void ThisWindow::wybierzOkres(int row)
 
 void ThisWindow::Akceptacja(const QString &id)
 {
-    if (const int w = wybor(id, QStringLiteral("?RODZAJ_OPERACJI")))
-        wybierzOperacje(w - 1);
-    else if (id == QLatin1String("?O:NAZWA"))
+    if (wyborOperacji(id))
+        return;
+    if (id == QLatin1String("?O:NAZWA"))
         wybierzOkres(window->selected(c(id)));
     else if (id == QLatin1String("?B_DRUKUJ"))
         drukujListe();

@@ -378,6 +378,32 @@ int KreatorKontroli::wybor(const QString &id, const QString &option) const
     return it == radios.end() ? 0 : int(it - radios.begin()) + 1;
 }
 
+void KreatorKontroli::wybierzOperacje(int operacja)
+{
+    RODZAJ_OPERACJI = operacja;
+    ustaw(QStringLiteral("?RODZAJ_OPERACJI"), operacja + 1);
+    operacjaWybrana(operacja);
+}
+
+bool KreatorKontroli::wyborOperacji(const QString &id)
+{
+    const int w = wybor(id, QStringLiteral("?RODZAJ_OPERACJI"));
+    if (w)
+        wybierzOperacje(w - 1);
+    return w != 0;
+}
+
+void KreatorKontroli::wypelnijSortowanie(const QStringList &nazwy)
+{
+    std::vector<rt::Row> rows;
+    for (const QString &n : nazwy)
+        rows.push_back(rt::row({n}));
+    const int lista = c(QStringLiteral("?S:NAZWA"));
+    window->setRows(lista, rows);
+    window->setSelected(lista, 1);
+    ustaw(QStringLiteral("?S:NAZWA"), nazwy.value(0));
+}
+
 void KreatorKontroli::pokazListe(const QString &id, std::vector<rt::Row> rows)
 {
     const bool any = !rows.empty();

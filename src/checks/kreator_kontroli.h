@@ -136,6 +136,21 @@ protected:
     /** The choice (1-based) of the option `option` when `id` is the option
      *  itself or one of its radio buttons; 0 when it is neither. */
     int wybor(const QString &id, const QString &option) const;
+    // -- the operation choice of page 1 ---------------------------------------------
+    /** The operation chosen (0-based; the option ?RODZAJ_OPERACJI shows it
+     *  1-based). */
+    int RODZAJ_OPERACJI = 0;
+    /** Takes and shows operation `operacja`, then lets the window follow it. */
+    void wybierzOperacje(int operacja);
+    /** When `id` is the operation choice or one of its radios: takes it and
+     *  answers true. */
+    bool wyborOperacji(const QString &id);
+    /** What follows the operation in the window (groups, the forward button). */
+    virtual void operacjaWybrana(int operacja) {}
+
+    /** Fills the sort choice list ?S:NAZWA of a findings page with `nazwy`
+     *  and shows its first entry. */
+    void wypelnijSortowanie(const QStringList &nazwy);
     /** Fills a result list, selects its first row and gives it the focus. */
     void pokazListe(const QString &id, std::vector<rt::Row> rows);
 

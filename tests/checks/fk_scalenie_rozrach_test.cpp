@@ -307,16 +307,12 @@ TEST_F(FkScalenieRozrach, AnUpgradeKeepsTheMergedSettlementsTogether)
 {
     EXECSQL(QStringLiteral("CALL TG_SERWIS_QX3"));
     ASSERT_EQ(ERRORCODE(), 0) << FILEERROR().toStdString();
-    sql("delete from INFORMATION_SCHEMA_VIEW_TABLE_USAGE where view_name = 'ROZRACHUNEK_ZORDI_V'");
-    sql("PRAGMA user_version=4");
-    db::Connection::closeThreadConnection();
     const QString path = home.filePath(QStringLiteral("wersja4.db"));
-    ASSERT_TRUE(QFile::copy(home.dbPath(), path));
+    ASSERT_EQ(testsupport::olderFile(home.dbPath(), path,
+                                     {"delete from INFORMATION_SCHEMA_VIEW_TABLE_USAGE where view_name = 'ROZRACHUNEK_ZORDI_V'"}, 4),
+              QString());
     QString message;
-    ASSERT_EQ(db::prepareEmbedded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
-    db::Settings s = db::settings();
-    s.embeddedPath = path;
-    db::setSettings(s);
+    ASSERT_EQ(testsupport::openUpgraded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
 
     EXPECT_EQ(one("select count(*) from ROZRACHUNEK_KESA_V where id_firmy = 6").toInt(), 11);
     EXPECT_EQ(one("select table_name from information_schema.view_table_usage where view_name = 'ROZRACHUNEK_KESA_V'").toString(),

@@ -82,25 +82,12 @@ TEST_F(Statements, ManyRowsGoInGroupsAndReadBackExactly)
 TEST_F(Statements, OlderDatabaseGetsTheTurnoverIndexes)
 {
     EXECSQL(QStringLiteral("select 1"));
-    db::Connection::closeThreadConnection();
     const QString path = m_dir.filePath(QStringLiteral("wersja1.db"));
-    ASSERT_TRUE(QFile::copy(dbPath(), path));
-    {
-        auto d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
-        d.setDatabaseName(path);
-        ASSERT_TRUE(d.open());
-        QSqlQuery q(d);
-        q.exec(QStringLiteral("drop index KEY_POZ_DOK_NAG"));
-        q.exec(QStringLiteral("create index KEY_POZ_DOK_NAG on POZ_DOK(id_nag_dok, nr_poz_dok)"));
-        q.exec(QStringLiteral("PRAGMA user_version=1"));
-        d.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+    ASSERT_EQ(testsupport::olderFile(dbPath(), path,
+                                     {"drop index KEY_POZ_DOK_NAG", "create index KEY_POZ_DOK_NAG on POZ_DOK(id_nag_dok, nr_poz_dok)"}, 1),
+              QString());
     QString message;
-    ASSERT_EQ(db::prepareEmbedded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
-    db::Settings s = db::settings();
-    s.embeddedPath = path;
-    db::setSettings(s);
+    ASSERT_EQ(testsupport::openUpgraded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
     EXPECT_EQ(FUNCVAY(QStringLiteral("select group_concat(name) from pragma_index_info('KEY_POZ_DOK_NAG')")),
               QStringLiteral("id_nag_dok,nr_poz_dok,konto_wn,kwota_wn,konto_ma,kwota_ma"));
     EXPECT_EQ(FUNCVAY(QStringLiteral("PRAGMA user_version")).toInt(), server::schemaVersion());
