@@ -14,13 +14,9 @@
 
 #include "runtime/cursor.h"
 #include "runtime/message.h"
-#include "runtime/openurl.h"
 #include "runtime/text.h"
 #include "runtime/toolkit.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QUrl>
 
 namespace checks {
 namespace {
@@ -270,18 +266,9 @@ void ThisWindow::integruj()
     Post(rt::Event::CloseWindow);
 }
 
-// The document lies beside the program; a bare name would depend on the
-// folder the program happened to be started from.
 void ThisWindow::otworzOpis()
 {
-    const QString folder = GGG::PROGRAMPATH.get().trimmed().isEmpty() ? QDir::currentPath() : GGG::PROGRAMPATH.get();
-    const QString plik = QDir(folder).filePath(kOpis);
-    if (!QFileInfo(plik).isFile()) {
-        MSG_INF(QStringLiteral("Nie odnaleziono opisu działania funkcji: brak pliku ") + QDir::toNativeSeparators(plik) +
-                QStringLiteral("."));
-        return;
-    }
-    rt::openUrl(QUrl::fromLocalFile(plik).toString());
+    otworzOpisProgramu(kOpis);
 }
 
 } // namespace

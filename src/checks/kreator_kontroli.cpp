@@ -5,10 +5,15 @@
 #include <libs/coredata/coredata.h>
 
 #include "runtime/events.h"
+#include "runtime/openurl.h"
 #include "runtime/progress.h"
 #include "runtime/register.h"
 #include "runtime/threads.h"
 #include "runtime/toolkit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <algorithm>
 #include <map>
@@ -50,6 +55,8 @@ std::vector<OknoKontroli> tabela()
         o.header = QStringLiteral("Kontrola poprawności rozrachunków");
         o.tabs = tabs({1, 2, 3, 4, 5, 6, 7, 8});
         o.tabStrip = true;
+        o.tabCaptions = QStringList{"Operacja", "Dokumenty", "Brakujące zapisy", "Pary zapisów", "Rozliczenia bez rozrachunków",
+                                    "Salda rozrachunków", "Suma rozliczeń", "Bilans otwarcia"};
         o.forwardCaption = QStringLiteral("Wykonaj");
         t.push_back(o);
     }
@@ -82,6 +89,7 @@ std::vector<OknoKontroli> tabela()
         o.pictureHeight = 195;
         o.tabs = tabs({1, 2, 4, 6});
         o.tabStrip = true;
+        o.tabCaptions = QStringList{"Rok obrotowy", "Pozycje dokumentów", "Pary zapisów", "Salda rozrachunków"};
         o.hasBack = false;
         o.refusesWithoutYear = false;
         o.registered = false;
@@ -180,6 +188,19 @@ void zapamietajZnacznik(const QString &procedure, const QString &box, int value)
 
 bool inneOknaOtwarte() { return rt::DANE_WATKI().count() > 1; }
 
+// A bare name would depend on the folder the program happened to be started from.
+void otworzOpisProgramu(const QString &nazwa)
+{
+    const QString folder = GGG::PROGRAMPATH.get().trimmed().isEmpty() ? QDir::currentPath() : GGG::PROGRAMPATH.get();
+    const QString plik = QDir(folder).filePath(nazwa);
+    if (!QFileInfo(plik).isFile()) {
+        MSG_INF(QStringLiteral("Nie odnaleziono opisu działania funkcji: brak pliku ") + QDir::toNativeSeparators(plik) +
+                QStringLiteral("."));
+        return;
+    }
+    rt::openUrl(QUrl::fromLocalFile(plik).toString());
+}
+
 void dodajDrukuj(std::vector<rt::ControlDecl> &controls, const QString &id, const QString &page)
 {
     // the key hint stands before its button, as the view pairs them
@@ -211,8 +232,9 @@ std::vector<rt::ControlDecl> KreatorKontroli::ksztalt(const OknoKontroli &okno, 
     if (!okno.headerOnFirstPage)
         k.push_back(naglowek);
     k.push_back(rt::control(QStringLiteral("?SHEET1"), rt::Ctl::Sheet));
-    for (const QString &tab : okno.tabs) {
-        const QString caption = okno.tabStrip ? QStringLiteral("Tab %1").arg(tab.mid(4)) : QString();
+    for (int i = 0; i < okno.tabs.size(); ++i) {
+        const QString &tab = okno.tabs[i];
+        const QString caption = okno.tabStrip ? okno.tabCaptions.value(i) : QString();
         k.push_back(rt::control(tab, rt::Ctl::Tab, caption, QStringLiteral("?SHEET1")));
         if (okno.headerOnFirstPage && tab == okno.tabs.value(0)) {
             naglowek.parent = tab;

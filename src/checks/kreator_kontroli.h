@@ -46,7 +46,8 @@ struct OknoKontroli {
     int pictureHeight = 194;
     /** Tab ids in sheet order ("?TAB2", "?TAB3", "?TAB1"): page n is the n-th. */
     QStringList tabs;
-    bool tabStrip = false;             // an ordinary sheet shows its placeholder captions
+    bool tabStrip = false;             // the sheet shows its tabs, and the user may change pages by them
+    QStringList tabCaptions;           // with a tab strip: what each page holds, in sheet order
     QString forwardId = QStringLiteral("?B_DALEJ");
     QString forwardCaption = QStringLiteral("Dalej");
     bool forwardDisabled = false;
@@ -78,6 +79,10 @@ bool inneOknaOtwarte();
 /** The refusal those operations show. */
 inline const QString kZamknijInneOkna =
     QStringLiteral("W celu wykonania tej operacji, konieczne jest zamknięcie wszystkich innych okien aplikacji.");
+
+/** Opens a description the program ships beside itself (the program folder,
+ *  not the folder it was started from); says so when the file is missing. */
+void otworzOpisProgramu(const QString &nazwa);
 
 inline const QString kPytanie = QStringLiteral("KV-Zordi: Pytanie");
 inline const QString kInformacja = QStringLiteral("KV-Zordi: Informacja");

@@ -23,7 +23,6 @@
 
 #include "runtime/events.h"
 #include "runtime/message.h"
-#include "runtime/openurl.h"
 #include "runtime/threads.h"
 #include "runtime/toolkit.h"
 
@@ -147,7 +146,7 @@ protected:
     void Akceptacja(const QString &id) override
     {
         if (id == kPomoc)
-            rt::openUrl(kPomocPlik);
+            otworzOpisProgramu(kPomocPlik);
         else if (id == kNapraw)
             strona() == 2 ? naprawPozycje() : naprawLustrzane();
         else if (id == kDrukuj)

@@ -296,6 +296,20 @@ TEST_F(FkScalenieRozrach, TheLinkOpensTheDescriptionBesideTheProgramOrSaysItIsMi
     close(w);
 }
 
+TEST_F(FkScalenieRozrach, TheDescriptionShippedWithTheProgramOpens)
+{
+    const QString folder = GGG::PROGRAMPATH.get();
+    GGG::PROGRAMPATH = QStringLiteral(ZORDI_PROGRAM_DIR);
+    auto w = open();
+    d.press(w, "?CZYTAJ_TO");
+    d.settle(w);
+    EXPECT_TRUE(d.noMessagePending());
+    EXPECT_EQ(rt::calllog::matching("openUrl"),
+              QStringList{"openUrl " + QUrl::fromLocalFile(QDir(QStringLiteral(ZORDI_PROGRAM_DIR)).filePath("czytaj_to.htm")).toString()});
+    close(w);
+    GGG::PROGRAMPATH = folder;
+}
+
 } // namespace
 
 namespace {
