@@ -244,9 +244,9 @@ protected:
 
     /** FK_DOKUMENTY_SPR run with the given criteria (by argument number) over
      *  a period (0 = the year): "record number: description" per finding. */
-    QStringList znalezione(std::initializer_list<int> argumenty, long okresKod)
+    QStringList znalezione(std::initializer_list<int> argumenty, long okresKod, long lata = 0)
     {
-        db::Params p = {qlonglong(kUzytkownik), qlonglong(alfa), qlonglong(rok), qlonglong(okresKod)};
+        db::Params p = {qlonglong(kUzytkownik), qlonglong(alfa), qlonglong(lata ? lata : rok), qlonglong(okresKod)};
         for (int a = 5; a <= 17; ++a)
             p << (std::find(argumenty.begin(), argumenty.end(), a) != argumenty.end() ? 1 : 0);
         EXPECT_EQ(call("CALL FK_DOKUMENTY_SPR(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", p), 0);
@@ -350,6 +350,35 @@ TEST_F(KryteriaTest, EachFaultIsFoundUnderItsCriterion)
             if (a != c.argument)
                 EXPECT_EQ(znalezione({a}, okres(5)), QStringList()) << a;
     }
+}
+
+TEST_F(KryteriaTest, TheVatGroupFollowsTheLawInForceOnThePostingDay)
+{
+    const long rok2004 = year(alfa, "2004", QDate(2004, 1, 1), QDate(2004, 12, 31));
+    const auto sprzedaz2004 = [&](int nr, QDate posted, int grupa) {
+        sql("insert into NAG_DOK (id_firmy, id_lata_obrot, nr_ewid_dok, data_biezaca, data_okresu, status, id_paczka) values (?, ?, ?, ?, ?, 2, 1)",
+            {qlonglong(alfa), qlonglong(rok2004), nr, qlonglong(coredata::toDayNumber(posted)),
+             qlonglong(coredata::toDayNumber(QDate(posted.year(), posted.month(), 2)))});
+        rejestr(long(one("select max(id_nag_dok) from NAG_DOK").toLongLong()), {.grupa = grupa, .miesiacVat = 0});
+    };
+    sprzedaz2004(1, QDate(2004, 4, 30), 1);
+    sprzedaz2004(2, QDate(2004, 4, 30), 2);
+    sprzedaz2004(3, QDate(2004, 5, 1), 1);
+    sprzedaz2004(4, QDate(2004, 5, 1), 2);
+    EXPECT_EQ(znalezione({14}, 0, rok2004), (QStringList{"2: Grupa VAT niezgodna z datą księgowania (01-05-2004)",
+                                                         "3: Grupa VAT niezgodna z datą księgowania (01-05-2004)"}));
+}
+
+TEST_F(KryteriaTest, ADeletedCompanyTakesItsRegisterEntriesAlong)
+{
+    rejestr(sprzedaz(10), {});
+    const long beta = company("Beta");
+    const long rokBeta = year(beta, "2015", QDate(2015, 1, 1), QDate(2015, 12, 31));
+    rejestr(dokument(5, 1, QDate(2015, 5, 6), 2, {{"201", "123.00", "700", "100.00"}}, beta, rokBeta), {});
+    EXPECT_EQ(call("CALL QBV_KartotekaZapisSkasuj(?, ?, ?)", {QStringLiteral("firma"), qlonglong(alfa), qlonglong(kUzytkownik)}), 0);
+    EXPECT_EQ(one("select count(*) from REJESTR_VAT r join NAG_DOK n on n.id_nag_dok = r.id_nag_dok where n.id_firmy = ?",
+                  {qlonglong(beta)}).toInt(), 1);
+    EXPECT_EQ(one("select count(*) from REJESTR_VAT").toInt(), 1) << "no entry outlives its document";
 }
 
 TEST_F(KryteriaTest, TheWindowListsTheFindingWithItsDocument)
