@@ -80,6 +80,10 @@ bool zapiszFirme(coredata::FirmaRecord &record, bool insert, QString &error);
  *  text unchanged. */
 QString bladZapisu(const QString &serverText);
 
+/** Why a change was not stored when its activity-log entry was refused. */
+inline const QString kBladDziennika =
+    QStringLiteral("Nie udało się zapisać wpisu w logu operacji użytkowników, dlatego zmiana nie została zapisana.");
+
 /** What taking a company's record lock gave the caller. */
 enum class Blokada {
     Odmowa,      // another user or instance holds it; the refusal has been shown

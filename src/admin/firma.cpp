@@ -433,10 +433,26 @@ void ThisWindow::Usun()
     if (rt::Message(QStringLiteral("Potwierdzasz usunięcie firmy ?"), kPytanie, rt::Icon::Stop, QStringLiteral("&Tak|&Nie"), 2) != 1)
         return;
     rt::WaitCursor czekaj;
-    EXECSQL(QStringLiteral("CALL QBV_KartotekaZapisSkasuj(?, ?, ?)"),
-            {QStringLiteral("firma"), qlonglong(id), qlonglong(DANE_ID_UZYTKOWNIKA_NR.get())});
-    if (ERRORCODE()) {
-        const QString error = FILEERROR();
+    // the company goes together with its log entry, or stays
+    QString error;
+    {
+        db::Transaction tx;
+        if (!tx.isActive())
+            error = bladZapisu(tx.error());
+        if (error.isEmpty()) {
+            EXECSQL(QStringLiteral("CALL QBV_KartotekaZapisSkasuj(?, ?, ?)"),
+                    {QStringLiteral("firma"), qlonglong(id), qlonglong(DANE_ID_UZYTKOWNIKA_NR.get())});
+            if (ERRORCODE())
+                error = FILEERROR();
+            else
+                NEXT(ZAPYTANIESQL);
+        }
+        if (error.isEmpty() && !LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), QStringLiteral("Usunięcie firmy, id: %1").arg(id)))
+            error = kBladDziennika;
+        if (error.isEmpty() && !tx.commit())
+            error = bladZapisu(tx.error());
+    }
+    if (!error.isEmpty()) {
         czekaj.restore();
         if (error.contains(QLatin1String("Lock")))
             MSG_INF(kZajeta);
@@ -445,7 +461,6 @@ void ThisWindow::Usun()
         Wczytaj(id);
         return;
     }
-    NEXT(ZAPYTANIESQL);
     if (id == DANE_ID_FIRMY.get()) {
         DANE_AKTYWNA_WALUTA = QString();
         DANE_SYMBOL_WALUTY = QString();
@@ -454,7 +469,6 @@ void ThisWindow::Usun()
         DANE_DATA_OKRESU = 0;
         DANE_ID_FIRMY = 0;
     }
-    LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), QStringLiteral("Usunięcie firmy, id: %1").arg(id));
     czekaj.restore();
     Wczytaj(0);
 }

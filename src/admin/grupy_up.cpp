@@ -132,7 +132,11 @@ void ThisWindow::Zapisz()
     const bool ok = zapiszRazem(
         [this](QString &error) {
             if (m_request == rt::Request::Insert)
-                return zapiszNowa(error);
+                return zapiszNowa(error)
+                       && zapiszWDzienniku({GRUPA.ID_GRUPY, QStringLiteral("Dodanie grupy użytkowników, id: %1, nazwa: %2")
+                                                                .arg(GRUPA.ID_GRUPY)
+                                                                .arg(GRUPA.NAZWA_GRUPY)},
+                                           error);
             const db::Result r = db::execute(QStringLiteral("update GRUPA set nazwa_grupy = ?, czy_aktywna = ? where id_firmy = ? and id_grupy = ?"),
                                              {GRUPA.NAZWA_GRUPY, int(GRUPA.CZY_AKTYWNA), qlonglong(GRUPA.ID_FIRMY), qlonglong(GRUPA.ID_GRUPY)});
             error = r.ok ? QStringLiteral("Grupy nie ma już w bazie danych (mógł ją usunąć inny użytkownik).") : r.error;
@@ -144,8 +148,6 @@ void ThisWindow::Zapisz()
         MSG_OST(bladZapisu(error));
         return;
     }
-    if (m_request == rt::Request::Insert)
-        zapiszWDzienniku(GRUPA.ID_GRUPY, QStringLiteral("Dodanie grupy użytkowników, id: %1, nazwa: %2").arg(GRUPA.ID_GRUPY).arg(GRUPA.NAZWA_GRUPY));
     Response = rt::Response::Completed;
     Close();
 }
@@ -163,10 +165,9 @@ bool usunGrupe(QString &error)
     for (const char *tabela : {"GRUPA_UZYTKOWNIK", "GRUPA_MENU", "GRUPA_ZASOBY", "GRUPA_WYDRUK", "GRUPA"})
         kroki.push_back({QStringLiteral("delete from %1 where id_firmy = ? and id_grupy = ?").arg(QLatin1String(tabela)),
                          {qlonglong(firma), qlonglong(grupa)}});
-    if (!usunRazem({}, kroki, error))
-        return false;
-    zapiszWDzienniku(grupa, QStringLiteral("Usunięcie grupy użytkowników, id: %1, nazwa: %2").arg(grupa).arg(GRUPA.NAZWA_GRUPY.trimmed()));
-    return true;
+    return usunRazem({}, kroki,
+                     {grupa, QStringLiteral("Usunięcie grupy użytkowników, id: %1, nazwa: %2").arg(grupa).arg(GRUPA.NAZWA_GRUPY.trimmed())},
+                     error);
 }
 
 } // namespace

@@ -133,7 +133,7 @@ bool czytajUzytkownika(long id, coredata::UzytkownikRecord &record)
 }
 
 bool usunRazem(const std::function<bool(QString &error)> &warunek,
-               const std::vector<std::pair<QString, db::Params>> &kroki, QString &error)
+               const std::vector<std::pair<QString, db::Params>> &kroki, const WpisDziennika &wpis, QString &error)
 {
     return zapiszRazem(
         [&](QString &error) {
@@ -146,14 +146,17 @@ bool usunRazem(const std::function<bool(QString &error)> &warunek,
                     return false;
                 }
             }
-            return true;
+            return zapiszWDzienniku(wpis, error);
         },
         error);
 }
 
-void zapiszWDzienniku(long id, const QString &tekst)
+bool zapiszWDzienniku(const WpisDziennika &wpis, QString &error)
 {
-    LOG_ADD(id, QStringLiteral("I"), QStringLiteral("SYS"), tekst.left(250));
+    if (LOG_ADD(wpis.id, QStringLiteral("I"), QStringLiteral("SYS"), wpis.tekst.left(250)))
+        return true;
+    error = kBladDziennika;
+    return false;
 }
 
 QString opisUzytkownika(const QString &identyfikator, const QString &imie, const QString &nazwisko)

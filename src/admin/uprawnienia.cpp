@@ -117,6 +117,7 @@ private:
     std::vector<KolRow> m_menu;
     std::vector<KRow> m_zasoby;
     std::vector<KWRow> m_wydruki;
+    DrzewaUprawnien m_wczytane;           // the trees as loaded or last saved
     ZmianyUprawnien m_zmiany;
 };
 
@@ -245,6 +246,7 @@ void ThisWindow::wczytajGrupe()
     wczytajStanyMenu(m_menu, m_grupa);
     m_zasoby = Wczytaj_zasoby(m_grupa, DANE_LATA_OBROTOWE.get());
     m_wydruki = Wczytaj_wydruki(m_grupa, DANE_CZY_WERSJA_BUDZET.get() == 1);
+    m_wczytane = {m_menu, m_zasoby, m_wydruki};
     m_wczytana = true;
     ustawDrzewoGrup();
     pokaz(c("?LIST1"));
@@ -329,10 +331,12 @@ bool ThisWindow::Zastosuj()
     if (!m_wczytana)
         return true;
     QString error;
-    if (!Zapisz_uprawnienia(m_grupa, DANE_LATA_OBROTOWE.get(), m_menu, m_zasoby, m_wydruki, m_zmiany, error)) {
+    DrzewaUprawnien teraz{m_menu, m_zasoby, m_wydruki};
+    if (!Zapisz_uprawnienia(m_grupa, DANE_LATA_OBROTOWE.get(), m_wczytane, teraz, m_zmiany, error)) {
         MSG_OST(bladZapisu(error));
         return false;
     }
+    m_wczytane = std::move(teraz);
     m_zmiany = {};
     window->setDisabled(c("?B_ZASTOSUJ"), true);
     return true;

@@ -193,7 +193,11 @@ void ThisWindow::Zapisz()
     const bool ok = zapiszRazem(
         [this](QString &error) {
             if (m_request == rt::Request::Insert)
-                return wstaw(error);
+                return wstaw(error)
+                       && zapiszWDzienniku({UZYTKOWNIK.ID_UZYTKOWNIKA, QStringLiteral("Dodanie użytkownika, id: %1, identyfikator: %2")
+                                                                          .arg(UZYTKOWNIK.ID_UZYTKOWNIKA)
+                                                                          .arg(UZYTKOWNIK.IDENTYFIKATOR)},
+                                           error);
             const db::Result r = db::execute(QStringLiteral("update UZYTKOWNIK_FK set czy_aktywny = ?, imie = ?, nazwisko = ?, stanowisko = ? "
                                                             "where id_uzytkownika = ?"),
                                              {int(UZYTKOWNIK.CZY_AKTYWNY), UZYTKOWNIK.IMIE, UZYTKOWNIK.NAZWISKO, UZYTKOWNIK.STANOWISKO,
@@ -208,9 +212,6 @@ void ThisWindow::Zapisz()
         MSG_OST(error);
         return;
     }
-    if (m_request == rt::Request::Insert)
-        zapiszWDzienniku(UZYTKOWNIK.ID_UZYTKOWNIKA, QStringLiteral("Dodanie użytkownika, id: %1, identyfikator: %2")
-                                                         .arg(UZYTKOWNIK.ID_UZYTKOWNIKA).arg(UZYTKOWNIK.IDENTYFIKATOR));
     Response = rt::Response::Completed;
     Close();
 }
@@ -228,13 +229,14 @@ void ThisWindow::Usun_haslo()
     // asked again: the membership may have changed since the form opened
     if (!wolnoUsunacHaslo(UZYTKOWNIK.IDENTYFIKATOR))
         return;
+    const WpisDziennika wpis{UZYTKOWNIK.ID_UZYTKOWNIKA, QStringLiteral("Usunięcie hasła użytkownika, id: %1, identyfikator: %2")
+                                                           .arg(UZYTKOWNIK.ID_UZYTKOWNIKA)
+                                                           .arg(UZYTKOWNIK.IDENTYFIKATOR.trimmed())};
     QString error;
-    if (!ustawPusteHaslo(UZYTKOWNIK.ID_UZYTKOWNIKA, error)) {
+    if (!zapiszRazem([&wpis](QString &error) { return ustawPusteHaslo(wpis.id, error) && zapiszWDzienniku(wpis, error); }, error)) {
         MSG_OST(error);
         return;
     }
-    zapiszWDzienniku(UZYTKOWNIK.ID_UZYTKOWNIKA, QStringLiteral("Usunięcie hasła użytkownika, id: %1, identyfikator: %2")
-                                                     .arg(UZYTKOWNIK.ID_UZYTKOWNIKA).arg(UZYTKOWNIK.IDENTYFIKATOR.trimmed()));
     MSG_INF(QStringLiteral("Hasło zostało usunięte."));
 }
 
@@ -255,14 +257,12 @@ bool usunUzytkownika(QString &error)
         error = QStringLiteral("Błąd odczytu.");
         return false;
     };
-    const bool ok = usunRazem(nieAdministrator,
+    return usunRazem(nieAdministrator,
                      {{QStringLiteral("delete from GRUPA_UZYTKOWNIK where id_uzyt = ?"), {identyfikator}},
                       {QStringLiteral("delete from GLO_UPRAWNIENIA_UZYTKOWNIK where id_uzytkownika = ?"), {numer}},
                       {QStringLiteral("delete from UZYTKOWNIK_FK where id_uzytkownika = ?"), {numer}}},
+                     {long(numer), QStringLiteral("Usunięcie użytkownika, id: %1, identyfikator: %2").arg(numer).arg(identyfikator.trimmed())},
                      error);
-    if (ok)
-        zapiszWDzienniku(long(numer), QStringLiteral("Usunięcie użytkownika, id: %1, identyfikator: %2").arg(numer).arg(identyfikator.trimmed()));
-    return ok;
 }
 
 } // namespace

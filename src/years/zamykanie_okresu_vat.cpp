@@ -29,6 +29,8 @@ const int kTrybKlawisz = rt::Key::letter('S', rt::Key::Ctrl | rt::Key::Shift);
 
 const QString kInnaOkna = QStringLiteral("W celu wykonania tej operacji konieczne jest zamknięcie wszystkich innych okien aplikacji.");
 const QString kNicZaznaczone = QStringLiteral("Proszę zaznaczyć miesiąc, w którym rejestry VAT zostaną zamknięte.");
+const QString kBladDziennika =
+    QStringLiteral("Nie udało się zapisać wpisu w logu operacji użytkowników, dlatego zmiana nie została zapisana.");
 
 rt::WindowDecl declaration()
 {
@@ -224,11 +226,15 @@ void ThisWindow::wykonaj()
         return;
 
     const qlonglong firma = DANE_ID_FIRMY.get();
-    QStringList wpisy;
     QString blad;
     {
+        // the periods and their log entries are stored together or not at all
         db::Transaction tx;
+        if (!tx.isActive())
+            blad = tx.error();
         for (const Miesiac *r : zaznaczone) {
+            if (!blad.isEmpty())
+                break;
             if (zamkniecie) {
                 if (FUNCVAY(QStringLiteral("select 1 from ZAMKNIETE_OKRESY_VAT where data_okresu = ? and id_firmy = ?"),
                             {qlonglong(r->dataO), firma})
@@ -246,8 +252,12 @@ void ThisWindow::wykonaj()
                 blad = FILEERROR();
                 break;
             }
-            wpisy << (zamkniecie ? QStringLiteral("zamknięcie rejestru VAT w okresie ") : QStringLiteral("otwarcie rejestru VAT w okresie "))
-                         + r->nazwa;
+            const QString wpis = (zamkniecie ? QStringLiteral("zamknięcie rejestru VAT w okresie ") : QStringLiteral("otwarcie rejestru VAT w okresie "))
+                                 + r->nazwa;
+            if (!LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), wpis)) {
+                blad = kBladDziennika;
+                break;
+            }
         }
         if (blad.isEmpty() && !tx.commit())
             blad = tx.error();
@@ -258,8 +268,6 @@ void ThisWindow::wykonaj()
         Close();
         return;
     }
-    for (const QString &w : wpisy)
-        LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), w);
     ustawTryb();
     MSG_INF((zamkniecie ? QStringLiteral("Zamknięcie") : QStringLiteral("Otwarcie"))
             + QStringLiteral(" rejestrów VAT w następujących okresach: ") + tekst + QStringLiteral(" zostało wykonane."));

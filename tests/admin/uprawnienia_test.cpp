@@ -2,6 +2,9 @@
 
 #include <shell/main.h>
 #include <shell/ustaw_prawa.h>
+#include <admin/grupy_uzytkownicy.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -309,4 +312,32 @@ TEST_F(UprawnieniaTest, EnterOnAGroupOfTheGroupsTreeOpensItsRights)
     zamknij(w);
     d.press(drzewo, "?CLOSE");
     d.waitClosed(drzewo);
+}
+
+TEST_F(UprawnieniaTest, TwoWorkstationsSavingOneGroupKeepEachOthersChanges)
+{
+    malyKatalog();
+    auto w = otworz();   // the first workstation: "Kadry" loaded
+    przelacz(w, kLista, 4);   // "3_1"
+
+    // the second workstation loads the same group and grants "4_1" meanwhile
+    coredata::GrupaRecord kadry;
+    ASSERT_TRUE(admin::czytajGrupe(alfa, 2, kadry));
+    admin::DrzewaUprawnien wczytane;
+    ASSERT_TRUE(admin::Wczytaj_menu(wczytane.menu, {}));
+    admin::wczytajStanyMenu(wczytane.menu, kadry);
+    admin::DrzewaUprawnien teraz = wczytane;
+    const auto wiersz = std::find_if(teraz.menu.begin(), teraz.menu.end(), [](const admin::KolRow &r) { return r.ID_MENU == "4_1"; });
+    ASSERT_NE(wiersz, teraz.menu.end());
+    admin::przelacz(teraz.menu, int(wiersz - teraz.menu.begin()), admin::Kaskada::Menu);
+    admin::ZmianyUprawnien zmiany;
+    zmiany.menu = true;
+    QString error;
+    ASSERT_TRUE(admin::Zapisz_uprawnienia(kadry, rok, wczytane, teraz, zmiany, error)) << error.toStdString();
+    EXPECT_EQ(przydzialyMenu(2), (QStringList{"4", "4_1"}));
+
+    // the first saves after it: its own change joins, the other's stays
+    d.press(w, "?B_ZASTOSUJ");
+    EXPECT_EQ(przydzialyMenu(2), (QStringList{"3", "3_1", "4", "4_1"}));
+    zamknij(w);
 }
