@@ -217,10 +217,16 @@ void QtView::openOnGui(const rt::WindowPtr &w)
         view->setHost(main);
     } else {
         auto *view = new WindowView(w, true);
-        if (w->decl().modal) {
-            // a dialog over the window that opened it: no maximise box, no size grip
-            auto *dialog = new QDialog(ownerFor(w->thread()), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-            dialog->setSizeGripEnabled(false);
+        // a window opened while its thread waits in a dialog (a picker of a
+        // form) stands over that dialog: inside the frame the dialog would
+        // hide it and keep its clicks
+        QWidget *owner = ownerFor(w->thread());
+        const bool overDialog = owner && owner != m_frame;
+        if (w->decl().modal || overDialog) {
+            // a dialog over the window that opened it: no maximise box; a size
+            // grip only for a window that may be resized
+            auto *dialog = new QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+            dialog->setSizeGripEnabled(!w->decl().modal && w->decl().resizable);
             dialog->setObjectName(w->procedure());
             auto *layout = new QVBoxLayout(dialog);
             layout->setContentsMargins(0, 0, 0, 0);
