@@ -2,6 +2,7 @@
 
 #include "ribbon/ribbonwidget.h"
 
+#include "pictures.h"
 #include "windowview.h"
 
 #include "runtime/locale.h"
@@ -204,7 +205,7 @@ void QtView::openOnGui(const rt::WindowPtr &w)
         if (view->toolBar())
             main->addToolBar(view->toolBar());
         if (!w->decl().icon.isEmpty())
-            main->setWindowIcon(QIcon(w->decl().icon));
+            main->setWindowIcon(pictureIcon(w->decl().icon));
         connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
             if (auto *v = sub ? qobject_cast<WindowView *>(sub->widget()) : nullptr)
                 v->applyFocus();
@@ -238,7 +239,7 @@ void QtView::openOnGui(const rt::WindowPtr &w)
             auto *sub = m_mdi->addSubWindow(view);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
             if (!w->decl().icon.isEmpty())
-                sub->setWindowIcon(QIcon(w->decl().icon));
+                sub->setWindowIcon(pictureIcon(w->decl().icon));
             o.host = sub;
         } else {
             // before the frame exists (the start-up messages) a window stands alone
