@@ -14,19 +14,6 @@
 
 namespace {
 
-ui::WindowView *openView(const QString &procedure)
-{
-    ui::WindowView *found = nullptr;
-    walk::pump([&] {
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *v = qobject_cast<ui::WindowView *>(w); v && v->window()->procedure() == procedure && v->window()->isOpen()
-                                                              && v->host() && v->host()->isVisible())
-                found = v;
-        return found != nullptr;
-    }, 8000);
-    return found;
-}
-
 template <class Dialog>
 Dialog *shown()
 {
@@ -34,13 +21,6 @@ Dialog *shown()
         if (auto *d = qobject_cast<Dialog *>(w); d && d->isVisible())
             return d;
     return nullptr;
-}
-
-void press(ui::WindowView *v, const char *id)
-{
-    const int c = v->window()->ctl(QString::fromLatin1(id));
-    ASSERT_NE(c, 0) << id;
-    v->act(rt::input::press(v->window(), c));
 }
 
 } // namespace
@@ -53,14 +33,14 @@ TEST(ModalOwner, TheLogoDialogOfTheWizardsCompanyFormBelongsToTheFormAndClosesWi
     walk::Workplace workplace;
     rt::WindowPtr frame = walk::openFrame(view);
     rt::procedures::start(QStringLiteral("Kreate_Firm"), 30000);
-    ui::WindowView *wizard = openView(QStringLiteral("Kreate_Firm"));
+    ui::WindowView *wizard = walk::shownView(QStringLiteral("Kreate_Firm"));
     ASSERT_NE(wizard, nullptr);
-    press(wizard, "?B_FIRMA");
-    ui::WindowView *form = openView(QStringLiteral("Up_Firma"));
+    walk::press(wizard, "?B_FIRMA");
+    ui::WindowView *form = walk::shownView(QStringLiteral("Up_Firma"));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->host()->parentWidget(), wizard->host()) << "the form belongs to the wizard";
 
-    press(form, "?B_LOGO");
+    walk::press(form, "?B_LOGO");
     QFileDialog *dialog = nullptr;
     ASSERT_TRUE(walk::pump([&] { return (dialog = shown<QFileDialog>()) != nullptr; }, 5000));
     EXPECT_EQ(dialog->parentWidget(), form->host()) << "the file dialog belongs to the form that opened it";
@@ -69,7 +49,7 @@ TEST(ModalOwner, TheLogoDialogOfTheWizardsCompanyFormBelongsToTheFormAndClosesWi
     EXPECT_TRUE(walk::pump([&] { return shown<QFileDialog>() == nullptr; }, 3000)) << "Esc closes the file dialog";
 
     // the form answers again: its calendar button opens a calendar it owns
-    press(form, "?B_FIR:DATA_REJ");
+    walk::press(form, "?B_FIR:DATA_REJ");
     QDialog *calendar = nullptr;
     ASSERT_TRUE(walk::pump([&] {
         for (QWidget *w : QApplication::topLevelWidgets())

@@ -21,6 +21,7 @@
 
 #include "runtime/events.h"
 #include "runtime/ini.h"
+#include "runtime/input.h"
 #include "runtime/register.h"
 #include "runtime/threads.h"
 
@@ -134,6 +135,28 @@ inline bool pump(const std::function<bool()> &pred, int ms)
         QApplication::processEvents();
     }
     return true;
+}
+
+/** The newest shown view of a procedure's open window, once it is there. */
+inline ui::WindowView *shownView(const QString &procedure, int ms = 8000)
+{
+    ui::WindowView *found = nullptr;
+    pump([&] {
+        found = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *v = qobject_cast<ui::WindowView *>(w); v && v->window()->procedure() == procedure && v->window()->isOpen()
+                                                              && v->host() && v->host()->isVisible())
+                found = v;
+        return found != nullptr;
+    }, ms);
+    return found;
+}
+
+/** A button of the window pressed through the runtime's input path. */
+inline void press(ui::WindowView *v, const char *id)
+{
+    if (const int c = v->window()->ctl(QString::fromLatin1(id)))
+        v->act(rt::input::press(v->window(), c));
 }
 
 inline QMessageBox *shownBox()

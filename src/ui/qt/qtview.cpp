@@ -2,6 +2,7 @@
 
 #include "ribbon/ribbonwidget.h"
 
+#include "pictures.h"
 #include "windowview.h"
 
 #include "runtime/locale.h"
@@ -204,7 +205,7 @@ void QtView::openOnGui(const rt::WindowPtr &w)
         if (view->toolBar())
             main->addToolBar(view->toolBar());
         if (!w->decl().icon.isEmpty())
-            main->setWindowIcon(QIcon(w->decl().icon));
+            main->setWindowIcon(pictureIcon(w->decl().icon));
         connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
             if (auto *v = sub ? qobject_cast<WindowView *>(sub->widget()) : nullptr)
                 v->applyFocus();
@@ -217,10 +218,16 @@ void QtView::openOnGui(const rt::WindowPtr &w)
         view->setHost(main);
     } else {
         auto *view = new WindowView(w, true);
-        if (w->decl().modal) {
-            // a dialog over the window that opened it: no maximise box, no size grip
-            auto *dialog = new QDialog(ownerFor(w->thread()), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-            dialog->setSizeGripEnabled(false);
+        // a window opened while its thread waits in a dialog (a picker of a
+        // form) stands over that dialog: inside the frame the dialog would
+        // hide it and keep its clicks
+        QWidget *owner = ownerFor(w->thread());
+        const bool overDialog = owner && owner != m_frame;
+        if (w->decl().modal || overDialog) {
+            // a dialog over the window that opened it: no maximise box; a size
+            // grip only for a window that may be resized
+            auto *dialog = new QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+            dialog->setSizeGripEnabled(!w->decl().modal && w->decl().resizable);
             dialog->setObjectName(w->procedure());
             auto *layout = new QVBoxLayout(dialog);
             layout->setContentsMargins(0, 0, 0, 0);
@@ -232,7 +239,7 @@ void QtView::openOnGui(const rt::WindowPtr &w)
             auto *sub = m_mdi->addSubWindow(view);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
             if (!w->decl().icon.isEmpty())
-                sub->setWindowIcon(QIcon(w->decl().icon));
+                sub->setWindowIcon(pictureIcon(w->decl().icon));
             o.host = sub;
         } else {
             // before the frame exists (the start-up messages) a window stands alone
