@@ -3,47 +3,144 @@
 
 #include "runtime/progress.h"
 
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <unordered_map>
+
 namespace server::Internal {
 namespace {
 
-// The documents' postings of one period by account and kind of document:
-// the debit side of each line on its debit account, the credit side on its
-// credit account. Any status but approved counts as registered.
-const QString kWstawOkres = QStringLiteral(
-    "insert into OBROTY_KONT (id_firmy, id_lata_obrot, nr_konta, data_okresu, status, obroty_wn, obroty_ma) "
-    "select ?, ?, konto, ?, stat, total(wn), total(ma) from ("
-    "  select p.konto_wn as konto, case when n.status = 2 then 2 else 1 end as stat, p.kwota_wn as wn, null as ma "
-    "  from NAG_DOK n join POZ_DOK p on p.id_nag_dok = n.id_nag_dok "
-    "  where n.id_firmy = ? and n.id_lata_obrot = ? and n.data_okresu = ? and p.konto_wn <> '' "
-    "  union all "
-    "  select p.konto_ma, case when n.status = 2 then 2 else 1 end, null, p.kwota_ma "
-    "  from NAG_DOK n join POZ_DOK p on p.id_nag_dok = n.id_nag_dok "
-    "  where n.id_firmy = ? and n.id_lata_obrot = ? and n.data_okresu = ? and p.konto_ma <> '') "
-    "group by konto, stat");
+// One pass over the lines in period order, which the index of the headers
+// by company, year and period gives without a sort.
+const QString kLinie = QStringLiteral(
+    "select n.data_okresu, case when n.status = 2 then 2 else 1 end, p.konto_wn, p.kwota_wn, p.konto_ma, p.kwota_ma "
+    "from NAG_DOK n join POZ_DOK p on p.id_nag_dok = n.id_nag_dok "
+    "where n.id_firmy = ?1 and n.id_lata_obrot = ?2 order by n.data_okresu");
+const QString kLinieOkresu = QStringLiteral(
+    "select n.data_okresu, case when n.status = 2 then 2 else 1 end, p.konto_wn, p.kwota_wn, p.konto_ma, p.kwota_ma "
+    "from NAG_DOK n join POZ_DOK p on p.id_nag_dok = n.id_nag_dok "
+    "where n.id_firmy = ?1 and n.id_lata_obrot = ?2 and n.data_okresu = ?3");
 
-db::Result wstawOkres(long company, long year, long period)
+const QString kWstaw = QStringLiteral(
+    "insert into OBROTY_KONT (id_firmy, id_lata_obrot, nr_konta, data_okresu, status, obroty_wn, obroty_ma) "
+    "values (?, ?, ?, ?, ?, ?, ?)");
+
+bool przedKontem(const ObrotDokumentow &a, const ObrotDokumentow &b)
 {
-    const qlonglong f = company, r = year, o = period;
-    return db::executeNative(kWstawOkres, {f, r, o, f, r, o, f, r, o});
+    const int c = QByteArrayView(a.konto).compare(QByteArrayView(b.konto));
+    return c != 0 ? c < 0 : a.status < b.status;
+}
+
+/** The accounts of one period as they are met, found by kind and account. */
+class Grupy {
+public:
+    ObrotDokumentow &at(int status, QByteArrayView konto)
+    {
+        m_key.assign(1, char(status));
+        m_key.append(konto.data(), size_t(konto.size()));
+        const auto it = m_index.find(m_key);
+        if (it != m_index.end())
+            return m_rows[it->second];
+        m_index.emplace(m_key, m_rows.size());
+        ObrotDokumentow &row = m_rows.emplace_back();
+        row.konto = konto.toByteArray();
+        row.status = status;
+        return row;
+    }
+    bool empty() const { return m_rows.empty(); }
+    std::vector<ObrotDokumentow> take()
+    {
+        m_index.clear();
+        std::vector<ObrotDokumentow> rows = std::move(m_rows);
+        m_rows.clear();
+        std::sort(rows.begin(), rows.end(), przedKontem);
+        return rows;
+    }
+
+private:
+    std::unordered_map<std::string, size_t> m_index;
+    std::vector<ObrotDokumentow> m_rows;
+    std::string m_key;
+};
+
+} // namespace
+
+db::Result sumujDokumenty(long company, long year, long period, const OkresSum &okres)
+{
+    Grupy grupy;
+    qint64 biezacy = 0;
+    bool stop = false;
+    auto oddaj = [&] {
+        if (grupy.empty())
+            return true;
+        std::vector<ObrotDokumentow> sumy = grupy.take();
+        return okres(biezacy, sumy);
+    };
+    const db::Params args = period != 0 ? db::Params{qlonglong(company), qlonglong(year), qlonglong(period)}
+                                        : db::Params{qlonglong(company), qlonglong(year)};
+    db::Result r = db::streamNative(period != 0 ? kLinieOkresu : kLinie, args, [&](const db::Row &row) {
+        const qint64 o = row.toInt(0);
+        if (o != biezacy && !grupy.empty() && !oddaj()) {
+            stop = true;
+            return false;
+        }
+        biezacy = o;
+        const int status = int(row.toInt(1));
+        const QByteArrayView wn = row.utf8(2);
+        if (!wn.isEmpty())
+            grupy.at(status, wn).wn.add(row, 3);
+        const QByteArrayView ma = row.utf8(4);
+        if (!ma.isEmpty())
+            grupy.at(status, ma).ma.add(row, 5);
+        return true;
+    });
+    if (!r.ok || stop)
+        return r;
+    oddaj();
+    return r;
+}
+
+const QString kPrzerwanoPrzezUzytkownika = QStringLiteral("Operacja została przerwana przez użytkownika.");
+
+namespace {
+
+db::Result wstaw(long company, long year, qint64 okres, const std::vector<ObrotDokumentow> &sumy)
+{
+    std::vector<db::Params> rows;
+    rows.reserve(sumy.size());
+    for (const ObrotDokumentow &s : sumy) {
+        if (s.wn.overflow || s.ma.overflow)
+            return db::Result::failure(QString::fromLatin1(kwoty::kOverflow));
+        rows.push_back({qlonglong(company), qlonglong(year), QString::fromUtf8(s.konto), qlonglong(okres), s.status,
+                        kwoty::total(s.wn), kwoty::total(s.ma)});
+    }
+    return db::executeMany(kWstaw, rows);
 }
 
 } // namespace
 
-const QString kPrzerwanoPrzezUzytkownika = QStringLiteral("Operacja została przerwana przez użytkownika.");
-
 db::Result odtworzObroty(long company, long year, long period, int from, int to)
 {
     const qlonglong f = company, r = year;
+    db::Result wynik;
     if (period != 0) {
         db::Result d = db::executeNative(
             QStringLiteral("delete from OBROTY_KONT where id_firmy = ? and id_lata_obrot = ? and data_okresu = ?"),
             {f, r, qlonglong(period)});
         if (!d.ok)
             return d;
-        d = wstawOkres(company, year, period);
-        if (d.ok && !rt::progress::report(to))
+        d = sumujDokumenty(company, year, period, [&](qint64 okres, std::vector<ObrotDokumentow> &sumy) {
+            wynik = wstaw(company, year, okres, sumy);
+            return wynik.ok;
+        });
+        if (!d.ok)
+            return d;
+        if (!wynik.ok)
+            return wynik;
+        if (!rt::progress::report(to))
             return db::Result::failure(kPrzerwanoPrzezUzytkownika);
-        return d;
+        return wynik;
     }
     db::Result d = db::executeNative(QStringLiteral("delete from OBROTY_KONT where id_firmy = ? and id_lata_obrot = ?"), {f, r});
     if (!d.ok)
@@ -53,15 +150,34 @@ db::Result odtworzObroty(long company, long year, long period, int from, int to)
         {f, r});
     if (!okresy.ok)
         return okresy;
+    // Progress goes period by period, those without lines included, and a
+    // stop is heard between any two of them.
     const int n = int(okresy.rows.size());
-    for (int i = 0; i < n; ++i) {
-        d = wstawOkres(company, year, long(okresy.rows[size_t(i)].value(0).toLongLong()));
-        if (!d.ok)
-            return d;
-        if (!rt::progress::report(from + (to - from) * (i + 1) / n))
-            return db::Result::failure(kPrzerwanoPrzezUzytkownika);
-    }
-    return d;
+    int gotowe = 0;
+    bool przerwano = false;
+    auto postep = [&](qint64 doOkresu) {
+        while (gotowe < n && okresy.rows[size_t(gotowe)].value(0).toLongLong() <= doOkresu) {
+            ++gotowe;
+            if (!rt::progress::report(from + (to - from) * gotowe / n)) {
+                przerwano = true;
+                return false;
+            }
+        }
+        return true;
+    };
+    d = sumujDokumenty(company, year, 0, [&](qint64 okres, std::vector<ObrotDokumentow> &sumy) {
+        wynik = wstaw(company, year, okres, sumy);
+        return wynik.ok && postep(okres);
+    });
+    if (!d.ok)
+        return d;
+    if (!wynik.ok)
+        return wynik;
+    if (!przerwano)
+        postep(std::numeric_limits<qint64>::max());
+    if (przerwano)
+        return db::Result::failure(kPrzerwanoPrzezUzytkownika);
+    return wynik;
 }
 
 } // namespace server::Internal

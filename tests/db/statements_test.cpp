@@ -27,6 +27,50 @@ TEST_F(Statements, KeptStatementFollowsChangesOfTheSchema)
     EXPECT_TRUE(db::execute(QStringLiteral("drop table NOWA")).ok);
 }
 
+TEST_F(Statements, StreamedRowsAreReadInTheirOwnTypes)
+{
+    ASSERT_TRUE(db::execute(QStringLiteral("create table STRUMIEN (id integer primary key, n integer, r real, t text, b blob)")).ok);
+    ASSERT_TRUE(db::execute(QStringLiteral("insert into STRUMIEN values (1, 7, 2.5, 'Łódź', x'0102'), (2, null, null, '', null), "
+                                           "(3, -4, 0.1, 'ż', x'')")).ok);
+    const QString select = QStringLiteral("select id, n, r, t, b from STRUMIEN where id >= ? order by id");
+    const db::Result buffered = db::execute(select, {1});
+    ASSERT_TRUE(buffered.ok);
+    size_t seen = 0;
+    const db::Result r = db::stream(select, {1}, [&](const db::Row &row) {
+        EXPECT_EQ(row.columns(), 5);
+        const db::ResultRow &same = buffered.rows.at(seen);
+        for (int i = 0; i < row.columns(); ++i) {
+            EXPECT_EQ(row.value(i), same.at(i)) << seen << " " << i;
+            EXPECT_EQ(row.isNull(i), same.at(i).isNull());
+        }
+        EXPECT_EQ(row.toString(3), same.at(3).toString());
+        EXPECT_EQ(QString::fromUtf8(row.utf8(3)), same.at(3).toString());
+        // a statement run again while this one is stepping runs on a copy of its own
+        EXPECT_EQ(db::execute(select, {3}).rows.size(), 1u);
+        ++seen;
+        return true;
+    });
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(seen, 3u);
+    EXPECT_TRUE(r.rows.empty());
+
+    int first = 0;
+    EXPECT_TRUE(db::stream(select, {1}, [&](const db::Row &row) {
+        EXPECT_EQ(row.type(0), db::Row::Integer);
+        EXPECT_EQ(row.type(2), db::Row::Float);
+        EXPECT_EQ(row.type(3), db::Row::Text);
+        EXPECT_EQ(row.type(4), db::Row::Blob);
+        EXPECT_EQ(row.toInt(1), 7);
+        EXPECT_EQ(row.toDouble(2), 2.5);
+        ++first;
+        return false;   // enough: the rest is not read, and that is no failure
+    }).ok);
+    EXPECT_EQ(first, 1);
+    const db::Result bad = db::stream(QStringLiteral("select nic from BRAK"), {}, [](const db::Row &) { return true; });
+    EXPECT_FALSE(bad.ok);
+    EXPECT_FALSE(bad.error.isEmpty());
+}
+
 TEST_F(Statements, MoreStatementsThanTheCacheHoldsAndStaleValuesNeverReused)
 {
     for (int i = 0; i < 3 * db::Internal::StatementCache::kCapacity; ++i) {
