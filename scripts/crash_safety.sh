@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Kills the program at every database step of each save path (the first
 # administrator, the wizard's finish, the company form's insert and change,
-# the working settings' first visit and save) and prints, per path and in
+# the working settings' first visit and save, a new fiscal year and the
+# deletion of one) and prints, per path and in
 # all, the kill points tried and the inconsistent states found (0 expected).
-# CI runs the company form's insert and the working settings' first visit,
-# as part of crash_tests.
+# CI runs the company form's insert, the working settings' first visit and
+# the new fiscal year, as part of crash_tests.
 #   scripts/crash_safety.sh                 every path
 #   scripts/crash_safety.sh wizard_finish   the paths named (comma-separated)
 set -euo pipefail

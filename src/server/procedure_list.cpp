@@ -18,6 +18,7 @@ const std::vector<ProcedureEntry> &procedureList()
         {"NOWA_FIRMA", NOWA_FIRMA},
         {"KOPIUJ_TYPY_DOKUMENTOW", KOPIUJ_TYPY_DOKUMENTOW},
         {"NOWY_ROK", NOWY_ROK},
+        {"USUN_ROK", USUN_ROK},
         {"TG_DEL_LOG", TG_DEL_LOG},
         {"OBSLUGA_KONFIG_BROW", OBSLUGA_KONFIG_BROW},
         {"QK_SPR_ZRD_START", QK_SPR_ZRD_START},

@@ -35,6 +35,7 @@ db::Result QBV_KartotekaZapisSkasuj(const db::Params &args);
 db::Result NOWA_FIRMA(const db::Params &args);
 db::Result KOPIUJ_TYPY_DOKUMENTOW(const db::Params &args);
 db::Result NOWY_ROK(const db::Params &args);
+db::Result USUN_ROK(const db::Params &args);
 db::Result TG_DEL_LOG(const db::Params &args);
 db::Result OBSLUGA_KONFIG_BROW(const db::Params &args);
 // whether the shared database holds a KV-Kesa data source of the company

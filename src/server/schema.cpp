@@ -42,8 +42,9 @@
 // balance must come to zero at a closing (kontrola_zerowego_salda = 1).
 //
 // Identities are INTEGER PRIMARY KEY, which also accepts the explicit numbers
-// some windows assign (max + 1). Identifiers compare without case, as on the
-// server (NOCASE).
+// some windows assign (max + 1). A fiscal year's id is AUTOINCREMENT: the
+// year's rows in other tables carry it, so it must never be given twice.
+// Identifiers compare without case, as on the server (NOCASE).
 
 namespace server {
 namespace {
@@ -215,7 +216,7 @@ create table OPCJE_LOG (
 create index KEY_DATAZMIANY_ID on OPCJE_LOG(data_zmiany, id_opcje_log);
 
 create table LATA_OBROTOWE (
-  id_lata_obrot integer primary key,
+  id_lata_obrot integer primary key autoincrement,
   id_firmy integer not null,
   rok_obrotowy varchar(50) not null default '',
   poczatek_roku integer not null default 0,
@@ -853,6 +854,8 @@ int schemaVersion() { return 6; }
 // Version 6: cost-centre records that name their cost centre, the pairs of
 // the cost circle with their counterpart accounts, and the VAT register
 // entries of the documents with the VAT groups.
+// Version 6 also: fiscal-year ids counted on past deleted years, so that a new
+// year never takes the id of a deleted one.
 // Any older file is brought to the current
 // schema in one rebuild.
 bool upgradeSchema(QSqlDatabase &db, int fromVersion, QString &error)

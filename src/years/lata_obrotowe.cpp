@@ -231,14 +231,7 @@ void ThisWindow::wywolajFormularz(int request, const coredata::LataObrotoweRecor
     const bool completed = rt::GlobalResponse == rt::Response::Completed;
     rt::GlobalRequest = rt::Request::None;
     const coredata::LataObrotoweRecord done = LATA_OBROTOWE;
-    if (completed && request != rt::Request::Change) {
-        const QString id = QString::number(done.ID_LATA_OBROT);
-        const QString name = rt::withoutTrailingBlanks(done.ROK_OBROTOWY);
-        LOG_ADD(done.ID_LATA_OBROT, QStringLiteral("I"), QStringLiteral("SYS"),
-                request == rt::Request::Delete
-                    ? QStringLiteral("Usunięcie roku obrotowego (z programu), id: ") + id + QStringLiteral(", nazwa: ") + name
-                    : QStringLiteral("Założenie nowego roku obrotowego (z programu), id: ") + id + QStringLiteral(", nazwa: ") + name);
-    }
+    // the form logs an insert and a delete in the same step as the change itself
     odswiez(completed && request == rt::Request::Insert ? done.ID_LATA_OBROT : 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <admin/admin.h>
 #include <libs/commonfuncs/commonfuncs.h>
+#include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
 #include <libs/pickers/pickers.h>
 
@@ -699,14 +700,15 @@ void ThisWindow::przyjmijPole()
     ++m_licznikAkceptacji;
     const QString text = window->valueText(ctl(QStringLiteral("?ENTRY_KONTROL")));
     if (opcjaDaty(id)) {
-        // a date the entry cannot read leaves the option as it was
-        const long day = coredata::dayFromText(text);
-        if (day == 0 && !text.trimmed().isEmpty()) {
-            window->setValue(ctl(QStringLiteral("?ENTRY_KONTROL")), m_ok[size_t(row)].wartosc);
+        // refused where it was typed: the option keeps its value
+        const DataWpisana typed = dataWpisana(text);
+        if (!typed.poprawna()) {
+            MSG_INF(komunikatBlednejDaty(text));
+            window->setFocus(ctl(QStringLiteral("?ENTRY_KONTROL")));
             return;
         }
         zmiana();
-        ustaw(id, coredata::dayText(day), true, QString::number(day));
+        ustaw(id, coredata::dayText(typed.dzien), true, QString::number(typed.dzien));
     } else if (text != m_ok[size_t(row)].wartosc) {
         // an unchanged text keeps the working value whole
         zmiana();

@@ -3,6 +3,7 @@
 #include "zbior_opcji.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
+#include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
 #include <libs/pickers/pickers.h>
 
@@ -576,15 +577,21 @@ void ThisWindow::potwierdzWpis()
         return;
     const QString text = window->valueText(c("?ENTRY_KONTROL")).trimmed();
     if (r->ID_OPCJI == 10 || r->ID_OPCJI == 322) {
-        long day = coredata::dayFromText(text);
-        if (r->ID_OPCJI == 322) {
+        const DataWpisana typed = dataWpisana(text);
+        if (!typed.poprawna()) {
+            // refused where it was typed: the option keeps its value
+            MSG_INF(komunikatBlednejDaty(text));
+            window->setFocus(c("?ENTRY_KONTROL"));
+            return;
+        }
+        long day = typed.dzien;
+        // the bounds hold for a date; an empty entry stays empty
+        if (r->ID_OPCJI == 322 && !typed.pusta) {
             const long od = coredata::toDayNumber(QDate(2013, 12, 31)), doDnia = coredata::toDayNumber(QDate(2014, 12, 31));
             day = std::clamp(day, od, doDnia);
         }
-        if (day != 0 || text.isEmpty()) {
-            zmiana();
-            ustaw(*r, day == 0 ? QString() : QString::number(day));
-        }
+        zmiana();
+        ustaw(*r, day == 0 ? QString() : QString::number(day));
     } else {
         przyjmij(*r, text.left(50));
     }

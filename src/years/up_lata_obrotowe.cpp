@@ -5,6 +5,10 @@
 #include <libs/coredata/coredata.h>
 #include <libs/printlib1/printlib1.h>
 
+#include <db/transaction.h>
+
+#include <functional>
+
 #include "runtime/cursor.h"
 #include "runtime/events.h"
 #include "runtime/message.h"
@@ -73,6 +77,40 @@ struct Zrodlo {
     long id = 0;
 };
 
+/** The steps of one change in one transaction: false with the reason when a
+ *  step or the commit failed, and then nothing of them stays. */
+bool jakoJedenKrok(QString &reason, const std::function<bool(QString &)> &steps)
+{
+    db::Transaction tx;
+    bool ok = tx.isActive();
+    if (!ok)
+        reason = tx.error();
+    if (ok)
+        ok = steps(reason);
+    if (ok && !tx.commit()) {
+        ok = false;
+        reason = tx.error();
+    }
+    if (!ok)
+        tx.rollback();
+    return ok;
+}
+
+/** The activity-log entry of an added or deleted year, in the step of the change. */
+bool zapiszWHistorii(const coredata::LataObrotoweRecord &year, const QString &what, QString &reason)
+{
+    if (LOG_ADD(year.ID_LATA_OBROT, QStringLiteral("I"), QStringLiteral("SYS"),
+                QStringLiteral("%1, id: %2, nazwa: %3").arg(what).arg(year.ID_LATA_OBROT).arg(rt::withoutTrailingBlanks(year.ROK_OBROTOWY))))
+        return true;
+    reason = QStringLiteral("Nie można zapisać wpisu w historii operacji.");
+    return false;
+}
+
+QString zPrzyczyna(const QString &text, const QString &reason)
+{
+    return reason.trimmed().isEmpty() ? text : text + QStringLiteral("|Przyczyna: ") + reason.trimmed();
+}
+
 class ThisWindow : public rt::StandardWindow {
 public:
     explicit ThisWindow(int request)
@@ -92,11 +130,13 @@ private:
     void Wczytaj_firmy_zrodlowe();
     void Wczytaj_lata_zrodlowe();
     void Ustaw_rachunek_kosztow();
-    void Generuj_rok();
+    bool Generuj_rok(QString &error);
     /** False when the user cancels the example schemes over a KV-Kesa data source. */
     bool kesaMozeNadpisac();
     void ostrzezOdwolaniachRaportow();
     void zapisz();
+    /** The row and, for a new year, its data and its log entry, as one step. */
+    bool zapiszRok(QString &error);
     bool zapiszWiersz(QString &error);
     void reakcja(const QString &flag);
 
@@ -119,6 +159,7 @@ private:
     long m_rokZrodlowy = 0;
     bool m_blokadaZapisu = false;
     bool m_zapisano = false;
+    long m_dolnaGranicaKonca = 0;   // the last day of the latest period with documents
 };
 
 rt::Level ThisWindow::Setup()
@@ -167,6 +208,11 @@ void ThisWindow::otworzDoPoprawy()
         return;
     window->setDisabled(ctl(QStringLiteral("?LAT:KONIEC_ROKU")), false);
     const qlonglong company = m_rok.ID_FIRMY, year = m_rok.ID_LATA_OBROT;
+    const long latestPeriod =
+        FUNCVAY(QStringLiteral("select isnull(max(data_okresu), 0) from NAG_DOK where id_firmy = ? and id_lata_obrot = ?"), {company, year})
+            .trimmed()
+            .toLong();
+    m_dolnaGranicaKonca = latestPeriod > 0 ? koniecMiesiacaOkresu(latestPeriod) : 0;
     const bool documents = FUNCVAY(QStringLiteral("select count(*) from NAG_DOK where id_firmy = ? and id_lata_obrot = ? "
                                                   "and czy_rk is not null and czy_rk <> 10"),
                                    {company, year})
@@ -378,6 +424,13 @@ void ThisWindow::zapisz()
         return;
     }
     const bool insert = m_request == rt::Request::Insert;
+    const int lastDay = ctl(QStringLiteral("?LAT:KONIEC_ROKU"));
+    if (!insert && !window->disabled(lastDay) && m_dolnaGranicaKonca > 0 && m_rok.KONIEC_ROKU < m_dolnaGranicaKonca) {
+        MSG_INF(QStringLiteral("Koniec roku nie może być wcześniejszy niż %1: w roku są dokumenty z okresu, który kończy się tego dnia.")
+                    .arg(coredata::dayText(m_dolnaGranicaKonca)));
+        select(lastDay);
+        return;
+    }
     if (insert && flaga("?CZY_SCHEMATY_VESRIKA") == 1 && m_firmaZrodlowa == 0 && !kesaMozeNadpisac())
         return;
     if (insert && flaga("?CZY_RAPORTY") == 1)
@@ -398,37 +451,67 @@ void ThisWindow::zapisz()
             return;
         }
     }
+    // what the flag is worth is read before the generation clears its neighbours
+    const int vesrik = ctl(QStringLiteral("?CZY_SCHEMATY_VESRIKA"));
+    const bool przykladoweSchematy = insert && flaga("?CZY_SCHEMATY_VESRIKA") == 1 && !window->hidden(vesrik) &&
+                                     !window->disabled(vesrik) && m_firmaZrodlowa == 0;
     m_blokadaZapisu = true;
     QString error;
-    if (!zapiszWiersz(error)) {
+    if (!zapiszRok(error)) {
+        // nothing was kept: the user may change the source and try again
+        m_blokadaZapisu = false;
         MSG_OST(error);
         return;
     }
-    if (insert) {
-        // what the flag is worth is read before the generation clears its neighbours
-        const int vesrik = ctl(QStringLiteral("?CZY_SCHEMATY_VESRIKA"));
-        const bool przykladoweSchematy = flaga("?CZY_SCHEMATY_VESRIKA") == 1 && !window->hidden(vesrik) &&
-                                         !window->disabled(vesrik) && m_firmaZrodlowa == 0;
-        Generuj_rok();
-        if (przykladoweSchematy)
-            printlib1::KOMUNIKAT(QStringLiteral("QK_ZAKL_ZRD"));
-    }
+    if (przykladoweSchematy)
+        printlib1::KOMUNIKAT(QStringLiteral("QK_ZAKL_ZRD"));
     m_zapisano = true;
     Response = rt::Response::Completed;
     Close();
 }
 
+bool ThisWindow::zapiszRok(QString &error)
+{
+    const bool insert = m_request == rt::Request::Insert;
+    const coredata::LataObrotoweRecord before = m_rok;
+    rt::WaitCursor wait;
+    QString reason;
+    const bool ok = jakoJedenKrok(reason, [&](QString &why) {
+        return zapiszWiersz(why) &&
+               (!insert || (Generuj_rok(why) &&
+                            zapiszWHistorii(m_rok, QStringLiteral("Założenie nowego roku obrotowego (z programu)"), why)));
+    });
+    if (ok)
+        return true;
+    m_rok.ID_LATA_OBROT = before.ID_LATA_OBROT;
+    LATA_OBROTOWE = before;
+    error = zPrzyczyna(
+        (insert ? QStringLiteral("Nie udało się założyć roku obrotowego %1. Nic nie zostało zapisane.")
+                : QStringLiteral("Nie udało się zapisać zmian roku obrotowego %1. Nic nie zostało zapisane."))
+            .arg(rt::withoutTrailingBlanks(m_rok.ROK_OBROTOWY)),
+        reason);
+    return false;
+}
+
 bool ThisWindow::zapiszWiersz(QString &error)
 {
     if (m_request == rt::Request::Insert) {
-        // the id must be known before the generation
-        const long id = FUNCVAY(QStringLiteral("select isnull(max(id_lata_obrot), 0) + 1 from LATA_OBROTOWE")).toLong();
-        EXECSQL(QStringLiteral("insert into LATA_OBROTOWE (id_lata_obrot, rok_obrotowy, id_firmy, poczatek_roku, koniec_roku, "
-                               "data_zamkniecia, status, zamkniety_okres, zamkniete_bo) values (?, ?, ?, ?, ?, 0, '', 0, 0)"),
-                {qlonglong(id), m_rok.ROK_OBROTOWY, qlonglong(m_rok.ID_FIRMY), qlonglong(m_rok.POCZATEK_ROKU),
-                 qlonglong(m_rok.KONIEC_ROKU)});
-        if (ERRORCODE() == 0)
+        // the database gives the id (never one of a deleted year); the
+        // generation needs it, so it is read back by the year's unique name
+        EXECSQL(QStringLiteral("insert into LATA_OBROTOWE (rok_obrotowy, id_firmy, poczatek_roku, koniec_roku, "
+                               "data_zamkniecia, status, zamkniety_okres, zamkniete_bo) values (?, ?, ?, ?, 0, '', 0, 0)"),
+                {m_rok.ROK_OBROTOWY, qlonglong(m_rok.ID_FIRMY), qlonglong(m_rok.POCZATEK_ROKU), qlonglong(m_rok.KONIEC_ROKU)});
+        if (ERRORCODE() == 0) {
+            const long id = FUNCVAY(QStringLiteral("select id_lata_obrot from LATA_OBROTOWE where id_firmy = ? and rok_obrotowy = ?"),
+                                    {qlonglong(m_rok.ID_FIRMY), m_rok.ROK_OBROTOWY})
+                                .trimmed()
+                                .toLong();
+            if (id <= 0) {
+                error = QStringLiteral("Nie można odczytać identyfikatora nowego roku obrotowego.");
+                return false;
+            }
             m_rok.ID_LATA_OBROT = id;
+        }
     } else {
         EXECSQL(QStringLiteral("update LATA_OBROTOWE set rok_obrotowy = ?, poczatek_roku = ?, koniec_roku = ? where id_lata_obrot = ?"),
                 {m_rok.ROK_OBROTOWY, qlonglong(m_rok.POCZATEK_ROKU), qlonglong(m_rok.KONIEC_ROKU), qlonglong(m_rok.ID_LATA_OBROT)});
@@ -481,7 +564,7 @@ void ThisWindow::ostrzezOdwolaniachRaportow()
                                "nowych raportów."));
 }
 
-void ThisWindow::Generuj_rok()
+bool ThisWindow::Generuj_rok(QString &error)
 {
     ustaw("?CZY_RAPORTY", 0);
     const QString variant = window->valueText(ctl(QStringLiteral("?RACHUNEK_KOSZTOW")));
@@ -503,13 +586,41 @@ void ThisWindow::Generuj_rok()
         for (const char *f : kFlagi)
             args.push_back(flaga(f));
         EXECSQL(QStringLiteral("CALL NOWY_ROK(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), args);
-        if (ERRORCODE() != 0)
-            MSG_OST(FILEERROR());
+        if (ERRORCODE() != 0) {
+            error = QStringLiteral("Nie można przygotować danych roku (planu kont, parametrów, dzienników). ") + FILEERROR();
+            return false;
+        }
     }
     EXECSQL(QStringLiteral("update OPCJE_SYSTEMOWE set nazwa_wartosci = ? where id_firmy = ? and id_lata_obrot = ? and id_opcje = ?"),
             {variant, qlonglong(company), qlonglong(m_rok.ID_LATA_OBROT), qlonglong(kOpcjaRachunekKosztow)});
-    if (ERRORCODE() != 0)
-        MSG_OST(FILEERROR());
+    if (ERRORCODE() != 0) {
+        error = QStringLiteral("Nie można zapisać rachunku kosztów roku. ") + FILEERROR();
+        return false;
+    }
+    return true;
+}
+
+/** The year with all its data and the log entry of its deletion, as one step;
+ *  a failure is told and leaves the year whole. */
+bool usunRok(const coredata::LataObrotoweRecord &year)
+{
+    rt::WaitCursor wait;
+    QString reason;
+    const bool ok = jakoJedenKrok(reason, [&](QString &why) {
+        EXECSQL(QStringLiteral("CALL USUN_ROK(?, ?)"), {qlonglong(year.ID_FIRMY), qlonglong(year.ID_LATA_OBROT)});
+        if (ERRORCODE() != 0) {
+            why = FILEERROR();
+            return false;
+        }
+        return zapiszWHistorii(year, QStringLiteral("Usunięcie roku obrotowego (z programu)"), why);
+    });
+    if (ok)
+        return true;
+    wait.restore();
+    MSG_OST(zPrzyczyna(QStringLiteral("Nie udało się usunąć roku obrotowego %1. Rok i jego dane pozostały bez zmian.")
+                           .arg(rt::withoutTrailingBlanks(year.ROK_OBROTOWY)),
+                       reason));
+    return false;
 }
 
 } // namespace
@@ -519,11 +630,7 @@ void Up_Lata_Obrotowe()
     const int request = rt::GlobalRequest;
     if (request == rt::Request::Delete) {
         // the list asked twice already: no window, no further question
-        EXECSQL(QStringLiteral("delete from LATA_OBROTOWE where id_lata_obrot = ?"), {qlonglong(LATA_OBROTOWE.ID_LATA_OBROT)});
-        const bool ok = ERRORCODE() == 0;
-        if (!ok)
-            MSG_OST(FILEERROR());
-        rt::GlobalResponse = ok ? rt::Response::Completed : rt::Response::Cancelled;
+        rt::GlobalResponse = usunRok(LATA_OBROTOWE) ? rt::Response::Completed : rt::Response::Cancelled;
         return;
     }
     if (request != rt::Request::Insert && request != rt::Request::Change) {

@@ -24,8 +24,8 @@
 // on every connection of the child: a statement beginning to run is one
 // point, its end another.
 //
-// CI runs the company form's insert and the working settings' first visit.
-// ZORDI_CRASH_PATHS=all (or a list of names) runs the others;
+// CI runs the company form's insert, the working settings' first visit and
+// a new fiscal year. ZORDI_CRASH_PATHS=all (or a list of names) runs the others;
 // scripts/crash_safety.sh does that and prints the figures.
 
 namespace {
@@ -133,6 +133,48 @@ public:
         const int y = QDate::currentDate().year();
         year(a, QString::number(y - 1), QDate(y - 1, 1, 1), QDate(y - 1, 12, 31));
         year(a, QString::number(y), QDate(y, 1, 1), QDate(y, 12, 31));
+    }
+    /** The fiscal-year list as the menu opens it; `act` works in it, then it closes. */
+    void yearList(const std::function<void(const rt::WindowPtr &)> &act)
+    {
+        DANE_ID_FIRMY = alfa();
+        DANE_ADMINISTRATOR = 1;
+        const int t = d.start("Lata_Obrotowe", "0", "0");
+        auto w = d.waitWindow("Lata_Obrotowe");
+        act(w);
+        d.press(w, "?CLOSE");
+        d.waitThreadEnded(t);
+    }
+    /** Per year of Alfa by name: its parameters, accounts, journals and documents; then the rows of no
+     *  year and the log entries of the fiscal years. */
+    QString years()
+    {
+        return text("select l.rok_obrotowy, (select count(*) from OPCJE_SYSTEMOWE o where o.id_lata_obrot = l.id_lata_obrot), "
+                    "(select count(*) from WARTOSCI_KONT k where k.id_lata_obrot = l.id_lata_obrot), "
+                    "(select count(*) from PACZKA p where p.id_lata_obrot = l.id_lata_obrot), "
+                    "(select count(*) from NAG_DOK n where n.id_lata_obrot = l.id_lata_obrot) "
+                    "from LATA_OBROTOWE l where l.id_firmy = ? order by 1",
+                    {qlonglong(alfa())}) +
+               " / " +
+               text("select (select count(*) from OPCJE_SYSTEMOWE where id_lata_obrot not in (select id_lata_obrot from LATA_OBROTOWE)) "
+                    "+ (select count(*) from WARTOSCI_KONT where id_lata_obrot not in (select id_lata_obrot from LATA_OBROTOWE)) "
+                    "+ (select count(*) from PACZKA where id_lata_obrot not in (select id_lata_obrot from LATA_OBROTOWE)) "
+                    "+ (select count(*) from NAG_DOK where id_lata_obrot not in (select id_lata_obrot from LATA_OBROTOWE))") +
+               " / " + text("select count(*) from UZYTKOWNIK_FK_LOG where szczegoly_operacji like '%roku obrotowego (z programu)%'");
+    }
+    /** Alfa's two years, the later one with its chart, a journal and a document. */
+    void alfaWithYearData()
+    {
+        alfaWithYears();
+        const long y = id("select max(id_lata_obrot) from LATA_OBROTOWE");
+        for (const char *k : {"100", "130", "401"})
+            sql("insert into WARTOSCI_KONT (id_firmy, id_lata_obrot, nr_konta, nazwa_konta) values (?, ?, ?, 'Konto')",
+                {qlonglong(alfa()), qlonglong(y), QString(k)});
+        sql("insert into PACZKA (id_firmy, id_lata_obrot, kod_paczki) values (?, ?, 'BANK')", {qlonglong(alfa()), qlonglong(y)});
+        sql("insert into NAG_DOK (id_firmy, id_lata_obrot, czy_rk) values (?, ?, 0)", {qlonglong(alfa()), qlonglong(y)});
+        sql("insert into POZ_DOK (id_nag_dok, konto_wn, kwota_wn) values ((select max(id_nag_dok) from NAG_DOK), '401', 10)");
+        sql("insert into OPCJE_SYSTEMOWE (id_firmy, id_lata_obrot, id_opcje, nazwa_wartosci) values (?, ?, 105, 'typu dokumentu')",
+            {qlonglong(alfa()), qlonglong(y)});
     }
     void settingsWindow(const std::function<void(const rt::WindowPtr &)> &choose = {})
     {
@@ -271,6 +313,30 @@ const std::vector<Path> &paths()
              });
          },
          [](CrashChild &c) { return c.settings(); }},
+        {"new_year",
+         [](CrashChild &c) { c.alfaWithYearData(); },
+         [](CrashChild &c) {
+             c.yearList([&](const rt::WindowPtr &w) {
+                 c.d.press(w, "?INSERT");
+                 auto f = c.d.waitWindow("Up_Lata_Obrotowe");
+                 c.d.check(f, "?CZY_SCHEMATY_VESRIKA", false);
+                 c.d.press(f, "?OK");
+                 c.d.waitClosed(f);
+             });
+         },
+         [](CrashChild &c) { return c.years(); }},
+        {"year_delete",
+         [](CrashChild &c) { c.alfaWithYearData(); },
+         [](CrashChild &c) {
+             c.yearList([&](const rt::WindowPtr &w) {
+                 c.d.choose(w, "?LIST", 2);
+                 c.d.press(w, "?DELETE");
+                 c.d.expectMessage("UWAGA!", 1);
+                 c.d.expectMessage("Potwierdzasz usunięcie", 1);
+                 c.d.settle(w);
+             });
+         },
+         [](CrashChild &c) { return c.years(); }},
     };
     return all;
 }
@@ -420,7 +486,7 @@ TEST(CrashChild, RunsWhatTheParentAsks)
 
 TEST_F(CrashSafety, EverySaveIsWhollyThereOrWhollyAbsentAfterAKill)
 {
-    const QString wanted = qEnvironmentVariable("ZORDI_CRASH_PATHS", QStringLiteral("company_form_insert,working_settings_first_visit"));
+    const QString wanted = qEnvironmentVariable("ZORDI_CRASH_PATHS", QStringLiteral("company_form_insert,working_settings_first_visit,new_year"));
     Figures total;
     for (const Path &path : paths()) {
         if (wanted != QLatin1String("all") && !wanted.split(QLatin1Char(',')).contains(QLatin1String(path.name)))

@@ -1,22 +1,12 @@
-#include "admin/workplace_fixture.h"
+#include "lata_fixture.h"
 
 #include "runtime/calllog.h"
 #include "runtime/view.h"
 
 namespace {
 
-class LataObrotoweTest : public WorkplaceTest {
+class LataObrotoweTest : public LataFixture {
 protected:
-    void SetUp() override
-    {
-        WorkplaceTest::SetUp();
-        user("ADAM");
-        alfa = company("Alfa");
-        r2015 = year(alfa, "2015", QDate(2015, 1, 1), QDate(2015, 12, 31));
-        r2016 = year(alfa, "2016", QDate(2016, 1, 1), QDate(2016, 12, 31));
-        DANE_ID_FIRMY = alfa;
-        DANE_ADMINISTRATOR = 1;
-    }
     rt::WindowPtr open(const QString &caller = "0", const QString &mode = "0")
     {
         thread = d.start("Lata_Obrotowe", caller, mode);
@@ -26,10 +16,6 @@ protected:
     {
         d.press(w, "?CLOSE");
         EXPECT_TRUE(d.waitThreadEnded(thread));
-    }
-    long logRows(const QString &like)
-    {
-        return count("UZYTKOWNIK_FK_LOG", "szczegoly_operacji like ?", {like});
     }
     void answerDeleteQuestions(const QString &name, int first, int second = 0)
     {
@@ -45,7 +31,6 @@ protected:
         EXPECT_EQ(box.request.text, "Potwierdzasz usunięcie wybranego roku obrotowego " + name + " ?");
         d.answer(box, second);
     }
-    long alfa = 0, r2015 = 0, r2016 = 0;
     int thread = 0;
 };
 
@@ -206,7 +191,17 @@ TEST_F(LataObrotoweTest, OnlyTheLatestYearMovesItsLastDayAndNotBeforeItsDocument
     f = d.waitWindow("Up_Lata_Obrotowe");
     EXPECT_TRUE(d.disabled(f, "?LAT:POCZATEK_ROKU"));
     EXPECT_FALSE(d.disabled(f, "?LAT:KONIEC_ROKU"));
-    d.type(f, "?LAT:KONIEC_ROKU", "31-10-2016");
+    // not before the end of the latest period with documents, whatever their posting dates
+    for (const char *early : {"31-10-2016", "29-11-2016"}) {
+        d.type(f, "?LAT:KONIEC_ROKU", early);
+        d.press(f, "?OK");
+        d.expectMessage("Koniec roku nie może być wcześniejszy niż 30-11-2016");
+        d.settle(f);
+        EXPECT_EQ(f->focus(), f->ctl("?LAT:KONIEC_ROKU"));
+    }
+    sql("insert into DUP_NAG_DOK (id_firmy, id_lata_obrot, data_biezaca, czy_rk) values (?, ?, ?, 0)",
+        {qlonglong(alfa), qlonglong(r2016), qlonglong(coredata::toDayNumber(QDate(2016, 12, 20)))});
+    d.type(f, "?LAT:KONIEC_ROKU", "30-11-2016");
     d.press(f, "?OK");
     d.expectMessage("Daty istniejących dokumentów wykraczają poza podany zakres.");
     d.type(f, "?LAT:ROK_OBROTOWY", "2016 A");

@@ -210,6 +210,27 @@ TEST_F(ParamNoSysTest, BlockedPostingDateKeepsTheWindowOpenOnYes)
     closeWithout(w, true);
 }
 
+TEST_F(ParamNoSysTest, APostingDateThatIsNoDateIsRefusedWhereItIsTyped)
+{
+    auto w = open();
+    for (const char *typed : {"31-02-2024", "00-05-2024"}) {
+        SCOPED_TRACE(typed);
+        edit(w, "Data księgowania");
+        d.type(w, "?ENTRY_KONTROL", typed);
+        d.expectMessage(QStringLiteral("\"%1\" nie jest poprawną datą.").arg(typed));
+        d.settle(w);
+        EXPECT_FALSE(d.hidden(w, "?ENTRY_KONTROL"));
+        EXPECT_EQ(w->focus(), w->ctl("?ENTRY_KONTROL"));
+        EXPECT_EQ(shown(w, "Data księgowania"), "10-05-2024");
+    }
+    d.type(w, "?ENTRY_KONTROL", "20-05-2024");
+    EXPECT_EQ(shown(w, "Data księgowania"), "20-05-2024");
+    d.press(w, "?B_ZASTOSUJ");
+    d.settle(w);
+    EXPECT_EQ(stored(alfa, 10), QString::number(day(2024, 5, 20)));
+    closeWithout(w, false);
+}
+
 TEST_F(ParamNoSysTest, YesOnClosingSavesAndCloses)
 {
     auto w = open();

@@ -74,6 +74,31 @@ TEST_F(ParamSysTest, ADateParameterIsStoredAsADayNumberInEveryYear)
     zamknijBezPytania(w);
 }
 
+TEST_F(ParamSysTest, ADateThatIsNoDateIsRefusedWhereItIsTypedAndTheBoundsHoldForRealDatesOnly)
+{
+    parametr(322, QString::number(coredata::toDayNumber(QDate(2014, 6, 30))));
+    auto w = otworz();
+    for (const char *typed : {"31-02-2014", "12-13-2014", "ala"}) {
+        SCOPED_TRACE(typed);
+        edytuj(w, 322);
+        d.type(w, "?ENTRY_KONTROL", typed);
+        d.expectMessage(QStringLiteral("\"%1\" nie jest poprawną datą.").arg(typed));
+        d.settle(w);
+        EXPECT_FALSE(d.hidden(w, "?ENTRY_KONTROL"));
+        EXPECT_EQ(w->focus(), w->ctl("?ENTRY_KONTROL"));
+        EXPECT_EQ(pokazana(w, 322), "30-06-2014");
+        d.type(w, "?ENTRY_KONTROL", "30-06-2014");
+    }
+    // an empty date is no date to keep within the bounds
+    edytuj(w, 322);
+    d.type(w, "?ENTRY_KONTROL", "");
+    EXPECT_EQ(pokazana(w, 322), "");
+    d.press(w, "?B_ZASTOSUJ");
+    d.settle(w);
+    EXPECT_EQ(stored(322), "");
+    zamknijBezPytania(w);
+}
+
 // Another window open: neither "Zastosuj" nor "&Tak" on closing saves.
 TEST_F(ParamSysTest, OtherOpenWindowsRefuseTheSave)
 {
