@@ -124,7 +124,11 @@ QString fitted(const QString &t, const ReportFont &font, int width)
     const QString kept = fitText(t, font, width);
     if (kept.size() == t.size() || !isNumber(t))
         return kept;
-    return fitText(QString(t.size(), QLatin1Char('#')), font, width);
+    // blanks around a number only pad it to its place: without them it may fit
+    const QString bare = t.trimmed();
+    if (fitText(bare, font, width).size() == bare.size())
+        return bare;
+    return fitText(QString(bare.size(), QLatin1Char('#')), font, width);
 }
 } // namespace
 
