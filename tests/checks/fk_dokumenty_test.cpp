@@ -347,8 +347,9 @@ TEST_F(KryteriaTest, EachFaultIsFoundUnderItsCriterion)
         EXPECT_EQ(znalezione({c.argument}, okres(4)), QStringList()) << "another period is not looked at";
         // each fault is one criterion's alone
         for (int a : kSzesc)
-            if (a != c.argument)
+            if (a != c.argument) {
                 EXPECT_EQ(znalezione({a}, okres(5)), QStringList()) << a;
+            }
     }
 }
 

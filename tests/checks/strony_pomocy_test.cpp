@@ -45,8 +45,9 @@ TEST(StronyPomocy, EveryNamedPageLiesBesideTheProgram)
         EXPECT_TRUE(html.contains(QLatin1String("<html lang=\"pl\">")));
         EXPECT_TRUE(html.contains(QLatin1String("<meta charset=\"utf-8\">")));
         static const QRegularExpression css(QStringLiteral("href=\"([^\"]+\\.css)\""));
-        if (const auto m = css.match(html); m.hasMatch())
+        if (const auto m = css.match(html); m.hasMatch()) {
             EXPECT_TRUE(QFile::exists(program.filePath(m.captured(1)))) << "its stylesheet beside it";
+        }
         static const QRegularExpression title(QStringLiteral("<title>KV-Zordi: [^<]+</title>"));
         EXPECT_TRUE(title.match(html).hasMatch());
         // a page says something of its own, not only its heading
