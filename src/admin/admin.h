@@ -5,6 +5,7 @@
 
 #include "prn_raport.h"
 
+#include <libs/commonfuncs/blad_zapisu.h>
 #include <libs/commonfuncs/filtr.h>
 #include <libs/coredata/records.h>
 #include <libs/coredata/shared.h>
@@ -74,11 +75,8 @@ bool czytajFirme(long id, coredata::FirmaRecord &record);
  *  the server's text in `error`. */
 bool zapiszFirme(coredata::FirmaRecord &record, bool insert, QString &error);
 
-/** The text a user is shown for a refused write: a broken rule of the
- *  database (a duplicate, a missing or still referenced row, an empty or
- *  too long value) in Polish words saying what happened; any other server
- *  text unchanged. */
-QString bladZapisu(const QString &serverText);
+// the Polish words for a refused write live with the common functions
+using ::bladZapisu;
 
 /** Why a change was not stored when its activity-log entry was refused. */
 inline const QString kBladDziennika =

@@ -45,7 +45,7 @@ struct Stan {
     Tryb tryb = Tryb::Rok;
     QString tytul;
     QString linie[4];
-    std::vector<shell::OkresRow> okresy;   // the queue `O`
+    std::vector<coredata::OkresRow> okresy;   // the queue `O`
     int okres = 0;                         // 1-based row of `okresy`
     long poprzedniOkres = 0;               // mode "O": the code the closed period goes back to
 };
@@ -133,7 +133,7 @@ bool przygotuj(const QString &mode, Stan &s)
     }
     if (!wartoscWymagana("zamkniety_okres", zamkniety))
         return false;
-    const std::vector<shell::OkresRow> lista = DOZWOLONE_OKRESY_KOL.get();
+    const std::vector<coredata::OkresRow> lista = DOZWOLONE_OKRESY_KOL.get();
     if (m == QLatin1String("O")) {
         s.tryb = Tryb::Okres;
         s.tytul = QStringLiteral("Odtwierdzenie okresu obrotowego");
@@ -156,7 +156,7 @@ bool przygotuj(const QString &mode, Stan &s)
     }
     s.tryb = Tryb::Dokumenty;
     s.tytul = QStringLiteral("Odtwierdzenie dokumentów");
-    for (const shell::OkresRow &o : lista)
+    for (const coredata::OkresRow &o : lista)
         if (o.DATA > zamkniety) {
             s.okresy.push_back(o);
             if (o.DATA == DANE_DATA_OKRESU.get())
@@ -271,7 +271,7 @@ rt::Level ThisWindow::Setup()
 void ThisWindow::pokazOkresy()
 {
     std::vector<rt::Row> rows;
-    for (const shell::OkresRow &o : m_stan.okresy)
+    for (const coredata::OkresRow &o : m_stan.okresy)
         rows.push_back(rt::row({o.NAZWA.left(30)}));
     const int lista = ctl(QStringLiteral("?O:NAZWA"));
     window->setRows(lista, std::move(rows));

@@ -8,9 +8,9 @@ namespace {
 constexpr int kMaksMiesiecy = 25;
 } // namespace
 
-std::vector<shell::OkresRow> okresyRoku(long first, long last)
+std::vector<coredata::OkresRow> okresyRoku(long first, long last)
 {
-    std::vector<shell::OkresRow> rows;
+    std::vector<coredata::OkresRow> rows;
     const QDate a = coredata::fromDayNumber(first);
     const QDate b = coredata::fromDayNumber(last);
     if (!a.isValid() || !b.isValid() || b < a)

@@ -2,7 +2,7 @@
 #include "ustawienia_pracy.h"
 #include "zbior_opcji.h"
 
-#include <admin/admin.h>
+#include <libs/commonfuncs/blad_zapisu.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
@@ -590,7 +590,7 @@ void ThisWindow::Wczytaj_okresy_opcji()
         zamkniety = long(VAX_FK.num(1).toLongLong());
         zatwierdzony = VAX_FK.col(2).trimmed() == QLatin1String("2");
     }
-    for (const shell::OkresRow &o : okresyRoku(first, last)) {
+    for (const coredata::OkresRow &o : okresyRoku(first, last)) {
         Wartosc w{o.NAZWA};
         w.data = o.DATA;
         const bool bz = coredata::fromDayNumber(o.DATA).day() == 28;
@@ -874,14 +874,14 @@ bool ThisWindow::Zapisz_opcje()
     {
         db::Transaction tx;
         if (m_czyZmianaZbioru && !Zapisz_zbior_opcji(error)) {
-            MSG_OST(admin::bladZapisu(error));
+            MSG_OST(bladZapisu(error));
             return false;
         }
         std::vector<std::pair<long, QString>> stored;
         EXECVAX(QStringLiteral("select id_opcje, nazwa_wartosci from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = ?"),
                 {firma, uzytkownik});
         if (ERRORCODE()) {
-            MSG_OST(admin::bladZapisu(FILEERROR()));
+            MSG_OST(bladZapisu(FILEERROR()));
             return false;
         }
         while (NEXT(VAX_FK))
@@ -897,12 +897,12 @@ bool ThisWindow::Zapisz_opcje()
                 EXECVAX(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_opcje = ? and id_uzyt = ?"),
                         {coredata::sqlText(it->second), qlonglong(option), uzytkownik});
             if (ERRORCODE()) {
-                MSG_OST(admin::bladZapisu(FILEERROR()));
+                MSG_OST(bladZapisu(FILEERROR()));
                 return false;
             }
         }
         if (!tx.commit()) {
-            MSG_OST(admin::bladZapisu(tx.error()));
+            MSG_OST(bladZapisu(tx.error()));
             return false;
         }
     }

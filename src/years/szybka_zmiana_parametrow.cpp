@@ -68,11 +68,11 @@ private:
     void regulaDaty();
     void pokazDate();
     void zapisz();
-    shell::OkresRow okres() const;
+    coredata::OkresRow okres() const;
 
     std::vector<RokWiersz> m_lata;
     int m_rok = 0;
-    std::vector<shell::OkresRow> m_okresy;
+    std::vector<coredata::OkresRow> m_okresy;
     int m_okres = 0;
     long m_data = 0;
     QString m_waluta;
@@ -132,7 +132,7 @@ rt::Level ThisWindow::Setup()
 void ThisWindow::budujOkresy()
 {
     const RokWiersz &rok = m_lata[m_rok - 1];
-    m_okresy = rok.id ? okresyRoku(rok.p, rok.k) : std::vector<shell::OkresRow>{};
+    m_okresy = rok.id ? okresyRoku(rok.p, rok.k) : std::vector<coredata::OkresRow>{};
     std::vector<rt::Row> rows;
     m_okres = 0;
     for (size_t i = 0; i < m_okresy.size(); ++i) {
@@ -151,9 +151,9 @@ void ThisWindow::budujOkresy()
     Internal::pokazListe(*window, ctl(QStringLiteral("?OKO:N")), rows, m_okres);
 }
 
-shell::OkresRow ThisWindow::okres() const
+coredata::OkresRow ThisWindow::okres() const
 {
-    return m_okres >= 1 && m_okres <= int(m_okresy.size()) ? m_okresy[m_okres - 1] : shell::OkresRow{};
+    return m_okres >= 1 && m_okres <= int(m_okresy.size()) ? m_okresy[m_okres - 1] : coredata::OkresRow{};
 }
 
 void ThisWindow::regulaDaty()
@@ -215,7 +215,7 @@ rt::Level ThisWindow::TakeAccepted()
 void ThisWindow::zapisz()
 {
     const RokWiersz &rok = m_lata[m_rok - 1];
-    const shell::OkresRow o = okres();
+    const coredata::OkresRow o = okres();
     DANE_LATA_OBROTOWE = rok.id;
     DANE_LATA_OBROT_NAZWA = rok.nazwa;
     DANE_POCZATEK_ROKU = rok.p;

@@ -2,7 +2,7 @@
 
 #include "years.h"
 
-#include <admin/admin.h>
+#include <libs/commonfuncs/blad_zapisu.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
@@ -62,12 +62,12 @@ bool zapiszUstawienia(long postingDate, const QString &yearName, const QString &
         if (ERRORCODE()) {
             const QString error = FILEERROR();
             tx.rollback();
-            MSG_OST(admin::bladZapisu(error));
+            MSG_OST(bladZapisu(error));
             return false;
         }
     }
     if (!tx.commit()) {
-        MSG_OST(admin::bladZapisu(tx.error()));
+        MSG_OST(bladZapisu(tx.error()));
         return false;
     }
     return true;

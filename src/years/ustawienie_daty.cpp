@@ -1,7 +1,7 @@
 #include "years.h"
 #include "ustawienia_pracy.h"
 
-#include <admin/admin.h>
+#include <libs/commonfuncs/blad_zapisu.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
@@ -72,11 +72,11 @@ private:
 
     void pokazOkresy(bool fromPostingDate);
     void pokazDate();
-    shell::OkresRow biezacyOkres() const;
-    shell::FirmaRow biezacaFirma() const;
+    coredata::OkresRow biezacyOkres() const;
+    coredata::FirmaRow biezacaFirma() const;
 
     int m_firma = 0;                 // current row of the company list
-    std::vector<shell::FirmaRow> m_firmy;
+    std::vector<coredata::FirmaRow> m_firmy;
     std::vector<RokWiersz> m_lata;
     int m_okres = 0;                 // current row of the period list
     bool m_zamykanie = false;
@@ -150,11 +150,11 @@ void ThisWindow::Uzupelnij_opcje_uzytkownika()
     if (ERRORCODE()) {
         const QString error = FILEERROR();
         tx.rollback();
-        MSG_OST(admin::bladZapisu(error));
+        MSG_OST(bladZapisu(error));
         return;
     }
     if (!tx.commit())
-        MSG_OST(admin::bladZapisu(tx.error()));
+        MSG_OST(bladZapisu(tx.error()));
 }
 
 void ThisWindow::Wczytaj_ustawienia()
@@ -259,7 +259,7 @@ void ThisWindow::pokazOkresy(bool fromPostingDate)
         Internal::pokazListe(*window, lista, {}, 0);
         return;
     }
-    shell::Buduj_okresy();
+    DOZWOLONE_OKRESY_KOL.set(okresyRoku(DANE_POCZATEK_ROKU.get(), DANE_KONIEC_ROKU.get()));
     if (fromPostingDate && DANE_DATA_OKRESU.get() == 0) {
         const QDate d = coredata::fromDayNumber(DANE_DATA_BIEZACA);
         if (d.isValid())
@@ -278,15 +278,15 @@ void ThisWindow::pokazOkresy(bool fromPostingDate)
     window->setDisabled(lista, false);
 }
 
-shell::OkresRow ThisWindow::biezacyOkres() const
+coredata::OkresRow ThisWindow::biezacyOkres() const
 {
     const auto okresy = DOZWOLONE_OKRESY_KOL.get();
-    return m_okres >= 1 && m_okres <= int(okresy.size()) ? okresy[m_okres - 1] : shell::OkresRow{};
+    return m_okres >= 1 && m_okres <= int(okresy.size()) ? okresy[m_okres - 1] : coredata::OkresRow{};
 }
 
-shell::FirmaRow ThisWindow::biezacaFirma() const
+coredata::FirmaRow ThisWindow::biezacaFirma() const
 {
-    return m_firma >= 1 && m_firma <= int(m_firmy.size()) ? m_firmy[m_firma - 1] : shell::FirmaRow{};
+    return m_firma >= 1 && m_firma <= int(m_firmy.size()) ? m_firmy[m_firma - 1] : coredata::FirmaRow{};
 }
 
 void ThisWindow::Dopasuj_date_ksiegowania()
@@ -344,7 +344,7 @@ rt::Level ThisWindow::TakeAccepted()
         if (sel >= 1 && sel <= int(rows.size()))
             DANE_AKTYWNA_WALUTA = rows[sel - 1].cells.value(0);
     } else if (id == QLatin1String("?B_OK")) {
-        const shell::OkresRow okres = biezacyOkres();
+        const coredata::OkresRow okres = biezacyOkres();
         if (!TRYB_AWARYJNY.get() && okres.DATA &&
             !Internal::potwierdzDateKsiegowania(DANE_ID_FIRMY, DANE_LATA_OBROTOWE, DANE_DATA_BIEZACA, okres.DATA))
             return rt::Level::Benign;
@@ -375,8 +375,8 @@ rt::Level ThisWindow::TakeWindowEvent()
 
 void ThisWindow::Zapisz_ustawienia()
 {
-    const shell::FirmaRow firma = biezacaFirma();
-    const shell::OkresRow okres = biezacyOkres();
+    const coredata::FirmaRow firma = biezacaFirma();
+    const coredata::OkresRow okres = biezacyOkres();
     QString name;
     if (GETPARAMETRU(69).trimmed().toLower() == QStringLiteral("tak"))
         name = FUNCVAY(QStringLiteral("select nazwa_pelna from FIRMA where id_firmy = ?"), {qlonglong(DANE_ID_FIRMY.get())})

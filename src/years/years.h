@@ -5,7 +5,7 @@
 
 #include <libs/commonfuncs/filtr.h>
 #include <libs/coredata/records.h>
-#include <shell/shell.h>
+#include <libs/coredata/kontekst.h>
 
 #include <QString>
 
@@ -19,7 +19,7 @@ namespace years {
  *  month (at most 25), prefixed by the calendar year and two blanks when the
  *  year spans two calendar years, each coded by day 2 of the month; then "BZ"
  *  coded by day 28 of the last month. */
-std::vector<shell::OkresRow> okresyRoku(long first, long last);
+std::vector<coredata::OkresRow> okresyRoku(long first, long last);
 /** A stored period name back to its code ("BO", "BZ", a month name, or
  *  "YYYY  month"); 0 for a name that is none of them. */
 long okresZNazwy(const QString &name, long first, long last);

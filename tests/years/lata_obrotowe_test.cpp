@@ -1,5 +1,7 @@
 #include "lata_fixture.h"
 
+#include <libs/placeholders/placeholders.h>
+
 #include "runtime/calllog.h"
 #include "runtime/view.h"
 
@@ -260,6 +262,27 @@ TEST_F(LataObrotoweTest, ExampleSchemesOverAKesaSourceAskFirstAndAreAnnouncedAft
     d.settle(w);
     EXPECT_EQ(count("LATA_OBROTOWE", "id_firmy = ? and rok_obrotowy = '2017'", {qlonglong(alfa)}), 1);
     EXPECT_EQ(rt::calllog::matching("PrintLib1 KOMUNIKAT"), QStringList{"PrintLib1 KOMUNIKAT(QK_ZAKL_ZRD)"});
+    close(w);
+}
+
+TEST_F(LataObrotoweTest, TheServiceKeysOfTheSiblingProgramsOpenTheirFunctions)
+{
+    struct Case {
+        char letter;
+        const char *procedure;
+        const char *logged;
+    } cases[] = {{'K', "ZAMIANA_KONTA", "AccountsLib ZAMIANA_KONTA()"}, {'U', "ODCINACZ", "CutoffLib ODCINACZ()"}};
+    placeholders::registerPlaceholderProcedures();   // as the program's composition registers them
+    auto w = open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.procedure);
+        rt::calllog::clear();
+        d.key(w, rt::Key::letter(c.letter, rt::Key::Ctrl | rt::Key::Shift));
+        auto f = d.waitWindow(c.procedure);
+        EXPECT_EQ(rt::calllog::matching(QString(c.logged).section(QLatin1Char('('), 0, 0)), QStringList{c.logged});
+        d.press(f, "?ZAMKNIJ");
+        d.waitClosed(f);
+    }
     close(w);
 }
 

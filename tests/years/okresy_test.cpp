@@ -7,7 +7,7 @@ namespace {
 
 long day(int y, int m, int d) { return coredata::toDayNumber(QDate(y, m, d)); }
 
-QStringList names(const std::vector<shell::OkresRow> &rows)
+QStringList names(const std::vector<coredata::OkresRow> &rows)
 {
     QStringList out;
     for (const auto &r : rows)

@@ -110,6 +110,7 @@ std::vector<Entry> build()
         {"StatementsLib", "ZESTAWIENIA_BI", "Raporty KV-Orbeno", "", 0},
         {"StatementsLib", "ZESTAWIENIA_BA", "Raporty Velmo online", "", 0},
         {"OptionsLib", "KONTROLAINAPRAWADANYCH", "Kontrola i naprawa danych", "", 0},
+        {"CutoffLib", "ODCINACZ", "Odcinanie lat obrotowych", "", 0},
         {"TaxFormsLib", "UDZIALOWCY", "Udziałowcy", "", 0},
     };
     std::vector<Entry> out;

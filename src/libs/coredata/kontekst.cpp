@@ -1,6 +1,6 @@
-#include "shell.h"
+#include "kontekst.h"
 
-namespace shell {
+namespace coredata {
 
 void FrameRef::set(rt::WindowPtr frame)
 {
@@ -36,4 +36,4 @@ QString FrameRef::status(int zone) const
     return m_zones[zone];
 }
 
-} // namespace shell
+} // namespace coredata
