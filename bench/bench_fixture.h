@@ -7,6 +7,7 @@
 #include <admin/admin.h>
 #include <db/connection.h>
 #include <db/sqliteapi.h>
+#include <db/statement.h>
 #include <server/server.h>
 
 #include "runtime/ini.h"
@@ -30,6 +31,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace bench {
@@ -128,6 +130,32 @@ private:
     const db::Internal::SqliteApi &m_api;
     sqlite3 *m_db;
 };
+
+/** A hash of texts that finds a key by a view of it, without a copy. */
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+template <class Value>
+using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
+/** The entry of `key`, made when there is none. */
+template <class Value>
+Value &entry(TextMap<Value> &map, std::string_view key)
+{
+    const auto it = map.find(key);
+    return it != map.end() ? it->second : map.emplace(std::string(key), Value{}).first->second;
+}
+
+/** Document headers (by the insert given) and their lines (document,
+ *  number, debit account, credit account, debit, credit) written in groups. */
+inline void insertDocuments(const QString &headers, const std::vector<db::Params> &heads, const std::vector<db::Params> &lines)
+{
+    db::executeMany(headers, heads);
+    db::executeMany(QStringLiteral("insert into POZ_DOK (id_nag_dok, nr_poz_dok, konto_wn, konto_ma, kwota_wn, kwota_ma) "
+                                   "values (?, ?, ?, ?, ?, ?)"),
+                    lines);
+}
 
 /** Median of `runs` rounds of `f`, in seconds. */
 inline double medianSeconds(int runs, const std::function<void()> &f)

@@ -42,11 +42,8 @@ void fill(long lines)
                         QVariant::fromValue(db::Decimal::fromUnits(i % 100000 + 1)),
                         QVariant::fromValue(db::Decimal::fromUnits(i % 100000 + 1))});
     db::Transaction tx;
-    db::executeMany(QStringLiteral("insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, data_okresu, status) values (?, ?, ?, ?, ?)"),
-                    headers);
-    db::executeMany(QStringLiteral("insert into POZ_DOK (id_nag_dok, nr_poz_dok, konto_wn, konto_ma, kwota_wn, kwota_ma) "
-                                   "values (?, ?, ?, ?, ?, ?)"),
-                    rows);
+    bench::insertDocuments(QStringLiteral("insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, data_okresu, status) values (?, ?, ?, ?, ?)"),
+                           headers, rows);
     tx.commit();
 }
 

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cmath>
 #include <mutex>
 
 namespace db {
@@ -259,6 +260,22 @@ QString Row::toString(int column) const
 QVariant Row::value(int column) const
 {
     return m_stmt ? Internal::SqliteStatement::value(static_cast<sqlite3_stmt *>(m_stmt), column) : m_values->at(column);
+}
+
+Decimal Row::toDecimal(int column) const
+{
+    switch (type(column)) {
+    case Null:
+        return {};
+    case Integer:
+        return Decimal(static_cast<long long>(toInt(column)));
+    case Float: {
+        const double d = toDouble(column);
+        return std::isfinite(d) ? Decimal::fromUnits(std::llround(d * 100.0)) : Decimal();
+    }
+    default:
+        return Decimal::fromVariant(value(column));
+    }
 }
 
 bool parseCall(const QString &statement, const Params &params, Call &call, QString *error)

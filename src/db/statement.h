@@ -80,6 +80,8 @@ public:
     QString toString(int column) const;
     /** The value as a buffered Result row holds it. */
     QVariant value(int column) const;
+    /** The value as Decimal::fromVariant() reads it from that row. */
+    Decimal toDecimal(int column) const;
 
 private:
     friend struct RowAccess;

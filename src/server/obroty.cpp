@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace server::Internal {
@@ -32,17 +35,23 @@ bool przedKontem(const ObrotDokumentow &a, const ObrotDokumentow &b)
     return c != 0 ? c < 0 : a.status < b.status;
 }
 
-/** The accounts of one period as they are met, found by kind and account. */
+struct HashTekstu {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
+/** The accounts of one period as they are met, found by kind (1 or 2) and
+ *  account without building a key. */
 class Grupy {
 public:
     ObrotDokumentow &at(int status, QByteArrayView konto)
     {
-        m_key.assign(1, char(status));
-        m_key.append(konto.data(), size_t(konto.size()));
-        const auto it = m_index.find(m_key);
-        if (it != m_index.end())
+        auto &index = m_index[status == 2];
+        const std::string_view name(konto.data(), size_t(konto.size()));
+        const auto it = index.find(name);
+        if (it != index.end())
             return m_rows[it->second];
-        m_index.emplace(m_key, m_rows.size());
+        index.emplace(std::string(name), m_rows.size());
         ObrotDokumentow &row = m_rows.emplace_back();
         row.konto = konto.toByteArray();
         row.status = status;
@@ -51,7 +60,8 @@ public:
     bool empty() const { return m_rows.empty(); }
     std::vector<ObrotDokumentow> take()
     {
-        m_index.clear();
+        for (auto &index : m_index)
+            index.clear();
         std::vector<ObrotDokumentow> rows = std::move(m_rows);
         m_rows.clear();
         std::sort(rows.begin(), rows.end(), przedKontem);
@@ -59,15 +69,76 @@ public:
     }
 
 private:
-    std::unordered_map<std::string, size_t> m_index;
+    std::unordered_map<std::string, size_t, HashTekstu, std::equal_to<>> m_index[2];
     std::vector<ObrotDokumentow> m_rows;
-    std::string m_key;
 };
+
+// A year that holds most of the documents is read in the lines' own order,
+// each line's header found in a hash of the year's headers: cheaper than
+// seeking every document's lines through the index. Periods are then handed
+// on in their order once every line is read.
+std::optional<db::Result> sumujRokPoKolei(long company, long year, const OkresSum &okres)
+{
+    const db::Result wszystkie = db::executeNative(QStringLiteral("select count(*) from NAG_DOK"));
+    if (!wszystkie.ok)
+        return wszystkie;
+    struct Naglowek {
+        qint64 okres;
+        int status;
+    };
+    std::unordered_map<qint64, Naglowek> naglowki;
+    db::Result r = db::streamNative(
+        QStringLiteral("select id_nag_dok, data_okresu, case when status = 2 then 2 else 1 end from NAG_DOK "
+                       "where id_firmy = ?1 and id_lata_obrot = ?2"),
+        {qlonglong(company), qlonglong(year)}, [&](const db::Row &row) {
+            naglowki.emplace(row.toInt(0), Naglowek{row.toInt(1), int(row.toInt(2))});
+            return true;
+        });
+    if (!r.ok)
+        return r;
+    const qint64 razem = wszystkie.rows.empty() ? 0 : wszystkie.rows.front().value(0).toLongLong();
+    if (naglowki.empty() || qint64(naglowki.size()) * 2 < razem)
+        return std::nullopt;
+    std::map<qint64, Grupy> okresy;
+    qint64 ostatni = 0;
+    Grupy *grupy = nullptr;
+    r = db::streamNative(QStringLiteral("select id_nag_dok, konto_wn, kwota_wn, konto_ma, kwota_ma from POZ_DOK"), {},
+                         [&](const db::Row &row) {
+                             const auto n = naglowki.find(row.toInt(0));
+                             if (n == naglowki.end())
+                                 return true;
+                             if (!grupy || n->second.okres != ostatni) {
+                                 ostatni = n->second.okres;
+                                 grupy = &okresy[ostatni];
+                             }
+                             const QByteArrayView wn = row.utf8(1);
+                             if (!wn.isEmpty())
+                                 grupy->at(n->second.status, wn).wn.add(row, 2);
+                             const QByteArrayView ma = row.utf8(3);
+                             if (!ma.isEmpty())
+                                 grupy->at(n->second.status, ma).ma.add(row, 4);
+                             return true;
+                         });
+    if (!r.ok)
+        return r;
+    for (auto &[o, g] : okresy) {
+        if (g.empty())
+            continue;
+        std::vector<ObrotDokumentow> sumy = g.take();
+        if (!okres(o, sumy))
+            break;
+    }
+    return r;
+}
 
 } // namespace
 
 db::Result sumujDokumenty(long company, long year, long period, const OkresSum &okres)
 {
+    if (period == 0) {
+        if (std::optional<db::Result> r = sumujRokPoKolei(company, year, okres))
+            return *r;
+    }
     Grupy grupy;
     qint64 biezacy = 0;
     bool stop = false;

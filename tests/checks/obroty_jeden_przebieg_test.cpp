@@ -84,6 +84,16 @@ protected:
         return out;
     }
 
+    /** Documents of another company, more than the ledger's: its year is then
+     *  read through the index rather than in the lines' own order. */
+    void innaFirmaWiekszosc()
+    {
+        db::Transaction tx;
+        for (int n = 1; n <= 40; ++n)
+            dokument(1 + n % 4, n, QDate(2015, 1 + n % 4, 3), 2, {{"131", "1.00", "201", "1.00"}}, alfa + 1000, rok + 1000);
+        ASSERT_TRUE(tx.commit());
+    }
+
     QStringList wiersze(const QString &statement, const db::Params &params)
     {
         QStringList out;
@@ -99,7 +109,11 @@ TEST_F(JedenPrzebieg, TheCheckFindsWhatTheGroupingInSqlFinds)
         long period;   // 0: the year
         int registered, approved;
     };
-    for (const Case c : {Case{0, 1, 1}, Case{0, 1, 0}, Case{0, 0, 1}, Case{okres(2), 1, 1}, Case{okres(3), 0, 1}}) {
+    for (Case c : {Case{0, 1, 1}, Case{0, 1, 0}, Case{0, 0, 1}, Case{okres(2), 1, 1}, Case{okres(3), 0, 1}, Case{-1, 1, 1}}) {
+        if (c.period == -1) {   // again, the year beside a larger one
+            innaFirmaWiekszosc();
+            c.period = 0;
+        }
         QStringList expected;
         for (const qlonglong o : c.period ? std::vector<qlonglong>{c.period} : okresy())
             expected << wiersze(kRozbieznosci, {qlonglong(alfa), qlonglong(rok), o, c.registered, c.approved});
@@ -128,10 +142,16 @@ TEST_F(JedenPrzebieg, TheRebuildWritesWhatTheGroupingInSqlWrites)
     EXPECT_EQ(wiersze(obrotyOkresu, {qlonglong(alfa), qlonglong(rok), qlonglong(okres(2))}).join('\n').toStdString(),
               expected[1].second.join('\n').toStdString());
     EXPECT_EQ(expected[1].first, okres(2));
-    call("CALL ODTWORZ_OBROTY_Z_DOKUMENTOW(?, ?)", {qlonglong(alfa), qlonglong(rok)});
-    for (const auto &[o, rows] : expected) {
-        EXPECT_EQ(wiersze(obrotyOkresu, {qlonglong(alfa), qlonglong(rok), o}).join('\n').toStdString(), rows.join('\n').toStdString()) << o;
-        EXPECT_FALSE(rows.isEmpty());
+    for (const bool innaWieksza : {false, true}) {
+        if (innaWieksza)
+            innaFirmaWiekszosc();
+        call("CALL ODTWORZ_OBROTY_Z_DOKUMENTOW(?, ?)", {qlonglong(alfa), qlonglong(rok)});
+        for (const auto &[o, rows] : expected) {
+            EXPECT_EQ(wiersze(obrotyOkresu, {qlonglong(alfa), qlonglong(rok), o}).join('\n').toStdString(),
+                      rows.join('\n').toStdString())
+                << o << " " << innaWieksza;
+            EXPECT_FALSE(rows.isEmpty());
+        }
     }
     EXPECT_EQ(one("select count(*) from OBROTY_KONT where nr_konta in ('999', '')").toLongLong(), 0);
 }
