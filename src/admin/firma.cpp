@@ -61,6 +61,13 @@ rt::WindowDecl declaration()
     k.back().columns = {QString(), QStringLiteral("Nazwa"), QStringLiteral("Nazwa pełna"), QStringLiteral("Zordi"),
                         QStringLiteral("Kesa"), QStringLiteral("Moxel"), QStringLiteral("Drumel"), QStringLiteral("PALLO"),
                         QStringLiteral("Załączniki")};
+    // the flags show only their icons: narrow, so that every column fits the window
+    {
+        const rt::Column flag{24, rt::Align::Center};
+        k.back().look.columns = rt::columns({{12}, {90}, {150}, flag, flag, flag, flag, flag, {40, rt::Align::Right}});
+        k.back().look.lineHeight = 12;
+        rt::focusBars(k.back().look);
+    }
     struct Przycisk { const char *hint, *id, *text; int key; };
     const Przycisk przyciski[] = {
         {"Ins", "?INSERT", "Dodaj", rt::Key::Insert},

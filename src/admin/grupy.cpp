@@ -176,6 +176,7 @@ void ThisWindow::pokaz(int wybrany)
         row.level = poziom(r) + 1;
         row.expanded = r.POZIOM >= 0;
         row.icon = QStringLiteral("~firma.ico");
+        row.look = {r.FG, r.BG, r.SFG, r.SBG};
         rows.push_back(std::move(row));
     }
     window->setRows(lista(), std::move(rows));

@@ -73,6 +73,10 @@ rt::FrameOptions frameOptions()
     return o;
 }
 
+rt::RowColors kolory(const KolRow &r) { return {r.FG, r.BG, r.CFG, r.SBG}; }
+rt::RowColors kolory(const KRow &r) { return {r.FG, r.BG, r.SFG, r.SBG}; }
+rt::RowColors kolory(const KWRow &) { return {}; }
+
 template <class R> rt::Row wiersz(const R &r)
 {
     rt::Row row;
@@ -80,6 +84,7 @@ template <class R> rt::Row wiersz(const R &r)
     row.level = poziomWiersza(r);
     row.expanded = r.POZIOM >= 0;
     row.icon = stanWiersza(r) == Nieprzydzielone ? kIkonaNie : kIkonaTak;
+    row.look = kolory(r);
     return row;
 }
 

@@ -61,6 +61,10 @@ rt::WindowDecl declaration()
     DrzewoFiltrow::deklaruj(k);
     k.push_back(rt::control("?LIST1", rt::Ctl::List));
     k.back().columns = naglowki();
+    for (const QString &w : kSzerokosci)
+        k.back().look.columns.push_back({w.toInt()});
+    k.back().look.columns[3].align = k.back().look.columns[4].align = rt::Align::Right;   // date and time
+    k.back().look.lineHeight = 12;
     k.push_back(rt::control("?HINT_AKTYWNOSC", rt::Ctl::String, QStringLiteral("F3")));
     k.push_back(rt::control("?B_AKTYWNOSC", rt::Ctl::Button, QStringLiteral("Drukuj")));
     k.back().key = rt::Key::F3;
@@ -119,6 +123,8 @@ private:
     int m_sortowanie = 1;             // 1 "Data", 2 "Identyfikacja operacji"
     QString m_szukaj;
     QString m_uklad = domyslnyUklad();
+    /** The user's column widths onto the list. */
+    void pokazUklad();
     std::vector<log::Wiersz> m_wiersze;
     log::Pozycja m_dalej;
     bool m_wiecej = false;
@@ -134,6 +140,7 @@ rt::Level ThisWindow::Setup()
     const QString uklad = KONFIGURACJA_OKNA(2, log::kIdPrzegladarki, QString());
     if (!uklad.isEmpty())
         m_uklad = uklad;
+    pokazUklad();
     window->alert(c("?LIST1"), 1, kPrawyPrzyciskMyszy);
     window->alertWindow(rt::Key::letter('S', rt::Key::Ctrl | rt::Key::Shift));
     window->setFocus(c("?LIST1"));
@@ -234,6 +241,14 @@ void ThisWindow::Konfiguruj_kolumny()
     const QString r = KONFIGURACJA_OKNA(1, log::kIdPrzegladarki, m_uklad, naglowki());
     if (!r.isEmpty())
         m_uklad = r;
+    pokazUklad();
+}
+
+void ThisWindow::pokazUklad()
+{
+    rt::ControlLook look = window->look(c("?LIST1"));
+    look.storedWidths = rt::widthsFromText(m_uklad);
+    window->setLook(c("?LIST1"), look);
 }
 
 void ThisWindow::Drukuj()
@@ -289,6 +304,7 @@ rt::Level ThisWindow::TakeAccepted()
     const int list = c("?LIST1");
     if (id == QLatin1String("?B_ROS_MAL")) {
         m_rosnaco = !m_rosnaco;
+        rt::swapIcon(*window, field(), rt::sortDirectionIcon(m_rosnaco));
         window->setFocus(list);
         Zastosuj_filtr();
     } else if (id == QLatin1String("?S:NAZWA")) {

@@ -59,11 +59,14 @@ std::vector<rt::ControlDecl> strony()
 {
     using rt::Ctl;
     std::vector<rt::ControlDecl> k;
-    auto lista = [&](const char *id, const char *parent, QStringList columns) {
+    auto lista = [&](const char *id, const char *parent, QStringList columns, std::vector<rt::Column> look) {
         rt::ControlDecl l = rt::control(id, Ctl::List, {}, parent);
         l.columns = std::move(columns);
+        l.look.columns = std::move(look);
+        rt::focusBars(l.look);
         k.push_back(l);
     };
+    constexpr auto R = rt::Align::Right;
     // 1: the operation
     k.push_back(rt::control("?RODZAJ_OPERACJI", Ctl::Option, {}, "?TAB2"));
     k.push_back(rt::control("?RADIO1", Ctl::Radio, QStringLiteral("Sprawdzenie dokumentów"), "?RODZAJ_OPERACJI"));
@@ -93,7 +96,8 @@ std::vector<rt::ControlDecl> strony()
     k.push_back(rt::control("?STRING9", Ctl::String, QStringLiteral("Lista błędnych dokumentów."), "?TAB3"));
     k.push_back(rt::control("?STR_LICZBA", Ctl::String, {}, "?TAB3"));
     k.push_back(rt::control("?S:NAZWA", Ctl::DropList, {}, "?TAB3"));
-    lista("?LIST1", "?TAB3", {"Nr ewidencyjny", "Data księg", "Okres", "Nr dokumentu", "Data dok.", "Opis błędu"});
+    lista("?LIST1", "?TAB3", {"Nr ewidencyjny", "Data księg", "Okres", "Nr dokumentu", "Data dok.", "Opis błędu"},
+          {{65}, {40, R}, {30, R}, {60}, {40, R}, {200}});
     dodajDrukuj(k, "?B_DRUKUJ", "?TAB3");
     rt::ControlDecl dokument = rt::control("?B_DOKUMENT", Ctl::Button, QStringLiteral("Dokument"), "?TAB3");
     dokument.key = kKlawiszDokument;
@@ -101,7 +105,7 @@ std::vector<rt::ControlDecl> strony()
     // 5: the renumbered documents
     k.push_back(rt::control("?STRING10", Ctl::String, QStringLiteral("Lista przenumerowanych dokumentów"), "?TAB6"));
     k.push_back(rt::control("?TYLKO_BIEZACY_OKRES", Ctl::Check, QStringLiteral("Pokaż dokumenty przenumerowanie w bieżącym okresie"), "?TAB6"));
-    lista("?LIST2", "?TAB6", {"Lp", "Nr ewidencyjny (było)", "Nr ewidencyjny (jest)"});
+    lista("?LIST2", "?TAB6", {"Lp", "Nr ewidencyjny (było)", "Nr ewidencyjny (jest)"}, {{15, R}, {90}, {200}});
     dodajDrukuj(k, "?B_DRUKUJ2", "?TAB6");
     // 6: the gaps' scope
     k.push_back(rt::control("?STR_LUKI", Ctl::String, QStringLiteral("Wyszukiwanie luk w numeracji dokumentów"), "?TAB7"));
@@ -111,7 +115,7 @@ std::vector<rt::ControlDecl> strony()
     k.push_back(rt::control("?PT:SYMBOL2", Ctl::DropList, {}, "?TAB7"));
     // 7: the missing numbers
     k.push_back(rt::control("?STRING11", Ctl::String, QStringLiteral("Lista brakujących numerów ewidencyjnych dokumentów"), "?TAB8"));
-    lista("?LIST3", "?TAB8", {"Lp", "Brakujące numery"});
+    lista("?LIST3", "?TAB8", {"Lp", "Brakujące numery"}, {{30, R}, {200}});
     dodajDrukuj(k, "?B_DRUKUJ3", "?TAB8");
     return k;
 }

@@ -121,6 +121,13 @@ std::vector<rt::ControlDecl> strony(const Rodzaj &r)
     k.push_back(rt::control("?S:NAZWA", Ctl::DropList, {}, "?TAB3"));
     rt::ControlDecl lista = rt::control("?LIST1", Ctl::List, {}, "?TAB3");
     lista.columns = r.kolumny;
+    {
+        constexpr auto R = rt::Align::Right;
+        lista.look.columns = rt::columns({{65}, {40, R}, {20, R}, {60}, {24}, {53, R}, {200}});
+        if (!r.stronaNaLiscie)
+            lista.look.columns.erase(lista.look.columns.begin() + 4);
+        rt::focusBars(lista.look);
+    }
     k.push_back(lista);
     // the key hint comes before its button, as the view pairs them: a hint
     // after the page's last button would have no place of its own

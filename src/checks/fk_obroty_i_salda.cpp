@@ -49,6 +49,11 @@ std::vector<rt::ControlDecl> strony()
     k.push_back(rt::control("?STRING4", Ctl::String, QStringLiteral("z dokumentami źródłowymi dla wybranego zakresu."), "?TAB1"));
     rt::ControlDecl lista = rt::control("?LIST1", Ctl::List, {}, "?TAB1");
     lista.columns = QStringList{"Lp", "Konto", "Okres", "Kwota (dok.)", "Kwota (obr.)", "Strona", "Status"};
+    {
+        constexpr auto R = rt::Align::Right;
+        lista.look.columns = rt::columns({{20}, {70}, {40, R}, {60, R}, {60, R}, {30}, {50}});
+        rt::focusBars(lista.look);
+    }
     k.push_back(lista);
     dodajDrukuj(k, "?B_DRUKUJ", "?TAB1");
     return k;

@@ -69,7 +69,8 @@ std::vector<rt::ControlDecl> strony()
     // page 2: the companies
     k.push_back(tekst("?STRING5", QStringLiteral("Lista przedstawia stan rozrachunków dla poszczególnych firm w bazie danych."), "?TAB1"));
     k.push_back(lista(kLista, "?TAB1", {QStringLiteral("Firma"), QStringLiteral("Ilość rozrachunków zgodnych"),
-                                         QStringLiteral("Ilość rozrachunków niezgodnych")}));
+                                         QStringLiteral("Ilość rozrachunków niezgodnych")},
+                      {{0}, {0, rt::Align::Right}, {0, rt::Align::Right}}));
     rt::ControlDecl zgodne = rt::control(kZgodne, rt::Ctl::Button, QStringLiteral("Rozrachunki zgodne"), "?TAB1");
     zgodne.disabled = true;
     k.push_back(zgodne);

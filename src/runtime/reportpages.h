@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "align.h"
+
 // The report engine of the runtime: bands of fixed height stacked in the
 // detail area of a page, a page header and footer on every page, and the pages
 // collected as a document that the views preview, print and write as PDF.
@@ -16,7 +18,6 @@
 namespace rt {
 
 enum class Orientation { Portrait, Landscape };
-enum class Align { Left, Center, Right };
 
 struct ReportFont {
     QString face = QStringLiteral("Arial");

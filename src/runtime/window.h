@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "look.h"
+
 #include <array>
 #include <atomic>
 #include <functional>
@@ -46,6 +48,7 @@ struct ControlDecl {
     /** Layout hint: the field a button stands beside, where the button does
      *  not follow it directly (the view places it at the field's right). */
     QString belongsTo;
+    ControlLook look{};       // columns, bars, font, line height
 };
 
 struct WindowDecl {
@@ -66,8 +69,10 @@ struct Row {
     int level = 1;
     bool expanded = true;
     QString icon{};   // rows written as {{cells}} leave it empty
-    /** Text colour of each column as 0xRRGGBB; -1 (or no entry) is the list's own. */
+    /** Text colour of each column as 0xRRGGBB; -1 (or no entry) is the row's own. */
     std::vector<long> colors{};
+    RowColors look{};             // the whole row's colours
+    std::vector<long> backgrounds{};   // background of each column, as `colors`
 };
 
 /** What a window has drawn on itself (the highlighter's box and indicator). */
@@ -98,6 +103,7 @@ struct ControlState {
     std::array<int, 256> alerts{};   // alert slots 1..255
     int progress = 0;
     QRect rect;
+    ControlLook look;
 };
 
 class Window;
@@ -176,6 +182,8 @@ public:
     void setFontStyle(int control, int style);
     void setFontColor(int control, long color);
     void setProgress(int control, int percent);
+    ControlLook look(int control) const;
+    void setLook(int control, const ControlLook &look);
     void setFocus(int control);
     void setGeometry(const QRect &r);
     void setMinimumSize(int w, int h);

@@ -363,6 +363,7 @@ rt::Level ThisWindow::TakeAccepted()
         window->setFocus(lista());
     } else if (id == QLatin1String("?B_ROS_MAL")) {
         m_rosnaco = !m_rosnaco;
+        rt::swapIcon(*window, ctl(QStringLiteral("?B_ROS_MAL")), rt::sortDirectionIcon(m_rosnaco));
         odswiez();
         window->setFocus(lista());
     } else if (id == QLatin1String("?SZUKAJ") || id == QLatin1String("?SZUKAJ_DATY")) {

@@ -395,10 +395,17 @@ void ThisWindow::pokazOpcje()
 {
     std::vector<rt::Row> rows;
     rows.reserve(m_ok.size());
-    auto n = [](long c) { return QString::number(c); };
-    for (const Opcja &o : m_ok)
-        rows.push_back(rt::row({o.nazwa, o.wartosc, n(o.fg1), n(o.bg1), n(o.sfg1), n(o.sbg1), n(o.fg2), n(o.bg2), n(o.sfg2),
-                                n(o.sbg2)}));
+    for (const Opcja &o : m_ok) {
+        rt::Row r = rt::row({o.nazwa, o.wartosc});
+        // each column keeps its own text and background; the bar takes the name's
+        const rt::RowColors name = rt::rowColorsFromColorRefs(o.fg1, o.bg1, o.sfg1, o.sbg1);
+        const rt::RowColors value = rt::rowColorsFromColorRefs(o.fg2, o.bg2, o.sfg2, o.sbg2);
+        r.colors = {name.text, value.text};
+        r.backgrounds = {name.background, value.background};
+        r.look.selectedText = name.selectedText;
+        r.look.selectedBackground = name.selectedBackground;
+        rows.push_back(std::move(r));
+    }
     const int sel = window->selected(lista());
     window->setRows(lista(), std::move(rows));
     window->setSelected(lista(), sel >= 1 && sel <= int(m_ok.size()) ? sel : (m_ok.empty() ? 0 : 1));
@@ -639,10 +646,11 @@ void ThisWindow::edytuj()
         Wczytaj_wartosci_opcji(o.id);
         std::vector<rt::Row> rows;
         int wybrany = 0;
-        auto n = [](long c) { return QString::number(c); };
         for (size_t i = 0; i < m_dpk.size(); ++i) {
             const Wartosc &w = m_dpk[i];
-            rows.push_back(rt::row({w.nazwa, n(w.fg), n(w.bg), n(w.sfg), n(w.sbg)}));
+            rt::Row r = rt::row({w.nazwa});
+            r.look = rt::rowColorsFromColorRefs(w.fg, w.bg, w.sfg, w.sbg);
+            rows.push_back(std::move(r));
             if (!wybrany && w.nazwa == o.wartosc)
                 wybrany = int(i) + 1;
         }

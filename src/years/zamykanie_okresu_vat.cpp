@@ -143,8 +143,8 @@ void ThisWindow::pokaz(int selected)
     std::vector<rt::Row> rows;
     for (const auto &r : m_ow) {
         // the mark column also says it in words, for a view without the mark pictures
-        rt::Row row = rt::row({r.iko == kZaznaczony ? QStringLiteral("✓") : QString(), r.nazwa, QString::number(r.fg), QString::number(kOwnColour), QString::number(r.sfg),
-                               QString::number(kOwnColour)});
+        rt::Row row = rt::row({r.iko == kZaznaczony ? QStringLiteral("✓") : QString(), r.nazwa});
+        row.look = rt::rowColorsFromColorRefs(r.fg, kOwnColour, r.sfg, kOwnColour);
         row.icon = r.iko == kZaznaczony ? QStringLiteral("~zaznacz.ico") : QStringLiteral("~odznacz.ico");
         rows.push_back(std::move(row));
     }

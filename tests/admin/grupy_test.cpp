@@ -85,6 +85,10 @@ TEST_F(GrupyTreeTest, ShowsTheCompanyTheAdministratorsAndEachGroupWithItsMembers
         EXPECT_EQ(q[c.row].ID_UZYTKOWNIKA, c.uzytkownik) << c.row;
         EXPECT_EQ(q[c.row].FG, c.fg) << c.row;
         EXPECT_EQ(q[c.row].SBG, c.sbg) << c.row;
+        // ... and the tree's row is drawn in them
+        const rt::Row shown = d.rows(w, "?LIST1")[c.row];
+        EXPECT_EQ(shown.look.text, c.fg) << c.row;
+        EXPECT_EQ(shown.look.selectedBackground, c.sbg) << c.row;
     }
     EXPECT_TRUE(d.hidden(w, "?B_GLOBALNE"));
     EXPECT_TRUE(d.hidden(w, "?HINT_B_GLOBALNE"));

@@ -90,6 +90,9 @@ TEST_F(UprawnieniaTest, FixedRowsDoNotToggleAndACollapsedRowOpensWhenToggled)
 {
     malyKatalog();
     auto w = otworz();
+    // the fixed rows are grey, on a white bar when selected
+    EXPECT_EQ(d.rows(w, kLista)[1].look.text, rt::rgb(128, 128, 128));
+    EXPECT_EQ(d.rows(w, kLista)[1].look.selectedBackground, rt::rgb(255, 255, 255));
     przelacz(w, kLista, 2);   // "Zmiana hasła" of the fixed branch
     EXPECT_TRUE(d.disabled(w, "?B_ZASTOSUJ"));
     EXPECT_EQ(stany(w, kLista).left(2), "++");

@@ -61,8 +61,9 @@ TEST_F(VatMonthsTest, ClosingTwoMonths)
     w = open();
     const auto again = d.rows(w, "?LIST1");
     EXPECT_EQ(again[0].icon, "~zaznacz.ico");
-    EXPECT_EQ(again[0].cells.value(2), QString::number(0x808000));
-    EXPECT_EQ(again[2].cells.value(2), "-1");
+    EXPECT_EQ(again[0].look.text, rt::rgb(0, 128, 128));
+    EXPECT_EQ(again[2].look.text, -1);
+    EXPECT_EQ(again[0].cells.size(), 2) << "the colours are no text of the row";
     d.press(w, "?B_OK");
     d.expectMessage("Czy potwierdzasz", 1);
     d.expectMessage("zostało wykonane.");

@@ -57,6 +57,18 @@ public:
     bool disabled(const rt::WindowPtr &w, const QString &id) const;
     std::vector<rt::Row> rows(const rt::WindowPtr &w, const QString &id) const;
     QStringList column(const rt::WindowPtr &w, const QString &id, int col = 0) const;
+    /** The look a control is shown in: columns, bars, font, line height, icon. */
+    rt::ControlLook look(const rt::WindowPtr &w, const QString &id) const;
+    /** How one cell of a list (row 1-based, column 0-based) is drawn: the
+     *  selected row in its bar for the focus the list has, any other in its
+     *  own colours; with its column's width and alignment. */
+    struct Cell {
+        long text = -1;
+        long background = -1;
+        int width = 0;
+        rt::Align align = rt::Align::Left;
+    };
+    Cell cell(const rt::WindowPtr &w, const QString &id, int row, int col = 0) const;
 
     /** The next message box; fails when none comes. */
     MessageRecord waitMessage();

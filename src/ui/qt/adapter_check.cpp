@@ -97,6 +97,12 @@ public:
 
     void show(const rt::ControlState &st) override
     {
+        // an icon the procedure swapped in (a sort direction) replaces the declared one
+        if (!st.look.icon.isEmpty() && st.look.icon != m_swapped) {
+            m_swapped = st.look.icon;
+            if (const QIcon icon = fileIcon(m_swapped); !icon.isNull())
+                m_button->setIcon(icon);
+        }
         const QString text = st.text.trimmed();
         if (m_tool) {
             if (!text.isEmpty())
@@ -125,6 +131,7 @@ public:
 private:
     QAbstractButton *m_button = nullptr;
     bool m_tool = false;
+    QString m_swapped;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // Combos and drop lists: the items come from the declaration or the rows.
 #include "adapters.h"
 
+#include "look_qt.h"
 #include "windowview.h"
 
 #include <QComboBox>
@@ -44,6 +45,12 @@ public:
             m_combo->clear();
             m_combo->addItems(choices);
         }
+        if (st.from.isEmpty())
+            for (int i = 0; i < int(st.rows.size()) && i < m_combo->count(); ++i) {
+                const long fg = rt::cellText(st.rows[size_t(i)], 0), bg = rt::cellBackground(st.rows[size_t(i)], 0);
+                m_combo->setItemData(i, fg >= 0 ? QVariant(fromRowColor(fg)) : QVariant(), Qt::ForegroundRole);
+                m_combo->setItemData(i, bg >= 0 ? QVariant(fromRowColor(bg)) : QVariant(), Qt::BackgroundRole);
+            }
         if (m_combo->isEditable()) {
             if (!m_view.isEdited(m_number))
                 m_combo->setEditText(st.value.toString());

@@ -2,6 +2,7 @@
 // on the last row one level up.
 #include "adapters.h"
 
+#include "look_qt.h"
 #include "windowview.h"
 
 #include <QColor>
@@ -14,7 +15,8 @@ namespace {
 bool sameRows(const std::vector<rt::Row> &a, const std::vector<rt::Row> &b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const rt::Row &x, const rt::Row &y) {
-        return x.cells == y.cells && x.level == y.level && x.expanded == y.expanded && x.icon == y.icon && x.colors == y.colors;
+        return x.cells == y.cells && x.level == y.level && x.expanded == y.expanded && x.icon == y.icon && x.colors == y.colors &&
+               x.look == y.look && x.backgrounds == y.backgrounds;
     });
 }
 
@@ -35,9 +37,13 @@ public:
         m_tree->setAlternatingRowColors(!st.decl.tree);
         m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
         m_tree->header()->setStretchLastSection(true);
+        installBarDelegate(m_tree);
+        m_look = st.look;
+        setBarLook(m_tree, m_look);
+        applyLineHeight(m_tree, m_look, units());
         // an empty list shows its headers whole; rows widen the columns later
-        for (int c = 0; c + 1 < m_tree->columnCount(); ++c)
-            m_tree->resizeColumnToContents(c);
+        fitColumns();
+        applyColumns(m_tree, m_look, units());
         m_tree->setMinimumHeight(m_tree->fontMetrics().height() * 5);
         m_widget = m_tree;
         return m_tree;
@@ -72,11 +78,9 @@ public:
                 while (int(open.size()) >= level)
                     open.pop_back();
                 auto *i = open.empty() ? new QTreeWidgetItem(m_tree) : new QTreeWidgetItem(open.back());
-                for (int c = 0; c < r.cells.size(); ++c) {
+                for (int c = 0; c < r.cells.size(); ++c)
                     i->setText(c, r.cells[c]);
-                    if (c < int(r.colors.size()) && r.colors[size_t(c)] >= 0)
-                        i->setForeground(c, QColor(QRgb(r.colors[size_t(c)])));
-                }
+                applyRow(i, r, m_look);
                 if (!r.icon.isEmpty())
                     i->setIcon(0, fileIcon(r.icon));
                 i->setData(0, Qt::UserRole, ++number);
@@ -84,8 +88,19 @@ public:
             }
             for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
                 (*it)->setExpanded(st.rows[size_t((*it)->data(0, Qt::UserRole).toInt() - 1)].expanded);
-            for (int c = 0; c + 1 < m_tree->columnCount(); ++c)
-                m_tree->resizeColumnToContents(c);
+            fitColumns();
+        }
+        if (!(m_look == st.look)) {
+            const bool columns = m_look.columns != st.look.columns || m_look.storedWidths != st.look.storedWidths;
+            const bool alignment = m_look.columns != st.look.columns;
+            m_look = st.look;
+            setBarLook(m_tree, m_look);
+            applyLineHeight(m_tree, m_look, units());
+            if (columns)
+                applyColumns(m_tree, m_look, units());
+            if (alignment)
+                for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+                    applyRow(*it, m_rows[size_t((*it)->data(0, Qt::UserRole).toInt() - 1)], m_look);
         }
         QTreeWidgetItem *current = nullptr;
         for (QTreeWidgetItemIterator it(m_tree); *it && st.selected > 0; ++it)
@@ -99,7 +114,22 @@ public:
     }
 
 private:
+    DialogUnits units() const
+    {
+        const QSize k = m_view.toPixels(QSize(1000, 1000));
+        return {k.width() / 1000.0, k.height() / 1000.0};
+    }
+
+    // columns the look gives no width to are as wide as their texts
+    void fitColumns()
+    {
+        for (int c = 0; c + 1 < m_tree->columnCount(); ++c)
+            if (!declaredWidth(m_look, c))
+                m_tree->resizeColumnToContents(c);
+    }
+
     QTreeWidget *m_tree = nullptr;
+    rt::ControlLook m_look;
     std::vector<rt::Row> m_rows;
 };
 

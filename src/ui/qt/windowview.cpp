@@ -1,4 +1,5 @@
 #include "windowview.h"
+#include "look_qt.h"
 
 #include "keys.h"
 #include "layoutengine.h"
@@ -559,12 +560,8 @@ void WindowView::syncControl(int n)
                     pal.setColor(role, fromColorRef(st.fontColor));
             w->setPalette(pal);
         }
-        const auto weight = QFont::Weight(std::clamp(st.fontStyle / 10 * 10, 100, 900));
-        if (w->font().weight() != weight) {
-            QFont f = w->font();
-            f.setWeight(weight);
+        if (const QFont f = lookFont(w->font(), st); f != w->font())
             w->setFont(f);
-        }
     }
     a->show(st);
 }
