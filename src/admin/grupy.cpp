@@ -2,6 +2,8 @@
 #include "drzewo_filtrow.h"
 #include "grupy_uzytkownicy.h"
 
+#include <shell/shell.h>
+
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
@@ -303,9 +305,13 @@ void ThisWindow::Definicje()
     Odswiez();
 }
 
+// Whichever way the user came (key, button, pop-up, Enter), the window asks
+// the right its menu item asks.
 void ThisWindow::Uprawnienia()
 {
     wybierz(wybrany());
+    if (!shell::otworzZPrawem(QStringLiteral("Uprawnienia"), QStringLiteral("Uprawnienia")))
+        return;
     Uprawnienia_z_grup = 1;
     if (!rt::procedures::start(QStringLiteral("Uprawnienia"), 25000))
         Uprawnienia_z_grup = 0;   // no window will take the flag

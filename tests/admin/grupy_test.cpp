@@ -1,6 +1,9 @@
 #include "grupy_fixture.h"
 
+#include <shell/shell.h>
+
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -174,4 +177,41 @@ TEST_F(GrupyTreeTest, TheRightClickMenuOpensTheRightsOfTheSelectedGroup)
     d.press(menu, "?POPUP2");
     ASSERT_TRUE(waitStarts(1));
     EXPECT_EQ(group_.load(), biuro);
+}
+
+TEST_F(GrupyTreeTest, EveryWayFromTheTreeIntoTheRightsAsksTheRightOfTheirMenuItem)
+{
+    // Ewa's group may open "Grupy i użytkownicy", not "Uprawnienia"
+    for (const char *k : {"7", "7_2"})
+        sql("insert into GRUPA_MENU (id_firmy, id_grupy, id_menu) values (?, ?, ?)", {qlonglong(alfa), qlonglong(ksiegowosc), QLatin1String(k)});
+    DANE_ID_UZYT = QStringLiteral("EWA");
+    DANE_ID_UZYTKOWNIKA_NR = ewa;
+    DANE_ADMINISTRATOR = 0;
+    EXPECT_TRUE(shell::wolnoOtworzyc("Grupy"));
+    EXPECT_FALSE(shell::wolnoOtworzyc("Uprawnienia"));
+
+    auto w = drzewo();
+    const QString odmowa = QStringLiteral("Nie posiadasz uprawnień do funkcji \"Uprawnienia\".");
+    auto sposoby = std::vector<std::function<void()>>{
+        [&] { d.key(w, rt::Key::letter('U', rt::Key::Ctrl)); },
+        [&] { d.press(w, "?B_UPRAWNIENIA"); },
+        [&] {
+            d.focus(w, "?LIST1");
+            d.key(w, rt::Key::Enter);
+        },
+    };
+    for (size_t i = 0; i < sposoby.size(); ++i) {
+        d.choose(w, "?LIST1", 5);   // the group "Księgowość"
+        sposoby[i]();
+        d.expectMessage(odmowa);
+        d.settle(w);
+        EXPECT_EQ(starts.load(), 0) << "way " << i;
+    }
+    EXPECT_EQ(admin::Uprawnienia_z_grup.get(), 0);
+
+    // with the right granted the same key opens the window
+    sql("insert into GRUPA_MENU (id_firmy, id_grupy, id_menu) values (?, ?, '7_3')", {qlonglong(alfa), qlonglong(ksiegowosc)});
+    d.choose(w, "?LIST1", 5);
+    d.key(w, rt::Key::letter('U', rt::Key::Ctrl));
+    EXPECT_TRUE(waitStarts(1));
 }
