@@ -340,7 +340,7 @@ void ThisWindow::Popraw()
         return;
     }
     ID_NOWEJ_FIRMY = id;
-    const Blokada blokada = Zablokuj_firme(id);
+    const Blokada blokada = Zablokuj_firme(id, PytaOBlokade::Lista);
     if (blokada == Blokada::Odmowa)
         return;
     if (czytajFirme(id, FIRMA)) {
@@ -384,7 +384,7 @@ void ThisWindow::Dodaj()
     if (!id)
         return;
     bool completed = false;
-    const Blokada blokada = Zablokuj_firme(id);
+    const Blokada blokada = Zablokuj_firme(id, PytaOBlokade::Lista);
     if (blokada != Blokada::Odmowa && czytajFirme(id, FIRMA)) {
         rt::GlobalRequest = rt::Request::Insert;
         Up_Firma();

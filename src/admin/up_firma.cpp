@@ -368,7 +368,7 @@ rt::Level ThisWindow::Init()
     // another user's lock is told first; the share of a lock this form took
     // goes with it in Kill when the company's form is already open here
     if (tryb == 1) {
-        switch (Zablokuj_firme(rekord.ID_FIRMY)) {
+        switch (Zablokuj_firme(rekord.ID_FIRMY, PytaOBlokade::Formularz)) {
         case Blokada::Odmowa:
             return rt::Level::Fatal;
         case Blokada::Ustawiona:
