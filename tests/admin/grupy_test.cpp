@@ -90,7 +90,29 @@ TEST_F(GrupyTreeTest, ShowsTheCompanyTheAdministratorsAndEachGroupWithItsMembers
         EXPECT_EQ(q[c.row].SBG, c.sbg) << c.row;
     }
     EXPECT_TRUE(d.hidden(w, "?B_GLOBALNE"));
-    EXPECT_TRUE(d.hidden(w, "?HINT_B_GLOBALNE"));
+    // its key is told where the keys of the buttons stand
+    EXPECT_FALSE(d.hidden(w, "?HINT_B_GLOBALNE"));
+    EXPECT_EQ(d.text(w, "?HINT_B_GLOBALNE"), "Ctrl+G: Uprawnienia globalne");
+}
+
+TEST_F(GrupyTreeTest, CtrlGOpensTheGlobalRightsOfTheUserOnTheSelectedRowOnly)
+{
+    auto w = drzewo();
+    const int ctrlG = rt::Key::letter('G', rt::Key::Ctrl);
+    d.choose(w, "?LIST1", 4);   // a group
+    d.key(w, ctrlG);
+    d.settle(w);
+    EXPECT_EQ(d.findWindow("Uprawnienia_globalne"), nullptr);
+    EXPECT_TRUE(d.disabled(w, "?HINT_B_GLOBALNE"));
+
+    d.choose(w, "?LIST1", 6);   // EWA of "Księgowość"
+    EXPECT_FALSE(d.disabled(w, "?HINT_B_GLOBALNE"));
+    d.key(w, ctrlG);
+    auto g = d.waitWindow("Uprawnienia_globalne");
+    EXPECT_EQ(g->thread(), w->thread());
+    EXPECT_TRUE(d.text(g, "?ACTION_MESSAGE").startsWith("Użytkownik: EWA")) << d.text(g, "?ACTION_MESSAGE").toStdString();
+    d.press(g, "?B_ANULUJ");
+    d.waitClosed(g);
 }
 
 TEST_F(GrupyTreeTest, CollapseKeepsTheCompanyOpenExpandAndRefreshKeepThePlace)
