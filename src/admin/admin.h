@@ -90,9 +90,14 @@ enum class Blokada {
                  // the caller may edit and leaves the lock alone
 };
 
+/** Which window asks for a company's lock, which decides how a refusal is
+ *  told: the list in the information box ("KV-Zordi: Informacja") for a
+ *  company held by another user and in a warning for any other error; the
+ *  form in its own warning box for both. */
+enum class PytaOBlokade { Lista, Formularz };
 /** The company's record lock for the logged-in user. The server's lock goes
  *  when the last holder of this program instance releases it. */
-Blokada Zablokuj_firme(long id);
+Blokada Zablokuj_firme(long id, PytaOBlokade kto);
 void Odblokuj_firme(long id);
 
 } // namespace admin

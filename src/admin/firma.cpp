@@ -347,7 +347,7 @@ void ThisWindow::Popraw()
         return;
     }
     ID_NOWEJ_FIRMY = id;
-    const Blokada blokada = Zablokuj_firme(id);
+    const Blokada blokada = Zablokuj_firme(id, PytaOBlokade::Lista);
     if (blokada == Blokada::Odmowa)
         return;
     if (czytajFirme(id, FIRMA)) {
@@ -391,7 +391,7 @@ void ThisWindow::Dodaj()
     if (!id)
         return;
     bool completed = false;
-    const Blokada blokada = Zablokuj_firme(id);
+    const Blokada blokada = Zablokuj_firme(id, PytaOBlokade::Lista);
     if (blokada != Blokada::Odmowa && czytajFirme(id, FIRMA)) {
         rt::GlobalRequest = rt::Request::Insert;
         Up_Firma();

@@ -2,6 +2,7 @@
 #include "formularz.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
+#include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
 #include <shell/shell.h>
 
@@ -194,6 +195,8 @@ rt::Level ThisWindow::TakeNewSelection()
 rt::Level ThisWindow::TakeAccepted()
 {
     const int f = field();
+    if (f == c("DATA_OD") && !dataWPolu(*this, f))
+        return rt::Level::Benign;
     if (f == c("KOD_POCZTOWY")) {
         pobierz();
         if (!m_rekord.KOD_POCZTOWY.trimmed().isEmpty() && m_rekord.MIEJSCOWOSC.trimmed().isEmpty()) {
@@ -223,6 +226,8 @@ rt::Level ThisWindow::TakeAccepted()
 
 void ThisWindow::Zapisz()
 {
+    if (!dataWPolu(*this, c("DATA_OD")))
+        return;
     pobierz();
     m_rekord.ID_FIRMY = ID_NOWEJ_FIRMY.get();
     m_rekord.TYP_ADRESU = QString::fromLatin1(m_r.typ);

@@ -31,7 +31,9 @@ rt::WindowDecl declaration()
     auto &k = d.controls;
     k.push_back(rt::control("?ACTIONMESSAGE", rt::Ctl::String));
     struct Pole { const char *prompt, *id, *picture; } pola[] = {
-        {"Identyfikator", "?UZY:IDENTYFIKATOR", "@s8"},
+        // wider than an identifier may be: a longer one typed or pasted is
+        // refused in words, as the log-in refuses it, never cut short
+        {"Identyfikator", "?UZY:IDENTYFIKATOR", "@s20"},
         {"Imię", "?UZY:IMIE", "@s20"},
         {"Nazwisko", "?UZY:NAZWISKO", "@s35"},
         {"Stanowisko", "?UZY:STANOWISKO", "@s35"},
@@ -163,8 +165,16 @@ bool ThisWindow::wstaw(QString &error)
 void ThisWindow::Zapisz()
 {
     const int identyfikator = ctl(QStringLiteral("?UZY:IDENTYFIKATOR"));
-    if (m_request == rt::Request::Insert)
-        UZYTKOWNIK.IDENTYFIKATOR = window->valueText(identyfikator).trimmed();
+    if (m_request == rt::Request::Insert) {
+        const QString wpisany = window->valueText(identyfikator);
+        const QString why = identifierRefusal(wpisany);
+        if (!why.isEmpty()) {
+            MSG_INF(why);
+            select(identyfikator);
+            return;
+        }
+        UZYTKOWNIK.IDENTYFIKATOR = userIdentifier(wpisany);
+    }
     if (UZYTKOWNIK.IDENTYFIKATOR.trimmed().isEmpty()) {
         // nobody could log in as a user without an identifier
         MSG_INF(QStringLiteral("Podaj identyfikator użytkownika."));

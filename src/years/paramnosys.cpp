@@ -709,14 +709,14 @@ void ThisWindow::przyjmijPole()
     const QString text = window->valueText(ctl(QStringLiteral("?ENTRY_KONTROL")));
     if (opcjaDaty(id)) {
         // refused where it was typed: the option keeps its value
-        const DataWpisana typed = dataWpisana(text);
-        if (!typed.poprawna()) {
-            MSG_INF(komunikatBlednejDaty(text));
+        long dzien = 0;
+        if (sprawdzDate(text, dzien) == DataWpisana::NieData) {
+            MSG_INF(bladDaty(text));
             window->setFocus(ctl(QStringLiteral("?ENTRY_KONTROL")));
             return;
         }
         zmiana();
-        ustaw(id, coredata::dayText(typed.dzien), true, QString::number(typed.dzien));
+        ustaw(id, coredata::dayText(dzien), true, QString::number(dzien));
     } else if (text != m_ok[size_t(row)].wartosc) {
         // an unchanged text keeps the working value whole
         zmiana();

@@ -577,16 +577,16 @@ void ThisWindow::potwierdzWpis()
         return;
     const QString text = window->valueText(c("?ENTRY_KONTROL")).trimmed();
     if (r->ID_OPCJI == 10 || r->ID_OPCJI == 322) {
-        const DataWpisana typed = dataWpisana(text);
-        if (!typed.poprawna()) {
+        long day = 0;
+        const DataWpisana typed = sprawdzDate(text, day);
+        if (typed == DataWpisana::NieData) {
             // refused where it was typed: the option keeps its value
-            MSG_INF(komunikatBlednejDaty(text));
+            MSG_INF(bladDaty(text));
             window->setFocus(c("?ENTRY_KONTROL"));
             return;
         }
-        long day = typed.dzien;
         // the bounds hold for a date; an empty entry stays empty
-        if (r->ID_OPCJI == 322 && !typed.pusta) {
+        if (r->ID_OPCJI == 322 && typed == DataWpisana::Data) {
             const long od = coredata::toDayNumber(QDate(2013, 12, 31)), doDnia = coredata::toDayNumber(QDate(2014, 12, 31));
             day = std::clamp(day, od, doDnia);
         }

@@ -194,3 +194,37 @@ TEST_F(DrzewoFiltrowTest, ATreePartOf600CharactersIsDroppedWithTheWarning)
     d.settle(w);
     EXPECT_EQ(szczegoly(w).size(), 6) << "the list is filtered without the tree part";
 }
+
+TEST_F(DrzewoFiltrowTest, AStoredBranchTheBrowseCannotApplyIsNamedAndListsNothing)
+{
+    struct Galaz { const char *display, *pole, *wartosc, *warunek; } galezie[] = {
+        {"Firma z literami", "UFL:ID_FIRMY", "abc", "="},
+        {"Kolumna obca", "UFL:NIEZNANA", "x", "="},
+        {"Porównanie obce", "UFL:SZCZEGOLY_OPERACJI", "x", "??"},
+        {"Zawiera x", "UFL:SZCZEGOLY_OPERACJI", "x", "LI"},
+    };
+    int lp = 0;
+    sql("insert into KONFIGURACJE_DRZEWA_FILTROW (id_firmy, identyfikator, id_przegladarki, nazwa, lp, display, poziom) "
+        "values (?, 'ADAM', 35, 'Stara', ?, 'Wszystko', 0)",
+        {qlonglong(alfa), ++lp});
+    for (const Galaz &g : galezie)
+        sql("insert into KONFIGURACJE_DRZEWA_FILTROW (id_firmy, identyfikator, id_przegladarki, nazwa, lp, display, poziom, "
+            "pole, wartosc, warunek) values (?, 'ADAM', 35, 'Stara', ?, ?, 1, ?, ?, ?)",
+            {qlonglong(alfa), ++lp, QString::fromUtf8(g.display), QLatin1String(g.pole), QLatin1String(g.wartosc), QLatin1String(g.warunek)});
+    auto w = otworz();
+    wybierzKonfiguracje(w, "Stara");
+    for (int row = 2; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        d.choose(w, "?LIST2", row);
+        const auto box = d.waitMessage();
+        EXPECT_EQ(box.request.text, QStringLiteral("Gałąź \"%1\" drzewa filtrów ma warunek, którego nie można zastosować.|"
+                                                   "Gałąź nie pokaże żadnych pozycji, dopóki jej warunek nie zostanie poprawiony.")
+                                        .arg(QString::fromUtf8(galezie[row - 2].display)));
+        EXPECT_FALSE(box.request.text.contains("UFL:"));
+        d.answer(box, 1);
+        uspokoj(w);
+        EXPECT_TRUE(szczegoly(w).isEmpty()) << "nothing out of sight of the tree";
+    }
+    d.choose(w, "?LIST2", 5);
+    EXPECT_EQ(szczegoly(w), (QStringList{"x cztery", "x trzy", "x dwa", "x jeden"}));
+}

@@ -4,6 +4,8 @@
 #include <shell/ustaw_prawa.h>
 #include <admin/grupy_uzytkownicy.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace {
@@ -33,6 +35,11 @@ TEST_F(UprawnieniaTest, AGroupGrantedAFunctionInTheWindowGivesItsMemberThatFunct
     d.settle(w);
     const QStringList keys = kluczeMenu();
     ASSERT_EQ(d.rows(w, kLista).size(), size_t(keys.size()));
+    // every row is shown by its caption, never by a raw key of the catalogue
+    for (const rt::Row &r : d.rows(w, kLista)) {
+        const QString caption = r.cells.value(0).trimmed();
+        EXPECT_FALSE(caption.isEmpty() || caption.contains(QRegularExpression("^[0-9][0-9a-z_]*$"))) << caption.toStdString();
+    }
     przelacz(w, kLista, int(keys.indexOf("3_1")) + 1);
     EXPECT_FALSE(d.disabled(w, "?B_ZASTOSUJ"));
     d.press(w, "?B_ZASTOSUJ");

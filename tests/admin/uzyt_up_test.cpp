@@ -70,13 +70,19 @@ TEST_F(UzytUpTest, AnIdentifierTakenInAnyCaseOrMissingIsRefused)
 {
     auto w = uzytkownicy();
     auto f = dodaj(w);
-    for (const char *id : {"ewa", "Jan ", ""}) {
+    struct Case { const char *id, *message; } cases[] = {
+        {"ewa", "Użytkownik o podanym identyfikatorze już istnieje w systemie."},
+        {"Jan ", "Użytkownik o podanym identyfikatorze już istnieje w systemie."},
+        {"", "Podaj identyfikator użytkownika."},
+        // as the log-in window refuses it, not cut to "ksiegowa"
+        {"ksiegowa12", "Identyfikator użytkownika może mieć najwyżej 8 znaków (wpisano 10)."},
+    };
+    for (const Case &c : cases) {
+        const char *id = c.id;
         d.type(f, "?UZY:IDENTYFIKATOR", QString::fromLatin1(id));
         d.press(f, "?OK");
         const auto box = d.waitMessage();
-        EXPECT_TRUE(box.request.text == "Użytkownik o podanym identyfikatorze już istnieje w systemie."
-                    || (QLatin1String(id).isEmpty() && box.request.text == "Podaj identyfikator użytkownika."))
-            << id << ": " << box.request.text.toStdString();
+        EXPECT_EQ(box.request.text, QString::fromUtf8(c.message)) << id;
         d.answer(box, 1);
         d.settle(f);
         EXPECT_TRUE(f->isOpen()) << id;

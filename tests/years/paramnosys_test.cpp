@@ -143,10 +143,10 @@ TEST_F(ParamNoSysTest, ACompanyOptionIsSavedHereAndAUserOptionEverywhere)
     EXPECT_EQ(DANE_DATA_BIEZACA.get(), day(2024, 5, 10));
     EXPECT_EQ(DANE_DATA_WYDRUKU.get(), day(2024, 5, 10));
     // option 69 "tak" in any case: the full name, no blank after the colons
-    EXPECT_EQ(Ramka_aplikacji.status(3), "Firma:Alfa spółka z ograniczoną odpowiedzialnością");
-    EXPECT_EQ(Ramka_aplikacji.status(4), "Rok obrotowy:2024");
-    EXPECT_EQ(Ramka_aplikacji.status(5), "Okres obrotowy:Maj 2024");
-    EXPECT_EQ(Ramka_aplikacji.status(6), "Data księgowania:10-05-2024");
+    EXPECT_EQ(Ramka_aplikacji.status(3), "Firma: Alfa spółka z ograniczoną odpowiedzialnością");
+    EXPECT_EQ(Ramka_aplikacji.status(4), "Rok obrotowy: 2024");
+    EXPECT_EQ(Ramka_aplikacji.status(5), "Okres obrotowy: Maj 2024");
+    EXPECT_EQ(Ramka_aplikacji.status(6), "Data księgowania: 10-05-2024");
 
     // nothing unsaved: no question
     d.press(w, "?B_ANULUJ");

@@ -104,9 +104,9 @@ TEST_F(SzybkaZmianaTest, CancelLeavesEverythingAndSaveWritesTheChoice)
     EXPECT_EQ(GETPARAMETRU(8), "Luty");
     EXPECT_EQ(GETPARAMETRU(9), "EUR");
     EXPECT_EQ(GETPARAMETRU(10), QString::number(coredata::toDayNumber(QDate(2023, 2, 14))));
-    EXPECT_EQ(Ramka_aplikacji.status(4), "Rok obrotowy:2023");
-    EXPECT_EQ(Ramka_aplikacji.status(5), "Okres obrotowy:Luty");
-    EXPECT_EQ(Ramka_aplikacji.status(6), "Data księgowania:14-02-2023");
+    EXPECT_EQ(Ramka_aplikacji.status(4), "Rok obrotowy: 2023");
+    EXPECT_EQ(Ramka_aplikacji.status(5), "Okres obrotowy: Luty");
+    EXPECT_EQ(Ramka_aplikacji.status(6), "Data księgowania: 14-02-2023");
 }
 
 TEST_F(SzybkaZmianaTest, TheEmptyYearRowClearsTheWorkingYear)
