@@ -4,6 +4,7 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/firstfield.h"
 #include "runtime/events.h"
 #include "runtime/progress.h"
 #include "runtime/register.h"
@@ -275,6 +276,9 @@ rt::Level KreatorKontroli::Setup()
     if (m_okno.pictureFollowsSetting && GGG::PARAMETR_UZ_GRAFIKA.get() == 0)
         ukryj(QStringLiteral("?IMAGE1"), true);
     listy.ustawBiezace();
+    // F10 is the program's key of "Wykonaj"; here it runs the step the forward
+    // button offers under that name
+    window->alertWindow(rt::Key::F10);
     if (!window->geometry().isValid())
         window->setGeometry(QRect(0, 0, m_okno.width, m_okno.height));
     pokazStrone(1);
@@ -307,6 +311,12 @@ rt::Level KreatorKontroli::TakeFieldEvent()
 
 rt::Level KreatorKontroli::TakeWindowEvent()
 {
+    if (event() == rt::Event::AlertKey && keyCode() == rt::Key::F10) {
+        const int forward = c(m_okno.forwardId);
+        if (dalejCaption() == QLatin1String("Wykonaj") && window->reachable(forward))
+            Post(rt::Event::Accepted, forward);
+        return rt::Level::Benign;
+    }
     if (event() == rt::Event::AlertKey)
         Klawisz(keyCode());
     if (event() == rt::Event::CloseWindow)
@@ -330,6 +340,9 @@ void KreatorKontroli::pokazStrone(int page)
     if (!m_okno.tabStrip)
         for (int i = 0; i < m_okno.tabs.size(); ++i)
             window->setHidden(c(m_okno.tabs[i]), i + 1 != page);
+    // the page that comes forward takes the keyboard when its field had it
+    if (page >= 1 && page <= m_okno.tabs.size())
+        rt::focusFirstFieldIfLost(*window, m_okno.tabs[page - 1]);
 }
 
 void KreatorKontroli::ustawDalej(const QString &caption) { window->setText(c(m_okno.forwardId), caption); }

@@ -8,7 +8,10 @@
 #include "runtime/maximizing.h"
 #include "runtime/threads.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,6 +32,18 @@ namespace ui {
 namespace {
 
 const char *kControlProperty = "rtControl";
+
+// A field the focus comes to by the window's opening or by Tab shows its text
+// selected: what the user types then replaces it.
+void selectOnArrival(QWidget *w)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(w))
+        line->selectAll();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+        spin->selectAll();
+    else if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+}
 
 
 } // namespace
@@ -661,6 +676,11 @@ void WindowView::syncStatusBar(QMainWindow *main)
 void WindowView::applyFocus()
 {
     QWidget *w = widgetOf(m_window->focus());
+    if (w && w->hasFocus() && !m_arrivalSelected) {
+        // the window system gave the field the focus as the window opened
+        m_arrivalSelected = true;
+        selectOnArrival(w);
+    }
     if (!w || w->hasFocus() || !w->isVisibleTo(this))
         return;
     // a window in the background does not take the focus from the one the user works in
@@ -669,6 +689,8 @@ void WindowView::applyFocus()
         return;
     ++m_syncing;
     w->setFocus(Qt::OtherFocusReason);
+    m_arrivalSelected = true;
+    selectOnArrival(w);
     --m_syncing;
 }
 

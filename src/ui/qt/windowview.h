@@ -150,6 +150,7 @@ private:
     QSize m_designPixels;
     qint64 m_layoutMicros = 0;
     int m_defaultButton = 0;
+    bool m_arrivalSelected = false;     // the field that first had the focus showed its text selected
 };
 
 } // namespace ui
