@@ -304,6 +304,8 @@ rt::Level KreatorKontroli::TakeAccepted()
 
 rt::Level KreatorKontroli::TakeFieldEvent()
 {
+    if (event() == rt::Event::AlertKey && wykonajKlawiszem(keyCode()))
+        return rt::Level::Benign;
     if (event() == rt::Event::AlertKey)
         Klawisz(keyCode());
     return rt::StandardWindow::TakeFieldEvent();
@@ -311,12 +313,8 @@ rt::Level KreatorKontroli::TakeFieldEvent()
 
 rt::Level KreatorKontroli::TakeWindowEvent()
 {
-    if (event() == rt::Event::AlertKey && keyCode() == rt::Key::F10) {
-        const int forward = c(m_okno.forwardId);
-        if (dalejCaption() == QLatin1String("Wykonaj") && window->reachable(forward))
-            Post(rt::Event::Accepted, forward);
+    if (event() == rt::Event::AlertKey && wykonajKlawiszem(keyCode()))
         return rt::Level::Benign;
-    }
     if (event() == rt::Event::AlertKey)
         Klawisz(keyCode());
     if (event() == rt::Event::CloseWindow)
@@ -352,6 +350,16 @@ void KreatorKontroli::pokazDalej(bool on)
 {
     window->setHidden(c(m_okno.forwardId), !on);
     ukryj(QStringLiteral("?HINT_DALEJ"), !on);
+}
+
+bool KreatorKontroli::wykonajKlawiszem(int keyCode)
+{
+    if (keyCode != rt::Key::F10)
+        return false;
+    const int forward = c(m_okno.forwardId);
+    if (dalejCaption() == QLatin1String("Wykonaj") && window->reachable(forward))
+        Dalej();
+    return true;
 }
 
 QString KreatorKontroli::dalejCaption() const { return window->text(c(m_okno.forwardId)); }
