@@ -227,6 +227,7 @@ void QtView::openOnGui(const rt::WindowPtr &w)
         // hide it and keep its clicks
         QWidget *owner = ownerFor(w->thread());
         const bool overDialog = owner && owner != m_frame;
+        QWidget *caller = owner;
         if (w->decl().modal || overDialog) {
             // a dialog over the window that opened it: no maximise box; a size
             // grip only for a window that may be resized
@@ -240,6 +241,7 @@ void QtView::openOnGui(const rt::WindowPtr &w)
             dialog->setWindowModality(Qt::WindowModal);
             o.host = dialog;
         } else if (m_mdi) {
+            caller = m_mdi->activeSubWindow();
             auto *sub = m_mdi->addSubWindow(view);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
             if (!w->decl().icon.isEmpty())
@@ -251,6 +253,12 @@ void QtView::openOnGui(const rt::WindowPtr &w)
         }
         o.view = view;
         view->setHost(o.host);
+        QPointer<QMdiArea> mdi = m_mdi;
+        view->setPlacement([mdi]() -> QRect {
+            if (!mdi || !mdi->viewport()->isVisible())
+                return {};
+            return QRect(mdi->viewport()->mapToGlobal(QPoint(0, 0)), mdi->viewport()->size());
+        }, caller == m_frame ? nullptr : caller);
     }
     m_open[w->serial()] = o;
     o.view->syncAll();

@@ -603,6 +603,48 @@ void WindowView::placeHost()
         m_host->resize(m_host == this ? sizeHint() : pixels.expandedTo(m_host->minimumSizeHint()));
     if (m_host && (g.x() || g.y()))
         m_host->move(toPixels(QRect(g.topLeft(), QSize())).topLeft());
+    keepInsideTheFrame(!(g.x() || g.y()) && !m_placed);
+    m_placed = true;
+}
+
+void WindowView::setPlacement(std::function<QRect()> clientArea, QWidget *caller)
+{
+    m_clientArea = std::move(clientArea);
+    m_caller = caller;
+}
+
+// A window opens inside the frame's client area: no bigger than it (its lists
+// give up rows, its buttons stay whole) and, where no place of its own is
+// stored, centred on the window it was opened from.
+void WindowView::keepInsideTheFrame(bool centre)
+{
+    if (!m_clientArea || !m_host || m_host == this || qobject_cast<QMainWindow *>(m_host.data()))
+        return;
+    const QRect area = m_clientArea();   // global coordinates
+    if (!area.isValid())
+        return;
+    auto *sub = qobject_cast<QMdiSubWindow *>(m_host.data());
+    QWidget *parent = sub ? sub->parentWidget() : nullptr;
+    auto global = [](QWidget *w) {
+        if (!w)
+            return QRect();
+        return w->isWindow() ? QRect(w->pos(), w->frameGeometry().size().expandedTo(w->size()))
+                             : QRect(w->parentWidget()->mapToGlobal(w->pos()), w->size());
+    };
+    QSize size = m_host->size().boundedTo(area.size()).expandedTo(m_host->minimumSizeHint().boundedTo(area.size()));
+    if (size != m_host->size())
+        m_host->resize(size);
+    QRect at = global(m_host);
+    at.setSize(m_host->size());
+    if (centre) {
+        const QRect caller = m_caller ? global(m_caller) : area;
+        at.moveCenter((caller.isValid() ? caller : area).center());
+    }
+    at.moveLeft(std::max(area.left(), std::min(at.left(), area.right() + 1 - at.width())));
+    at.moveTop(std::max(area.top(), std::min(at.top(), area.bottom() + 1 - at.height())));
+    const QPoint place = parent ? parent->mapFromGlobal(at.topLeft()) : at.topLeft();
+    if (place != m_host->pos())
+        m_host->move(place);
 }
 
 void WindowView::syncWindow()
