@@ -331,7 +331,10 @@ void WindowManager::pressKey(int key)
     case Key::Enter:
         if (focus) {
             const Ctl t = window->typeOf(focus);
-            if (t == Ctl::Button || t == Ctl::List)
+            // an entry the user cannot type into has nothing to edit: Enter
+            // in it is its confirmation, as for a button
+            const bool readOnlyEntry = (t == Ctl::Entry || t == Ctl::Spin) && window->state(focus).readOnly;
+            if (t == Ctl::Button || t == Ctl::List || readOnlyEntry)
                 push(Event::Accepted, focus, key);
         }
         break;
