@@ -1,6 +1,6 @@
-// A picker started from a form that is itself a dialog over another dialog
-// stands over the form that waits for it: the user reaches it with the mouse,
-// chooses, and the form has the choice.
+// A picker started from a form that is a dialog stands over the form that
+// waits for it: the user reaches it with the mouse, chooses, and the form has
+// the choice.
 #include "window_walk.h"
 
 #include <QPushButton>

@@ -45,22 +45,31 @@ TEST(WindowKeyboard, EveryWindowOpensWithAFocusedControlAndItsTextSelected)
     walk::pump([&] { return view.frame() == nullptr; }, 3000);
 }
 
-TEST(WindowKeyboard, EscClosesTheInformationPanelWithoutAClick)
+TEST(WindowKeyboard, TheInformationPanelClosesByEscAndByEnterOnItsButton)
 {
     rt::adoptCurrentThread();
     ui::QtView view;
     view.install();
     walk::Workplace workplace;
     rt::WindowPtr frame = walk::openFrame(view);
-    rt::start([](const QString &page, const QString &, const QString &) { PULPITPROGRAMU(page); }, 30000);
-    ui::WindowView *panel = walk::shownView(QStringLiteral("PULPITPROGRAMU"));
-    ASSERT_NE(panel, nullptr);
-    const rt::WindowPtr w = panel->window();
-    walk::pump([] { return false; }, 100);
-    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : panel;
-    QTest::keyClick(target, Qt::Key_Escape);
-    EXPECT_TRUE(walk::pump([&] { return !w->isOpen(); }, 3000)) << "Esc leaves the panel open";
-    walk::closeEverything();
+    for (bool esc : {true, false}) {
+        rt::start([](const QString &page, const QString &, const QString &) { PULPITPROGRAMU(page); }, 30000);
+        ui::WindowView *panel = walk::shownView(QStringLiteral("PULPITPROGRAMU"));
+        ASSERT_NE(panel, nullptr);
+        const rt::WindowPtr w = panel->window();
+        walk::pump([] { return false; }, 100);
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : panel;
+        if (!esc) {
+            // the button has the keyboard: Enter presses it
+            target = panel->widgetOf(w->ctl(QStringLiteral("?Zamknij")));
+            ASSERT_NE(target, nullptr);
+            target->setFocus(Qt::TabFocusReason);
+            walk::pump([&] { return w->idOf(w->focus()) == QLatin1String("?Zamknij"); }, 2000);
+        }
+        QTest::keyClick(target, esc ? Qt::Key_Escape : Qt::Key_Return);
+        EXPECT_TRUE(walk::pump([&] { return !w->isOpen(); }, 3000)) << (esc ? "Esc" : "Enter") << " leaves the panel open";
+        walk::closeEverything();
+    }
     frame->close();
     walk::pump([&] { return view.frame() == nullptr; }, 3000);
 }
