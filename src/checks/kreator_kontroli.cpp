@@ -4,6 +4,7 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/firstfield.h"
 #include "runtime/events.h"
 #include "runtime/openurl.h"
 #include "runtime/progress.h"
@@ -297,6 +298,9 @@ rt::Level KreatorKontroli::Setup()
     if (m_okno.pictureFollowsSetting && GGG::PARAMETR_UZ_GRAFIKA.get() == 0)
         ukryj(QStringLiteral("?IMAGE1"), true);
     listy.ustawBiezace();
+    // F10 is the program's key of "Wykonaj"; here it runs the step the forward
+    // button offers under that name
+    window->alertWindow(rt::Key::F10);
     if (!window->geometry().isValid())
         window->setGeometry(QRect(0, 0, m_okno.width, m_okno.height));
     pokazStrone(1);
@@ -322,6 +326,8 @@ rt::Level KreatorKontroli::TakeAccepted()
 
 rt::Level KreatorKontroli::TakeFieldEvent()
 {
+    if (event() == rt::Event::AlertKey && wykonajKlawiszem(keyCode()))
+        return rt::Level::Benign;
     if (event() == rt::Event::AlertKey)
         Klawisz(keyCode());
     return rt::StandardWindow::TakeFieldEvent();
@@ -329,6 +335,8 @@ rt::Level KreatorKontroli::TakeFieldEvent()
 
 rt::Level KreatorKontroli::TakeWindowEvent()
 {
+    if (event() == rt::Event::AlertKey && wykonajKlawiszem(keyCode()))
+        return rt::Level::Benign;
     if (event() == rt::Event::AlertKey)
         Klawisz(keyCode());
     if (event() == rt::Event::CloseWindow)
@@ -352,6 +360,9 @@ void KreatorKontroli::pokazStrone(int page)
     if (!m_okno.tabStrip)
         for (int i = 0; i < m_okno.tabs.size(); ++i)
             window->setHidden(c(m_okno.tabs[i]), i + 1 != page);
+    // the page that comes forward takes the keyboard when its field had it
+    if (page >= 1 && page <= m_okno.tabs.size())
+        rt::focusFirstFieldIfLost(*window, m_okno.tabs[page - 1]);
 }
 
 void KreatorKontroli::ustawDalej(const QString &caption) { window->setText(c(m_okno.forwardId), caption); }
@@ -361,6 +372,16 @@ void KreatorKontroli::pokazDalej(bool on)
 {
     window->setHidden(c(m_okno.forwardId), !on);
     ukryj(QStringLiteral("?HINT_DALEJ"), !on);
+}
+
+bool KreatorKontroli::wykonajKlawiszem(int keyCode)
+{
+    if (keyCode != rt::Key::F10)
+        return false;
+    const int forward = c(m_okno.forwardId);
+    if (dalejCaption() == QLatin1String("Wykonaj") && window->reachable(forward))
+        Dalej();
+    return true;
 }
 
 QString KreatorKontroli::dalejCaption() const { return window->text(c(m_okno.forwardId)); }

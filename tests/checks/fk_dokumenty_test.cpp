@@ -400,6 +400,22 @@ TEST_F(KryteriaTest, TheWindowListsTheFindingWithItsDocument)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].cells, (QStringList{"10", "06-05-2015", "5-2015", "FV/10/5", "06-05-2015",
                                           "Kwota netto + VAT różna od kwoty brutto w rejestrze VAT"}));
+TEST_F(DokumentyTest, TheKeysLeadFromTheFirstPageToTheGapsListAndFTenRunsWykonaj)
+{
+    sql("delete from NAG_DOK where data_okresu = ? and nr_ewid_dok = 2", {qlonglong(okres(3))});
+    auto w = open();
+    EXPECT_NE(w->focus(), 0) << "the first page opens with a control focused";
+    d.choose(w, "?RODZAJ_OPERACJI", 3);
+    // F10 while the forward button reads "Dalej" does nothing, not even the frame's menu
+    d.key(w, rt::Key::F10);
+    EXPECT_TRUE(d.hidden(w, "?TAB7"));
+    EXPECT_EQ(view.menuOpened(), 0);
+    d.key(w, rt::Key::Right | rt::Key::Ctrl);
+    EXPECT_FALSE(d.hidden(w, "?TAB7")) << "Ctrl+Right goes on from the first page";
+    ASSERT_EQ(d.text(w, "?B_WYKONAJ"), "Wykonaj");
+    d.key(w, rt::Key::F10);
+    EXPECT_EQ(d.column(w, "?LIST3", 1), (QStringList{"2"})) << "F10 is Wykonaj on the gap page";
+    EXPECT_EQ(view.menuOpened(), 0);
     close(w);
 }
 

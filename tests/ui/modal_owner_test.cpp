@@ -1,6 +1,7 @@
 // A dialog opened by a window belongs to that window and stays above it: the
 // logo file dialog of the company form opened from the new-company wizard, and
-// the calendar a form opens, are children of the form and close with Esc.
+// the calendar a form opens, are children of the form and close with Esc;
+// the wizard has the keyboard again when the form closes.
 #include "window_walk.h"
 
 #include <QCalendarWidget>
@@ -66,6 +67,22 @@ TEST(ModalOwner, TheLogoDialogOfTheWizardsCompanyFormBelongsToTheFormAndClosesWi
     walk::pump([] { return false; }, 100);
     EXPECT_EQ(form->window()->valueText(form->window()->ctl(QStringLiteral("?FIR:DATA_REJ"))), before)
         << "a cancelled calendar keeps the date";
+
+    // the form closed, the wizard has the keyboard at once: its keys need no click
+    const rt::WindowPtr f = form->window();
+    walk::press(form, "?CANCEL");
+    ASSERT_TRUE(walk::pump([&] { return !f->isOpen(); }, 5000));
+    walk::pump([] { return false; }, 200);
+    QWidget *keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr) << "no control has the keyboard after the form closed";
+    EXPECT_EQ(keys->window(), wizard->host()) << "the keyboard is not the wizard's";
+    const rt::WindowPtr w = wizard->window();
+    const int back = w->ctl(QStringLiteral("?B_WSTECZ"));
+    QTest::keyClick(keys, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_TRUE(walk::pump([&] { return !w->disabled(back) || walk::shownBox(); }, 3000))
+        << "Ctrl+Right did not reach the wizard";
+    if (QMessageBox *box = walk::shownBox())
+        box->done(0);
 
     walk::closeEverything();
     frame->close();

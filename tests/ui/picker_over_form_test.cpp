@@ -1,6 +1,6 @@
-// A picker started from a form that is itself a dialog over another dialog
-// stands over the form that waits for it: the user reaches it with the mouse,
-// chooses, and the form has the choice.
+// A picker started from a form that is a dialog stands over the form that
+// waits for it: the user reaches it with the mouse, chooses, and the form has
+// the choice.
 #include "window_walk.h"
 
 #include <QPushButton>
@@ -69,6 +69,35 @@ TEST(PickerOverForm, TheTaxOfficePickerOfTheCompanyFormTakesTheClickAndAnswersTh
     // the form answers again: its cancel button closes it
     clickOnScreen(buttonOf(office, "?CANCEL"));
     EXPECT_TRUE(walk::pump([&] { return !w->isOpen(); }, 5000)) << "the office form works after its picker";
+
+    walk::closeEverything();
+    frame->close();
+    walk::pump([&] { return view.frame() == nullptr; }, 3000);
+}
+
+TEST(PickerOverForm, TheChartOfAccountsOfTheAccountSetFormStandsOverTheFormAndClosesByClick)
+{
+    rt::adoptCurrentThread();
+    ui::QtView view;
+    view.install();
+    walk::Workplace workplace;
+    rt::WindowPtr frame = walk::openFrame(view);
+    rt::procedures::start(QStringLiteral("Konta_parametry"), 30000, QStringLiteral("Konta rozrachunkowe"), QStringLiteral("320"));
+    ui::WindowView *sets = walk::shownView(QStringLiteral("Konta_parametry"));
+    ASSERT_NE(sets, nullptr);
+    walk::press(sets, "?B_DODAJ");
+    ui::WindowView *form = walk::shownView(QStringLiteral("Up_konta_parametry"));
+    ASSERT_NE(form, nullptr);
+    clickOnScreen(buttonOf(form, "?B_PLAN"));
+    ui::WindowView *picker = walk::shownView(QStringLiteral("PLANKONT"));
+    ASSERT_NE(picker, nullptr) << "the form takes the click on its chart button";
+    EXPECT_EQ(picker->host()->parentWidget(), form->host()) << "the chart stands over the form that waits for it";
+    const rt::WindowPtr chart = picker->window();
+    clickOnScreen(buttonOf(picker, "?ZAMKNIJ"));
+    EXPECT_TRUE(walk::pump([&] { return !chart->isOpen(); }, 5000)) << "the chart takes the click on its close button";
+    const rt::WindowPtr f = form->window();
+    clickOnScreen(buttonOf(form, "?B_ANULUJ"));
+    EXPECT_TRUE(walk::pump([&] { return !f->isOpen(); }, 5000)) << "the form works after its chart";
 
     walk::closeEverything();
     frame->close();

@@ -38,6 +38,10 @@
 
 namespace ui {
 
+// a dialog's title bar has its close box only: the window manager is told
+// explicitly, so it offers no maximise box either
+constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 struct QtView::Shared {
     std::mutex mutex;
     QtView *view = nullptr;                      // null once the view is gone
@@ -223,10 +227,11 @@ void QtView::openOnGui(const rt::WindowPtr &w)
         // hide it and keep its clicks
         QWidget *owner = ownerFor(w->thread());
         const bool overDialog = owner && owner != m_frame;
+        QWidget *caller = owner;
         if (w->decl().modal || overDialog) {
             // a dialog over the window that opened it: no maximise box; a size
             // grip only for a window that may be resized
-            auto *dialog = new QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+            auto *dialog = new QDialog(owner, kDialogFlags);
             dialog->setSizeGripEnabled(!w->decl().modal && w->decl().resizable);
             dialog->setObjectName(w->procedure());
             auto *layout = new QVBoxLayout(dialog);
@@ -236,6 +241,7 @@ void QtView::openOnGui(const rt::WindowPtr &w)
             dialog->setWindowModality(Qt::WindowModal);
             o.host = dialog;
         } else if (m_mdi) {
+            caller = m_mdi->activeSubWindow();
             auto *sub = m_mdi->addSubWindow(view);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
             if (!w->decl().icon.isEmpty())
@@ -247,6 +253,12 @@ void QtView::openOnGui(const rt::WindowPtr &w)
         }
         o.view = view;
         view->setHost(o.host);
+        QPointer<QMdiArea> mdi = m_mdi;
+        view->setPlacement([mdi]() -> QRect {
+            if (!mdi || !mdi->viewport()->isVisible())
+                return {};
+            return QRect(mdi->viewport()->mapToGlobal(QPoint(0, 0)), mdi->viewport()->size());
+        }, caller == m_frame ? nullptr : caller);
     }
     m_open[w->serial()] = o;
     o.view->syncAll();
@@ -271,8 +283,20 @@ void QtView::closeOnGui(const rt::WindowPtr &w)
         m_frame = nullptr;
         return;
     }
-    if (o.host)
-        o.host->deleteLater();
+    if (!o.host)
+        return;
+    // the window a dialog stood over takes the keyboard back at once: its
+    // keys must not wait for a click
+    QWidget *owner = qobject_cast<QDialog *>(o.host.data()) ? o.host->parentWidget() : nullptr;
+    o.host->hide();
+    o.host->deleteLater();
+    if (!owner)
+        return;
+    for (auto &[serial, other] : m_open)
+        if (other.host == owner && other.view) {
+            owner->activateWindow();
+            other.view->applyFocus();
+        }
 }
 
 void QtView::listWindowsIn(WindowView *frameView)
@@ -332,6 +356,12 @@ WindowView *QtView::keyTarget(QObject *watched) const
     // in the frame itself (the MDI area, its toolbar) the keys are the frame's
     if (widget && m_frame && widget->window() == m_frame.data())
         return m_frameView;
+    // a dialog whose own surface has the keys (no control of it has the focus)
+    // hands them to the window it holds
+    if (widget)
+        for (const auto &[serial, o] : m_open)
+            if (o.host && o.host == widget->window() && o.view)
+                return o.view;
     return nullptr;
 }
 
@@ -430,6 +460,9 @@ int QtView::message(const rt::MessageRequest &request)
             }
         };
         connect(box, &QMessageBox::finished, box, [box, buttons, reply, request] {
+            // the window the box stood over has the keyboard again at once
+            if (QWidget *owner = box->parentWidget())
+                owner->activateWindow();
             const int index = buttons.indexOf(box->clickedButton());
             reply(index >= 0 ? index + 1 : request.defaultButton);
         });
@@ -488,7 +521,7 @@ QDate QtView::chooseDate(const rt::DateRequest &request)
 {
     const QVariant answer = await([this, request](std::function<void(QVariant)> done) {
         QWidget *owner = ownerFor(request.thread);
-        auto *dialog = new QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        auto *dialog = new QDialog(owner, kDialogFlags);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowTitle(QStringLiteral("Kalendarz"));
         dialog->setWindowModality(Qt::WindowModal);
