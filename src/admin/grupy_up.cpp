@@ -65,6 +65,7 @@ rt::Level ThisWindow::Setup()
         stara.chop(1);
     if (Nowa_grupa.get() == 0 && stara == QLatin1String("Administrator"))
         window->setDisabled(nazwa, true);
+    polaHistorii({QStringLiteral("?GRU:NAZWA_GRUPY"), QStringLiteral("?GRU:CZY_AKTYWNA")});
     FIRSTFIELD = nazwa;
     return rt::Level::Benign;
 }
@@ -146,8 +147,7 @@ void ThisWindow::Zapisz()
     }
     if (m_request == rt::Request::Insert)
         zapiszWDzienniku(GRUPA.ID_GRUPY, QStringLiteral("Dodanie grupy użytkowników, id: %1, nazwa: %2").arg(GRUPA.ID_GRUPY).arg(GRUPA.NAZWA_GRUPY));
-    Response = rt::Response::Completed;
-    Close();
+    zapisano();
 }
 
 // A group goes with its members and its rights: a later group given the

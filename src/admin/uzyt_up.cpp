@@ -119,6 +119,8 @@ rt::Level ThisWindow::Setup()
     window->setDisabled(ctl(QStringLiteral("?HINT_BUTTON3")), !wolno);
     m_chroniony = zmiana && !wolno;
     window->setDisabled(ctl(QStringLiteral("?UZY:CZY_AKTYWNY")), m_chroniony);
+    polaHistorii({QStringLiteral("?UZY:IDENTYFIKATOR"), QStringLiteral("?UZY:IMIE"), QStringLiteral("?UZY:NAZWISKO"),
+                  QStringLiteral("?UZY:STANOWISKO"), QStringLiteral("?UZY:CZY_AKTYWNY")});
     FIRSTFIELD = Nowy_uzytkownik.get() == 1 ? identyfikator : ctl(QStringLiteral("?UZY:IMIE"));
     return rt::Level::Benign;
 }
@@ -211,8 +213,7 @@ void ThisWindow::Zapisz()
     if (m_request == rt::Request::Insert)
         zapiszWDzienniku(UZYTKOWNIK.ID_UZYTKOWNIKA, QStringLiteral("Dodanie użytkownika, id: %1, identyfikator: %2")
                                                          .arg(UZYTKOWNIK.ID_UZYTKOWNIKA).arg(UZYTKOWNIK.IDENTYFIKATOR));
-    Response = rt::Response::Completed;
-    Close();
+    zapisano();
 }
 
 void ThisWindow::Usun_haslo()

@@ -14,6 +14,9 @@
 
 namespace rt {
 
+/** The shapes of the mouse pointer a control asks for. */
+enum class Pointer { Default, Hand };
+
 /** Control types of a window declaration. */
 enum class Ctl {
     Entry, Text, Rtf, Spin, Combo, DropCombo, List, DropList, Button, Radio, Check, Option,
@@ -46,6 +49,25 @@ struct ControlDecl {
     /** Layout hint: the field a button stands beside, where the button does
      *  not follow it directly (the view places it at the field's right). */
     QString belongsTo;
+
+    // -- interaction (see interaction.h) -----------------------------------------
+    /** Rows of this list can be dragged; the drag carries this name. */
+    QString dragId;
+    /** The drags this list takes (their names). */
+    QStringList dropIds;
+    /** A list whose rows the user marks (a tick per row). */
+    bool marking = false;
+    /** A column (1-based) whose click does what Space does on the row. */
+    int markColumn = 0;
+    /** The pointer over the control, and whether entering and leaving it are
+     *  reported (MouseIn, MouseOut). */
+    Pointer pointer = Pointer::Default;
+    bool hover = false;
+    /** A splitter: the controls on its left (or top) and on its right (or
+     *  below), and whether it stands between them side by side. */
+    QStringList splitFirst;
+    QStringList splitSecond;
+    bool splitVertical = true;
 };
 
 struct WindowDecl {
@@ -68,6 +90,8 @@ struct Row {
     QString icon{};   // rows written as {{cells}} leave it empty
     /** Text colour of each column as 0xRRGGBB; -1 (or no entry) is the list's own. */
     std::vector<long> colors{};
+    /** Marked by the user in a list in marking mode. */
+    bool marked = false;
 };
 
 /** What a window has drawn on itself (the highlighter's box and indicator). */
@@ -98,6 +122,7 @@ struct ControlState {
     std::array<int, 256> alerts{};   // alert slots 1..255
     int progress = 0;
     QRect rect;
+    int split = 0;            // a splitter's first side, per mille (0 = as laid out)
 };
 
 class Window;
@@ -176,6 +201,12 @@ public:
     void setFontStyle(int control, int style);
     void setFontColor(int control, long color);
     void setProgress(int control, int percent);
+    /** A row (1-based) of a list marked or unmarked; the rows read back. */
+    void setMarked(int control, int row, bool on);
+    std::vector<int> marked(int control) const;
+    /** Where a splitter stands: the share (per mille) of the first side. */
+    void setSplit(int control, int perMille);
+    int split(int control) const;
     void setFocus(int control);
     void setGeometry(const QRect &r);
     void setMinimumSize(int w, int h);
