@@ -56,6 +56,11 @@ private:
     void placeExplicitly(QWidget *container, const QString &parentId, const std::vector<const rt::ControlState *> &placed);
     QWidget *fieldRow(const rt::ControlState &field, QWidget *parent, std::vector<const rt::ControlState *> extra = {});
     void fillChildren(const rt::ControlState &st);
+    /** The splitter of a container (its region names the controls of its
+     *  two sides) that holds `st`, or null (layout_splitter.cpp). */
+    const rt::ControlState *splitterOf(const std::vector<const rt::ControlState *> &flowing, const rt::ControlState &st) const;
+    /** The splitter widget with the controls of both its sides laid out. */
+    QWidget *splitter(const rt::ControlState &region, QWidget *parent);
     bool stretches(const rt::ControlState &st) const;
     const rt::ControlState *find(const QString &id) const;
     std::vector<const rt::ControlState *> childrenOf(const QString &parentId) const;
