@@ -126,6 +126,7 @@ QStringList checkSplitters(const walk::Opened &o)
         {"Uzytkownik_log", {"?LIST2"}, {"?LIST1"}},
         {"Param_sys_log", {"?LIST2"}, {"?LIST1"}},
         {"ParamSys", {"?LIST4", "?LIST1"}, {"?LIST2"}},
+        {"ParamNoSys", {"?LIST4", "?LIST1"}, {"?LIST2"}},
     };
     QStringList faults;
     for (const Split &s : splits) {

@@ -12,6 +12,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ui {
 
 const rt::ControlState *LayoutEngine::splitterOf(const std::vector<const rt::ControlState *> &flowing,
@@ -25,6 +27,61 @@ const rt::ControlState *LayoutEngine::splitterOf(const std::vector<const rt::Con
             return c;
     }
     return nullptr;
+}
+
+namespace {
+
+void watchSplit(WindowView &view, QSplitter *split, int region)
+{
+    QObject::connect(split, &QSplitter::splitterMoved, split, [v = &view, split, region] {
+        const QList<int> sizes = split->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        if (total > 0)
+            v->act(rt::input::moveSplit(v->window(), region, sizes.value(0) * 1000 / total));
+    });
+}
+
+} // namespace
+
+void LayoutEngine::splitPlaced(QWidget *canvas, const std::vector<const rt::ControlState *> &placed,
+                               std::vector<std::pair<QWidget *, QRect>> &out)
+{
+    for (const rt::ControlState *region : placed) {
+        const auto &d = region->decl;
+        if (d.type != rt::Ctl::Region || d.splitFirst.isEmpty() || d.splitSecond.isEmpty())
+            continue;
+        auto *split = new QSplitter(d.splitVertical ? Qt::Horizontal : Qt::Vertical, canvas);
+        split->setChildrenCollapsible(false);
+        split->setObjectName(d.id);
+        QRect place;
+        QList<int> sizes;
+        for (const QStringList &ids : {d.splitFirst, d.splitSecond}) {
+            auto *sideWidget = new QWidget(split);
+            auto *v = new QVBoxLayout(sideWidget);
+            v->setContentsMargins(0, 0, 0, 0);
+            QRect sideRect;
+            // the side's controls top to bottom, as their rectangles stand
+            for (const QString &id : ids) {
+                const rt::ControlState *st = find(id);
+                QWidget *w = st ? m_view.widgetOf(st->number) : nullptr;
+                auto it = std::find_if(out.begin(), out.end(), [w](const auto &p) { return w && p.first == w; });
+                if (it == out.end())
+                    continue;
+                sideRect |= it->second;
+                const bool list = st->decl.type == rt::Ctl::List || st->decl.type == rt::Ctl::Text;
+                v->addWidget(w, list ? 1 : 0);
+                out.erase(it);
+            }
+            split->addWidget(sideWidget);
+            place |= sideRect;
+            sizes << (d.splitVertical ? sideRect.width() : sideRect.height());
+        }
+        split->setSizes(sizes);
+        split->setStretchFactor(0, 0);
+        split->setStretchFactor(1, 1);
+        watchSplit(m_view, split, region->number);
+        out.emplace_back(split, place);
+    }
 }
 
 QWidget *LayoutEngine::splitter(const rt::ControlState &region, QWidget *parent)
@@ -73,12 +130,7 @@ QWidget *LayoutEngine::splitter(const rt::ControlState &region, QWidget *parent)
         const int total = 1000;
         split->setSizes({first, total - first});
     }
-    QObject::connect(split, &QSplitter::splitterMoved, split, [v = &m_view, split, n = region.number] {
-        const QList<int> sizes = split->sizes();
-        const int total = sizes.value(0) + sizes.value(1);
-        if (total > 0)
-            v->act(rt::input::moveSplit(v->window(), n, sizes.value(0) * 1000 / total));
-    });
+    watchSplit(m_view, split, region.number);
     return split;
 }
 

@@ -364,6 +364,7 @@ void LayoutEngine::placeExplicitly(QWidget *canvas, const QString &parentId, con
         r.moveTopLeft(QPoint(std::max(0, r.x()), std::max(0, r.y())));
         out.emplace_back(w, r);
     }
+    splitPlaced(canvas, placed, out);
     // a caption longer than its place takes the free room to its right, never a neighbour's
     for (auto &[w, r] : out) {
         const int want = w->sizeHint().width();

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <QRect>
+
 #include <map>
 #include <vector>
 
@@ -61,6 +63,10 @@ private:
     const rt::ControlState *splitterOf(const std::vector<const rt::ControlState *> &flowing, const rt::ControlState &st) const;
     /** The splitter widget with the controls of both its sides laid out. */
     QWidget *splitter(const rt::ControlState &region, QWidget *parent);
+    /** The same among controls placed by their rectangles: the splitter takes
+     *  the place of its sides' controls, which it then holds. */
+    void splitPlaced(QWidget *canvas, const std::vector<const rt::ControlState *> &placed,
+                     std::vector<std::pair<QWidget *, QRect>> &out);
     bool stretches(const rt::ControlState &st) const;
     const rt::ControlState *find(const QString &id) const;
     std::vector<const rt::ControlState *> childrenOf(const QString &parentId) const;
