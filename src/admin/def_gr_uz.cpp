@@ -56,10 +56,17 @@ void para(std::vector<rt::ControlDecl> &k, const char *group, const char *captio
         k.push_back(rt::control(QLatin1String(id), rt::Ctl::Button, QString::fromUtf8(text), g));
         k.back().rect = QRect(146, y, 18, 14);
     };
+    // a row is dragged only to the other list of its pair
+    const QString lewyDrag = identyfikator ? QStringLiteral("lista1") : QStringLiteral("list3");
+    const QString prawyDrag = identyfikator ? QStringLiteral("lista2") : QStringLiteral("list4");
     lista(lewa, lewyNaglowek, 2);
+    k.back().dragId = lewyDrag;
+    k.back().dropIds = {prawyDrag};
     strzalka(doPrawej, "→", 24);
     strzalka(doLewej, "←", 42);
     lista(prawa, prawyNaglowek, 170);
+    k.back().dragId = prawyDrag;
+    k.back().dropIds = {lewyDrag};
 }
 
 rt::WindowDecl declaration()
@@ -134,6 +141,7 @@ public:
 
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
+    rt::Level TakeFieldEvent() override;
     rt::Level TakeNewSelection() override;
     rt::Level TakeSelected() override;
     rt::Level TakeWindowEvent() override;
@@ -370,6 +378,20 @@ rt::Level ThisWindow::TakeNewSelection()
             }
     }
     return rt::StandardWindow::TakeNewSelection();
+}
+
+rt::Level ThisWindow::TakeFieldEvent()
+{
+    // a row dropped onto a membership list moves as the other list's arrow moves it
+    if (event() == rt::Event::Drop)
+        for (int p = Dostepni; p <= Przypisane; ++p)
+            if (window->idOf(field()) == QLatin1String(kListy[p])) {
+                const Para z = drugaLista(Para(p));
+                if (!window->disabled(ctl(QLatin1String(kStrzalki[z]))))
+                    zmienCzlonkostwo(z);
+                return rt::Level::Benign;
+            }
+    return rt::StandardWindow::TakeFieldEvent();
 }
 
 rt::Level ThisWindow::TakeSelected()

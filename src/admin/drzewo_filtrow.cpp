@@ -56,7 +56,11 @@ void DrzewoFiltrow::deklaruj(std::vector<rt::ControlDecl> &controls)
     controls.push_back(przycisk("?B_WYBOR", "DRZEWO.ICO", "Obsługa drzewa filtrów /Ctrl+F2/", rt::Key::F2 | rt::Key::Ctrl));
     controls.push_back(przycisk("?B_DODAJ", "Drzewo_plus.ico", "Dodaj gałąź /Ctrl+Ins/", rt::Key::Insert | rt::Key::Ctrl));
     controls.push_back(przycisk("?B_USUN", "Drzewo_minus.ico", "Usuń gałąź /Ctrl+Del/", rt::Key::Delete | rt::Key::Ctrl));
-    controls.push_back(rt::control(QStringLiteral("?VSPLIT"), rt::Ctl::Region));
+    // the tree on the splitter's left, the browse's list on its right
+    rt::ControlDecl split = rt::control(QStringLiteral("?VSPLIT"), rt::Ctl::Region);
+    split.splitFirst = {QStringLiteral("?LIST2")};
+    split.splitSecond = {QStringLiteral("?LIST1")};
+    controls.push_back(split);
 }
 
 int DrzewoFiltrow::lista() const { return m_owner.ctl(QStringLiteral("?LIST2")); }

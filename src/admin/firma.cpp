@@ -9,6 +9,7 @@
 #include "runtime/calllog.h"
 #include "runtime/cursor.h"
 #include "runtime/input.h"
+#include "runtime/interaction.h"
 #include "runtime/locale.h"
 #include "runtime/message.h"
 #include "runtime/register.h"
@@ -153,13 +154,7 @@ rt::Level ThisWindow::Setup()
     window->setValue(filtr, kFiltry[0]);
     // the step locator: a letter (small or capital, Polish ones too) or a digit typed on the list
     const int lista = ctl(QStringLiteral("?LIST"));
-    int slot = 1;
-    for (const QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZĄĆĘŁŃÓŚŹŻ")) {
-        window->alert(lista, slot++, rt::input::keyOfCharacter(c));
-        window->alert(lista, slot++, rt::input::keyOfCharacter(c.toLower()));
-    }
-    for (char c = '0'; c <= '9'; ++c)
-        window->alert(lista, slot++, c);
+    rt::locator::alertCharacters(*window, lista);
     Help.SetTopic(QStringLiteral("05_02_Zakladanie_firmy.htm"));
     Wczytaj(DANE_ID_FIRMY.get());
     FIRSTFIELD = lista;

@@ -6,6 +6,8 @@
 
 #include <db/transaction.h>
 
+#include "runtime/events.h"
+#include "runtime/interaction.h"
 #include "runtime/toolkit.h"
 
 namespace admin {
@@ -19,6 +21,29 @@ rt::Level Formularz::Init()
 {
     m_request = rt::GlobalRequest;
     return rt::StandardWindow::Init();
+}
+
+void Formularz::zapisano()
+{
+    rt::history::remember(*window, m_historia);
+    Response = rt::Response::Completed;
+    Close();
+}
+
+void Formularz::polaHistorii(const QStringList &ids)
+{
+    m_historia = ids;
+    rt::history::enable(*window, ids);
+}
+
+rt::Level Formularz::TakeFieldEvent()
+{
+    if (event() == rt::Event::AlertKey && keyCode() == rt::history::key()
+        && m_historia.contains(window->idOf(field()), Qt::CaseInsensitive)) {
+        rt::history::recall(*window, field());
+        return rt::Level::Benign;
+    }
+    return rt::StandardWindow::TakeFieldEvent();
 }
 
 rt::Level Formularz::TakeAccepted()

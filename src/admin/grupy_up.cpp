@@ -65,6 +65,7 @@ rt::Level ThisWindow::Setup()
         stara.chop(1);
     if (Nowa_grupa.get() == 0 && stara == QLatin1String("Administrator"))
         window->setDisabled(nazwa, true);
+    polaHistorii({QStringLiteral("?GRU:NAZWA_GRUPY"), QStringLiteral("?GRU:CZY_AKTYWNA")});
     FIRSTFIELD = nazwa;
     return rt::Level::Benign;
 }
@@ -148,8 +149,7 @@ void ThisWindow::Zapisz()
         MSG_OST(bladZapisu(error));
         return;
     }
-    Response = rt::Response::Completed;
-    Close();
+    zapisano();
 }
 
 // A group goes with its members and its rights: a later group given the

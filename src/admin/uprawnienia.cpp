@@ -349,6 +349,18 @@ bool ThisWindow::Zastosuj()
 
 rt::Level ThisWindow::TakeEvent()
 {
+    if (event() == rt::Event::DroppingDown && field() == c("?LIST")) {
+        // asked before the list drops down, while the group in force is still this one
+        if (m_wczytana && zmiany()) {
+            if (rt::Message(QStringLiteral("Czy chcesz zapisać zmiany ?"), QStringLiteral("KV-Zordi: Pytanie"), rt::Icon::Question,
+                            QStringLiteral("&Tak|&Nie"), 2)
+                == 1)
+                Post(rt::Event::Accepted, c("?B_ZASTOSUJ"));
+            else
+                window->setDisabled(c("?B_ZASTOSUJ"), true);
+        }
+        return rt::Level::Benign;
+    }
     if (event() == rt::Event::AlertKey && field() != 0
         && (field() == c("?LIST1") || field() == c("?LIST3") || field() == c("?LIST4"))) {
         if (keyCode() == rt::Key::Space)
@@ -367,7 +379,8 @@ rt::Level ThisWindow::TakeNewSelection()
         window->setDisabled(c("?B_ZWIN"), !menu);
         window->setDisabled(c("?B_ROZWIN"), !menu);
     } else if (field() == c("?LIST") && m_wczytana && zmiany()) {
-        // the choice of another group would drop the changes of this one
+        // a choice made without dropping the list down (the keyboard) would
+        // drop the changes of this one as well
         if (rt::Message(QStringLiteral("Czy chcesz zapisać zmiany ?"), QStringLiteral("KV-Zordi: Pytanie"), rt::Icon::Question,
                         QStringLiteral("&Tak|&Nie"), 2)
             == 1) {

@@ -121,6 +121,8 @@ rt::Level ThisWindow::Setup()
     window->setDisabled(ctl(QStringLiteral("?HINT_BUTTON3")), !wolno);
     m_chroniony = zmiana && !wolno;
     window->setDisabled(ctl(QStringLiteral("?UZY:CZY_AKTYWNY")), m_chroniony);
+    polaHistorii({QStringLiteral("?UZY:IDENTYFIKATOR"), QStringLiteral("?UZY:IMIE"), QStringLiteral("?UZY:NAZWISKO"),
+                  QStringLiteral("?UZY:STANOWISKO"), QStringLiteral("?UZY:CZY_AKTYWNY")});
     FIRSTFIELD = Nowy_uzytkownik.get() == 1 ? identyfikator : ctl(QStringLiteral("?UZY:IMIE"));
     return rt::Level::Benign;
 }
@@ -222,8 +224,7 @@ void ThisWindow::Zapisz()
         MSG_OST(error);
         return;
     }
-    Response = rt::Response::Completed;
-    Close();
+    zapisano();
 }
 
 void ThisWindow::Usun_haslo()

@@ -190,6 +190,11 @@ Action maximize(const WindowPtr &w, bool on)
     return {event(w, on ? Event::Maximized : Event::Restored, 0, [on](Window &win) { win.setMaximized(on); })};
 }
 
+EventMsg eventOf(const WindowPtr &w, int e, int control, std::function<void(Window &)> change)
+{
+    return event(w, e, control, std::move(change));
+}
+
 bool post(const WindowPtr &w, Action action)
 {
     bool ok = true;

@@ -223,6 +223,11 @@ void Window::setLook(int control, const ControlLook &look)
     }
     changed(control);
 }
+void Window::setMarked(int control, int row, bool on)
+{
+    RT_SET(if (row >= 1 && row <= int(c->rows.size())) c->rows[size_t(row - 1)].marked = on);
+}
+void Window::setSplit(int control, int perMille) { RT_SET(c->split = std::clamp(perMille, 0, 1000)); }
 void Window::alert(int control, int slot, int key)
 {
     if (slot < 1 || slot > 255)
@@ -232,6 +237,24 @@ void Window::alert(int control, int slot, int key)
         c->alerts[slot] = key;
 }
 #undef RT_SET
+
+std::vector<int> Window::marked(int control) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<int> out;
+    if (const auto *c = find(control))
+        for (size_t i = 0; i < c->rows.size(); ++i)
+            if (c->rows[i].marked)
+                out.push_back(int(i) + 1);
+    return out;
+}
+
+int Window::split(int control) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto *c = find(control);
+    return c ? c->split : 0;
+}
 
 void Window::setTitle(const QString &t)
 {

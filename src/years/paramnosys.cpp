@@ -77,7 +77,10 @@ rt::WindowDecl declaration()
     k.back().tip = QStringLiteral("Grupa opcji");
     k.push_back(at("?LIST1", rt::Ctl::List, {}, 4, 40, 150, 125));
     k.back().tree = true;
+    // the group list and the topic tree on the splitter's left, the option list on its right
     k.push_back(at("?VSPLIT", rt::Ctl::Region, {}, 155, 22, 3, 143));
+    k.back().splitFirst = {QStringLiteral("?LIST4"), QStringLiteral("?LIST1")};
+    k.back().splitSecond = {QStringLiteral("?LIST2")};
     k.push_back(at("?LIST2", rt::Ctl::List, {}, 159, 22, 305, 143));
     k.back().columns = QStringList{QStringLiteral("Nazwa"), QStringLiteral("Użyta wartość")};
     // the in-place editors of the value column

@@ -113,7 +113,10 @@ rt::WindowDecl declaration()
         k.back().from << QString::fromUtf8(g.nazwa);
     k.push_back(rt::control("?LIST1", rt::Ctl::List));
     k.back().tree = true;
+    // the group list and the topic tree on the splitter's left, the option list on its right
     k.push_back(rt::control("?VSPLIT", rt::Ctl::Region));
+    k.back().splitFirst = {QStringLiteral("?LIST4"), QStringLiteral("?LIST1")};
+    k.back().splitSecond = {QStringLiteral("?LIST2")};
     k.push_back(rt::control("?PROMPT_SZUKAJ", rt::Ctl::Prompt, QStringLiteral("Szukaj wg nazwy")));
     k.push_back(rt::control("?SZUKAJ", rt::Ctl::Entry, {}, {}, "@s50"));
     k.push_back(rt::control("?LIST2", rt::Ctl::List));

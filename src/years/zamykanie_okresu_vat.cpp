@@ -43,6 +43,7 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?ROK_VAT", rt::Ctl::Spin, {}, {}, QStringLiteral("@n4")));
     k.push_back(rt::control("?LIST1", rt::Ctl::List));
     k.back().columns = QStringList{QString(), QStringLiteral("Miesiąc")};
+    k.back().markColumn = 1;   // a click on the mark turns it over, as Space does
     k.push_back(rt::control("?B_OK", rt::Ctl::Button, QStringLiteral("Wykonaj")));
     k.back().key = rt::Key::F10;
     k.back().tip = QStringLiteral("F10");

@@ -1,5 +1,7 @@
 #include "log_fixture.h"
 
+#include <functional>
+
 namespace {
 
 class DrzewoFiltrowTest : public LogTest {
@@ -227,4 +229,48 @@ TEST_F(DrzewoFiltrowTest, AStoredBranchTheBrowseCannotApplyIsNamedAndListsNothin
     }
     d.choose(w, "?LIST2", 5);
     EXPECT_EQ(szczegoly(w), (QStringList{"x cztery", "x trzy", "x dwa", "x jeden"}));
+}
+
+// The right mouse button on a row of either list of the browse: the row
+// becomes the current one, then its pop-up menu offers its choices, and the
+// choice runs on that row.
+TEST_F(DrzewoFiltrowTest, TheRightButtonOnARowChoosesItAndOpensItsPopUpMenu)
+{
+    struct Case {
+        const char *list;
+        int row;
+        QStringList entries;
+        int choice;
+        std::function<void(const rt::WindowPtr &)> after;
+    };
+    const Case cases[] = {
+        {"?LIST2", 3, {"Dodaj", "Usuń"}, 2,
+         [&](const rt::WindowPtr &w) {
+             EXPECT_EQ(drzewo(w), (QStringList{"Wszystko", "Moduł równe System", "Identyfikator równe EWA"}));
+         }},
+        {"?LIST1", 2, {"Konfiguracja kolumn"}, 1,
+         [&](const rt::WindowPtr &) {
+             auto dlg = d.waitWindow("Konfiguracja kolumn");
+             d.press(dlg, "?ANULUJ");
+             d.waitClosed(dlg);
+         }},
+    };
+    auto w = otworz();
+    budujDrzewo(w);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list);
+        d.choose(w, c.list, 1);
+        d.contextMenu(w, c.list, c.row);
+        EXPECT_EQ(w->selected(w->ctl(c.list)), c.row);
+        auto menu = d.waitWindow("POPUP");
+        QStringList entries;
+        for (int i = 1; menu->ctl(QStringLiteral("?POPUP%1").arg(i)); ++i)
+            entries << d.text(menu, QStringLiteral("?POPUP%1").arg(i));
+        EXPECT_EQ(entries, c.entries);
+        d.press(menu, QStringLiteral("?POPUP%1").arg(c.choice));
+        d.waitClosed(menu);
+        uspokoj(w);
+        c.after(w);
+    }
+    zamknij(w);
 }

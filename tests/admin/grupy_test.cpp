@@ -195,9 +195,9 @@ TEST_F(GrupyTreeTest, EnterOpensTheDefinitionsOnTheCompanyAndTheRightsOnAGroup)
 TEST_F(GrupyTreeTest, TheRightClickMenuOpensTheRightsOfTheSelectedGroup)
 {
     auto w = drzewo();
-    d.choose(w, "?LIST1", 4);
-    d.focus(w, "?LIST1");
-    d.key(w, 0x02);   // the right mouse button on the tree
+    // the right mouse button on a row makes it the current one first
+    d.choose(w, "?LIST1", 1);
+    d.contextMenu(w, "?LIST1", 4);
     auto menu = d.waitWindow("POPUP");
     EXPECT_EQ(d.text(menu, "?POPUP1"), "Definicje");
     d.press(menu, "?POPUP2");

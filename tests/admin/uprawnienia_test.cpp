@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "runtime/interaction.h"
+
 namespace {
 
 const QString kLista = QStringLiteral("?LIST1");
@@ -350,4 +352,43 @@ TEST_F(UprawnieniaTest, TwoWorkstationsSavingOneGroupKeepEachOthersChanges)
     d.press(w, "?B_ZASTOSUJ");
     EXPECT_EQ(przydzialyMenu(2), (QStringList{"3", "3_1", "4", "4_1"}));
     zamknij(w);
+}
+
+// The question comes as the group list drops down, before any other group
+// is chosen: the save (or the refusal) is for the group still shown, and the
+// choice that follows asks nothing more.
+TEST_F(UprawnieniaTest, TheQuestionComesWhenTheGroupListDropsDownBeforeTheChoice)
+{
+    struct Case {
+        const char *answer;
+        QStringList savedForTheShownGroup;
+    };
+    malyKatalog();
+    const QStringList before = przydzialyMenu(2);
+    const Case cases[] = {{"&Tak", {"3", "3_1"}}, {"&Nie", before}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        auto w = otworz();
+        przelacz(w, kLista, 4);
+        EXPECT_FALSE(d.disabled(w, "?B_ZASTOSUJ"));
+        d.dropDown(w, "?LIST");
+        auto box = d.waitMessage();
+        EXPECT_EQ(box.request.text, "Czy chcesz zapisać zmiany ?");
+        EXPECT_EQ(box.request.caption, "KV-Zordi: Pytanie");
+        d.answer(box, c.answer);
+        // the save comes as an event the window posts itself once answered
+        d.settle(w);
+        d.settle(w);
+        EXPECT_EQ(przydzialyMenu(2), c.savedForTheShownGroup);
+        EXPECT_TRUE(d.disabled(w, "?B_ZASTOSUJ"));
+        d.choose(w, "?LIST", 2);
+        d.settle(w);
+        EXPECT_TRUE(d.noMessagePending());
+        EXPECT_TRUE(przydzialyMenu(1).isEmpty());
+        zamknij(w);
+        // the next case starts from the same grants
+        sql("delete from GRUPA_MENU where id_firmy = ? and id_grupy = 2", {qlonglong(alfa)});
+        for (const QString &f : before)
+            sql("insert into GRUPA_MENU (id_firmy, id_grupy, id_menu) values (?, 2, ?)", {qlonglong(alfa), f});
+    }
 }

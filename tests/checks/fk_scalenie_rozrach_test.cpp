@@ -338,4 +338,25 @@ TEST_F(FkScalenieRozrach, AnUpgradeKeepsTheMergedSettlementsTogether)
     close(w);
 }
 
+// The link is a text, not a button: the hand over it, red while the pointer
+// is there and blue again when it leaves.
+TEST_F(FkScalenieRozrach, TheLinkTurnsRedUnderThePointerAndBlueWhenItLeaves)
+{
+    auto w = open();
+    const int link = w->ctl("?CZYTAJ_TO");
+    const rt::ControlState st = w->state(link);
+    EXPECT_EQ(st.decl.type, rt::Ctl::String);
+    EXPECT_EQ(st.decl.pointer, rt::Pointer::Hand);
+    EXPECT_EQ(st.fontColor, 0xFF0000) << "blue, in the runtime's colour order";
+    struct Hover {
+        bool entered;
+        long color;
+    };
+    for (const Hover &h : {Hover{true, 0x0000FF}, Hover{false, 0xFF0000}, Hover{true, 0x0000FF}, Hover{false, 0xFF0000}}) {
+        d.hover(w, "?CZYTAJ_TO", h.entered);
+        EXPECT_EQ(w->state(link).fontColor, h.color) << (h.entered ? "entered" : "left");
+    }
+    close(w);
+}
+
 } // namespace

@@ -139,3 +139,37 @@ TEST_F(VatMonthsTest, AFailedMonthLeavesEveryMarkedMonthAsItWas)
 }
 
 } // namespace
+
+// A click in the mark column turns a month's mark over as Space does.
+TEST_F(VatMonthsTest, AClickInTheMarkColumnMarksAsSpaceDoes)
+{
+    // how a row shows, whether its mark is a text or a picture
+    auto look = [&](const rt::WindowPtr &w, int row) {
+        const rt::Row r = d.rows(w, "?LIST1").at(size_t(row - 1));
+        return r.cells.join(QLatin1Char('|')) + QLatin1Char('|') + r.icon;
+    };
+    auto w = open();
+    ASSERT_GE(d.rows(w, "?LIST1").size(), 4u);
+    const QString unmarked2 = look(w, 2), unmarked4 = look(w, 4);
+    mark(w, 2);
+    const QString marked2 = look(w, 2);
+    ASSERT_NE(marked2, unmarked2) << "Space marks the month";
+    mark(w, 4);
+    const QString marked4 = look(w, 4);
+    mark(w, 2);
+    mark(w, 4);
+    ASSERT_EQ(look(w, 2), unmarked2);
+
+    struct Click {
+        int row;
+        QString after;
+    };
+    for (const Click &c : {Click{4, marked4}, Click{2, marked2}, Click{4, unmarked4}}) {
+        SCOPED_TRACE(c.row);
+        d.clickMark(w, "?LIST1", c.row);
+        EXPECT_EQ(w->selected(w->ctl("?LIST1")), c.row);
+        EXPECT_EQ(look(w, c.row), c.after);
+    }
+    d.press(w, "?CLOSE");
+    EXPECT_TRUE(d.waitThreadEnded(thread));
+}

@@ -47,6 +47,20 @@ public:
     /** Brings a tab (1-based) of a sheet to the front. */
     void showTab(const rt::WindowPtr &w, const QString &sheet, int tab);
     void key(const rt::WindowPtr &w, int keyCode);
+
+    // -- the mouse beyond clicks (see runtime/interaction.h) -------------------
+    /** The right mouse button on a control (on a list's row when `row` > 0). */
+    void contextMenu(const rt::WindowPtr &w, const QString &id, int row = 0);
+    /** Drags a row of one list onto another; fails when the lists take no such drag. */
+    void drag(const rt::WindowPtr &w, const QString &from, int row, const QString &to);
+    /** Marks or unmarks a row of a list in marking mode. */
+    void mark(const rt::WindowPtr &w, const QString &id, int row, bool on);
+    /** A click in a list's mark column on a row. */
+    void clickMark(const rt::WindowPtr &w, const QString &id, int row);
+    /** The pointer enters (or leaves) a control. */
+    void hover(const rt::WindowPtr &w, const QString &id, bool entered);
+    /** A drop list about to drop down. */
+    void dropDown(const rt::WindowPtr &w, const QString &id);
     void post(const rt::WindowPtr &w, int event, const QString &id = {});
     /** Waits until the window's thread has handled everything posted so far. */
     void settle(const rt::WindowPtr &w);

@@ -7,8 +7,25 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "runtime/interaction.h"
+
+#include <functional>
+
 namespace ui {
 namespace {
+
+// The window hears of the list dropping down before the user sees it.
+class DroppingCombo : public QComboBox {
+public:
+    std::function<void()> droppingDown;
+
+    void showPopup() override
+    {
+        if (droppingDown)
+            droppingDown();
+        QComboBox::showPopup();
+    }
+};
 
 class ComboAdapter : public ControlAdapter {
 public:
@@ -16,7 +33,7 @@ public:
 
     QWidget *create(const rt::ControlState &st, Role) override
     {
-        m_combo = new QComboBox;
+        m_combo = new DroppingCombo;
         m_combo->setEditable(st.decl.type != rt::Ctl::DropList);
         m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_combo->setMinimumContentsLength(12);
@@ -28,6 +45,7 @@ public:
     {
         if (m_combo->lineEdit())
             QObject::connect(m_combo->lineEdit(), &QLineEdit::textEdited, m_combo, [this] { edited(); });
+        m_combo->droppingDown = [this] { act(rt::input::dropDown(window(), m_number)); };
         QObject::connect(m_combo, &QComboBox::activated, m_combo, [this](int index) {
             replaced();
             act(rt::input::choose(window(), m_number, index + 1));
@@ -65,7 +83,7 @@ public:
     std::optional<QVariant> typed() const override { return QVariant(m_combo->currentText()); }
 
 private:
-    QComboBox *m_combo = nullptr;
+    DroppingCombo *m_combo = nullptr;
     QStringList m_items;
 };
 

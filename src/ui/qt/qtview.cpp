@@ -185,6 +185,8 @@ void QtView::flushChanges(quint64 serial)
         it->second.view->sync(controls);
 }
 
+void showPopupMenu(const rt::WindowPtr &w, QWidget *parent);
+
 void QtView::openOnGui(const rt::WindowPtr &w)
 {
     if (!w->isOpen() || m_open.count(w->serial()))
@@ -193,6 +195,10 @@ void QtView::openOnGui(const rt::WindowPtr &w)
     if (w->procedure() == QLatin1String("MainCommandBars")) {
         if (m_frame)
             ui::RibbonWidget::attach(m_frame, m_mdi, w);
+        return;
+    }
+    if (w->procedure() == QLatin1String("POPUP")) {
+        showPopupMenu(w, ownerFor(w->thread()));
         return;
     }
     Open o;

@@ -186,6 +186,7 @@ QWidget *WindowView::widgetFor(const rt::ControlState &st, Role role, QWidget *p
     if (parent)
         w->setParent(parent);
     w->setProperty(kControlProperty, st.number);
+    watchPointer(*this, w, st);
     if (!st.decl.tip.isEmpty() && st.decl.tip != QLatin1String("red")) {
         w->setToolTip(st.decl.tip);
         // a field without a prompt is named by its tip (the layout gives a prompt back its field)
