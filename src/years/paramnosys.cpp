@@ -713,7 +713,7 @@ void ThisWindow::przyjmijPole()
     if (opcjaDaty(id)) {
         // refused where it was typed: the option keeps its value
         long dzien = 0;
-        if (sprawdzDate(text, dzien) == DataWpisana::NieData) {
+        if (::sprawdzDate(text, dzien) == DataWpisana::NieData) {
             MSG_INF(bladDaty(text));
             window->setFocus(ctl(QStringLiteral("?ENTRY_KONTROL")));
             return;

@@ -400,6 +400,9 @@ TEST_F(KryteriaTest, TheWindowListsTheFindingWithItsDocument)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].cells, (QStringList{"10", "06-05-2015", "5-2015", "FV/10/5", "06-05-2015",
                                           "Kwota netto + VAT różna od kwoty brutto w rejestrze VAT"}));
+    close(w);
+}
+
 TEST_F(DokumentyTest, TheKeysLeadFromTheFirstPageToTheGapsListAndFTenRunsWykonaj)
 {
     sql("delete from NAG_DOK where data_okresu = ? and nr_ewid_dok = 2", {qlonglong(okres(3))});
