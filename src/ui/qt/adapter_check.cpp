@@ -17,9 +17,12 @@ class CheckAdapter : public ControlAdapter {
 public:
     using ControlAdapter::ControlAdapter;
 
-    QWidget *create(const rt::ControlState &, Role) override
+    QWidget *create(const rt::ControlState &st, Role) override
     {
         m_check = new QCheckBox;
+        // a check box that declares a picture (the quick filter's switch) shows it beside its box
+        if (!st.decl.icon.isEmpty())
+            m_check->setIcon(fileIcon(st.decl.icon));
         m_widget = m_check;
         return m_check;
     }

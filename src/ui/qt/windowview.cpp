@@ -616,7 +616,8 @@ void WindowView::setPlacement(std::function<QRect()> clientArea, QWidget *caller
 // stored, centred on the window it was opened from.
 void WindowView::keepInsideTheFrame(bool centre)
 {
-    if (!m_clientArea || !m_host || m_host == this || qobject_cast<QMainWindow *>(m_host.data()))
+    if (!m_clientArea || !m_host || m_host == this || qobject_cast<QMainWindow *>(m_host.data()) || m_host->isMaximized()
+        || m_host->isMinimized())
         return;
     const QRect area = m_clientArea();   // global coordinates
     if (!area.isValid())
