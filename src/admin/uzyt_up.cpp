@@ -54,12 +54,7 @@ rt::WindowDecl declaration()
     k.back().key = rt::Key::letter('U', rt::Key::Ctrl);
     k.back().hidden = true;
     k.back().disabled = true;
-    k.push_back(rt::control("?HINT_OK", rt::Ctl::String, QStringLiteral("F10")));
-    k.push_back(rt::control("?OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
-    k.back().key = rt::Key::F10;
-    k.push_back(rt::control("?HINT_CANCEL", rt::Ctl::String, QStringLiteral("Esc")));
-    k.push_back(rt::control("?CANCEL", rt::Ctl::Button, QStringLiteral("&Anuluj")));
-    k.back().key = rt::Key::Esc;
+    dodajPrzyciskiFormularza(k, QStringLiteral("Zapisz"), QStringLiteral("&Anuluj"));
     return d;
 }
 
@@ -181,19 +176,12 @@ void ThisWindow::Zapisz()
         select(identyfikator);
         return;
     }
-    QString error;
-    switch (nazwaZajeta(0, QStringLiteral("Z"), UZYTKOWNIK.ID_UZYTKOWNIKA, UZYTKOWNIK.IDENTYFIKATOR, error)) {
-    case 1:
-        MSG_INF(QStringLiteral("Użytkownik o podanym identyfikatorze już istnieje w systemie."));
+    if (!nazwaWolna(0, QStringLiteral("Z"), UZYTKOWNIK.ID_UZYTKOWNIKA, UZYTKOWNIK.IDENTYFIKATOR,
+                    [] { MSG_INF(QStringLiteral("Użytkownik o podanym identyfikatorze już istnieje w systemie.")); })) {
         select(identyfikator);
         return;
-    case -1:
-        MSG_OST(error);
-        select(identyfikator);
-        return;
-    default:
-        break;
     }
+    QString error;
     UZYTKOWNIK.IMIE = window->valueText(ctl(QStringLiteral("?UZY:IMIE"))).trimmed();
     UZYTKOWNIK.NAZWISKO = window->valueText(ctl(QStringLiteral("?UZY:NAZWISKO"))).trimmed();
     UZYTKOWNIK.STANOWISKO = window->valueText(ctl(QStringLiteral("?UZY:STANOWISKO"))).trimmed();
