@@ -64,6 +64,16 @@ void Formularz::pokazAkcje(const QString &dodaj, const QString &popraw)
     STRSTYLTOOLBAR(naglowek);
 }
 
+void dodajPrzyciskiFormularza(std::vector<rt::ControlDecl> &k, const QString &zapisz, const QString &anuluj)
+{
+    k.push_back(rt::control("?HINT_OK", rt::Ctl::String, QStringLiteral("F10")));
+    k.push_back(rt::control("?OK", rt::Ctl::Button, zapisz));
+    k.back().key = rt::Key::F10;
+    k.push_back(rt::control("?HINT_CANCEL", rt::Ctl::String, QStringLiteral("Esc")));
+    k.push_back(rt::control("?CANCEL", rt::Ctl::Button, anuluj));
+    k.back().key = rt::Key::Esc;
+}
+
 void obsluzZadanie(const std::function<bool(QString &error)> &usun, const std::function<int()> &formularz)
 {
     if (rt::GlobalRequest == rt::Request::Delete) {

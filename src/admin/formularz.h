@@ -42,6 +42,10 @@ protected:
     QStringList m_historia;
 };
 
+/** The buttons every record form ends with: the save (F10) and the cancel
+ *  (Esc), each under its grey key hint. */
+void dodajPrzyciskiFormularza(std::vector<rt::ControlDecl> &k, const QString &zapisz, const QString &anuluj);
+
 /** What a form does with the list window's request: a delete is done at
  *  once by `usun` (its failure shown), any other request runs the form.
  *  The answer in GlobalResponse. */

@@ -32,12 +32,7 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?PROMPT_NAZWA_GRUPY", rt::Ctl::Prompt, QStringLiteral("Nazwa grupy")));
     k.push_back(rt::control("?GRU:NAZWA_GRUPY", rt::Ctl::Entry, {}, {}, QStringLiteral("@s30")));
     k.push_back(rt::control("?GRU:CZY_AKTYWNA", rt::Ctl::Check, QStringLiteral(" Aktywność")));
-    k.push_back(rt::control("?HINT_OK", rt::Ctl::String, QStringLiteral("F10")));
-    k.push_back(rt::control("?OK", rt::Ctl::Button, QStringLiteral("&Zapisz")));
-    k.back().key = rt::Key::F10;
-    k.push_back(rt::control("?HINT_CANCEL", rt::Ctl::String, QStringLiteral("Esc")));
-    k.push_back(rt::control("?CANCEL", rt::Ctl::Button, QStringLiteral("&Anuluj")));
-    k.back().key = rt::Key::Esc;
+    dodajPrzyciskiFormularza(k, QStringLiteral("&Zapisz"), QStringLiteral("&Anuluj"));
     return d;
 }
 
@@ -112,21 +107,15 @@ void ThisWindow::Zapisz()
         select(nazwa);
         return;
     }
-    QString error;
     const long numer = m_request == rt::Request::Insert ? 0 : GRUPA.ID_GRUPY;
-    switch (nazwaZajeta(GRUPA.ID_FIRMY, QStringLiteral("G"), numer, tekst, error)) {
-    case 1:
-        rt::Message(QStringLiteral("Grupa użytkowników o podanej nazwie już istnieje w bieżącej firmie."),
-                    QStringLiteral("KV-Zordi:Ostrzeżenie"), rt::Icon::Exclamation, QStringLiteral("&OK"));
+    if (!nazwaWolna(GRUPA.ID_FIRMY, QStringLiteral("G"), numer, tekst, [] {
+            rt::Message(QStringLiteral("Grupa użytkowników o podanej nazwie już istnieje w bieżącej firmie."),
+                        QStringLiteral("KV-Zordi:Ostrzeżenie"), rt::Icon::Exclamation, QStringLiteral("&OK"));
+        })) {
         select(nazwa);
         return;
-    case -1:
-        MSG_OST(error);
-        select(nazwa);
-        return;
-    default:
-        break;
     }
+    QString error;
     const long przedZapisem = GRUPA.ID_GRUPY;
     GRUPA.NAZWA_GRUPY = tekst;
     GRUPA.CZY_AKTYWNA = std::uint8_t(window->value(ctl(QStringLiteral("?GRU:CZY_AKTYWNA"))).toInt() ? 1 : 0);

@@ -98,6 +98,17 @@ int nazwaZajeta(long firma, const QString &rodzaj, long id, const QString &nazwa
     return r.rows.front().value(1).toString().trimmed() == QLatin1String("1") ? 1 : 0;
 }
 
+bool nazwaWolna(long firma, const QString &rodzaj, long id, const QString &nazwa, const std::function<void()> &zajeta)
+{
+    QString error;
+    switch (nazwaZajeta(firma, rodzaj, id, nazwa, error)) {
+    case 0: return true;
+    case 1: zajeta(); break;
+    default: MSG_OST(error); break;
+    }
+    return false;
+}
+
 bool czytajGrupe(long firma, long grupa, coredata::GrupaRecord &record)
 {
     const db::Result r = db::execute(

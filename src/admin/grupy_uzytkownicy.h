@@ -65,6 +65,9 @@ long liczbaAdministratorow();
  *  company, "Z" a user identifier in the database): 1 taken, 0 free, -1 the
  *  statement failed (its text in `error`). */
 int nazwaZajeta(long firma, const QString &rodzaj, long id, const QString &nazwa, QString &error);
+/** The forms' use of it: true when the name is free; otherwise `zajeta`
+ *  tells the user it is taken, or the failed check's text is shown. */
+bool nazwaWolna(long firma, const QString &rodzaj, long id, const QString &nazwa, const std::function<void()> &zajeta);
 
 /** Records by their keys; false when not found or the read failed. */
 bool czytajGrupe(long firma, long grupa, coredata::GrupaRecord &record);

@@ -112,12 +112,7 @@ rt::WindowDecl declaration(const Rodzaj &r)
                 k.push_back(rt::control(id(r, p.kolumna), rt::Ctl::Entry, {}, QStringLiteral("?GR_BUDZET"),
                                         QStringLiteral("@s%1").arg(p.dlugosc)));
     }
-    k.push_back(rt::control("?HINT_OK", rt::Ctl::String, QStringLiteral("F10")));
-    k.push_back(rt::control("?OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
-    k.back().key = rt::Key::F10;
-    k.push_back(rt::control("?HINT_CANCEL", rt::Ctl::String, QStringLiteral("Esc")));
-    k.push_back(rt::control("?CANCEL", rt::Ctl::Button, QStringLiteral("Anuluj")));
-    k.back().key = rt::Key::Esc;
+    dodajPrzyciskiFormularza(k, QStringLiteral("Zapisz"), QStringLiteral("Anuluj"));
     return d;
 }
 

@@ -24,6 +24,7 @@ namespace {
 const QString kDodaj = QStringLiteral("Użytkownik / Dodaj  ");
 const QString kPopraw = QStringLiteral("Użytkownik / Popraw");
 const QString kBladSzyfratora = QStringLiteral("Wystąpił błąd szyfratora.");
+const int kUprawnienia = rt::Key::letter('U', rt::Key::Ctrl);
 
 rt::WindowDecl declaration()
 {
@@ -48,18 +49,14 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?HINT_BUTTON3", rt::Ctl::String, QStringLiteral("Ctrl+H"), "?G_HASLO"));
     k.push_back(rt::control("?BUTTON3", rt::Ctl::Button, QStringLiteral("Usuń hasło"), "?G_HASLO"));
     k.back().key = rt::Key::letter('H', rt::Key::Ctrl);
-    k.push_back(rt::control("?HINT_B_UPRAWNIENIA", rt::Ctl::String, QStringLiteral("Ctrl+U")));
-    k.back().hidden = true;
+    // the global rights have no button on the screen; their key reaches
+    // them all the same, and the hint where the keys stand says so
+    k.push_back(rt::control("?HINT_B_UPRAWNIENIA", rt::Ctl::String, QStringLiteral("Ctrl+U: Uprawnienia globalne")));
     k.push_back(rt::control("?B_UPRAWNIENIA", rt::Ctl::Button, QStringLiteral("Uprawnienia")));
-    k.back().key = rt::Key::letter('U', rt::Key::Ctrl);
+    k.back().key = kUprawnienia;
     k.back().hidden = true;
     k.back().disabled = true;
-    k.push_back(rt::control("?HINT_OK", rt::Ctl::String, QStringLiteral("F10")));
-    k.push_back(rt::control("?OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
-    k.back().key = rt::Key::F10;
-    k.push_back(rt::control("?HINT_CANCEL", rt::Ctl::String, QStringLiteral("Esc")));
-    k.push_back(rt::control("?CANCEL", rt::Ctl::Button, QStringLiteral("&Anuluj")));
-    k.back().key = rt::Key::Esc;
+    dodajPrzyciskiFormularza(k, QStringLiteral("Zapisz"), QStringLiteral("&Anuluj"));
     return d;
 }
 
@@ -95,10 +92,12 @@ public:
 
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
+    rt::Level TakeEvent() override;
 
 private:
     void Zapisz() override;
     bool wstaw(QString &error);
+    void Uprawnienia_globalne();
     void Usun_haslo();
 
     bool m_chroniony = false;   // an administrator edited by somebody else
@@ -123,6 +122,8 @@ rt::Level ThisWindow::Setup()
     window->setDisabled(ctl(QStringLiteral("?UZY:CZY_AKTYWNY")), m_chroniony);
     polaHistorii({QStringLiteral("?UZY:IDENTYFIKATOR"), QStringLiteral("?UZY:IMIE"), QStringLiteral("?UZY:NAZWISKO"),
                   QStringLiteral("?UZY:STANOWISKO"), QStringLiteral("?UZY:CZY_AKTYWNY")});
+    window->setDisabled(ctl(QStringLiteral("?HINT_B_UPRAWNIENIA")), !zmiana);
+    window->alertWindow(kUprawnienia);
     FIRSTFIELD = Nowy_uzytkownik.get() == 1 ? identyfikator : ctl(QStringLiteral("?UZY:IMIE"));
     return rt::Level::Benign;
 }
@@ -135,12 +136,28 @@ rt::Level ThisWindow::TakeAccepted()
         return rt::Level::Benign;
     }
     if (id == QLatin1String("?B_UPRAWNIENIA")) {
-        if (!window->disabled(field()))
-            rt::procedures::call(QStringLiteral("Uprawnienia_globalne"), QString::number(UZYTKOWNIK.ID_UZYTKOWNIKA),
-                                 UZYTKOWNIK.IDENTYFIKATOR.trimmed());
+        Uprawnienia_globalne();
         return rt::Level::Benign;
     }
     return Formularz::TakeAccepted();
+}
+
+rt::Level ThisWindow::TakeEvent()
+{
+    if (event() == rt::Event::AlertKey && keyCode() == kUprawnienia) {
+        Uprawnienia_globalne();
+        return rt::Level::Benign;
+    }
+    return Formularz::TakeEvent();
+}
+
+// A user who is in the database: his global rights, on this form's thread.
+void ThisWindow::Uprawnienia_globalne()
+{
+    if (m_request != rt::Request::Change || UZYTKOWNIK.ID_UZYTKOWNIKA == 0)
+        return;
+    rt::procedures::call(QStringLiteral("Uprawnienia_globalne"), QString::number(UZYTKOWNIK.ID_UZYTKOWNIKA),
+                         UZYTKOWNIK.IDENTYFIKATOR.trimmed());
 }
 
 // The row, its number read back on this connection and its first password.
@@ -183,19 +200,12 @@ void ThisWindow::Zapisz()
         select(identyfikator);
         return;
     }
-    QString error;
-    switch (nazwaZajeta(0, QStringLiteral("Z"), UZYTKOWNIK.ID_UZYTKOWNIKA, UZYTKOWNIK.IDENTYFIKATOR, error)) {
-    case 1:
-        MSG_INF(QStringLiteral("Użytkownik o podanym identyfikatorze już istnieje w systemie."));
+    if (!nazwaWolna(0, QStringLiteral("Z"), UZYTKOWNIK.ID_UZYTKOWNIKA, UZYTKOWNIK.IDENTYFIKATOR,
+                    [] { MSG_INF(QStringLiteral("Użytkownik o podanym identyfikatorze już istnieje w systemie.")); })) {
         select(identyfikator);
         return;
-    case -1:
-        MSG_OST(error);
-        select(identyfikator);
-        return;
-    default:
-        break;
     }
+    QString error;
     UZYTKOWNIK.IMIE = window->valueText(ctl(QStringLiteral("?UZY:IMIE"))).trimmed();
     UZYTKOWNIK.NAZWISKO = window->valueText(ctl(QStringLiteral("?UZY:NAZWISKO"))).trimmed();
     UZYTKOWNIK.STANOWISKO = window->valueText(ctl(QStringLiteral("?UZY:STANOWISKO"))).trimmed();

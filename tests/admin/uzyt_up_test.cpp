@@ -152,3 +152,29 @@ TEST_F(UzytUpTest, OnlyAnAdministratorResetsAnAdministratorsPassword)
     d.press(f, "?CANCEL");
     d.waitClosed(f);
 }
+
+TEST_F(UzytUpTest, CtrlUOpensTheGlobalRightsOfAUserBeingChanged)
+{
+    const int ctrlU = rt::Key::letter('U', rt::Key::Ctrl);
+    auto w = uzytkownicy();
+    auto f = dodaj(w);
+    EXPECT_TRUE(d.hidden(f, "?B_UPRAWNIENIA"));
+    EXPECT_EQ(d.text(f, "?HINT_B_UPRAWNIENIA"), "Ctrl+U: Uprawnienia globalne");
+    EXPECT_TRUE(d.disabled(f, "?HINT_B_UPRAWNIENIA")) << "a new user has no rights yet";
+    d.key(f, ctrlU);
+    d.settle(f);
+    EXPECT_EQ(d.findWindow("Uprawnienia_globalne"), nullptr);
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
+
+    f = popraw(w, "EWA");
+    EXPECT_FALSE(d.disabled(f, "?HINT_B_UPRAWNIENIA"));
+    d.key(f, ctrlU);
+    auto g = d.waitWindow("Uprawnienia_globalne");
+    EXPECT_EQ(g->thread(), f->thread());
+    EXPECT_TRUE(d.text(g, "?ACTION_MESSAGE").startsWith("Użytkownik: EWA")) << d.text(g, "?ACTION_MESSAGE").toStdString();
+    d.press(g, "?B_ANULUJ");
+    d.waitClosed(g);
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
+}

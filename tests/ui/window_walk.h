@@ -8,7 +8,7 @@
 #include "ui/qt/windowview.h"
 
 #include "shell/main.h"
-#include "shell/register_all.h"
+#include "app/register_all.h"
 
 #include <admin/admin.h>
 #include <years/years.h>
@@ -52,7 +52,7 @@ public:
         rt::IniManager().Init(m_home.filePath(QStringLiteral("daruvoziro.ini")));
         rt::DANE_WATKI().clear();
         server::install();
-        shell::registerProgramProcedures();
+        app::registerProgramProcedures();
         // the two windows the frame calls on its own thread rather than starting them
         installLoginWindow();
         rt::procedures::add(QStringLiteral("Logowanie"), [](const QString &, const QString &, const QString &) {
