@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <memory>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -348,8 +350,13 @@ public:
         auto link = control("?LINK", rt::Ctl::String, "\"czytaj to\"");
         link.pointer = rt::Pointer::Hand;
         link.hover = true;
-        d.controls = {list, groups, link, control("?OK", rt::Ctl::Button, "&OK")};
+        auto from = control("?A", rt::Ctl::List);
+        from.dragId = QStringLiteral("lista1");
+        auto to = control("?B", rt::Ctl::List);
+        to.dropIds = {QStringLiteral("lista1")};
+        d.controls = {list, groups, link, from, to, control("?OK", rt::Ctl::Button, "&OK")};
         Open(d, QStringLiteral("Grupy"));
+        window->setRows(ctl("?A"), {rt::row({"ADAM"}), rt::row({"EWA"})});
         std::vector<rt::Row> rows(3);
         for (int i = 0; i < 3; ++i)
             rows[size_t(i)].cells = QStringList{QStringLiteral("Grupa %1").arg(i + 1)};
@@ -420,12 +427,35 @@ TEST(QtViewTest, ThePointersGesturesReachTheWindowsThread)
     QApplication::sendEvent(link, &leave);
     QTest::mouseClick(link, Qt::LeftButton);
     ASSERT_TRUE(t1.waitUntil([&] { return f.count() >= 6; }));
+
+    // a row of one list dropped on a list that takes its drags; the list it
+    // came from and a list that takes no drags refuse it
+    auto *source = qobject_cast<QTreeWidget *>(widget("?A"));
+    auto *target = qobject_cast<QTreeWidget *>(widget("?B"));
+    ASSERT_TRUE(source && target);
+    std::unique_ptr<QMimeData> row(source->model()->mimeData({source->model()->index(1, 0)}));
+    ASSERT_NE(row, nullptr);
+    for (QTreeWidget *onto : {source, list, target}) {
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(QPoint(5, 5), actions, row.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(onto->viewport(), &enter);
+        EXPECT_EQ(enter.isAccepted(), onto == target);
+        if (!enter.isAccepted())
+            continue;
+        QDropEvent drop(QPointF(5, 5), actions, row.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(onto->viewport(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_NE(drop.dropAction(), Qt::MoveAction) << "the list the row came from keeps it until its window moves it";
+    }
+    ASSERT_TRUE(t1.waitUntil([&] { return f.count() >= 8; }));
+    EXPECT_EQ(source->topLevelItemCount(), 2);
     QMetaObject::invokeMethod(widget("?OK"), "click");
     ASSERT_TRUE(f.finish());
     EXPECT_EQ(chosen.load(), 2) << "separators are not counted";
     const std::vector<std::pair<int, QString>> expected = {
         {rt::Event::NewSelection, "?L"}, {rt::Event::AlertKey, "?L"},     {rt::Event::DroppingDown, "?G"},
         {rt::Event::MouseIn, "?LINK"},   {rt::Event::MouseOut, "?LINK"}, {rt::Event::Accepted, "?LINK"},
+        {rt::Event::NewSelection, "?A"}, {rt::Event::Drop, "?B"},
     };
     const auto &seen = f.seen;
     ASSERT_GE(seen.size(), expected.size());

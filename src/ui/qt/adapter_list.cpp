@@ -107,8 +107,7 @@ public:
             m_tree->setDragDropMode(QAbstractItemView::DragDrop);
             m_tree->setDefaultDropAction(Qt::CopyAction);
         }
-        if (!st.decl.dropIds.isEmpty())
-            m_tree->setAcceptDrops(true);
+        m_tree->setAcceptDrops(!st.decl.dropIds.isEmpty());
         m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
         m_tree->setColumnCount(std::max<qsizetype>(1, st.decl.columns.size()));
         if (st.decl.columns.isEmpty())
