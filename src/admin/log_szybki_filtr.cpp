@@ -429,6 +429,9 @@ bool ThisWindow::Wykonaj()
 
 filtr::Filter ThisWindow::Buduj_filtr_logu(const QDateTime &from, const QDateTime &to)
 {
+    // GCC 12 once read this list's size before zeroing it (a stack slot shared
+    // with an earlier QString); the build turns off type-based alias analysis,
+    // see the top CMakeLists.txt
     auto zaznaczone = [](const std::vector<Pozycja> &items) {
         QStringList keys;
         for (const auto &p : items)

@@ -121,13 +121,14 @@ bool isNumber(const QString &t)
 
 QString fitted(const QString &t, const ReportFont &font, int width)
 {
-    const QString kept = fitText(t, font, width);
-    if (kept.size() == t.size() || !isNumber(t))
+    QString kept = fitText(t, font, width);
+    if (kept.size() == t.size())
         return kept;
-    // blanks around a number only pad it to its place: without them it may fit
+    // the blanks a picture pads with are the first to go
     const QString bare = t.trimmed();
-    if (fitText(bare, font, width).size() == bare.size())
-        return bare;
+    kept = fitText(bare, font, width);
+    if (kept.size() == bare.size() || !isNumber(bare))
+        return kept;
     return fitText(QString(bare.size(), QLatin1Char('#')), font, width);
 }
 } // namespace

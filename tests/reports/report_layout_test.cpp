@@ -225,4 +225,6 @@ TEST_F(ReportLayoutTest, ATextIsCutAfterItsLastWholeCharacterThatFits)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(b.items[2].text).hasMatch())
         << "a number cut short would read as another: " << b.items[2].text.toStdString();
     EXPECT_EQ(b.items[3].text, QStringLiteral("-1 234,50"));
+    b.text(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font), QStringLiteral("     -1 234,50"), rt::Align::Right);
+    EXPECT_EQ(b.items[4].text, QStringLiteral("-1 234,50")) << "the blanks of a picture go first";
 }

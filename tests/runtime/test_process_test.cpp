@@ -1,7 +1,8 @@
 #include "runtime/threads.h"
 
+#include "support/childprocess.h"
+
 #include <QCoreApplication>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -29,15 +30,13 @@ TEST(HaltProbe, RunsAfterTheHalt)
 
 TEST(TestProcess, AHaltFailsItsTestAndTheOthersStillRun)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kProbe), QStringLiteral("1"));
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=HaltProbe.*")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_NE(p.exitCode(), 0) << out.toStdString();
+    const testsupport::ChildRun p = testsupport::runChild(QCoreApplication::applicationFilePath(),
+                                                          {QStringLiteral("--gtest_filter=HaltProbe.*")},
+                                                          {QString::fromLatin1(kProbe) + QStringLiteral("=1")});
+    ASSERT_TRUE(p.finished);
+    const QString out = QString::fromUtf8(p.output);
+    EXPECT_TRUE(p.normalExit);
+    EXPECT_NE(p.exitCode, 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("after-the-halt"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("[  FAILED  ] HaltProbe.Halts"))) << out.toStdString();
 }

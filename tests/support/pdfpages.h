@@ -1,7 +1,8 @@
 #pragma once
 
+#include "childprocess.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 
@@ -9,11 +10,10 @@
  *  poppler-utils, the page objects of the file itself. -1 when unreadable. */
 inline int pdfPages(const QString &file)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {file});
-    if (p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+    const testsupport::ChildRun p = testsupport::runChild(QStringLiteral("pdfinfo"), {file}, {}, 10000);
+    if (p.finished && p.normalExit && p.exitCode == 0) {
         const auto m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
-                           .match(QString::fromUtf8(p.readAllStandardOutput()));
+                           .match(QString::fromUtf8(p.output));
         return m.hasMatch() ? m.captured(1).toInt() : -1;
     }
     QFile f(file);

@@ -34,7 +34,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <QSocketNotifier>
+
+#include <deque>
 #include <future>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace ui {
 
@@ -42,15 +48,59 @@ namespace ui {
 // explicitly, so it offers no maximise box either
 constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
+// What the windows' threads hand to the GUI thread goes through our own lock
+// and an eventfd that wakes the GUI thread's loop, not through Qt's queue of
+// cross-thread events: Qt's own locks are futexes that a thread checker of
+// our build cannot see, so every hand-over by Qt's queue read as a race.
 struct QtView::Shared {
     std::mutex mutex;
     QtView *view = nullptr;                      // null once the view is gone
     std::map<quint64, std::set<int>> dirty;      // changes not yet shown, by window
+    std::deque<std::function<void(QtView &)>> inbox;   // work for the GUI thread, in order
+    int wake = -1;                               // the eventfd the GUI thread listens to
+    ~Shared()
+    {
+        if (wake >= 0)
+            ::close(wake);
+    }
 };
+
+namespace {
+/** Queues `work` for the GUI thread and wakes it; nothing once the view is gone. */
+template <class S>
+void toGui(S &shared, std::function<void(QtView &)> work)
+{
+    {
+        std::lock_guard lock(shared.mutex);
+        if (!shared.view)
+            return;
+        shared.inbox.push_back(std::move(work));
+    }
+    const eventfd_t one = 1;
+    eventfd_write(shared.wake, one);
+}
+} // namespace
 
 QtView::QtView(QObject *parent) : QObject(parent), m_shared(std::make_shared<Shared>())
 {
     m_shared->view = this;
+    m_shared->wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    auto *woken = new QSocketNotifier(m_shared->wake, QSocketNotifier::Read, this);
+    connect(woken, &QSocketNotifier::activated, this, [this] {
+        eventfd_t n;
+        eventfd_read(m_shared->wake, &n);
+        for (;;) {
+            std::function<void(QtView &)> work;
+            {
+                std::lock_guard lock(m_shared->mutex);
+                if (m_shared->inbox.empty())
+                    return;
+                work = std::move(m_shared->inbox.front());
+                m_shared->inbox.pop_front();
+            }
+            work(*this);
+        }
+    });
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *from, QWidget *to) {
         WindowView *left = keyTarget(from);
@@ -115,14 +165,11 @@ void QtView::installPump()
         auto s = shared.lock();
         if (!s)
             return;
-        std::lock_guard lock(s->mutex);
-        if (!s->view)
-            return;
-        // a queued call: it reaches the loop even when posted just before the loop starts
-        QMetaObject::invokeMethod(s->view, [v = s->view] {
-            if (!v->m_pumpLoops.empty())
-                v->m_pumpLoops.back()->quit();
-        }, Qt::QueuedConnection);
+        // queued: it reaches the loop even when posted just before the loop starts
+        toGui(*s, [](QtView &v) {
+            if (!v.m_pumpLoops.empty())
+                v.m_pumpLoops.back()->quit();
+        });
     };
     rt::setPump(std::move(pump));
 }
@@ -147,7 +194,7 @@ void QtView::pumpOnce(int ms)
 
 void QtView::windowOpened(const rt::WindowPtr &w)
 {
-    QMetaObject::invokeMethod(this, [this, w] { openOnGui(w); }, Qt::QueuedConnection);
+    toGui(*m_shared, [w](QtView &v) { v.openOnGui(w); });
 }
 
 void QtView::windowChanged(const rt::WindowPtr &w, int control)
@@ -161,12 +208,12 @@ void QtView::windowChanged(const rt::WindowPtr &w, int control)
         d.insert(control);
     }
     if (first)
-        QMetaObject::invokeMethod(this, [this, s = w->serial()] { flushChanges(s); }, Qt::QueuedConnection);
+        toGui(*m_shared, [s = w->serial()](QtView &v) { v.flushChanges(s); });
 }
 
 void QtView::windowClosed(const rt::WindowPtr &w)
 {
-    QMetaObject::invokeMethod(this, [this, w] { closeOnGui(w); }, Qt::QueuedConnection);
+    toGui(*m_shared, [w](QtView &v) { v.closeOnGui(w); });
 }
 
 void QtView::flushChanges(quint64 serial)
@@ -408,9 +455,9 @@ QVariant QtView::await(const std::function<void(std::function<void(QVariant)>)> 
     }
     auto promise = std::make_shared<std::promise<QVariant>>();
     auto future = promise->get_future();
-    QMetaObject::invokeMethod(this, [show, promise] {
+    toGui(*m_shared, [show, promise](QtView &) {
         show([promise](QVariant v) { promise->set_value(std::move(v)); });
-    }, Qt::QueuedConnection);
+    });
     return future.get();
 }
 
@@ -574,35 +621,34 @@ void QtView::showHelp(const QString &file, const QString &topic)
         page = info.dir().filePath(topic);
     if (page.isEmpty() || !QFileInfo::exists(page))
         return;
-    QMetaObject::invokeMethod(this, [page] { QDesktopServices::openUrl(QUrl::fromLocalFile(page)); },
-                              Qt::QueuedConnection);
+    toGui(*m_shared, [page](QtView &) { QDesktopServices::openUrl(QUrl::fromLocalFile(page)); });
 }
 
 void QtView::openMenu()
 {
-    QMetaObject::invokeMethod(this, [this] {
-        if (!m_frame || !m_frame->menuBar() || m_frame->menuBar()->actions().isEmpty())
+    toGui(*m_shared, [](QtView &v) {
+        if (!v.m_frame || !v.m_frame->menuBar() || v.m_frame->menuBar()->actions().isEmpty())
             return;
-        m_frame->activateWindow();
-        m_frame->menuBar()->setActiveAction(m_frame->menuBar()->actions().first());
-    }, Qt::QueuedConnection);
+        v.m_frame->activateWindow();
+        v.m_frame->menuBar()->setActiveAction(v.m_frame->menuBar()->actions().first());
+    });
 }
 
 // The pointer is the application's: it waits while any thread waits.
 void QtView::showCursor(rt::Cursor cursor, int thread)
 {
-    QMetaObject::invokeMethod(this, [this, cursor, thread] {
-        const bool before = !m_waiting.empty();
+    toGui(*m_shared, [cursor, thread](QtView &v) {
+        const bool before = !v.m_waiting.empty();
         if (cursor == rt::Cursor::Wait)
-            m_waiting.insert(thread);
+            v.m_waiting.insert(thread);
         else
-            m_waiting.erase(thread);
-        const bool after = !m_waiting.empty();
+            v.m_waiting.erase(thread);
+        const bool after = !v.m_waiting.empty();
         if (after && !before)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else if (before && !after)
             QApplication::restoreOverrideCursor();
-    }, Qt::QueuedConnection);
+    });
 }
 
 } // namespace ui
