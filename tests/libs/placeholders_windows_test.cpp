@@ -48,8 +48,10 @@ TEST(Placeholders, VatRatesTellTheirCallerOnEveryWayTheyClose)
     ui::Driver d(view);
     placeholders::registerPlaceholderProcedures();
     for (bool byButton : {true, false}) {
+        int window = 0;
         std::thread user([&] {
             auto w = d.waitWindow("Stawki VAT");
+            window = w->thread();
             if (byButton)
                 d.press(w, "?ZAMKNIJ");
             else
@@ -58,6 +60,8 @@ TEST(Placeholders, VatRatesTellTheirCallerOnEveryWayTheyClose)
         rt::procedures::start("STAWKI_VAT", 25000, QString::number(rt::thread()));
         rt::waitForUserEvent(rt::Event::User);   // returns only when the window told us
         user.join();
+        // the next round must not find this window still on its way out
+        EXPECT_TRUE(d.waitThreadEnded(window));
     }
     EXPECT_TRUE(rt::joinAll(5000));
 }
