@@ -46,6 +46,13 @@ void focusBars(ControlLook &look)
     look.bar = {rgb(0, 0, 0), rgb(192, 192, 192)};
 }
 
+void focusBarsOnLists(WindowDecl &d)
+{
+    for (ControlDecl &c : d.controls)
+        if (c.type == Ctl::List)
+            focusBars(c.look);
+}
+
 void swapIcon(Window &w, int control, const QString &icon)
 {
     ControlLook look = w.look(control);

@@ -91,6 +91,10 @@ std::vector<int> widthsFromText(const QString &text);
  *  selected row white on grey, every other one black on silver. */
 void focusBars(ControlLook &look);
 
+struct WindowDecl;
+/** The same for every list of a window: the one with the focus stands out. */
+void focusBarsOnLists(WindowDecl &d);
+
 class Window;
 /** Swaps the icon a control shows (empty: back to the declared one). */
 void swapIcon(Window &w, int control, const QString &icon);

@@ -74,6 +74,10 @@ TEST(ListLookInQt, ColumnsTakeTheirWidthsAndAlignment)
         EXPECT_EQ(f.tree.header()->sectionSize(0), c.first);
         EXPECT_EQ(f.tree.header()->sectionSize(1), c.second);
     }
+    // too narrow for its header: the header is still read whole
+    f.look.storedWidths = {5};
+    ui::applyColumns(&f.tree, f.look, {2.0, 2.0});
+    EXPECT_GE(f.tree.header()->sectionSize(0), f.tree.header()->fontMetrics().horizontalAdvance(QStringLiteral("Nazwa")));
     auto *i = f.add(rt::row({"Czynsz", "1 250,00", ""}));
     EXPECT_TRUE(i->textAlignment(1) & Qt::AlignRight);
     EXPECT_FALSE(i->textAlignment(0) & Qt::AlignRight);

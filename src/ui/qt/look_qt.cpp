@@ -85,8 +85,9 @@ void applyColumns(QTreeWidget *tree, const rt::ControlLook &look, DialogUnits un
 {
     QHeaderView *header = tree->header();
     for (int c = 0; c < tree->columnCount(); ++c) {
+        // a header is read whole, whatever font turns the units into pixels
         if (const int w = rt::columnWidth(look, c); w > 0)
-            header->resizeSection(c, units.width(w));
+            header->resizeSection(c, std::max(units.width(w), header->sectionSizeHint(c)));
         if (QTreeWidgetItem *h = tree->headerItem())
             h->setTextAlignment(c, qtAlign(rt::columnAlign(look, c)));
     }
