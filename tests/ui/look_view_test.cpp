@@ -126,6 +126,15 @@ TEST(ListLookInQt, TheSelectedRowIsDrawnInItsBar)
         ASSERT_EQ(f.tree.hasFocus(), c.focused);
         EXPECT_EQ(f.drawn(c.item, 2), c.bar) << c.focused;
     }
+    // a tree's row is in its bar from its indent on, not in the style's highlight
+    f.tree.setRootIsDecorated(true);
+    auto *child = new QTreeWidgetItem(first, QStringList{"Podrzędny"});
+    first->setExpanded(true);
+    f.tree.setCurrentItem(child);
+    f.other.setFocus();
+    QApplication::processEvents();
+    const QImage image = f.tree.viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(QPoint(2, f.tree.visualItemRect(child).center().y()) * image.devicePixelRatio()), QColor(192, 192, 192));
 }
 
 } // namespace
