@@ -60,6 +60,14 @@ void swapIcon(Window &w, int control, const QString &icon)
     w.setLook(control, look);
 }
 
+void setFont(Window &w, int control, int points, int weight)
+{
+    ControlLook look = w.look(control);
+    look.font.points = points;
+    look.font.weight = weight;
+    w.setLook(control, look);
+}
+
 QString sortDirectionIcon(bool ascending) { return ascending ? QStringLiteral("~up.ico") : QStringLiteral("~down.ico"); }
 
 long cellText(const Row &row, int column)

@@ -98,6 +98,8 @@ void focusBarsOnLists(WindowDecl &d);
 class Window;
 /** Swaps the icon a control shows (empty: back to the declared one). */
 void swapIcon(Window &w, int control, const QString &icon);
+/** A control's font size in points and weight (100..900). */
+void setFont(Window &w, int control, int points, int weight);
 /** The icon of a sort-direction button for the direction it stands at. */
 QString sortDirectionIcon(bool ascending);
 

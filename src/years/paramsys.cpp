@@ -106,6 +106,7 @@ rt::WindowDecl declaration()
     d.resizable = true;
     auto &k = d.controls;
     k.push_back(rt::control("?STR_TYTUL", rt::Ctl::String, kTytul));
+    k.back().look.font = {12, 700};
     k.push_back(rt::control("?LIST4", rt::Ctl::DropList));
     k.back().tip = QStringLiteral("Grupa parametrów");
     for (const Grupa &g : kGrupy)

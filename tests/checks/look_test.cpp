@@ -120,6 +120,25 @@ TEST_F(LookTest, ListsWhoseBarFollowsTheFocus)
     }
 }
 
+TEST_F(LookTest, HeadingsTakeTheirSizes)
+{
+    struct Case {
+        const char *procedure;
+        const char *control;
+        int points;
+    };
+    const Case cases[] = {
+        {"Grupy", "?ACTIONMESSAGE", 12},       {"ParamSys", "?STR_TYTUL", 12},     {"FK_Dokumenty", "?STR_NAGLOWEK", 12},
+        {"FK_BT", "?STR_NAGLOWEK", 11},        {"Zamykanie_okresu", "?STRING6", 16}, {"Zamykanie_okresu", "?N_OKRESU", 11},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.procedure) + " " + c.control);
+        auto w = start(QString::fromLatin1(c.procedure));
+        EXPECT_EQ(d.look(w, QString::fromLatin1(c.control)).font.points, c.points);
+        closeAll();
+    }
+}
+
 TEST_F(LookTest, TheActivityLogShowsTheWidthsItsUserLeft)
 {
     // the user left the first column wider and a damaged entry for the second
