@@ -64,8 +64,8 @@ rt::WindowDecl declaration()
                         QStringLiteral("Załączniki")};
     // the flags show only their icons: narrow, so that every column fits the window
     {
-        const rt::Column flag{24, rt::Align::Center};
-        k.back().look.columns = rt::columns({{12}, {90}, {150}, flag, flag, flag, flag, flag, {40, rt::Align::Right}});
+        const rt::Column flag{30, rt::Align::Center};
+        k.back().look.columns = rt::columns({{12}, {80}, {100}, flag, flag, flag, flag, flag, {48, rt::Align::Right}});
         k.back().look.lineHeight = 12;
         rt::focusBars(k.back().look);
     }

@@ -46,6 +46,7 @@ rt::WindowDecl declaration()
     d.resizable = true;
     auto &k = d.controls;
     k.push_back(rt::control("?ACTIONMESSAGE", rt::Ctl::String, QStringLiteral("Grupy i użytkownicy")));
+    k.back().look.font.points = 12;
     k.push_back(ikona("?B_ZWIN", "Zwiń drzewo"));
     k.push_back(ikona("?B_ROZWIN", "Rozwiń drzewo"));
     k.push_back(ikona("?B_ODSWIEZ", "Odśwież (F5)", rt::Key::F5));

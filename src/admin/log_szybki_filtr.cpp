@@ -110,6 +110,7 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?HINT_ANULUJ", rt::Ctl::String, QStringLiteral("Esc")));
     k.push_back(rt::control("?B_ANULUJ", rt::Ctl::Button, QStringLiteral("Anuluj")));
     k.back().key = rt::Key::Esc;
+    rt::focusBarsOnLists(d);
     return d;
 }
 

@@ -66,6 +66,7 @@ void listaZPrzyciskami(std::vector<rt::ControlDecl> &k, const char *tab, const c
 {
     k.push_back(rt::control(list, rt::Ctl::List, {}, tab));
     k.back().columns = columns;
+    k.back().look.lineHeight = 12;
     const QString s = QString::fromLatin1(suffix);
     struct Przycisk { const char *id, *text, *hint; int key; };
     const Przycisk buttons[] = {{"?INSERT", "Dodaj", "Ins", rt::Key::Insert},
@@ -210,6 +211,7 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?BUTTON29", rt::Ctl::Button, QStringLiteral("Oddziały")));
     k.back().key = rt::Key::letter('O', rt::Key::Ctrl);
     uruchamia(k.back(), kOddzialy);
+    rt::focusBarsOnLists(d);
     return d;
 }
 

@@ -46,10 +46,25 @@ void focusBars(ControlLook &look)
     look.bar = {rgb(0, 0, 0), rgb(192, 192, 192)};
 }
 
+void focusBarsOnLists(WindowDecl &d)
+{
+    for (ControlDecl &c : d.controls)
+        if (c.type == Ctl::List)
+            focusBars(c.look);
+}
+
 void swapIcon(Window &w, int control, const QString &icon)
 {
     ControlLook look = w.look(control);
     look.icon = icon;
+    w.setLook(control, look);
+}
+
+void setFont(Window &w, int control, int points, int weight)
+{
+    ControlLook look = w.look(control);
+    look.font.points = points;
+    look.font.weight = weight;
     w.setLook(control, look);
 }
 

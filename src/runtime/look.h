@@ -91,9 +91,15 @@ std::vector<int> widthsFromText(const QString &text);
  *  selected row white on grey, every other one black on silver. */
 void focusBars(ControlLook &look);
 
+struct WindowDecl;
+/** The same for every list of a window: the one with the focus stands out. */
+void focusBarsOnLists(WindowDecl &d);
+
 class Window;
 /** Swaps the icon a control shows (empty: back to the declared one). */
 void swapIcon(Window &w, int control, const QString &icon);
+/** A control's font size in points and weight (100..900). */
+void setFont(Window &w, int control, int points, int weight);
 /** The icon of a sort-direction button for the direction it stands at. */
 QString sortDirectionIcon(bool ascending);
 

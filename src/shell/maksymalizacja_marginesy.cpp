@@ -59,7 +59,7 @@ public:
 
     rt::Level Setup() override
     {
-        STRSTYLNAGLOWEK(ctl(QStringLiteral("?ACTIONMESSAGE")));
+        STRSTYLNAGLOWEK(ctl(QStringLiteral("?ACTIONMESSAGE")), 12);
         // the margins in use, before the user can see the window
         window->setValue(ctl(QStringLiteral("?MARGINES_SZEROKOSC")), qlonglong(GGG::MAKSYMALIZACJA_MARG_SZER.get()));
         window->setValue(ctl(QStringLiteral("?MARGINES_WYSOKOSC")), qlonglong(GGG::MAKSYMALIZACJA_MARG_WYS.get()));

@@ -42,6 +42,7 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?HINT_CLOSE", rt::Ctl::String, QStringLiteral("Esc")));
     k.push_back(rt::control("?CLOSE", rt::Ctl::Button, QStringLiteral("Zamknij")));
     k.back().key = rt::Key::Esc;
+    rt::focusBarsOnLists(d);
     return d;
 }
 

@@ -120,6 +120,7 @@ rt::WindowDecl declaration()
     k.push_back(at("?STRING3", rt::Ctl::String, QStringLiteral("Esc"), 418, 215, 40, 8));
     k.push_back(at("?B_ANULUJ", rt::Ctl::Button, QStringLiteral("Zamknij"), 414, 224, 50, 14));
     k.back().key = rt::Key::Esc;
+    rt::focusBarsOnLists(d);
     return d;
 }
 

@@ -107,6 +107,7 @@ rt::WindowDecl declaration()
     d.resizable = true;
     auto &k = d.controls;
     k.push_back(rt::control("?STR_TYTUL", rt::Ctl::String, kTytul));
+    k.back().look.font = {12, 700};
     k.push_back(rt::control("?LIST4", rt::Ctl::DropList));
     k.back().tip = QStringLiteral("Grupa parametrów");
     for (const Grupa &g : kGrupy)
@@ -150,6 +151,7 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?HINT_ANULUJ", rt::Ctl::String, QStringLiteral("Esc")));
     k.push_back(rt::control("?B_ANULUJ", rt::Ctl::Button, QStringLiteral("Zamknij")));
     k.back().key = rt::Key::Esc;
+    rt::focusBarsOnLists(d);
     return d;
 }
 

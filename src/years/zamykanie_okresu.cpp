@@ -51,8 +51,8 @@ public:
         const QDate okres = coredata::fromDayNumber(DANE_DATA_OKRESU.get());
         window->setText(ctl(QStringLiteral("?N_OKRESU")),
                         okres.isValid() ? NAZWA_MIESIACA(okres.month(), okres.year()).left(40) : QString());
-        window->setFontStyle(ctl(QStringLiteral("?STRING6")), 600);
-        window->setFontStyle(ctl(QStringLiteral("?N_OKRESU")), 600);
+        rt::setFont(*window, ctl(QStringLiteral("?STRING6")), 16, 600);
+        rt::setFont(*window, ctl(QStringLiteral("?N_OKRESU")), 11, 600);
         return OknoZamkniecia::Setup();
     }
 

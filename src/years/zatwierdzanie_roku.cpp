@@ -46,7 +46,7 @@ public:
 
     rt::Level Setup() override
     {
-        window->setFontStyle(ctl(QStringLiteral("?STRING5")), 600);
+        rt::setFont(*window, ctl(QStringLiteral("?STRING5")), 16, 600);
         return OknoZamkniecia::Setup();
     }
 

@@ -38,7 +38,7 @@ public:
             Close();
             return rt::Level::Benign;
         }
-        window->setFontStyle(ctl(QStringLiteral("?STRING6")), 600);
+        rt::setFont(*window, ctl(QStringLiteral("?STRING6")), 16, 600);
         return OknoZamkniecia::Setup();
     }
 

@@ -39,9 +39,9 @@ struct DeclaredColumn {
 
 const DeclaredColumn kColumns[] = {
     // the company list: the flags narrow, so that the last column stays in the window
-    {"Firma", "?LIST", 2, 150, Align::Left},
-    {"Firma", "?LIST", 3, 24, Align::Center},
-    {"Firma", "?LIST", 8, 40, Align::Right},
+    {"Firma", "?LIST", 2, 100, Align::Left},
+    {"Firma", "?LIST", 3, 30, Align::Center},
+    {"Firma", "?LIST", 8, 48, Align::Right},
     {"Uzytkownik_log", "?LIST1", 3, 44, Align::Right},
     {"Uzytkownik_log", "?LIST1", 7, 400, Align::Left},
     {"Param_sys_log", "?LIST1", 3, 45, Align::Right},
@@ -102,6 +102,41 @@ TEST_F(LookTest, TheSelectionBarFollowsTheFocus)
         EXPECT_EQ(cell.background, c.background);
     }
     closeAll();
+}
+
+TEST_F(LookTest, ListsWhoseBarFollowsTheFocus)
+{
+    const std::pair<const char *, const char *> lists[] = {
+        {"Uzytkownik_log", "?LIST1"}, {"Param_sys_log", "?LIST1"}, {"ParamNoSys", "?LIST2"},
+        {"FK_Dokumenty", "?LIST1"},   {"FK_MPK", "?LIST1"},        {"FK_Rozrachunki", "?LIST3"},
+    };
+    for (const auto &[procedure, list] : lists) {
+        SCOPED_TRACE(std::string(procedure) + " " + list);
+        auto w = start(QString::fromLatin1(procedure));
+        const rt::ControlLook look = d.look(w, QString::fromLatin1(list));
+        EXPECT_EQ(look.focusBar, (rt::BarColors{rt::rgb(255, 255, 255), rt::rgb(128, 128, 128)}));
+        EXPECT_EQ(look.bar, (rt::BarColors{rt::rgb(0, 0, 0), rt::rgb(192, 192, 192)}));
+        closeAll();
+    }
+}
+
+TEST_F(LookTest, HeadingsTakeTheirSizes)
+{
+    struct Case {
+        const char *procedure;
+        const char *control;
+        int points;
+    };
+    const Case cases[] = {
+        {"Grupy", "?ACTIONMESSAGE", 12},       {"ParamSys", "?STR_TYTUL", 12},     {"FK_Dokumenty", "?STR_NAGLOWEK", 12},
+        {"FK_BT", "?STR_NAGLOWEK", 11},        {"Zamykanie_okresu", "?STRING6", 16}, {"Zamykanie_okresu", "?N_OKRESU", 11},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.procedure) + " " + c.control);
+        auto w = start(QString::fromLatin1(c.procedure));
+        EXPECT_EQ(d.look(w, QString::fromLatin1(c.control)).font.points, c.points);
+        closeAll();
+    }
 }
 
 TEST_F(LookTest, TheActivityLogShowsTheWidthsItsUserLeft)

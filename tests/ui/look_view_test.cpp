@@ -74,6 +74,10 @@ TEST(ListLookInQt, ColumnsTakeTheirWidthsAndAlignment)
         EXPECT_EQ(f.tree.header()->sectionSize(0), c.first);
         EXPECT_EQ(f.tree.header()->sectionSize(1), c.second);
     }
+    // too narrow for its header: the header is still read whole
+    f.look.storedWidths = {5};
+    ui::applyColumns(&f.tree, f.look, {2.0, 2.0});
+    EXPECT_GE(f.tree.header()->sectionSize(0), f.tree.header()->fontMetrics().horizontalAdvance(QStringLiteral("Nazwa")));
     auto *i = f.add(rt::row({"Czynsz", "1 250,00", ""}));
     EXPECT_TRUE(i->textAlignment(1) & Qt::AlignRight);
     EXPECT_FALSE(i->textAlignment(0) & Qt::AlignRight);
@@ -122,6 +126,15 @@ TEST(ListLookInQt, TheSelectedRowIsDrawnInItsBar)
         ASSERT_EQ(f.tree.hasFocus(), c.focused);
         EXPECT_EQ(f.drawn(c.item, 2), c.bar) << c.focused;
     }
+    // a tree's row is in its bar from its indent on, not in the style's highlight
+    f.tree.setRootIsDecorated(true);
+    auto *child = new QTreeWidgetItem(first, QStringList{"Podrzędny"});
+    first->setExpanded(true);
+    f.tree.setCurrentItem(child);
+    f.other.setFocus();
+    QApplication::processEvents();
+    const QImage image = f.tree.viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(QPoint(2, f.tree.visualItemRect(child).center().y()) * image.devicePixelRatio()), QColor(192, 192, 192));
 }
 
 } // namespace

@@ -63,6 +63,25 @@ private:
 
 BarDelegate *barDelegate(QTreeWidget *tree) { return dynamic_cast<BarDelegate *>(tree->itemDelegate()); }
 
+// The list's own highlight is the bar too: the style draws the row's indent
+// and branch area in it, outside the cells the delegate paints.
+void paintBarPalette(QTreeWidget *tree)
+{
+    BarDelegate *d = barDelegate(tree);
+    if (!d)
+        return;
+    const rt::BarColors bar = rt::shownBar(d->look, rt::Row{}, tree->hasFocus());
+    QPalette pal = tree->palette();
+    const QPalette own = QApplication::palette(tree);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Highlight, bar.background >= 0 ? fromRowColor(bar.background) : own.color(group, QPalette::Highlight));
+        pal.setColor(group, QPalette::HighlightedText,
+                     bar.text >= 0 ? fromRowColor(bar.text) : own.color(group, QPalette::HighlightedText));
+    }
+    if (pal != tree->palette())
+        tree->setPalette(pal);
+}
+
 } // namespace
 
 QColor fromRowColor(long rgb) { return QColor(QRgb(rgb & 0xFFFFFF)); }
@@ -85,8 +104,9 @@ void applyColumns(QTreeWidget *tree, const rt::ControlLook &look, DialogUnits un
 {
     QHeaderView *header = tree->header();
     for (int c = 0; c < tree->columnCount(); ++c) {
+        // a header is read whole, whatever font turns the units into pixels
         if (const int w = rt::columnWidth(look, c); w > 0)
-            header->resizeSection(c, units.width(w));
+            header->resizeSection(c, std::max(units.width(w), header->sectionSizeHint(c)));
         if (QTreeWidgetItem *h = tree->headerItem())
             h->setTextAlignment(c, qtAlign(rt::columnAlign(look, c)));
     }
@@ -114,8 +134,10 @@ void installBarDelegate(QTreeWidget *tree)
     tree->setItemDelegate(new BarDelegate(tree));
     // the bar's colours follow the focus, which a list does not repaint for by itself
     QObject::connect(qApp, &QApplication::focusChanged, tree, [tree](QWidget *old, QWidget *now) {
-        if (old == tree || now == tree)
+        if (old == tree || now == tree) {
+            paintBarPalette(tree);
             tree->viewport()->update();
+        }
     });
 }
 
@@ -123,6 +145,7 @@ void setBarLook(QTreeWidget *tree, const rt::ControlLook &look)
 {
     if (BarDelegate *d = barDelegate(tree); d && !(d->look == look)) {
         d->look = look;
+        paintBarPalette(tree);
         tree->viewport()->update();
     }
 }

@@ -27,7 +27,8 @@ struct DialogUnits {
 QColor fromRowColor(long rgb);
 /** The font a control shows in: its base with the control's style and look. */
 QFont lookFont(QFont base, const rt::ControlState &st);
-/** Column widths (dialog units through the view's scale) and header alignment. */
+/** Column widths (dialog units through the view's scale, never narrower than
+ *  the header's text) and header alignment. */
 void applyColumns(QTreeWidget *tree, const rt::ControlLook &look, DialogUnits units);
 /** A row's colours and its columns' alignment onto its item. */
 void applyRow(QTreeWidgetItem *item, const rt::Row &row, const rt::ControlLook &look);
