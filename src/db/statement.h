@@ -9,7 +9,6 @@
 #include <QVariantList>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace db {

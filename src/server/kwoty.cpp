@@ -201,6 +201,14 @@ QVariant total(const Sum &s)
 {
     if (!s.any)
         return QVariant(0.0);
+    // Whole grosze of at most 15 digits: the quotient by 100 is the double
+    // nearest to the decimal, as reading its text would give.
+    constexpr Wide grosz = pow10(kScale - 2);
+    if (s.value % grosz == 0) {
+        const Wide g = s.value / grosz;
+        if (g < pow10(15) && g > -pow10(15))
+            return QVariant(double(static_cast<long long>(g)) / 100.0);
+    }
     const QByteArray text = decimalText(s.value);
     if (significantDigits(text) <= 15)
         return QVariant(text.toDouble());

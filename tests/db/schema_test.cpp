@@ -225,6 +225,37 @@ TEST_F(Schema, AFileOfVersionFiveKeepsItsAllocationsAndCostPairs)
     EXPECT_EQ(one(QStringLiteral("select count(*) from VAT_GRUPY")).toInt(), 0);
 }
 
+TEST_F(Schema, ASumAnswersTheDoubleOfItsDecimalOrItsExactText)
+{
+    struct Case {
+        const char *values;   // summed
+        const char *answer;   // the decimal it stands for
+        const char *type;     // "real" up to 15 significant digits, else "text"
+    };
+    const Case cases[] = {
+        {"0.1, 0.2", "0.3", "real"},
+        {"1234.5, -0.01", "1234.49", "real"},
+        {"9999999999999.98, 0.01", "9999999999999.99", "real"},
+        {"'99999999999999.98', 0.01", "99999999999999.99", "text"},
+        {"99999999999999.98, 0.01", "100000000000000.01", "text"},   // a REAL is read at 15 digits
+        {"5000000000000000, 5000000000000000", "10000000000000000", "text"},
+        {"500000000000000, 499999999999999", "999999999999999", "real"},
+        {"0.001, 0.0001", "0.0011", "real"},
+        {"-0.05, -0.05", "-0.1", "real"},
+        {"'12345678901234.5678', 0", "12345678901234.5678", "text"},
+    };
+    for (const Case &c : cases) {
+        const db::Result r = sql(QStringLiteral("select typeof(t), t from (select total(column1) as t from (values (%1)))")
+                                     .arg(QString::fromLatin1(c.values).replace(QStringLiteral(", "), QStringLiteral("), ("))));
+        ASSERT_TRUE(r.ok && !r.rows.empty()) << c.values;
+        EXPECT_EQ(r.rows[0].value(0).toString(), QLatin1String(c.type)) << c.values;
+        if (QLatin1String(c.type) == QLatin1String("real"))
+            EXPECT_EQ(r.rows[0].value(1).toDouble(), QByteArray(c.answer).toDouble()) << c.values;
+        else
+            EXPECT_EQ(r.rows[0].value(1).toString(), QLatin1String(c.answer)) << c.values;
+    }
+}
+
 TEST_F(Schema, ADatabaseOfTheLastVersionIsUpgradedInPlace)
 {
     made();
