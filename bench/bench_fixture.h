@@ -6,6 +6,8 @@
 
 #include <admin/admin.h>
 #include <db/connection.h>
+#include <db/sqliteapi.h>
+#include <db/statement.h>
 #include <server/server.h>
 
 #include "runtime/ini.h"
@@ -22,8 +24,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <cmath>
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace bench {
@@ -64,6 +72,117 @@ public:
 
     ui::HeadlessView view;
 };
+
+/** The floors: the least work that gives a benchmark's answer, on the
+ *  same file, with SQLite's own calls and nothing of the program between. */
+class Raw {
+public:
+    Raw() : m_api(db::Internal::sqliteApi()), m_db(db::Connection::current() ? db::Connection::current()->sqliteHandle() : nullptr) {}
+    bool ok() const { return m_api.ok && m_db; }
+
+    class Statement {
+    public:
+        Statement(const Raw &raw, const char *sql) : m_api(raw.m_api)
+        {
+            if (m_api.prepare(raw.m_db, sql, -1, &m_st, nullptr) != SQLITE_OK) {
+                std::printf("floor statement failed: %s\n", m_api.errmsg(raw.m_db));
+                m_st = nullptr;
+            }
+        }
+        ~Statement()
+        {
+            if (m_st)
+                m_api.finalize(m_st);
+        }
+        Statement(const Statement &) = delete;
+        Statement &operator=(const Statement &) = delete;
+        void bind(int i, long long v) { m_api.bindInt64(m_st, i, v); }
+        void bindText(int i, std::string_view t) { m_api.bindText(m_st, i, t.data(), int(t.size()), SQLITE_TRANSIENT); }
+        bool step() { return m_st && m_api.step(m_st) == SQLITE_ROW; }
+        void reset() { m_api.reset(m_st); }
+        long long integer(int i) const { return m_api.columnInt64(m_st, i); }
+        std::string_view text(int i) const
+        {
+            const unsigned char *t = m_api.columnText(m_st, i);
+            return {reinterpret_cast<const char *>(t), t ? size_t(m_api.columnBytes(m_st, i)) : 0};
+        }
+        /** An amount in whole grosze. */
+        long long grosze(int i) const
+        {
+            return m_api.columnType(m_st, i) == SQLITE_INTEGER ? m_api.columnInt64(m_st, i) * 100
+                                                                : std::llround(m_api.columnDouble(m_st, i) * 100.0);
+        }
+
+    private:
+        const db::Internal::SqliteApi &m_api;
+        sqlite3_stmt *m_st = nullptr;
+    };
+
+    /** Runs a statement to its end, as the floor's own writes need. */
+    void exec(const char *sql) const
+    {
+        Statement s(*this, sql);
+        while (s.step()) {
+        }
+    }
+
+private:
+    const db::Internal::SqliteApi &m_api;
+    sqlite3 *m_db;
+};
+
+/** A hash of texts that finds a key by a view of it, without a copy. */
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+template <class Value>
+using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
+/** The entry of `key`, made when there is none. */
+template <class Value>
+Value &entry(TextMap<Value> &map, std::string_view key)
+{
+    const auto it = map.find(key);
+    return it != map.end() ? it->second : map.emplace(std::string(key), Value{}).first->second;
+}
+
+/** Document headers (by the insert given) and their lines (document,
+ *  number, debit account, credit account, debit, credit) written in groups. */
+inline void insertDocuments(const QString &headers, const std::vector<db::Params> &heads, const std::vector<db::Params> &lines)
+{
+    db::executeMany(headers, heads);
+    db::executeMany(QStringLiteral("insert into POZ_DOK (id_nag_dok, nr_poz_dok, konto_wn, konto_ma, kwota_wn, kwota_ma) "
+                                   "values (?, ?, ?, ?, ?, ?)"),
+                    lines);
+}
+
+/** Median of `runs` rounds of `f`, in seconds. */
+inline double medianSeconds(int runs, const std::function<void()> &f)
+{
+    std::vector<double> s;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        s.push_back(t.nsecsElapsed() / 1e9);
+    }
+    std::sort(s.begin(), s.end());
+    return s[s.size() / 2];
+}
+
+/** One line of figures: the program's, the floor's and their ratio. */
+inline void figure(const char *what, long size, double program, double floor, const char *target)
+{
+    std::printf("%-48s %9ld: %8.4f s, floor %8.4f s, ratio %5.2f (%s)\n", what, size, program, floor, program / floor, target);
+}
+
+/** The sizes a benchmark runs at: the given one and a tenth of it. */
+inline std::vector<long> sizes(int argc, char **argv, long fallback)
+{
+    const long n = argc > 1 ? std::atol(argv[1]) : fallback;
+    return {std::max(1L, n / 10), n};
+}
 
 /** The middle and the worst of the times of several rounds, in ms. */
 struct Times {

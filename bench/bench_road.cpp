@@ -5,7 +5,7 @@
 // chain). The working settings window is confirmed by a user thread through
 // the headless driver.
 //   bench_road [companies [users]]
-#include "shell/register_all.h"
+#include "app/register_all.h"
 #include "shell/main.h"
 #include "shell/shell.h"
 
@@ -48,7 +48,7 @@ int main(int argc, char **argv)
     ui::HeadlessView view;
     view.install();
     ui::Driver d(view);
-    shell::registerProgramProcedures();
+    app::registerProgramProcedures();
     server::install();
     db::Settings s;
     s.embeddedPath = QDir(GGG::CUINSTANCE.get()).filePath("zordi.db");

@@ -50,15 +50,16 @@ int main(int argc, char **argv)
     for (int run = 0; run < 10; ++run) {
         db::execute("delete from GRUPA_ZASOBY");
         auto t0 = std::chrono::steady_clock::now();
-        std::vector<admin::KRow> zasoby = admin::Wczytaj_zasoby(grupa, 7);
+        const admin::DrzewaUprawnien wczytane{{}, admin::Wczytaj_zasoby(grupa, 7), {}};
         load.push_back(bench::msSince(t0));
+        admin::DrzewaUprawnien teraz = wczytane;
         for (int i = 1; i <= 2000; ++i)
-            zasoby[size_t(i)].IKONA = admin::Przydzielone;
+            teraz.zasoby[size_t(i)].IKONA = admin::Przydzielone;
         admin::ZmianyUprawnien zmiany;
         zmiany.zasoby = true;
         QString error;
         t0 = std::chrono::steady_clock::now();
-        if (!admin::Zapisz_uprawnienia(grupa, 7, {}, zasoby, {}, zmiany, error)) {
+        if (!admin::Zapisz_uprawnienia(grupa, 7, wczytane, teraz, zmiany, error)) {
             std::printf("save failed: %s\n", qPrintable(error));
             return 1;
         }

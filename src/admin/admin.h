@@ -79,6 +79,10 @@ bool zapiszFirme(coredata::FirmaRecord &record, bool insert, QString &error);
 // the Polish words for a refused write live with the common functions
 using ::bladZapisu;
 
+/** Why a change was not stored when its activity-log entry was refused. */
+inline const QString kBladDziennika =
+    QStringLiteral("Nie udało się zapisać wpisu w logu operacji użytkowników, dlatego zmiana nie została zapisana.");
+
 /** What taking a company's record lock gave the caller. */
 enum class Blokada {
     Odmowa,      // another user or instance holds it; the refusal has been shown
@@ -87,9 +91,14 @@ enum class Blokada {
                  // the caller may edit and leaves the lock alone
 };
 
+/** Which window asks for a company's lock, which decides how a refusal is
+ *  told: the list in the information box ("KV-Zordi: Informacja") for a
+ *  company held by another user and in a warning for any other error; the
+ *  form in its own warning box for both. */
+enum class PytaOBlokade { Lista, Formularz };
 /** The company's record lock for the logged-in user. The server's lock goes
  *  when the last holder of this program instance releases it. */
-Blokada Zablokuj_firme(long id);
+Blokada Zablokuj_firme(long id, PytaOBlokade kto);
 void Odblokuj_firme(long id);
 
 } // namespace admin

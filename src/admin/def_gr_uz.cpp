@@ -1,5 +1,6 @@
 #include "admin.h"
 #include "grupy_uzytkownicy.h"
+#include "formularz.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
@@ -55,10 +56,17 @@ void para(std::vector<rt::ControlDecl> &k, const char *group, const char *captio
         k.push_back(rt::control(QLatin1String(id), rt::Ctl::Button, QString::fromUtf8(text), g));
         k.back().rect = QRect(146, y, 18, 14);
     };
+    // a row is dragged only to the other list of its pair
+    const QString lewyDrag = identyfikator ? QStringLiteral("lista1") : QStringLiteral("list3");
+    const QString prawyDrag = identyfikator ? QStringLiteral("lista2") : QStringLiteral("list4");
     lista(lewa, lewyNaglowek, 2);
+    k.back().dragId = lewyDrag;
+    k.back().dropIds = {prawyDrag};
     strzalka(doPrawej, "→", 24);
     strzalka(doLewej, "←", 42);
     lista(prawa, prawyNaglowek, 170);
+    k.back().dragId = prawyDrag;
+    k.back().dropIds = {lewyDrag};
 }
 
 rt::WindowDecl declaration()
@@ -133,6 +141,7 @@ public:
 
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
+    rt::Level TakeFieldEvent() override;
     rt::Level TakeNewSelection() override;
     rt::Level TakeSelected() override;
     rt::Level TakeWindowEvent() override;
@@ -151,6 +160,7 @@ private:
     bool wolnoPrzeniesc(Para z) const;
     void zmienCzlonkostwo(Para z);
     void przenies(Para z, Para doListy);
+    QString opisPrzeniesienia(Para z, Para doListy);
 
     void Dodaj_grupe();
     void Popraw_grupe();
@@ -370,6 +380,20 @@ rt::Level ThisWindow::TakeNewSelection()
     return rt::StandardWindow::TakeNewSelection();
 }
 
+rt::Level ThisWindow::TakeFieldEvent()
+{
+    // a row dropped onto a membership list moves as the other list's arrow moves it
+    if (event() == rt::Event::Drop)
+        for (int p = Dostepni; p <= Przypisane; ++p)
+            if (window->idOf(field()) == QLatin1String(kListy[p])) {
+                const Para z = drugaLista(Para(p));
+                if (!window->disabled(ctl(QLatin1String(kStrzalki[z]))))
+                    zmienCzlonkostwo(z);
+                return rt::Level::Benign;
+            }
+    return rt::StandardWindow::TakeFieldEvent();
+}
+
 rt::Level ThisWindow::TakeSelected()
 {
     const QString id = window->idOf(field());
@@ -423,9 +447,9 @@ rt::Level ThisWindow::TakeAccepted()
     return rt::StandardWindow::TakeAccepted();
 }
 
-// A move from a list needs a row the user has chosen there. Every move is
-// an entry of the activity log: who belongs where decides his rights.
-void ThisWindow::przenies(Para z, Para doListy)
+// Every move is an entry of the activity log: who belongs where decides his
+// rights.
+QString ThisWindow::opisPrzeniesienia(Para z, Para doListy)
 {
     const bool uzytkownicy = z == Dostepni || z == Przypisani;
     const Pozycja *p0 = pozycja(z);
@@ -433,8 +457,13 @@ void ThisWindow::przenies(Para z, Para doListy)
     const QString kto = uzytkownicy ? p0->klucz : m_biezacyUzytkownik;
     const QString gdzie = uzytkownicy ? (g ? g->NAZWA_GRUPY : QString()) : p0->nazwa;
     const bool dodanie = doListy == Przypisani || doListy == Przypisane;
-    zapiszWDzienniku(0, (dodanie ? QStringLiteral("Przypisanie użytkownika %1 do grupy %2") : QStringLiteral("Usunięcie użytkownika %1 z grupy %2"))
-                            .arg(kto, gdzie));
+    return (dodanie ? QStringLiteral("Przypisanie użytkownika %1 do grupy %2") : QStringLiteral("Usunięcie użytkownika %1 z grupy %2"))
+        .arg(kto, gdzie);
+}
+
+// A move from a list needs a row the user has chosen there.
+void ThisWindow::przenies(Para z, Para doListy)
+{
     const int s = window->selected(ctl(QLatin1String(kListy[z])));
     Pozycja p = m_pary[z][size_t(s - 1)];
     m_pary[z].erase(m_pary[z].begin() + (s - 1));
@@ -469,27 +498,26 @@ void ThisWindow::zmienCzlonkostwo(Para z)
         firma = m_firma;
     }
     const QString kto = uzytkownicy ? p->klucz : m_biezacyUzytkownik;
+    const WpisDziennika wpis{0, opisPrzeniesienia(z, drugaLista(z))};
+    const bool dodanie = z == Dostepni || z == Dostepne;
+    Usuniecie wynik = Usuniecie::Blad;
     QString error;
-    if (z == Dostepni || z == Dostepne) {
-        if (dodajCzlonka(firma, numer, kto, error))
-            przenies(z, drugaLista(z));
-        else
-            MSG_OST(bladZapisu(error));
+    const bool ok = zapiszRazem(
+        [&](QString &error) {
+            if (dodanie)
+                return dodajCzlonka(firma, numer, kto, error) && zapiszWDzienniku(wpis, error);
+            wynik = usunCzlonka(firma, numer, kto, error);
+            return wynik == Usuniecie::Usuniety && zapiszWDzienniku(wpis, error);
+        },
+        error);
+    if (ok) {
+        przenies(z, drugaLista(z));
         return;
     }
-    switch (usunCzlonka(firma, numer, kto, error)) {
-    case Usuniecie::Usuniety:
-        przenies(z, drugaLista(z));
-        break;
-    case Usuniecie::Ostatni:
+    if (wynik == Usuniecie::Ostatni)
         rt::Message(kOstatniAdministrator, kPrzypisywanie, rt::Icon::Exclamation, QStringLiteral("&OK"));
-        break;
-    case Usuniecie::Blad:
-        MSG_OST(error);
-        break;
-    case Usuniecie::Brak:
-        break;
-    }
+    else if (wynik != Usuniecie::Brak)
+        MSG_OST(bladZapisu(error));
 }
 
 bool potwierdzUsuniecie()

@@ -29,7 +29,7 @@ rt::ControlDecl przycisk(const char *id, const char *icon, const char *tip, int 
 
 DrzewoFiltrow::DrzewoFiltrow(rt::StandardWindow &owner, long browse, const filtr::ColumnSet &columns,
                              coredata::SharedList<coredata::FiltrDrzewoRow> *trwale)
-    : m_owner(owner), m_browse(browse), m_trwale(trwale)
+    : m_owner(owner), m_browse(browse), m_kolumny(&columns), m_trwale(trwale)
 {
     drzewo::ustawKolumny(browse, &columns);
 }
@@ -56,7 +56,11 @@ void DrzewoFiltrow::deklaruj(std::vector<rt::ControlDecl> &controls)
     controls.push_back(przycisk("?B_WYBOR", "DRZEWO.ICO", "Obsługa drzewa filtrów /Ctrl+F2/", rt::Key::F2 | rt::Key::Ctrl));
     controls.push_back(przycisk("?B_DODAJ", "Drzewo_plus.ico", "Dodaj gałąź /Ctrl+Ins/", rt::Key::Insert | rt::Key::Ctrl));
     controls.push_back(przycisk("?B_USUN", "Drzewo_minus.ico", "Usuń gałąź /Ctrl+Del/", rt::Key::Delete | rt::Key::Ctrl));
-    controls.push_back(rt::control(QStringLiteral("?VSPLIT"), rt::Ctl::Region));
+    // the tree on the splitter's left, the browse's list on its right
+    rt::ControlDecl split = rt::control(QStringLiteral("?VSPLIT"), rt::Ctl::Region);
+    split.splitFirst = {QStringLiteral("?LIST2")};
+    split.splitSecond = {QStringLiteral("?LIST1")};
+    controls.push_back(split);
 }
 
 int DrzewoFiltrow::lista() const { return m_owner.ctl(QStringLiteral("?LIST2")); }
@@ -124,6 +128,27 @@ void DrzewoFiltrow::Drzewo_z_wymiany()
     pokaz(at);
 }
 
+bool DrzewoFiltrow::stosowalny(const std::optional<filtr::Comparison> &c) const
+{
+    const filtr::Column *column = c ? m_kolumny->find(c->column) : nullptr;
+    return column && m_kolumny->accepts(*column, c->op, c->value);
+}
+
+// A condition no row meets, in the browse's own terms: below and not below
+// one value of one of its columns (a missing value meets neither).
+filtr::Filter DrzewoFiltrow::nic() const
+{
+    filtr::Filter none;
+    for (const filtr::Column &column : m_kolumny->columns()) {
+        if (column.kind != filtr::Kind::Number && column.kind != filtr::Kind::Text)
+            continue;
+        none.add(filtr::Comparison{column.name, filtr::Op::Less, QStringLiteral("0")});
+        none.add(filtr::Comparison{column.name, filtr::Op::GreaterEqual, QStringLiteral("0")});
+        break;
+    }
+    return none;
+}
+
 filtr::Filter DrzewoFiltrow::Zastosuj_filtr()
 {
     filtr::Filter part;
@@ -136,7 +161,14 @@ filtr::Filter DrzewoFiltrow::Zastosuj_filtr()
         if (depth == 0)
             break;
         if (depth < smallest) {
-            if (auto c = drzewo::warunek(m_rows[i]))
+            const auto c = drzewo::warunek(m_rows[i]);
+            if (!m_rows[i].POLE.trimmed().isEmpty() && !stosowalny(c)) {
+                MSG_OST(QStringLiteral("Gałąź \"%1\" drzewa filtrów ma warunek, którego nie można zastosować.|"
+                                       "Gałąź nie pokaże żadnych pozycji, dopóki jej warunek nie zostanie poprawiony.")
+                            .arg(m_rows[i].DISPLAY.trimmed()));
+                return nic();
+            }
+            if (c)
                 part.add(*c);
             smallest = depth;
         }

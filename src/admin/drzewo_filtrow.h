@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace admin {
@@ -39,7 +40,10 @@ public:
     void Wczytaj_drzewo_filtrow();
     /** The tree's part of the filter from the selected row: its condition,
      *  its parent's and so on up to the branch under the root. 600 characters
-     *  or more: the warning, and no tree part. */
+     *  or more: the warning, and no tree part. A stored branch whose
+     *  condition the browse cannot apply (a column it does not have, an
+     *  unknown comparison, a value that does not fit the column) is named by
+     *  its caption in a warning, and the part then selects nothing. */
     filtr::Filter Zastosuj_filtr();
     void Dodaj_galaz();
     void Usun_galaz();
@@ -56,6 +60,8 @@ public:
     QString nazwa;            // the current configuration's name
 
 private:
+    bool stosowalny(const std::optional<filtr::Comparison> &c) const;
+    filtr::Filter nic() const;
     void pokaz(int selected);
     void zachowaj();
     void wybierzPierwszy();
@@ -63,6 +69,7 @@ private:
 
     rt::StandardWindow &m_owner;
     long m_browse;
+    const filtr::ColumnSet *m_kolumny;
     coredata::SharedList<coredata::FiltrDrzewoRow> *m_trwale;
     std::vector<coredata::FiltrDrzewoRow> m_rows;
 };

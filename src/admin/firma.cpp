@@ -9,6 +9,7 @@
 #include "runtime/calllog.h"
 #include "runtime/cursor.h"
 #include "runtime/input.h"
+#include "runtime/interaction.h"
 #include "runtime/locale.h"
 #include "runtime/message.h"
 #include "runtime/register.h"
@@ -61,6 +62,13 @@ rt::WindowDecl declaration()
     k.back().columns = {QString(), QStringLiteral("Nazwa"), QStringLiteral("Nazwa pełna"), QStringLiteral("Zordi"),
                         QStringLiteral("Kesa"), QStringLiteral("Moxel"), QStringLiteral("Drumel"), QStringLiteral("PALLO"),
                         QStringLiteral("Załączniki")};
+    // the flags show only their icons: narrow, so that every column fits the window
+    {
+        const rt::Column flag{24, rt::Align::Center};
+        k.back().look.columns = rt::columns({{12}, {90}, {150}, flag, flag, flag, flag, flag, {40, rt::Align::Right}});
+        k.back().look.lineHeight = 12;
+        rt::focusBars(k.back().look);
+    }
     struct Przycisk { const char *hint, *id, *text; int key; };
     const Przycisk przyciski[] = {
         {"Ins", "?INSERT", "Dodaj", rt::Key::Insert},
@@ -146,13 +154,7 @@ rt::Level ThisWindow::Setup()
     window->setValue(filtr, kFiltry[0]);
     // the step locator: a letter (small or capital, Polish ones too) or a digit typed on the list
     const int lista = ctl(QStringLiteral("?LIST"));
-    int slot = 1;
-    for (const QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZĄĆĘŁŃÓŚŹŻ")) {
-        window->alert(lista, slot++, rt::input::keyOfCharacter(c));
-        window->alert(lista, slot++, rt::input::keyOfCharacter(c.toLower()));
-    }
-    for (char c = '0'; c <= '9'; ++c)
-        window->alert(lista, slot++, c);
+    rt::locator::alertCharacters(*window, lista);
     Help.SetTopic(QStringLiteral("05_02_Zakladanie_firmy.htm"));
     Wczytaj(DANE_ID_FIRMY.get());
     FIRSTFIELD = lista;
@@ -340,7 +342,7 @@ void ThisWindow::Popraw()
         return;
     }
     ID_NOWEJ_FIRMY = id;
-    const Blokada blokada = Zablokuj_firme(id);
+    const Blokada blokada = Zablokuj_firme(id, PytaOBlokade::Lista);
     if (blokada == Blokada::Odmowa)
         return;
     if (czytajFirme(id, FIRMA)) {
@@ -384,7 +386,7 @@ void ThisWindow::Dodaj()
     if (!id)
         return;
     bool completed = false;
-    const Blokada blokada = Zablokuj_firme(id);
+    const Blokada blokada = Zablokuj_firme(id, PytaOBlokade::Lista);
     if (blokada != Blokada::Odmowa && czytajFirme(id, FIRMA)) {
         rt::GlobalRequest = rt::Request::Insert;
         Up_Firma();
@@ -433,10 +435,26 @@ void ThisWindow::Usun()
     if (rt::Message(QStringLiteral("Potwierdzasz usunięcie firmy ?"), kPytanie, rt::Icon::Stop, QStringLiteral("&Tak|&Nie"), 2) != 1)
         return;
     rt::WaitCursor czekaj;
-    EXECSQL(QStringLiteral("CALL QBV_KartotekaZapisSkasuj(?, ?, ?)"),
-            {QStringLiteral("firma"), qlonglong(id), qlonglong(DANE_ID_UZYTKOWNIKA_NR.get())});
-    if (ERRORCODE()) {
-        const QString error = FILEERROR();
+    // the company goes together with its log entry, or stays
+    QString error;
+    {
+        db::Transaction tx;
+        if (!tx.isActive())
+            error = bladZapisu(tx.error());
+        if (error.isEmpty()) {
+            EXECSQL(QStringLiteral("CALL QBV_KartotekaZapisSkasuj(?, ?, ?)"),
+                    {QStringLiteral("firma"), qlonglong(id), qlonglong(DANE_ID_UZYTKOWNIKA_NR.get())});
+            if (ERRORCODE())
+                error = FILEERROR();
+            else
+                NEXT(ZAPYTANIESQL);
+        }
+        if (error.isEmpty() && !LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), QStringLiteral("Usunięcie firmy, id: %1").arg(id)))
+            error = kBladDziennika;
+        if (error.isEmpty() && !tx.commit())
+            error = bladZapisu(tx.error());
+    }
+    if (!error.isEmpty()) {
         czekaj.restore();
         if (error.contains(QLatin1String("Lock")))
             MSG_INF(kZajeta);
@@ -445,7 +463,6 @@ void ThisWindow::Usun()
         Wczytaj(id);
         return;
     }
-    NEXT(ZAPYTANIESQL);
     if (id == DANE_ID_FIRMY.get()) {
         DANE_AKTYWNA_WALUTA = QString();
         DANE_SYMBOL_WALUTY = QString();
@@ -454,7 +471,6 @@ void ThisWindow::Usun()
         DANE_DATA_OKRESU = 0;
         DANE_ID_FIRMY = 0;
     }
-    LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), QStringLiteral("Usunięcie firmy, id: %1").arg(id));
     czekaj.restore();
     Wczytaj(0);
 }

@@ -162,7 +162,7 @@ std::map<long, int> g_holders;
 
 } // namespace
 
-Blokada Zablokuj_firme(long id)
+Blokada Zablokuj_firme(long id, PytaOBlokade kto)
 {
     // the count follows the server's answer in one step, or two forms
     // opening at once could each take the other's lock for its own
@@ -171,7 +171,13 @@ Blokada Zablokuj_firme(long id)
             {QStringLiteral("firma"), qlonglong(id), qlonglong(DANE_ID_UZYTKOWNIKA_NR.get()), 1});
     if (ERRORCODE()) {
         lock.unlock();
-        pokazBladBlokady(FILEERROR());
+        const QString error = FILEERROR();
+        if (kto == PytaOBlokade::Formularz)
+            pokazBladBlokady(error);
+        else if (error.contains(QLatin1String("Lock")))
+            MSG_INF(QStringLiteral("Firma jest aktualizowana przez innego użytkownika."));
+        else
+            MSG_OST(error);
         return Blokada::Odmowa;
     }
     const bool fresh = NEXT(ZAPYTANIESQL) && ZAPYTANIESQL.KOL1.toLongLong() == 0;

@@ -6,6 +6,8 @@
 
 #include <db/transaction.h>
 
+#include "runtime/events.h"
+#include "runtime/interaction.h"
 #include "runtime/toolkit.h"
 
 namespace admin {
@@ -19,6 +21,29 @@ rt::Level Formularz::Init()
 {
     m_request = rt::GlobalRequest;
     return rt::StandardWindow::Init();
+}
+
+void Formularz::zapisano()
+{
+    rt::history::remember(*window, m_historia);
+    Response = rt::Response::Completed;
+    Close();
+}
+
+void Formularz::polaHistorii(const QStringList &ids)
+{
+    m_historia = ids;
+    rt::history::enable(*window, ids);
+}
+
+rt::Level Formularz::TakeFieldEvent()
+{
+    if (event() == rt::Event::AlertKey && keyCode() == rt::history::key()
+        && m_historia.contains(window->idOf(field()), Qt::CaseInsensitive)) {
+        rt::history::recall(*window, field());
+        return rt::Level::Benign;
+    }
+    return rt::StandardWindow::TakeFieldEvent();
 }
 
 rt::Level Formularz::TakeAccepted()
@@ -37,6 +62,16 @@ void Formularz::pokazAkcje(const QString &dodaj, const QString &popraw)
     const int naglowek = ctl(QStringLiteral("?ACTIONMESSAGE"));
     window->setValue(naglowek, akcja);
     STRSTYLTOOLBAR(naglowek);
+}
+
+void dodajPrzyciskiFormularza(std::vector<rt::ControlDecl> &k, const QString &zapisz, const QString &anuluj)
+{
+    k.push_back(rt::control("?HINT_OK", rt::Ctl::String, QStringLiteral("F10")));
+    k.push_back(rt::control("?OK", rt::Ctl::Button, zapisz));
+    k.back().key = rt::Key::F10;
+    k.push_back(rt::control("?HINT_CANCEL", rt::Ctl::String, QStringLiteral("Esc")));
+    k.push_back(rt::control("?CANCEL", rt::Ctl::Button, anuluj));
+    k.back().key = rt::Key::Esc;
 }
 
 void obsluzZadanie(const std::function<bool(QString &error)> &usun, const std::function<int()> &formularz)

@@ -22,6 +22,8 @@ public:
     rt::Level Init() override;
     /** ?OK saves; the rest goes to the frame. */
     rt::Level TakeAccepted() override;
+    /** The history key refills a history field. */
+    rt::Level TakeFieldEvent() override;
 
 protected:
     /** The title and the header band (?ACTIONMESSAGE): `dodaj` for an
@@ -29,9 +31,20 @@ protected:
     void pokazAkcje(const QString &dodaj, const QString &popraw);
     /** Checks and writes the record; closes the form once it is saved. */
     virtual void Zapisz() = 0;
+    /** The history fields: the history key refills each with the value it
+     *  had in the last record saved through this form. */
+    void polaHistorii(const QStringList &ids);
+    /** The record is saved: the history fields remember their values and
+     *  the form closes completed. */
+    void zapisano();
 
     int m_request = 0;
+    QStringList m_historia;
 };
+
+/** The buttons every record form ends with: the save (F10) and the cancel
+ *  (Esc), each under its grey key hint. */
+void dodajPrzyciskiFormularza(std::vector<rt::ControlDecl> &k, const QString &zapisz, const QString &anuluj);
 
 /** What a form does with the list window's request: a delete is done at
  *  once by `usun` (its failure shown), any other request runs the form.

@@ -2,6 +2,8 @@
 #include "drzewo_filtrow.h"
 #include "grupy_uzytkownicy.h"
 
+#include <shell/shell.h>
+
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
@@ -33,6 +35,11 @@ rt::ControlDecl ikona(const char *id, const char *tip, int key = 0)
     return c;
 }
 
+// The global rights have no button on the screen; their key reaches them
+// all the same, and the hint where the keys of the buttons stand says so.
+const int kGlobalne = rt::Key::letter('G', rt::Key::Ctrl);
+const QString kPodpowiedzGlobalne = QStringLiteral("Ctrl+G: Uprawnienia globalne");
+
 rt::WindowDecl declaration()
 {
     rt::WindowDecl d = rt::windowDecl(QStringLiteral("Grupy i użytkownicy"), 280, 250);
@@ -49,16 +56,18 @@ rt::WindowDecl declaration()
     const Przycisk przyciski[] = {
         {"Ctrl+D", "?B_DEFINICJE", "Definicje", rt::Key::letter('D', rt::Key::Ctrl), false},
         {"Ctrl+U", "?B_UPRAWNIENIA", "Uprawnienia", rt::Key::letter('U', rt::Key::Ctrl), false},
-        {"Ctrl+G", "?B_GLOBALNE", "Uprawnienia globalne", rt::Key::letter('G', rt::Key::Ctrl), true},
+        {"Ctrl+G", "?B_GLOBALNE", "Uprawnienia globalne", kGlobalne, true},
         {"Esc", "?CLOSE", "Zamknij", rt::Key::Esc, false},
     };
     for (const Przycisk &p : przyciski) {
         k.push_back(rt::control(QStringLiteral("?HINT_") + QString::fromLatin1(p.id).mid(1), rt::Ctl::String, QString::fromLatin1(p.hint)));
-        k.back().hidden = p.hidden;
         k.push_back(rt::control(p.id, rt::Ctl::Button, QString::fromUtf8(p.text)));
         k.back().key = p.key;
         k.back().hidden = p.hidden;
     }
+    for (rt::ControlDecl &c : k)
+        if (c.id == QLatin1String("?HINT_B_GLOBALNE"))
+            c.text = kPodpowiedzGlobalne;
     return d;
 }
 
@@ -111,6 +120,7 @@ public:
     rt::Level TakeNewSelection() override;
     rt::Level TakeFieldEvent() override;
     rt::Level TakeWindowEvent() override;
+    rt::Level TakeEvent() override;
 
 private:
     void Buduj_drzewo_grup();
@@ -134,6 +144,7 @@ rt::Level ThisWindow::Setup()
         return rt::Level::Fatal;
     STRSTYLTOOLBAR(ctl(QStringLiteral("?ACTIONMESSAGE")));
     window->alert(lista(), 1, kPrawyPrzyciskMyszy);
+    window->alertWindow(kGlobalne);
     Help.SetTopic(QStringLiteral("05_16_uzytkownicy_i_grupy_robocze.htm"));
     Buduj_drzewo_grup();
     pokaz(1);
@@ -176,6 +187,7 @@ void ThisWindow::pokaz(int wybrany)
         row.level = poziom(r) + 1;
         row.expanded = r.POZIOM >= 0;
         row.icon = QStringLiteral("~firma.ico");
+        row.look = {r.FG, r.BG, r.SFG, r.SBG};
         rows.push_back(std::move(row));
     }
     window->setRows(lista(), std::move(rows));
@@ -264,6 +276,15 @@ rt::Level ThisWindow::TakeWindowEvent()
     return level;
 }
 
+rt::Level ThisWindow::TakeEvent()
+{
+    if (event() == rt::Event::AlertKey && keyCode() == kGlobalne) {
+        Globalne();
+        return rt::Level::Benign;
+    }
+    return rt::StandardWindow::TakeEvent();
+}
+
 rt::Level ThisWindow::TakeAccepted()
 {
     const QString id = window->idOf(field());
@@ -303,20 +324,23 @@ void ThisWindow::Definicje()
     Odswiez();
 }
 
+// Whichever way the user came (key, button, pop-up, Enter), the window asks
+// the right its menu item asks.
 void ThisWindow::Uprawnienia()
 {
     wybierz(wybrany());
+    if (!shell::otworzZPrawem(QStringLiteral("Uprawnienia"), QStringLiteral("Uprawnienia")))
+        return;
     Uprawnienia_z_grup = 1;
     if (!rt::procedures::start(QStringLiteral("Uprawnienia"), 25000))
         Uprawnienia_z_grup = 0;   // no window will take the flag
     Reset(true);
 }
 
-// Hidden for good: no key reaches it while its button is hidden.
+// Offered on a user's row only.
 void ThisWindow::Globalne()
 {
-    const int b = ctl(QStringLiteral("?B_GLOBALNE"));
-    if (window->hidden(b) || window->disabled(b))
+    if (window->disabled(ctl(QStringLiteral("?B_GLOBALNE"))))
         return;
     const int p = wybrany();
     if (p < 1 || p > int(m_rows.size()) || m_rows[size_t(p - 1)].ID_UZYTKOWNIKA == 0)

@@ -32,12 +32,7 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?PROMPT_NAZWA_GRUPY", rt::Ctl::Prompt, QStringLiteral("Nazwa grupy")));
     k.push_back(rt::control("?GRU:NAZWA_GRUPY", rt::Ctl::Entry, {}, {}, QStringLiteral("@s30")));
     k.push_back(rt::control("?GRU:CZY_AKTYWNA", rt::Ctl::Check, QStringLiteral(" Aktywność")));
-    k.push_back(rt::control("?HINT_OK", rt::Ctl::String, QStringLiteral("F10")));
-    k.push_back(rt::control("?OK", rt::Ctl::Button, QStringLiteral("&Zapisz")));
-    k.back().key = rt::Key::F10;
-    k.push_back(rt::control("?HINT_CANCEL", rt::Ctl::String, QStringLiteral("Esc")));
-    k.push_back(rt::control("?CANCEL", rt::Ctl::Button, QStringLiteral("&Anuluj")));
-    k.back().key = rt::Key::Esc;
+    dodajPrzyciskiFormularza(k, QStringLiteral("&Zapisz"), QStringLiteral("&Anuluj"));
     return d;
 }
 
@@ -65,6 +60,7 @@ rt::Level ThisWindow::Setup()
         stara.chop(1);
     if (Nowa_grupa.get() == 0 && stara == QLatin1String("Administrator"))
         window->setDisabled(nazwa, true);
+    polaHistorii({QStringLiteral("?GRU:NAZWA_GRUPY"), QStringLiteral("?GRU:CZY_AKTYWNA")});
     FIRSTFIELD = nazwa;
     return rt::Level::Benign;
 }
@@ -111,28 +107,26 @@ void ThisWindow::Zapisz()
         select(nazwa);
         return;
     }
-    QString error;
     const long numer = m_request == rt::Request::Insert ? 0 : GRUPA.ID_GRUPY;
-    switch (nazwaZajeta(GRUPA.ID_FIRMY, QStringLiteral("G"), numer, tekst, error)) {
-    case 1:
-        rt::Message(QStringLiteral("Grupa użytkowników o podanej nazwie już istnieje w bieżącej firmie."),
-                    QStringLiteral("KV-Zordi:Ostrzeżenie"), rt::Icon::Exclamation, QStringLiteral("&OK"));
+    if (!nazwaWolna(GRUPA.ID_FIRMY, QStringLiteral("G"), numer, tekst, [] {
+            rt::Message(QStringLiteral("Grupa użytkowników o podanej nazwie już istnieje w bieżącej firmie."),
+                        QStringLiteral("KV-Zordi:Ostrzeżenie"), rt::Icon::Exclamation, QStringLiteral("&OK"));
+        })) {
         select(nazwa);
         return;
-    case -1:
-        MSG_OST(error);
-        select(nazwa);
-        return;
-    default:
-        break;
     }
+    QString error;
     const long przedZapisem = GRUPA.ID_GRUPY;
     GRUPA.NAZWA_GRUPY = tekst;
     GRUPA.CZY_AKTYWNA = std::uint8_t(window->value(ctl(QStringLiteral("?GRU:CZY_AKTYWNA"))).toInt() ? 1 : 0);
     const bool ok = zapiszRazem(
         [this](QString &error) {
             if (m_request == rt::Request::Insert)
-                return zapiszNowa(error);
+                return zapiszNowa(error)
+                       && zapiszWDzienniku({GRUPA.ID_GRUPY, QStringLiteral("Dodanie grupy użytkowników, id: %1, nazwa: %2")
+                                                                .arg(GRUPA.ID_GRUPY)
+                                                                .arg(GRUPA.NAZWA_GRUPY)},
+                                           error);
             const db::Result r = db::execute(QStringLiteral("update GRUPA set nazwa_grupy = ?, czy_aktywna = ? where id_firmy = ? and id_grupy = ?"),
                                              {GRUPA.NAZWA_GRUPY, int(GRUPA.CZY_AKTYWNA), qlonglong(GRUPA.ID_FIRMY), qlonglong(GRUPA.ID_GRUPY)});
             error = r.ok ? QStringLiteral("Grupy nie ma już w bazie danych (mógł ją usunąć inny użytkownik).") : r.error;
@@ -144,10 +138,7 @@ void ThisWindow::Zapisz()
         MSG_OST(bladZapisu(error));
         return;
     }
-    if (m_request == rt::Request::Insert)
-        zapiszWDzienniku(GRUPA.ID_GRUPY, QStringLiteral("Dodanie grupy użytkowników, id: %1, nazwa: %2").arg(GRUPA.ID_GRUPY).arg(GRUPA.NAZWA_GRUPY));
-    Response = rt::Response::Completed;
-    Close();
+    zapisano();
 }
 
 // A group goes with its members and its rights: a later group given the
@@ -163,10 +154,9 @@ bool usunGrupe(QString &error)
     for (const char *tabela : {"GRUPA_UZYTKOWNIK", "GRUPA_MENU", "GRUPA_ZASOBY", "GRUPA_WYDRUK", "GRUPA"})
         kroki.push_back({QStringLiteral("delete from %1 where id_firmy = ? and id_grupy = ?").arg(QLatin1String(tabela)),
                          {qlonglong(firma), qlonglong(grupa)}});
-    if (!usunRazem({}, kroki, error))
-        return false;
-    zapiszWDzienniku(grupa, QStringLiteral("Usunięcie grupy użytkowników, id: %1, nazwa: %2").arg(grupa).arg(GRUPA.NAZWA_GRUPY.trimmed()));
-    return true;
+    return usunRazem({}, kroki,
+                     {grupa, QStringLiteral("Usunięcie grupy użytkowników, id: %1, nazwa: %2").arg(grupa).arg(GRUPA.NAZWA_GRUPY.trimmed())},
+                     error);
 }
 
 } // namespace

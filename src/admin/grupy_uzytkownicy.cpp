@@ -98,6 +98,17 @@ int nazwaZajeta(long firma, const QString &rodzaj, long id, const QString &nazwa
     return r.rows.front().value(1).toString().trimmed() == QLatin1String("1") ? 1 : 0;
 }
 
+bool nazwaWolna(long firma, const QString &rodzaj, long id, const QString &nazwa, const std::function<void()> &zajeta)
+{
+    QString error;
+    switch (nazwaZajeta(firma, rodzaj, id, nazwa, error)) {
+    case 0: return true;
+    case 1: zajeta(); break;
+    default: MSG_OST(error); break;
+    }
+    return false;
+}
+
 bool czytajGrupe(long firma, long grupa, coredata::GrupaRecord &record)
 {
     const db::Result r = db::execute(
@@ -133,7 +144,7 @@ bool czytajUzytkownika(long id, coredata::UzytkownikRecord &record)
 }
 
 bool usunRazem(const std::function<bool(QString &error)> &warunek,
-               const std::vector<std::pair<QString, db::Params>> &kroki, QString &error)
+               const std::vector<std::pair<QString, db::Params>> &kroki, const WpisDziennika &wpis, QString &error)
 {
     return zapiszRazem(
         [&](QString &error) {
@@ -146,14 +157,17 @@ bool usunRazem(const std::function<bool(QString &error)> &warunek,
                     return false;
                 }
             }
-            return true;
+            return zapiszWDzienniku(wpis, error);
         },
         error);
 }
 
-void zapiszWDzienniku(long id, const QString &tekst)
+bool zapiszWDzienniku(const WpisDziennika &wpis, QString &error)
 {
-    LOG_ADD(id, QStringLiteral("I"), QStringLiteral("SYS"), tekst.left(250));
+    if (LOG_ADD(wpis.id, QStringLiteral("I"), QStringLiteral("SYS"), wpis.tekst.left(250)))
+        return true;
+    error = kBladDziennika;
+    return false;
 }
 
 QString opisUzytkownika(const QString &identyfikator, const QString &imie, const QString &nazwisko)

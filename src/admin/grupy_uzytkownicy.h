@@ -65,20 +65,32 @@ long liczbaAdministratorow();
  *  company, "Z" a user identifier in the database): 1 taken, 0 free, -1 the
  *  statement failed (its text in `error`). */
 int nazwaZajeta(long firma, const QString &rodzaj, long id, const QString &nazwa, QString &error);
+/** The forms' use of it: true when the name is free; otherwise `zajeta`
+ *  tells the user it is taken, or the failed check's text is shown. */
+bool nazwaWolna(long firma, const QString &rodzaj, long id, const QString &nazwa, const std::function<void()> &zajeta);
 
 /** Records by their keys; false when not found or the read failed. */
 bool czytajGrupe(long firma, long grupa, coredata::GrupaRecord &record);
 bool czytajUzytkownika(long id, coredata::UzytkownikRecord &record);
 
-/** Deletes a record with what hangs on it, in one transaction: `warunek`
- *  (run first, inside it) may refuse with its text in `error`; then the
- *  statements in order. All of it or nothing. */
-bool usunRazem(const std::function<bool(QString &error)> &warunek,
-               const std::vector<std::pair<QString, db::Params>> &kroki, QString &error);
+/** An entry of the activity log: the group's or the user's number (0 for
+ *  a membership) and its text. */
+struct WpisDziennika {
+    long id = 0;
+    QString tekst;
+};
 
 /** One entry of the activity log about groups and users (kind "I", module
- *  "SYS"); `id` the group's or the user's number, 0 for a membership. */
-void zapiszWDzienniku(long id, const QString &tekst);
+ *  "SYS"). Written inside the transaction of the change it records, so that
+ *  no change stays without its entry: false with the user's text in `error`
+ *  when the entry was refused, and the caller's transaction must not commit. */
+bool zapiszWDzienniku(const WpisDziennika &wpis, QString &error);
+
+/** Deletes a record with what hangs on it, in one transaction: `warunek`
+ *  (run first, inside it) may refuse with its text in `error`; then the
+ *  statements in order, then the log entry. All of it or nothing. */
+bool usunRazem(const std::function<bool(QString &error)> &warunek,
+               const std::vector<std::pair<QString, db::Params>> &kroki, const WpisDziennika &wpis, QString &error);
 
 /** A user's name as the lists show it: identifier, " (", first name, " ",
  *  surname, ")". */

@@ -1,6 +1,7 @@
 #include "admin.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
+#include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
 #include <years/years.h>
 
@@ -68,7 +69,18 @@ public:
             pokaz();
             return rt::Level::Benign;
         }
+        if (id == QLatin1String("?DATA_DEL") && !dataWPolu(*this, field()))
+            return rt::Level::Benign;
         if (id == QLatin1String("?B_WYBIERZ")) {
+            // a moment without its date is refused here, before the question
+            const int data = ctl(QStringLiteral("?DATA_DEL"));
+            if (!dataWPolu(*this, data))
+                return rt::Level::Benign;
+            if (window->valueText(data).trimmed().isEmpty()) {
+                MSG_OST(QStringLiteral("Podaj datę, do której log ma zostać usunięty."));
+                select(data);
+                return rt::Level::Benign;
+            }
             odczytaj();
             if (rt::Message(QStringLiteral("Czy potwierdzasz usunięcie logu?"), QStringLiteral("KV-Zordi: Pytanie"),
                             rt::Icon::Exclamation, QStringLiteral("&Tak|&Nie"), 2)

@@ -2,6 +2,7 @@
 #include "formularz.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
+#include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
 #include <shell/shell.h>
 
@@ -111,12 +112,7 @@ rt::WindowDecl declaration(const Rodzaj &r)
                 k.push_back(rt::control(id(r, p.kolumna), rt::Ctl::Entry, {}, QStringLiteral("?GR_BUDZET"),
                                         QStringLiteral("@s%1").arg(p.dlugosc)));
     }
-    k.push_back(rt::control("?HINT_OK", rt::Ctl::String, QStringLiteral("F10")));
-    k.push_back(rt::control("?OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
-    k.back().key = rt::Key::F10;
-    k.push_back(rt::control("?HINT_CANCEL", rt::Ctl::String, QStringLiteral("Esc")));
-    k.push_back(rt::control("?CANCEL", rt::Ctl::Button, QStringLiteral("Anuluj")));
-    k.back().key = rt::Key::Esc;
+    dodajPrzyciskiFormularza(k, QStringLiteral("Zapisz"), QStringLiteral("Anuluj"));
     return d;
 }
 
@@ -194,6 +190,8 @@ rt::Level ThisWindow::TakeNewSelection()
 rt::Level ThisWindow::TakeAccepted()
 {
     const int f = field();
+    if (f == c("DATA_OD") && !dataWPolu(*this, f))
+        return rt::Level::Benign;
     if (f == c("KOD_POCZTOWY")) {
         pobierz();
         if (!m_rekord.KOD_POCZTOWY.trimmed().isEmpty() && m_rekord.MIEJSCOWOSC.trimmed().isEmpty()) {
@@ -223,6 +221,8 @@ rt::Level ThisWindow::TakeAccepted()
 
 void ThisWindow::Zapisz()
 {
+    if (!dataWPolu(*this, c("DATA_OD")))
+        return;
     pobierz();
     m_rekord.ID_FIRMY = ID_NOWEJ_FIRMY.get();
     m_rekord.TYP_ADRESU = QString::fromLatin1(m_r.typ);

@@ -1,6 +1,7 @@
 #include "admin.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
+#include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
 #include <shell/shell.h>
 #include <years/years.h>
@@ -317,6 +318,7 @@ private:
     void pokaz(const char *id);
     void pobierz();
     void Zapisz();
+    bool datyPoprawne();
     bool zapisz(bool nowa);
     void kalendarz(const QString &button);
     void uruchom(const QString &procedure, const QString &p1, const QString &p2 = {});
@@ -368,7 +370,7 @@ rt::Level ThisWindow::Init()
     // another user's lock is told first; the share of a lock this form took
     // goes with it in Kill when the company's form is already open here
     if (tryb == 1) {
-        switch (Zablokuj_firme(rekord.ID_FIRMY)) {
+        switch (Zablokuj_firme(rekord.ID_FIRMY, PytaOBlokade::Formularz)) {
         case Blokada::Odmowa:
             return rt::Level::Fatal;
         case Blokada::Ustawiona:
@@ -712,11 +714,23 @@ rt::Level ThisWindow::TakeSelected()
     return rt::StandardWindow::TakeSelected();
 }
 
+bool ThisWindow::datyPoprawne()
+{
+    for (const auto &w : kPola)
+        if (w.rodzaj == Rodzaj::Data && !dataWPolu(*this, ctl(QString::fromLatin1(w.id))))
+            return false;
+    return true;
+}
+
 rt::Level ThisWindow::TakeAccepted()
 {
     const QString id = window->idOf(field());
     for (const auto &w : kPola)
         if (id == QLatin1String(w.id)) {
+            // a date that is no date stays for the user to mend; the
+            // record keeps its date
+            if (w.rodzaj == Rodzaj::Data && !dataWPolu(*this, field()))
+                return rt::Level::Benign;
             zEkranu(rekord, w, window->value(field()));
             pokaz(w.id);   // a date typed otherwise shows as the form writes it
         }
@@ -833,6 +847,8 @@ void ThisWindow::wybierzLogo()
 
 void ThisWindow::Zapisz()
 {
+    if (!datyPoprawne())
+        return;
     pobierz();
     if (rekord.STRUKT_WL_FIRMY.trimmed().isEmpty()) {
         MSG_INF(QStringLiteral("Proszę określić strukturę własności firmy."));

@@ -73,6 +73,10 @@ rt::FrameOptions frameOptions()
     return o;
 }
 
+rt::RowColors kolory(const KolRow &r) { return {r.FG, r.BG, r.CFG, r.SBG}; }
+rt::RowColors kolory(const KRow &r) { return {r.FG, r.BG, r.SFG, r.SBG}; }
+rt::RowColors kolory(const KWRow &) { return {}; }
+
 template <class R> rt::Row wiersz(const R &r)
 {
     rt::Row row;
@@ -80,6 +84,7 @@ template <class R> rt::Row wiersz(const R &r)
     row.level = poziomWiersza(r);
     row.expanded = r.POZIOM >= 0;
     row.icon = stanWiersza(r) == Nieprzydzielone ? kIkonaNie : kIkonaTak;
+    row.look = kolory(r);
     return row;
 }
 
@@ -117,6 +122,7 @@ private:
     std::vector<KolRow> m_menu;
     std::vector<KRow> m_zasoby;
     std::vector<KWRow> m_wydruki;
+    DrzewaUprawnien m_wczytane;           // the trees as loaded or last saved
     ZmianyUprawnien m_zmiany;
 };
 
@@ -245,6 +251,7 @@ void ThisWindow::wczytajGrupe()
     wczytajStanyMenu(m_menu, m_grupa);
     m_zasoby = Wczytaj_zasoby(m_grupa, DANE_LATA_OBROTOWE.get());
     m_wydruki = Wczytaj_wydruki(m_grupa, DANE_CZY_WERSJA_BUDZET.get() == 1);
+    m_wczytane = {m_menu, m_zasoby, m_wydruki};
     m_wczytana = true;
     ustawDrzewoGrup();
     pokaz(c("?LIST1"));
@@ -329,10 +336,12 @@ bool ThisWindow::Zastosuj()
     if (!m_wczytana)
         return true;
     QString error;
-    if (!Zapisz_uprawnienia(m_grupa, DANE_LATA_OBROTOWE.get(), m_menu, m_zasoby, m_wydruki, m_zmiany, error)) {
+    DrzewaUprawnien teraz{m_menu, m_zasoby, m_wydruki};
+    if (!Zapisz_uprawnienia(m_grupa, DANE_LATA_OBROTOWE.get(), m_wczytane, teraz, m_zmiany, error)) {
         MSG_OST(bladZapisu(error));
         return false;
     }
+    m_wczytane = std::move(teraz);
     m_zmiany = {};
     window->setDisabled(c("?B_ZASTOSUJ"), true);
     return true;
@@ -340,6 +349,18 @@ bool ThisWindow::Zastosuj()
 
 rt::Level ThisWindow::TakeEvent()
 {
+    if (event() == rt::Event::DroppingDown && field() == c("?LIST")) {
+        // asked before the list drops down, while the group in force is still this one
+        if (m_wczytana && zmiany()) {
+            if (rt::Message(QStringLiteral("Czy chcesz zapisać zmiany ?"), QStringLiteral("KV-Zordi: Pytanie"), rt::Icon::Question,
+                            QStringLiteral("&Tak|&Nie"), 2)
+                == 1)
+                Post(rt::Event::Accepted, c("?B_ZASTOSUJ"));
+            else
+                window->setDisabled(c("?B_ZASTOSUJ"), true);
+        }
+        return rt::Level::Benign;
+    }
     if (event() == rt::Event::AlertKey && field() != 0
         && (field() == c("?LIST1") || field() == c("?LIST3") || field() == c("?LIST4"))) {
         if (keyCode() == rt::Key::Space)
@@ -358,7 +379,8 @@ rt::Level ThisWindow::TakeNewSelection()
         window->setDisabled(c("?B_ZWIN"), !menu);
         window->setDisabled(c("?B_ROZWIN"), !menu);
     } else if (field() == c("?LIST") && m_wczytana && zmiany()) {
-        // the choice of another group would drop the changes of this one
+        // a choice made without dropping the list down (the keyboard) would
+        // drop the changes of this one as well
         if (rt::Message(QStringLiteral("Czy chcesz zapisać zmiany ?"), QStringLiteral("KV-Zordi: Pytanie"), rt::Icon::Question,
                         QStringLiteral("&Tak|&Nie"), 2)
             == 1) {

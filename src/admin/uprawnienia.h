@@ -182,14 +182,22 @@ struct ZmianyUprawnien {
     bool any() const { return menu || zasoby || wydruki; }
 };
 
-/** Writes the flagged sections of the group's rights from the trees, as one
- *  transaction: each section's grants of the keys its tree shows become
- *  what the tree shows; grants of keys the tree does not show stay, and so
- *  do the fixed menu rows. False with the server's text when anything was
- *  refused: then nothing of the save is stored. */
-bool Zapisz_uprawnienia(const coredata::GrupaRecord &grupa, long rok, const std::vector<KolRow> &menu,
-                        const std::vector<KRow> &zasoby, const std::vector<KWRow> &wydruki, ZmianyUprawnien zmiany,
-                        QString &error);
+/** The three trees of one group. */
+struct DrzewaUprawnien {
+    std::vector<KolRow> menu;
+    std::vector<KRow> zasoby;
+    std::vector<KWRow> wydruki;
+};
+
+/** Writes the flagged sections of the group's rights, as one transaction:
+ *  only the keys whose state in `teraz` differs from `wczytane` (the trees
+ *  as they were loaded or last saved) are written, so what another
+ *  workstation saved meanwhile for the other keys stays. Grants of keys the
+ *  trees do not show stay, and so do the fixed menu rows. False with the
+ *  server's text when anything was refused: then nothing of the save is
+ *  stored. */
+bool Zapisz_uprawnienia(const coredata::GrupaRecord &grupa, long rok, const DrzewaUprawnien &wczytane,
+                        const DrzewaUprawnien &teraz, ZmianyUprawnien zmiany, QString &error);
 
 /** The caption of a print group; empty for a group whose prints are never
  *  shown (and for "BTD"/"BTW" without budget-unit accounting). */

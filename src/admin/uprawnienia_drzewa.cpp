@@ -78,6 +78,11 @@ QSet<QString> przydzialyZasobow(const coredata::GrupaRecord &grupa, long rok)
 
 bool widocznyWierszMenu(const QString &idMenu, const UkryteMenu &ukryte)
 {
+    // The catalogue holds "2_1" only to keep the menu's rights positions in
+    // step (it shares the documents' item with "2_2"); it names no function
+    // of its own, so there is nothing a group could be granted by it.
+    if (idMenu == QLatin1String("2_1"))
+        return false;
     if (!ukryte.budzet)
         for (const char *p : {"2_6_b_4", "2a", "4_1_5", "4_1_6", "7_5a"})
             if (idMenu.startsWith(QLatin1String(p)))

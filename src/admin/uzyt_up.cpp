@@ -24,6 +24,7 @@ namespace {
 const QString kDodaj = QStringLiteral("Użytkownik / Dodaj  ");
 const QString kPopraw = QStringLiteral("Użytkownik / Popraw");
 const QString kBladSzyfratora = QStringLiteral("Wystąpił błąd szyfratora.");
+const int kUprawnienia = rt::Key::letter('U', rt::Key::Ctrl);
 
 rt::WindowDecl declaration()
 {
@@ -31,7 +32,9 @@ rt::WindowDecl declaration()
     auto &k = d.controls;
     k.push_back(rt::control("?ACTIONMESSAGE", rt::Ctl::String));
     struct Pole { const char *prompt, *id, *picture; } pola[] = {
-        {"Identyfikator", "?UZY:IDENTYFIKATOR", "@s8"},
+        // wider than an identifier may be: a longer one typed or pasted is
+        // refused in words, as the log-in refuses it, never cut short
+        {"Identyfikator", "?UZY:IDENTYFIKATOR", "@s20"},
         {"Imię", "?UZY:IMIE", "@s20"},
         {"Nazwisko", "?UZY:NAZWISKO", "@s35"},
         {"Stanowisko", "?UZY:STANOWISKO", "@s35"},
@@ -46,18 +49,14 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?HINT_BUTTON3", rt::Ctl::String, QStringLiteral("Ctrl+H"), "?G_HASLO"));
     k.push_back(rt::control("?BUTTON3", rt::Ctl::Button, QStringLiteral("Usuń hasło"), "?G_HASLO"));
     k.back().key = rt::Key::letter('H', rt::Key::Ctrl);
-    k.push_back(rt::control("?HINT_B_UPRAWNIENIA", rt::Ctl::String, QStringLiteral("Ctrl+U")));
-    k.back().hidden = true;
+    // the global rights have no button on the screen; their key reaches
+    // them all the same, and the hint where the keys stand says so
+    k.push_back(rt::control("?HINT_B_UPRAWNIENIA", rt::Ctl::String, QStringLiteral("Ctrl+U: Uprawnienia globalne")));
     k.push_back(rt::control("?B_UPRAWNIENIA", rt::Ctl::Button, QStringLiteral("Uprawnienia")));
-    k.back().key = rt::Key::letter('U', rt::Key::Ctrl);
+    k.back().key = kUprawnienia;
     k.back().hidden = true;
     k.back().disabled = true;
-    k.push_back(rt::control("?HINT_OK", rt::Ctl::String, QStringLiteral("F10")));
-    k.push_back(rt::control("?OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
-    k.back().key = rt::Key::F10;
-    k.push_back(rt::control("?HINT_CANCEL", rt::Ctl::String, QStringLiteral("Esc")));
-    k.push_back(rt::control("?CANCEL", rt::Ctl::Button, QStringLiteral("&Anuluj")));
-    k.back().key = rt::Key::Esc;
+    dodajPrzyciskiFormularza(k, QStringLiteral("Zapisz"), QStringLiteral("&Anuluj"));
     return d;
 }
 
@@ -93,10 +92,12 @@ public:
 
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
+    rt::Level TakeEvent() override;
 
 private:
     void Zapisz() override;
     bool wstaw(QString &error);
+    void Uprawnienia_globalne();
     void Usun_haslo();
 
     bool m_chroniony = false;   // an administrator edited by somebody else
@@ -119,6 +120,10 @@ rt::Level ThisWindow::Setup()
     window->setDisabled(ctl(QStringLiteral("?HINT_BUTTON3")), !wolno);
     m_chroniony = zmiana && !wolno;
     window->setDisabled(ctl(QStringLiteral("?UZY:CZY_AKTYWNY")), m_chroniony);
+    polaHistorii({QStringLiteral("?UZY:IDENTYFIKATOR"), QStringLiteral("?UZY:IMIE"), QStringLiteral("?UZY:NAZWISKO"),
+                  QStringLiteral("?UZY:STANOWISKO"), QStringLiteral("?UZY:CZY_AKTYWNY")});
+    window->setDisabled(ctl(QStringLiteral("?HINT_B_UPRAWNIENIA")), !zmiana);
+    window->alertWindow(kUprawnienia);
     FIRSTFIELD = Nowy_uzytkownik.get() == 1 ? identyfikator : ctl(QStringLiteral("?UZY:IMIE"));
     return rt::Level::Benign;
 }
@@ -131,12 +136,28 @@ rt::Level ThisWindow::TakeAccepted()
         return rt::Level::Benign;
     }
     if (id == QLatin1String("?B_UPRAWNIENIA")) {
-        if (!window->disabled(field()))
-            rt::procedures::call(QStringLiteral("Uprawnienia_globalne"), QString::number(UZYTKOWNIK.ID_UZYTKOWNIKA),
-                                 UZYTKOWNIK.IDENTYFIKATOR.trimmed());
+        Uprawnienia_globalne();
         return rt::Level::Benign;
     }
     return Formularz::TakeAccepted();
+}
+
+rt::Level ThisWindow::TakeEvent()
+{
+    if (event() == rt::Event::AlertKey && keyCode() == kUprawnienia) {
+        Uprawnienia_globalne();
+        return rt::Level::Benign;
+    }
+    return Formularz::TakeEvent();
+}
+
+// A user who is in the database: his global rights, on this form's thread.
+void ThisWindow::Uprawnienia_globalne()
+{
+    if (m_request != rt::Request::Change || UZYTKOWNIK.ID_UZYTKOWNIKA == 0)
+        return;
+    rt::procedures::call(QStringLiteral("Uprawnienia_globalne"), QString::number(UZYTKOWNIK.ID_UZYTKOWNIKA),
+                         UZYTKOWNIK.IDENTYFIKATOR.trimmed());
 }
 
 // The row, its number read back on this connection and its first password.
@@ -163,27 +184,28 @@ bool ThisWindow::wstaw(QString &error)
 void ThisWindow::Zapisz()
 {
     const int identyfikator = ctl(QStringLiteral("?UZY:IDENTYFIKATOR"));
-    if (m_request == rt::Request::Insert)
-        UZYTKOWNIK.IDENTYFIKATOR = window->valueText(identyfikator).trimmed();
+    if (m_request == rt::Request::Insert) {
+        const QString wpisany = window->valueText(identyfikator);
+        const QString why = identifierRefusal(wpisany);
+        if (!why.isEmpty()) {
+            MSG_INF(why);
+            select(identyfikator);
+            return;
+        }
+        UZYTKOWNIK.IDENTYFIKATOR = userIdentifier(wpisany);
+    }
     if (UZYTKOWNIK.IDENTYFIKATOR.trimmed().isEmpty()) {
         // nobody could log in as a user without an identifier
         MSG_INF(QStringLiteral("Podaj identyfikator użytkownika."));
         select(identyfikator);
         return;
     }
-    QString error;
-    switch (nazwaZajeta(0, QStringLiteral("Z"), UZYTKOWNIK.ID_UZYTKOWNIKA, UZYTKOWNIK.IDENTYFIKATOR, error)) {
-    case 1:
-        MSG_INF(QStringLiteral("Użytkownik o podanym identyfikatorze już istnieje w systemie."));
+    if (!nazwaWolna(0, QStringLiteral("Z"), UZYTKOWNIK.ID_UZYTKOWNIKA, UZYTKOWNIK.IDENTYFIKATOR,
+                    [] { MSG_INF(QStringLiteral("Użytkownik o podanym identyfikatorze już istnieje w systemie.")); })) {
         select(identyfikator);
         return;
-    case -1:
-        MSG_OST(error);
-        select(identyfikator);
-        return;
-    default:
-        break;
     }
+    QString error;
     UZYTKOWNIK.IMIE = window->valueText(ctl(QStringLiteral("?UZY:IMIE"))).trimmed();
     UZYTKOWNIK.NAZWISKO = window->valueText(ctl(QStringLiteral("?UZY:NAZWISKO"))).trimmed();
     UZYTKOWNIK.STANOWISKO = window->valueText(ctl(QStringLiteral("?UZY:STANOWISKO"))).trimmed();
@@ -193,7 +215,11 @@ void ThisWindow::Zapisz()
     const bool ok = zapiszRazem(
         [this](QString &error) {
             if (m_request == rt::Request::Insert)
-                return wstaw(error);
+                return wstaw(error)
+                       && zapiszWDzienniku({UZYTKOWNIK.ID_UZYTKOWNIKA, QStringLiteral("Dodanie użytkownika, id: %1, identyfikator: %2")
+                                                                          .arg(UZYTKOWNIK.ID_UZYTKOWNIKA)
+                                                                          .arg(UZYTKOWNIK.IDENTYFIKATOR)},
+                                           error);
             const db::Result r = db::execute(QStringLiteral("update UZYTKOWNIK_FK set czy_aktywny = ?, imie = ?, nazwisko = ?, stanowisko = ? "
                                                             "where id_uzytkownika = ?"),
                                              {int(UZYTKOWNIK.CZY_AKTYWNY), UZYTKOWNIK.IMIE, UZYTKOWNIK.NAZWISKO, UZYTKOWNIK.STANOWISKO,
@@ -208,11 +234,7 @@ void ThisWindow::Zapisz()
         MSG_OST(error);
         return;
     }
-    if (m_request == rt::Request::Insert)
-        zapiszWDzienniku(UZYTKOWNIK.ID_UZYTKOWNIKA, QStringLiteral("Dodanie użytkownika, id: %1, identyfikator: %2")
-                                                         .arg(UZYTKOWNIK.ID_UZYTKOWNIKA).arg(UZYTKOWNIK.IDENTYFIKATOR));
-    Response = rt::Response::Completed;
-    Close();
+    zapisano();
 }
 
 void ThisWindow::Usun_haslo()
@@ -228,13 +250,14 @@ void ThisWindow::Usun_haslo()
     // asked again: the membership may have changed since the form opened
     if (!wolnoUsunacHaslo(UZYTKOWNIK.IDENTYFIKATOR))
         return;
+    const WpisDziennika wpis{UZYTKOWNIK.ID_UZYTKOWNIKA, QStringLiteral("Usunięcie hasła użytkownika, id: %1, identyfikator: %2")
+                                                           .arg(UZYTKOWNIK.ID_UZYTKOWNIKA)
+                                                           .arg(UZYTKOWNIK.IDENTYFIKATOR.trimmed())};
     QString error;
-    if (!ustawPusteHaslo(UZYTKOWNIK.ID_UZYTKOWNIKA, error)) {
+    if (!zapiszRazem([&wpis](QString &error) { return ustawPusteHaslo(wpis.id, error) && zapiszWDzienniku(wpis, error); }, error)) {
         MSG_OST(error);
         return;
     }
-    zapiszWDzienniku(UZYTKOWNIK.ID_UZYTKOWNIKA, QStringLiteral("Usunięcie hasła użytkownika, id: %1, identyfikator: %2")
-                                                     .arg(UZYTKOWNIK.ID_UZYTKOWNIKA).arg(UZYTKOWNIK.IDENTYFIKATOR.trimmed()));
     MSG_INF(QStringLiteral("Hasło zostało usunięte."));
 }
 
@@ -255,14 +278,12 @@ bool usunUzytkownika(QString &error)
         error = QStringLiteral("Błąd odczytu.");
         return false;
     };
-    const bool ok = usunRazem(nieAdministrator,
+    return usunRazem(nieAdministrator,
                      {{QStringLiteral("delete from GRUPA_UZYTKOWNIK where id_uzyt = ?"), {identyfikator}},
                       {QStringLiteral("delete from GLO_UPRAWNIENIA_UZYTKOWNIK where id_uzytkownika = ?"), {numer}},
                       {QStringLiteral("delete from UZYTKOWNIK_FK where id_uzytkownika = ?"), {numer}}},
+                     {long(numer), QStringLiteral("Usunięcie użytkownika, id: %1, identyfikator: %2").arg(numer).arg(identyfikator.trimmed())},
                      error);
-    if (ok)
-        zapiszWDzienniku(long(numer), QStringLiteral("Usunięcie użytkownika, id: %1, identyfikator: %2").arg(numer).arg(identyfikator.trimmed()));
-    return ok;
 }
 
 } // namespace

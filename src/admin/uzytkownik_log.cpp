@@ -8,6 +8,7 @@
 #include <libs/printlib1/printlib1.h>
 #include <years/years.h>
 
+#include "runtime/interaction.h"
 #include "runtime/popup.h"
 #include "runtime/stdwindow.h"
 #include "runtime/toolkit.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kStrona = 100;            // rows read at a time
 constexpr int kZapas = 5;               // the next page is read this close to the end
+constexpr int kKolumnaDaty = 3;          // the date column (0-based), where the date orders locate
 const QStringList kSzerokosci = {QStringLiteral("70"), QStringLiteral("50"), QStringLiteral("45"), QStringLiteral("44"),
                                  QStringLiteral("32"), QStringLiteral("53"), QStringLiteral("50"), QStringLiteral("400")};
 
@@ -61,6 +63,10 @@ rt::WindowDecl declaration()
     DrzewoFiltrow::deklaruj(k);
     k.push_back(rt::control("?LIST1", rt::Ctl::List));
     k.back().columns = naglowki();
+    for (const QString &w : kSzerokosci)
+        k.back().look.columns.push_back({w.toInt()});
+    k.back().look.columns[3].align = k.back().look.columns[4].align = rt::Align::Right;   // date and time
+    k.back().look.lineHeight = 12;
     k.push_back(rt::control("?HINT_AKTYWNOSC", rt::Ctl::String, QStringLiteral("F3")));
     k.push_back(rt::control("?B_AKTYWNOSC", rt::Ctl::Button, QStringLiteral("Drukuj")));
     k.back().key = rt::Key::F3;
@@ -94,6 +100,7 @@ public:
     rt::Level Kill() override;
     rt::Level TakeAccepted() override;
     rt::Level TakeFieldEvent() override;
+    rt::Level TakeSelected() override;
     rt::Level TakeNewSelection() override;
     rt::Level TakeWindowEvent() override;
 
@@ -102,6 +109,7 @@ private:
     void Wypelnij_sortowania();
     void Zastosuj_filtr();
     void Konfiguruj_kolumny();
+    void Lokalizuj(int key);
     void Drukuj();
     log::Porzadek porzadek() const;
     filtr::Filter filtrListy() const;
@@ -119,6 +127,8 @@ private:
     int m_sortowanie = 1;             // 1 "Data", 2 "Identyfikacja operacji"
     QString m_szukaj;
     QString m_uklad = domyslnyUklad();
+    /** The user's column widths onto the list. */
+    void pokazUklad();
     std::vector<log::Wiersz> m_wiersze;
     log::Pozycja m_dalej;
     bool m_wiecej = false;
@@ -134,7 +144,10 @@ rt::Level ThisWindow::Setup()
     const QString uklad = KONFIGURACJA_OKNA(2, log::kIdPrzegladarki, QString());
     if (!uklad.isEmpty())
         m_uklad = uklad;
+    pokazUklad();
     window->alert(c("?LIST1"), 1, kPrawyPrzyciskMyszy);
+    // what is typed on the list goes to its locator
+    rt::locator::alertCharacters(*window, c("?LIST1"), 2, true);
     window->alertWindow(rt::Key::letter('S', rt::Key::Ctrl | rt::Key::Shift));
     window->setFocus(c("?LIST1"));
     return rt::Level::Benign;
@@ -229,11 +242,36 @@ void ThisWindow::pokazWiersze(int selected)
     window->setSelected(c("?LIST1"), selected);
 }
 
+// The text order's locator feeds the search entry and narrows the list; the
+// date orders' step locator moves to the first entry whose date begins with
+// the digit typed.
+void ThisWindow::Lokalizuj(int key)
+{
+    if (m_sortowanie == 2) {
+        const int szukaj = c("?SZUKAJ");
+        if (rt::locator::typeAhead(*window, szukaj, key)) {
+            m_szukaj = window->valueText(szukaj).left(39);
+            czytaj();
+        }
+        return;
+    }
+    if (const int row = rt::locator::step(window->rows(c("?LIST1")), kKolumnaDaty, key))
+        window->setSelected(c("?LIST1"), row);
+}
+
 void ThisWindow::Konfiguruj_kolumny()
 {
     const QString r = KONFIGURACJA_OKNA(1, log::kIdPrzegladarki, m_uklad, naglowki());
     if (!r.isEmpty())
         m_uklad = r;
+    pokazUklad();
+}
+
+void ThisWindow::pokazUklad()
+{
+    rt::ControlLook look = window->look(c("?LIST1"));
+    look.storedWidths = rt::widthsFromText(m_uklad);
+    window->setLook(c("?LIST1"), look);
 }
 
 void ThisWindow::Drukuj()
@@ -257,6 +295,15 @@ rt::Level ThisWindow::TakeNewSelection()
     return rt::StandardWindow::TakeNewSelection();
 }
 
+rt::Level ThisWindow::TakeSelected()
+{
+    // the text typed on the list goes into the search entry through the locator
+    const rt::Level level = rt::StandardWindow::TakeSelected();
+    if (field() == c("?SZUKAJ"))
+        window->setFocus(c("?LIST1"));
+    return level;
+}
+
 rt::Level ThisWindow::TakeFieldEvent()
 {
     if (event() == rt::Event::AlertKey) {
@@ -265,6 +312,10 @@ rt::Level ThisWindow::TakeFieldEvent()
         if (field() == c("?LIST1") && keyCode() == kPrawyPrzyciskMyszy) {
             if (rt::POPUP(QStringLiteral("Konfiguracja kolumn")) == 1)
                 Konfiguruj_kolumny();
+            return rt::Level::Benign;
+        }
+        if (field() == c("?LIST1")) {
+            Lokalizuj(keyCode());
             return rt::Level::Benign;
         }
     }
@@ -289,6 +340,7 @@ rt::Level ThisWindow::TakeAccepted()
     const int list = c("?LIST1");
     if (id == QLatin1String("?B_ROS_MAL")) {
         m_rosnaco = !m_rosnaco;
+        rt::swapIcon(*window, field(), rt::sortDirectionIcon(m_rosnaco));
         window->setFocus(list);
         Zastosuj_filtr();
     } else if (id == QLatin1String("?S:NAZWA")) {

@@ -5,135 +5,145 @@
 
 #include <QSet>
 
+#include <functional>
 #include <map>
 
-// The save of the rights window. A section is written as the difference
-// between what is stored for the keys its tree shows and what the tree shows:
-// the withdrawn keys are deleted, the new grants inserted. The result is the
-// tree's state for every shown key, while grants of keys the window does not
-// show (rows hidden by the feature switches, accounts that are no longer
-// synthetic, prints of hidden groups, the fixed menu rows) stay as stored.
-// All flagged sections are one transaction: a group's rights are never left
-// half written.
+// The save of the rights window. A section writes only the keys whose state
+// the window changed since it loaded the group: a key it did not touch keeps
+// whatever is stored now, so a change another workstation saved meanwhile
+// stays; a key both changed takes the later save. A written key is deleted
+// when withdrawn and inserted when granted, against what is stored at the
+// time of the save. Grants of keys the window does not show (rows hidden by
+// the feature switches, accounts that are no longer synthetic, prints of
+// hidden groups, the fixed menu rows) are never touched. All flagged
+// sections are one transaction: a group's rights are never left half
+// written.
 
 namespace admin {
 namespace {
 
-struct Sekcja {
-    std::vector<db::Params> usun;
-    std::vector<db::Params> dodaj;
-};
+// A key of a section with whether the tree grants it.
+using Stany = std::map<QString, bool>;
 
-bool zapisz(const QString &usun, const QString &dodaj, const Sekcja &s, QString &error)
+const QChar kSeparator = QLatin1Char('\x1f');
+
+Stany stanyMenu(const std::vector<KolRow> &menu, const QString &nazwaGrupy)
 {
-    if (!s.usun.empty()) {
-        const db::Result r = db::executeMany(usun, s.usun);
-        if (!r.ok) {
-            error = r.error;
-            return false;
-        }
-    }
-    if (!s.dodaj.empty()) {
-        const db::Result r = db::executeMany(dodaj, s.dodaj);
-        if (!r.ok) {
-            error = r.error;
-            return false;
-        }
-    }
-    return true;
+    Stany out;
+    for (const KolRow &r : menu)
+        if (r.ICON != Stale && !staleMenu(r.ID_MENU, nazwaGrupy))
+            out.emplace(r.ID_MENU + kSeparator, r.ICON == Przydzielone);
+    return out;
 }
 
-bool stored(const QString &statement, const db::Params &params, QSet<QString> &out, QString &error)
+Stany stanyZasobow(const std::vector<KRow> &zasoby)
 {
-    const db::Result r = db::execute(statement, params);
+    Stany out;
+    for (const KRow &r : zasoby)
+        // headers are never stored; the switch row is, although at level 1
+        if (poziomWiersza(r) > 1 || r.TYP == QLatin1String("O"))
+            out.emplace(r.TYP + kSeparator + r.ID, r.IKONA == Przydzielone);
+    return out;
+}
+
+Stany stanyWydrukow(const std::vector<KWRow> &wydruki)
+{
+    // one print listed under several headers is one grant, granted when
+    // any of its rows is
+    Stany out;
+    for (const KWRow &r : wydruki)
+        if (poziomWiersza(r) > 1) {
+            bool &przydzielony = out[QString::number(r.ID) + kSeparator];
+            przydzielony = przydzielony || r.IKONA == Przydzielone;
+        }
+    return out;
+}
+
+// One section: what is stored now, the keys the window changed, and the
+// statements that write them (the key's two parts travel as parameters).
+struct Sekcja {
+    QString odczyt;                  // two columns: the key's parts
+    db::Params klucz;                // the section's rows of the group
+    QString usun, dodaj;
+    std::function<db::Params(const QString &a, const QString &b)> usunParams, dodajParams;
+};
+
+bool zapisz(const Sekcja &s, const Stany &wczytane, const Stany &teraz, QString &error)
+{
+    const db::Result r = db::execute(s.odczyt, s.klucz);
     if (!r.ok) {
         error = r.error;
         return false;
     }
+    QSet<QString> juz;
     for (const auto &row : r.rows)
-        out.insert(row.value(0).toString().trimmed() + QLatin1Char('\x1f') + row.value(1).toString().trimmed());
+        juz.insert(row.value(0).toString().trimmed() + kSeparator + row.value(1).toString().trimmed());
+    std::vector<db::Params> usun, dodaj;
+    for (const auto &[klucz, przydzielony] : teraz) {
+        const auto byl = wczytane.find(klucz);
+        if (byl != wczytane.end() && byl->second == przydzielony)
+            continue;   // not changed here
+        const QString a = klucz.section(kSeparator, 0, 0), b = klucz.section(kSeparator, 1);
+        const bool jest = juz.contains(klucz);
+        if (przydzielony && !jest)
+            dodaj.push_back(s.dodajParams(a, b));
+        else if (!przydzielony && jest)
+            usun.push_back(s.usunParams(a, b));
+    }
+    for (const auto &[statement, params] : {std::pair{&s.usun, &usun}, std::pair{&s.dodaj, &dodaj}}) {
+        if (params->empty())
+            continue;
+        const db::Result w = db::executeMany(*statement, *params);
+        if (!w.ok) {
+            error = w.error;
+            return false;
+        }
+    }
     return true;
 }
 
-bool zapiszMenu(const coredata::GrupaRecord &g, const std::vector<KolRow> &menu, QString &error)
+bool zapiszMenu(const coredata::GrupaRecord &g, const Stany &wczytane, const Stany &teraz, QString &error)
 {
     const qlonglong firma = g.ID_FIRMY, grupa = g.ID_GRUPY;
-    QSet<QString> juz;
-    if (!stored(QStringLiteral("select id_menu, '' from GRUPA_MENU where id_firmy = ? and id_grupy = ?"), {firma, grupa}, juz, error))
-        return false;
-    Sekcja s;
-    for (const KolRow &r : menu) {
-        if (r.ICON == Stale || staleMenu(r.ID_MENU, g.NAZWA_GRUPY))
-            continue;
-        const bool jest = juz.contains(r.ID_MENU + QLatin1Char('\x1f'));
-        if (r.ICON == Przydzielone && !jest)
-            s.dodaj.push_back({grupa, firma, r.ID_MENU});
-        else if (r.ICON != Przydzielone && jest)
-            s.usun.push_back({firma, grupa, r.ID_MENU});
-    }
-    return zapisz(QStringLiteral("delete from GRUPA_MENU where id_firmy = ? and id_grupy = ? and id_menu = ?"),
-                  QStringLiteral("insert into GRUPA_MENU (id_grupy, id_firmy, id_menu) values (?, ?, ?)"), s, error);
+    const Sekcja s{QStringLiteral("select id_menu, '' from GRUPA_MENU where id_firmy = ? and id_grupy = ?"),
+                   {firma, grupa},
+                   QStringLiteral("delete from GRUPA_MENU where id_firmy = ? and id_grupy = ? and id_menu = ?"),
+                   QStringLiteral("insert into GRUPA_MENU (id_grupy, id_firmy, id_menu) values (?, ?, ?)"),
+                   [=](const QString &id, const QString &) { return db::Params{firma, grupa, id}; },
+                   [=](const QString &id, const QString &) { return db::Params{grupa, firma, id}; }};
+    return zapisz(s, wczytane, teraz, error);
 }
 
-bool zapiszZasoby(const coredata::GrupaRecord &g, long rok, const std::vector<KRow> &zasoby, QString &error)
+bool zapiszZasoby(const coredata::GrupaRecord &g, long rok, const Stany &wczytane, const Stany &teraz, QString &error)
 {
-    const qlonglong firma = g.ID_FIRMY, grupa = g.ID_GRUPY;
-    QSet<QString> juz;
-    if (!stored(QStringLiteral("select typ, id_typu_funkcji from GRUPA_ZASOBY where id_firmy = ? and id_grupy = ? and id_lata_obrot = ?"),
-                {firma, grupa, qlonglong(rok)}, juz, error))
-        return false;
-    Sekcja s;
-    QSet<QString> widziane;
-    for (const KRow &r : zasoby) {
-        // headers are never stored; the switch row is, although at level 1
-        if (poziomWiersza(r) <= 1 && r.TYP != QLatin1String("O"))
-            continue;
-        const QString k = r.TYP + QLatin1Char('\x1f') + r.ID;
-        if (widziane.contains(k))
-            continue;
-        widziane.insert(k);
-        const bool jest = juz.contains(k);
-        if (r.IKONA == Przydzielone && !jest)
-            s.dodaj.push_back({grupa, firma, r.TYP, r.ID, qlonglong(rok)});
-        else if (r.IKONA != Przydzielone && jest)
-            s.usun.push_back({firma, grupa, qlonglong(rok), r.TYP, r.ID});
-    }
-    return zapisz(QStringLiteral("delete from GRUPA_ZASOBY where id_firmy = ? and id_grupy = ? and id_lata_obrot = ? "
-                                 "and typ = ? and id_typu_funkcji = ?"),
-                  QStringLiteral("insert into GRUPA_ZASOBY (id_grupy, id_firmy, typ, id_typu_funkcji, id_lata_obrot) "
-                                 "values (?, ?, ?, ?, ?)"),
-                  s, error);
+    const qlonglong firma = g.ID_FIRMY, grupa = g.ID_GRUPY, r = rok;
+    const Sekcja s{QStringLiteral("select typ, id_typu_funkcji from GRUPA_ZASOBY where id_firmy = ? and id_grupy = ? and id_lata_obrot = ?"),
+                   {firma, grupa, r},
+                   QStringLiteral("delete from GRUPA_ZASOBY where id_firmy = ? and id_grupy = ? and id_lata_obrot = ? "
+                                  "and typ = ? and id_typu_funkcji = ?"),
+                   QStringLiteral("insert into GRUPA_ZASOBY (id_grupy, id_firmy, typ, id_typu_funkcji, id_lata_obrot) "
+                                  "values (?, ?, ?, ?, ?)"),
+                   [=](const QString &typ, const QString &id) { return db::Params{firma, grupa, r, typ, id}; },
+                   [=](const QString &typ, const QString &id) { return db::Params{grupa, firma, typ, id, r}; }};
+    return zapisz(s, wczytane, teraz, error);
 }
 
-bool zapiszWydruki(const coredata::GrupaRecord &g, const std::vector<KWRow> &wydruki, QString &error)
+bool zapiszWydruki(const coredata::GrupaRecord &g, const Stany &wczytane, const Stany &teraz, QString &error)
 {
     const qlonglong firma = g.ID_FIRMY, grupa = g.ID_GRUPY;
-    QSet<QString> juz;
-    if (!stored(QStringLiteral("select id_wydruku, '' from GRUPA_WYDRUK where id_firmy = ? and id_grupy = ?"), {firma, grupa}, juz, error))
-        return false;
-    // one print listed under several headers is one grant, granted when
-    // any of its rows is
-    std::map<long, bool> pokazane;
-    for (const KWRow &r : wydruki)
-        if (poziomWiersza(r) > 1)
-            pokazane[r.ID] = pokazane[r.ID] || r.IKONA == Przydzielone;
-    Sekcja s;
-    for (const auto &[id, przydzielony] : pokazane) {
-        const bool jest = juz.contains(QString::number(id) + QLatin1Char('\x1f'));
-        if (przydzielony && !jest)
-            s.dodaj.push_back({grupa, firma, qlonglong(id)});
-        else if (!przydzielony && jest)
-            s.usun.push_back({firma, grupa, qlonglong(id)});
-    }
-    return zapisz(QStringLiteral("delete from GRUPA_WYDRUK where id_firmy = ? and id_grupy = ? and id_wydruku = ?"),
-                  QStringLiteral("insert into GRUPA_WYDRUK (id_grupy, id_firmy, id_wydruku) values (?, ?, ?)"), s, error);
+    const Sekcja s{QStringLiteral("select id_wydruku, '' from GRUPA_WYDRUK where id_firmy = ? and id_grupy = ?"),
+                   {firma, grupa},
+                   QStringLiteral("delete from GRUPA_WYDRUK where id_firmy = ? and id_grupy = ? and id_wydruku = ?"),
+                   QStringLiteral("insert into GRUPA_WYDRUK (id_grupy, id_firmy, id_wydruku) values (?, ?, ?)"),
+                   [=](const QString &id, const QString &) { return db::Params{firma, grupa, id.toLongLong()}; },
+                   [=](const QString &id, const QString &) { return db::Params{grupa, firma, id.toLongLong()}; }};
+    return zapisz(s, wczytane, teraz, error);
 }
 
 } // namespace
 
-bool Zapisz_uprawnienia(const coredata::GrupaRecord &grupa, long rok, const std::vector<KolRow> &menu,
-                        const std::vector<KRow> &zasoby, const std::vector<KWRow> &wydruki, ZmianyUprawnien zmiany,
-                        QString &error)
+bool Zapisz_uprawnienia(const coredata::GrupaRecord &grupa, long rok, const DrzewaUprawnien &wczytane,
+                        const DrzewaUprawnien &teraz, ZmianyUprawnien zmiany, QString &error)
 {
     if (!zmiany.any())
         return true;
@@ -142,8 +152,10 @@ bool Zapisz_uprawnienia(const coredata::GrupaRecord &grupa, long rok, const std:
         error = tx.error();
         return false;
     }
-    if ((zmiany.menu && !zapiszMenu(grupa, menu, error)) || (zmiany.zasoby && !zapiszZasoby(grupa, rok, zasoby, error))
-        || (zmiany.wydruki && !zapiszWydruki(grupa, wydruki, error)))
+    const QString &nazwa = grupa.NAZWA_GRUPY;
+    if ((zmiany.menu && !zapiszMenu(grupa, stanyMenu(wczytane.menu, nazwa), stanyMenu(teraz.menu, nazwa), error))
+        || (zmiany.zasoby && !zapiszZasoby(grupa, rok, stanyZasobow(wczytane.zasoby), stanyZasobow(teraz.zasoby), error))
+        || (zmiany.wydruki && !zapiszWydruki(grupa, stanyWydrukow(wczytane.wydruki), stanyWydrukow(teraz.wydruki), error)))
         return false;   // rolled back as the transaction goes
     if (!tx.commit()) {
         error = tx.error();

@@ -2,7 +2,7 @@
 // frame's thread 1), then the program main.
 #include "shell/main.h"
 #include "shell/program.h"
-#include "shell/register_all.h"
+#include "app/register_all.h"
 #include "ui/qt/qtview.h"
 
 #include <libs/adminlib/loginwindow.h>
@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     rt::setUrlOpener([](const QString &url) {
         return QMetaObject::invokeMethod(qApp, [url] { QDesktopServices::openUrl(QUrl(url)); }, Qt::QueuedConnection);
     });
-    shell::registerProgramProcedures();
+    app::registerProgramProcedures();
 
     const int rc = shell::runProgram(QApplication::arguments(), [] { shell::Main(); });
 

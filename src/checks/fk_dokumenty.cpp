@@ -59,11 +59,14 @@ std::vector<rt::ControlDecl> strony()
 {
     using rt::Ctl;
     std::vector<rt::ControlDecl> k;
-    auto lista = [&](const char *id, const char *parent, QStringList columns) {
+    auto lista = [&](const char *id, const char *parent, QStringList columns, std::vector<rt::Column> look) {
         rt::ControlDecl l = rt::control(id, Ctl::List, {}, parent);
         l.columns = std::move(columns);
+        l.look.columns = std::move(look);
+        rt::focusBars(l.look);
         k.push_back(l);
     };
+    constexpr auto R = rt::Align::Right;
     // 1: the operation
     k.push_back(rt::control("?RODZAJ_OPERACJI", Ctl::Option, {}, "?TAB2"));
     k.push_back(rt::control("?RADIO1", Ctl::Radio, QStringLiteral("Sprawdzenie dokumentów"), "?RODZAJ_OPERACJI"));
@@ -93,7 +96,8 @@ std::vector<rt::ControlDecl> strony()
     k.push_back(rt::control("?STRING9", Ctl::String, QStringLiteral("Lista błędnych dokumentów."), "?TAB3"));
     k.push_back(rt::control("?STR_LICZBA", Ctl::String, {}, "?TAB3"));
     k.push_back(rt::control("?S:NAZWA", Ctl::DropList, {}, "?TAB3"));
-    lista("?LIST1", "?TAB3", {"Nr ewidencyjny", "Data księg", "Okres", "Nr dokumentu", "Data dok.", "Opis błędu"});
+    lista("?LIST1", "?TAB3", {"Nr ewidencyjny", "Data księg", "Okres", "Nr dokumentu", "Data dok.", "Opis błędu"},
+          {{65}, {40, R}, {30, R}, {60}, {40, R}, {200}});
     dodajDrukuj(k, "?B_DRUKUJ", "?TAB3");
     rt::ControlDecl dokument = rt::control("?B_DOKUMENT", Ctl::Button, QStringLiteral("Dokument"), "?TAB3");
     dokument.key = kKlawiszDokument;
@@ -101,7 +105,7 @@ std::vector<rt::ControlDecl> strony()
     // 5: the renumbered documents
     k.push_back(rt::control("?STRING10", Ctl::String, QStringLiteral("Lista przenumerowanych dokumentów"), "?TAB6"));
     k.push_back(rt::control("?TYLKO_BIEZACY_OKRES", Ctl::Check, QStringLiteral("Pokaż dokumenty przenumerowanie w bieżącym okresie"), "?TAB6"));
-    lista("?LIST2", "?TAB6", {"Lp", "Nr ewidencyjny (było)", "Nr ewidencyjny (jest)"});
+    lista("?LIST2", "?TAB6", {"Lp", "Nr ewidencyjny (było)", "Nr ewidencyjny (jest)"}, {{15, R}, {90}, {200}});
     dodajDrukuj(k, "?B_DRUKUJ2", "?TAB6");
     // 6: the gaps' scope
     k.push_back(rt::control("?STR_LUKI", Ctl::String, QStringLiteral("Wyszukiwanie luk w numeracji dokumentów"), "?TAB7"));
@@ -111,7 +115,7 @@ std::vector<rt::ControlDecl> strony()
     k.push_back(rt::control("?PT:SYMBOL2", Ctl::DropList, {}, "?TAB7"));
     // 7: the missing numbers
     k.push_back(rt::control("?STRING11", Ctl::String, QStringLiteral("Lista brakujących numerów ewidencyjnych dokumentów"), "?TAB8"));
-    lista("?LIST3", "?TAB8", {"Lp", "Brakujące numery"});
+    lista("?LIST3", "?TAB8", {"Lp", "Brakujące numery"}, {{30, R}, {200}});
     dodajDrukuj(k, "?B_DRUKUJ3", "?TAB8");
     return k;
 }
@@ -164,7 +168,6 @@ protected:
     void Akceptacja(const QString &id) override;
 
 private:
-    void wybierzOperacje(int operacja);
     void wypelnijOkresy(bool wszystkie);
     bool wypelnijGrupy(const QString &listId, const QString &promptId, const QString &wDzienniku, const QString &wTypie);
     int wybrany(const QString &id, int count) const;
@@ -183,7 +186,6 @@ private:
     void otworzDokument();
     void drukujStrone();
 
-    int RODZAJ_OPERACJI = 0;
     std::vector<Okres> m_okresy;
     std::vector<Grupa> m_grupy;
 };
@@ -199,17 +201,11 @@ rt::Level ThisWindow::Presets()
     return rt::Level::Benign;
 }
 
-void ThisWindow::wybierzOperacje(int operacja)
-{
-    RODZAJ_OPERACJI = operacja;
-    ustaw("?RODZAJ_OPERACJI", operacja + 1);
-}
-
 void ThisWindow::Akceptacja(const QString &id)
 {
-    if (const int w = wybor(id, QStringLiteral("?RODZAJ_OPERACJI")))
-        wybierzOperacje(w - 1);
-    else if (id == QLatin1String("?S:NAZWA"))
+    if (wyborOperacji(id))
+        return;
+    if (id == QLatin1String("?S:NAZWA"))
         sortuj(window->selected(c(id)));
     else if (id == QLatin1String("?B_POPRZEDNI"))
         doPrzenumerowanych();
@@ -396,12 +392,7 @@ void ThisWindow::sprawdz()
             rt::Message(blad, kOstrzezenie, rt::Icon::Exclamation, QStringLiteral("&OK"), 1);
     });
     ustaw("?STR_LICZBA", QStringLiteral("Liczba znalezionych dokumentów: %1").arg(lista.size()));
-    std::vector<rt::Row> sort;
-    for (const QString &s : kSortowanie)
-        sort.push_back(rt::row({s}));
-    window->setRows(c("?S:NAZWA"), sort);
-    window->setSelected(c("?S:NAZWA"), 1);
-    ustaw("?S:NAZWA", kSortowanie.front());
+    wypelnijSortowanie(kSortowanie);
     szerokoscWynikow(true);
     wlaczDalej(false);
     pokazStrone(Bledy);
@@ -418,25 +409,13 @@ void ThisWindow::pokazBledy()
 
 void ThisWindow::sortuj(int choice)
 {
-    using Klucze = std::vector<QString BledneZapisy::*>;
-    static const std::vector<Klucze> klucze = {
-        {&BledneZapisy::POLE1, &BledneZapisy::POLE2},
-        {&BledneZapisy::POLE2, &BledneZapisy::POLE1},
-        {&BledneZapisy::POLE3, &BledneZapisy::POLE1, &BledneZapisy::POLE2},
-        {&BledneZapisy::POLE4, &BledneZapisy::POLE5},
-        {&BledneZapisy::POLE5, &BledneZapisy::POLE4},
-        {&BledneZapisy::POLE6, &BledneZapisy::POLE1, &BledneZapisy::POLE2},
+    using Z = BledneZapisy;
+    static const std::vector<KluczeSortu> klucze = {
+        {&Z::POLE1, &Z::POLE2}, {&Z::POLE2, &Z::POLE1}, {&Z::POLE3, &Z::POLE1, &Z::POLE2},
+        {&Z::POLE4, &Z::POLE5}, {&Z::POLE5, &Z::POLE4}, {&Z::POLE6, &Z::POLE1, &Z::POLE2},
     };
-    if (choice < 1 || choice > int(klucze.size()))
-        return;
-    const Klucze &k = klucze[size_t(choice - 1)];
-    std::stable_sort(listy.BLEDNE_ZAPISY.begin(), listy.BLEDNE_ZAPISY.end(), [&](const BledneZapisy &a, const BledneZapisy &b) {
-        for (auto pole : k)
-            if (a.*pole != b.*pole)
-                return a.*pole < b.*pole;
-        return false;
-    });
-    pokazBledy();
+    if (sortujZapisy(listy.BLEDNE_ZAPISY, klucze, choice))
+        pokazBledy();
 }
 
 void ThisWindow::przenumeruj()

@@ -121,6 +121,13 @@ std::vector<rt::ControlDecl> strony(const Rodzaj &r)
     k.push_back(rt::control("?S:NAZWA", Ctl::DropList, {}, "?TAB3"));
     rt::ControlDecl lista = rt::control("?LIST1", Ctl::List, {}, "?TAB3");
     lista.columns = r.kolumny;
+    {
+        constexpr auto R = rt::Align::Right;
+        lista.look.columns = rt::columns({{65}, {40, R}, {20, R}, {60}, {24}, {53, R}, {200}});
+        if (!r.stronaNaLiscie)
+            lista.look.columns.erase(lista.look.columns.begin() + 4);
+        rt::focusBars(lista.look);
+    }
     k.push_back(lista);
     // the key hint comes before its button, as the view pairs them: a hint
     // after the page's last button would have no place of its own
@@ -245,7 +252,7 @@ protected:
     void Akceptacja(const QString &id) override;
 
 private:
-    void wybierzOperacje(int operacja);
+    void operacjaWybrana(int operacja) override;
     void sprawdz();
     void czytaj(const Zapytanie &z);
     void pokazBledy();
@@ -254,7 +261,6 @@ private:
     bool pytaj(const QString &pytanie);
 
     const Rodzaj &m_r;
-    int RODZAJ_OPERACJI = 0;
     // the deletion of records on unflagged accounts removes what check 3
     // lists: it runs only once the user has seen that list in this window
     bool m_sprawdzonoNieoznaczone = false;
@@ -271,10 +277,8 @@ rt::Level ThisWindow::Presets()
     return rt::Level::Benign;
 }
 
-void ThisWindow::wybierzOperacje(int operacja)
+void ThisWindow::operacjaWybrana(int operacja)
 {
-    RODZAJ_OPERACJI = operacja;
-    ustaw("?RODZAJ_OPERACJI", operacja + 1);
     wylacz("?GR_SPR", operacja != 0);
     wylacz("?GR_NPR", operacja != 1);
     for (const char *id : kKontrole)
@@ -286,9 +290,9 @@ void ThisWindow::wybierzOperacje(int operacja)
 
 void ThisWindow::Akceptacja(const QString &id)
 {
-    if (const int w = wybor(id, QStringLiteral("?RODZAJ_OPERACJI")))
-        wybierzOperacje(w - 1);
-    else if (id == QLatin1String("?S:NAZWA"))
+    if (wyborOperacji(id))
+        return;
+    if (id == QLatin1String("?S:NAZWA"))
         sortuj(window->selected(c(id)));
     else if (id == QLatin1String("?B_DRUKUJ"))
         drukuj(QStringLiteral("Błędne zapisy"), {}, m_r.raport);
@@ -334,12 +338,7 @@ void ThisWindow::sprawdz()
     if (znacznik(kKontrole[2]) == 1)
         m_sprawdzonoNieoznaczone = true;
     ustaw("?STR_LICZBA_12", QStringLiteral("Liczba znalezionych zapisów: %1").arg(listy.BLEDNE_ZAPISY.size()));
-    std::vector<rt::Row> sort;
-    for (const QString &s : kSortowanie)
-        sort.push_back(rt::row({s}));
-    window->setRows(c("?S:NAZWA"), sort);
-    window->setSelected(c("?S:NAZWA"), 1);
-    ustaw("?S:NAZWA", kSortowanie.front());
+    wypelnijSortowanie(kSortowanie);
     szerokoscWynikow(true);
     wlaczDalej(false);
     wlaczWstecz(true);
@@ -383,28 +382,15 @@ void ThisWindow::pokazBledy()
     pokazListe("?LIST1", std::move(rows));
 }
 
-// The texts are compared as they are shown: a date day first, an amount as
-// its right-aligned text.
 void ThisWindow::sortuj(int choice)
 {
-    using Klucze = std::vector<QString BledneZapisy::*>;
-    static const std::vector<Klucze> klucze = {
-        {&BledneZapisy::POLE1, &BledneZapisy::POLE2, &BledneZapisy::POLE3},
-        {&BledneZapisy::POLE2, &BledneZapisy::POLE1, &BledneZapisy::POLE3},
-        {&BledneZapisy::POLE4, &BledneZapisy::POLE1, &BledneZapisy::POLE2, &BledneZapisy::POLE3},
-        {&BledneZapisy::POLE6, &BledneZapisy::POLE1, &BledneZapisy::POLE2, &BledneZapisy::POLE3},
-        {&BledneZapisy::POLE7, &BledneZapisy::POLE1, &BledneZapisy::POLE2, &BledneZapisy::POLE3},
+    using Z = BledneZapisy;
+    static const std::vector<KluczeSortu> klucze = {
+        {&Z::POLE1, &Z::POLE2, &Z::POLE3}, {&Z::POLE2, &Z::POLE1, &Z::POLE3}, {&Z::POLE4, &Z::POLE1, &Z::POLE2, &Z::POLE3},
+        {&Z::POLE6, &Z::POLE1, &Z::POLE2, &Z::POLE3}, {&Z::POLE7, &Z::POLE1, &Z::POLE2, &Z::POLE3},
     };
-    if (choice < 1 || choice > int(klucze.size()))
-        return;
-    const Klucze &k = klucze[size_t(choice - 1)];
-    std::stable_sort(listy.BLEDNE_ZAPISY.begin(), listy.BLEDNE_ZAPISY.end(), [&](const BledneZapisy &a, const BledneZapisy &b) {
-        for (auto pole : k)
-            if (const int r = rt::locale::compare(a.*pole, b.*pole))
-                return r < 0;
-        return false;
-    });
-    pokazBledy();
+    if (sortujZapisy(listy.BLEDNE_ZAPISY, klucze, choice))
+        pokazBledy();
 }
 
 bool ThisWindow::pytaj(const QString &pytanie)

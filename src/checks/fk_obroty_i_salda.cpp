@@ -49,6 +49,11 @@ std::vector<rt::ControlDecl> strony()
     k.push_back(rt::control("?STRING4", Ctl::String, QStringLiteral("z dokumentami źródłowymi dla wybranego zakresu."), "?TAB1"));
     rt::ControlDecl lista = rt::control("?LIST1", Ctl::List, {}, "?TAB1");
     lista.columns = QStringList{"Lp", "Konto", "Okres", "Kwota (dok.)", "Kwota (obr.)", "Strona", "Status"};
+    {
+        constexpr auto R = rt::Align::Right;
+        lista.look.columns = rt::columns({{20}, {70}, {40, R}, {60, R}, {60, R}, {30}, {50}});
+        rt::focusBars(lista.look);
+    }
     k.push_back(lista);
     dodajDrukuj(k, "?B_DRUKUJ", "?TAB1");
     return k;
@@ -78,7 +83,7 @@ protected:
 
 private:
     void wypelnijOkresy();
-    void wybierzOperacje(int operacja);
+    void operacjaWybrana(int operacja) override;
     void wybierzOkres(int row);
     void odtworz();
     void sprawdz();
@@ -86,7 +91,6 @@ private:
     void drukujListe();
     const Okres &okres() const { return m_okresy[size_t(std::max(0, m_okres - 1))]; }
 
-    int RODZAJ_OPERACJI = 0;
     std::vector<Okres> m_okresy;
     int m_okres = 1;
 };
@@ -122,10 +126,8 @@ void ThisWindow::wypelnijOkresy()
     window->setRows(c("?O:NAZWA"), rows);
 }
 
-void ThisWindow::wybierzOperacje(int operacja)
+void ThisWindow::operacjaWybrana(int operacja)
 {
-    RODZAJ_OPERACJI = operacja;
-    ustaw("?RODZAJ_OPERACJI", operacja + 1);
     if (strona() == 1)
         ustawDalej(operacja == 2 ? QStringLiteral("Wykonaj") : QStringLiteral("Dalej"));
 }
@@ -147,9 +149,9 @@ void ThisWindow::wybierzOkres(int row)
 
 void ThisWindow::Akceptacja(const QString &id)
 {
-    if (const int w = wybor(id, QStringLiteral("?RODZAJ_OPERACJI")))
-        wybierzOperacje(w - 1);
-    else if (id == QLatin1String("?O:NAZWA"))
+    if (wyborOperacji(id))
+        return;
+    if (id == QLatin1String("?O:NAZWA"))
         wybierzOkres(window->selected(c(id)));
     else if (id == QLatin1String("?B_DRUKUJ"))
         drukujListe();

@@ -124,10 +124,13 @@ std::vector<rt::ControlDecl> strony()
         b.key = klawisz;
         k.push_back(b);
     }
+    constexpr auto R = rt::Align::Right;
     k.push_back(lista(QStringLiteral("?LIST1"), t2,
                       {QString(), QStringLiteral("Nr ewidencyjny"), QStringLiteral("Nr poz."), QStringLiteral("Strona"),
                        QStringLiteral("Kwota pozycji"), QStringLiteral("Kwota rozrachunku"), QStringLiteral("Waluta"),
-                       QStringLiteral("Konto pozycji"), QStringLiteral("Konto rozrachunku")}));
+                       QStringLiteral("Konto pozycji"), QStringLiteral("Konto rozrachunku")},
+                      {{14}, {65}, {30, R}, {24}, {65, R}, {65, R}, {25}, {65}, {65}}));
+    k.back().look.lineHeight = 12;
     dodajDrukuj(k, QStringLiteral("?B_DRUKUJ"), t2);
 
     const QString t3 = QStringLiteral("?TAB3");
@@ -137,21 +140,24 @@ std::vector<rt::ControlDecl> strony()
                                    QStringLiteral("Data dok."), QStringLiteral("Symbol"), QStringLiteral("Kwota")};
     k.push_back(lista(QStringLiteral("?LIST3"), t3,
                       kolumny34 + QStringList{QStringLiteral("Pozostalo"), QStringLiteral("Waluta"), QStringLiteral("Kwota w"),
-                                              QStringLiteral("Pozostalo w")}));
+                                              QStringLiteral("Pozostalo w")},
+                      {{60}, {40, R}, {60}, {40, R}, {60}, {50, R}, {50, R}, {27}, {50, R}, {50, R}}));
 
     const QString t4 = QStringLiteral("?TAB4");
     k.push_back(tekst(kTab4Tekst,
                       QStringLiteral("Poniższa lista przedstawia takie rozliczenia, dla których nie istnieje odpowiednia para zapisów."), t4));
     k.push_back(lista(QStringLiteral("?LIST4"), t4,
                       kolumny34 + QStringList{QStringLiteral("Kwota /wal./"), QStringLiteral("Waluta"), QStringLiteral("Id rozrachunku"),
-                                              QStringLiteral("Id rozrachunku zw.")}));
+                                              QStringLiteral("Id rozrachunku zw.")},
+                      {{60}, {40, R}, {60}, {40, R}, {60}, {50, R}, {50, R}, {27}, {70, R}, {70, R}}));
 
     const QString t5 = QStringLiteral("?TAB5");
     k.push_back(tekst(QStringLiteral("?STR_TAB5_1"),
                       QStringLiteral("Rozliczenia dla których nie istnieją rozrachunki powiązane bezpośrednio lub przez związek."), t5));
     k.push_back(lista(QStringLiteral("?LIST5"), t5,
                       {QStringLiteral("Nr dokumentu"), QStringLiteral("Data dok."), QStringLiteral("Kwota"), QStringLiteral("Kwota /wal./"),
-                       QStringLiteral("ID rozliczenia"), QStringLiteral("ID rozrachunku"), QStringLiteral("ID rozrachunku zwiazek")}));
+                       QStringLiteral("ID rozliczenia"), QStringLiteral("ID rozrachunku"), QStringLiteral("ID rozrachunku zwiazek")},
+                      {{70}, {60, R}, {60, R}, {60, R}, {70}, {70}, {70}}));
 
     const QStringList kolumny67 = {QStringLiteral("Symbol"), QStringLiteral("Nr dokumentu"), QStringLiteral("Data dok."),
                                    QStringLiteral("Konto"), QStringLiteral("Strona"), QStringLiteral("Kwota"), QStringLiteral("Saldo"),
@@ -159,17 +165,21 @@ std::vector<rt::ControlDecl> strony()
     const QString t6 = QStringLiteral("?TAB6");
     k.push_back(tekst(QStringLiteral("?STR_TAB6_1"),
                       QStringLiteral("Poniższa lista przedstawia takie rozrachunki, których saldo nie zgadza się z sumą rozliczenia."), t6));
-    k.push_back(lista(QStringLiteral("?LIST6"), t6, kolumny67));
+    const std::vector<rt::Column> szerokosci67 = {{80}, {80}, {60, R}, {80}, {24}, {60, R}, {60, R}, {30}, {60, R}, {60, R}};
+    k.push_back(lista(QStringLiteral("?LIST6"), t6, kolumny67, szerokosci67));
     const QString t7 = QStringLiteral("?TAB7");
     k.push_back(tekst(QStringLiteral("?STR_TAB7_1"),
                       QStringLiteral("Lista rozrachunków, których suma rozliczeń jest większa od kwoty rozrachunku."), t7));
-    k.push_back(lista(QStringLiteral("?LIST7"), t7, kolumny67));
+    std::vector<rt::Column> szerokosci7 = szerokosci67;
+    szerokosci7.back().align = rt::Align::Left;
+    k.push_back(lista(QStringLiteral("?LIST7"), t7, kolumny67, std::move(szerokosci7)));
 
     const QString t8 = QStringLiteral("?TAB8");
     k.push_back(tekst(QStringLiteral("?STR_TAB8_1"), QStringLiteral("Poniższa lista przedstawia wykaz niezgodności w BO."), t8));
     k.push_back(lista(QStringLiteral("?LIST8"), t8,
                       {QString(), QStringLiteral("Nr konta"), QString(), QStringLiteral("Strona"), QStringLiteral("Kwota pozycji BO"),
-                       QStringLiteral("Kwota rozrachunków"), QStringLiteral("Waluta")}));
+                       QStringLiteral("Kwota rozrachunków"), QStringLiteral("Waluta")},
+                      {{0}, {107}, {0}, {28}, {62, R}, {73, R}, {12}}));
 
     for (const Strona &s : kStrony) {
         const QString tab = QStringLiteral("?TAB%1").arg(s.strona);

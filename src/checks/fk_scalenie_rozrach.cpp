@@ -14,13 +14,9 @@
 
 #include "runtime/cursor.h"
 #include "runtime/message.h"
-#include "runtime/openurl.h"
 #include "runtime/text.h"
 #include "runtime/toolkit.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QUrl>
 
 namespace checks {
 namespace {
@@ -60,12 +56,12 @@ std::vector<rt::ControlDecl> strony()
     k.push_back(tekst("?STRING2", QStringLiteral("i jest operacją nieodwracalną. "), "?TAB2"));
     k.push_back(tekst("?STRING3", QStringLiteral("Przed jej wykonaniem należy bezwzględnie wykonać kopię bezpieczeństwa "), "?TAB2"));
     k.push_back(tekst("?STRING4", QStringLiteral("bazy danych oraz zapoznać się z opisem działania funkcji w opcji"), "?TAB2"));
-    // the runtime's only control a click reaches is a button: the link is one,
-    // in the link's colour, with its words between quotation marks, at the
-    // end of the sentence it finishes
-    rt::ControlDecl lacze = rt::control(kLacze, rt::Ctl::Button, QStringLiteral("\"czytaj to\""), "?TAB2");
-    lacze.tip = kOpis;
+    // a link: its words between quotation marks at the end of the sentence
+    // it finishes, the hand over it and red while the pointer is there
+    rt::ControlDecl lacze = rt::control(kLacze, rt::Ctl::String, QStringLiteral("\"czytaj to\""), "?TAB2");
     lacze.belongsTo = QStringLiteral("?STRING4");
+    lacze.pointer = rt::Pointer::Hand;
+    lacze.hover = true;
     k.push_back(lacze);
     rt::ControlDecl info = rt::control(kInfo, rt::Ctl::Text, {}, "?TAB2");
     info.readOnly = true;
@@ -73,7 +69,8 @@ std::vector<rt::ControlDecl> strony()
     // page 2: the companies
     k.push_back(tekst("?STRING5", QStringLiteral("Lista przedstawia stan rozrachunków dla poszczególnych firm w bazie danych."), "?TAB1"));
     k.push_back(lista(kLista, "?TAB1", {QStringLiteral("Firma"), QStringLiteral("Ilość rozrachunków zgodnych"),
-                                         QStringLiteral("Ilość rozrachunków niezgodnych")}));
+                                         QStringLiteral("Ilość rozrachunków niezgodnych")},
+                      {{0}, {0, rt::Align::Right}, {0, rt::Align::Right}}));
     rt::ControlDecl zgodne = rt::control(kZgodne, rt::Ctl::Button, QStringLiteral("Rozrachunki zgodne"), "?TAB1");
     zgodne.disabled = true;
     k.push_back(zgodne);
@@ -99,6 +96,7 @@ protected:
     void Dalej() override;
     void Wstecz() override;
     void Akceptacja(const QString &id) override;
+    rt::Level TakeFieldEvent() override;
 
 private:
     /** Sets TXT_INFO1; true when the two programs keep separate structures
@@ -149,6 +147,15 @@ bool ThisWindow::sprawdzStruktury()
     }
     TXT_INFO1 = cstring(TXT_INFO1, 201);
     return dalej;
+}
+
+rt::Level ThisWindow::TakeFieldEvent()
+{
+    if (field() == c(kLacze) && (event() == rt::Event::MouseIn || event() == rt::Event::MouseOut)) {
+        window->setFontColor(field(), event() == rt::Event::MouseIn ? kCzerwony : kNiebieski);
+        return rt::Level::Benign;
+    }
+    return KreatorKontroli::TakeFieldEvent();
 }
 
 void ThisWindow::Akceptacja(const QString &id)
@@ -270,18 +277,9 @@ void ThisWindow::integruj()
     Post(rt::Event::CloseWindow);
 }
 
-// The document lies beside the program; a bare name would depend on the
-// folder the program happened to be started from.
 void ThisWindow::otworzOpis()
 {
-    const QString folder = GGG::PROGRAMPATH.get().trimmed().isEmpty() ? QDir::currentPath() : GGG::PROGRAMPATH.get();
-    const QString plik = QDir(folder).filePath(kOpis);
-    if (!QFileInfo(plik).isFile()) {
-        MSG_INF(QStringLiteral("Nie odnaleziono opisu działania funkcji: brak pliku ") + QDir::toNativeSeparators(plik) +
-                QStringLiteral("."));
-        return;
-    }
-    rt::openUrl(QUrl::fromLocalFile(plik).toString());
+    otworzOpisProgramu(kOpis);
 }
 
 } // namespace

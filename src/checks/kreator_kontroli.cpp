@@ -4,11 +4,17 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/firstfield.h"
 #include "runtime/events.h"
+#include "runtime/openurl.h"
 #include "runtime/progress.h"
 #include "runtime/register.h"
 #include "runtime/threads.h"
 #include "runtime/toolkit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <algorithm>
 #include <map>
@@ -50,6 +56,8 @@ std::vector<OknoKontroli> tabela()
         o.header = QStringLiteral("Kontrola poprawności rozrachunków");
         o.tabs = tabs({1, 2, 3, 4, 5, 6, 7, 8});
         o.tabStrip = true;
+        o.tabCaptions = QStringList{"Operacja", "Dokumenty", "Brakujące zapisy", "Pary zapisów", "Rozliczenia bez rozrachunków",
+                                    "Salda rozrachunków", "Suma rozliczeń", "Bilans otwarcia"};
         o.forwardCaption = QStringLiteral("Wykonaj");
         t.push_back(o);
     }
@@ -82,6 +90,7 @@ std::vector<OknoKontroli> tabela()
         o.pictureHeight = 195;
         o.tabs = tabs({1, 2, 4, 6});
         o.tabStrip = true;
+        o.tabCaptions = QStringList{"Rok obrotowy", "Pozycje dokumentów", "Pary zapisów", "Salda rozrachunków"};
         o.hasBack = false;
         o.refusesWithoutYear = false;
         o.registered = false;
@@ -180,6 +189,19 @@ void zapamietajZnacznik(const QString &procedure, const QString &box, int value)
 
 bool inneOknaOtwarte() { return rt::DANE_WATKI().count() > 1; }
 
+// A bare name would depend on the folder the program happened to be started from.
+void otworzOpisProgramu(const QString &nazwa)
+{
+    const QString folder = GGG::PROGRAMPATH.get().trimmed().isEmpty() ? QDir::currentPath() : GGG::PROGRAMPATH.get();
+    const QString plik = QDir(folder).filePath(nazwa);
+    if (!QFileInfo(plik).isFile()) {
+        MSG_INF(QStringLiteral("Nie odnaleziono opisu działania funkcji: brak pliku ") + QDir::toNativeSeparators(plik) +
+                QStringLiteral("."));
+        return;
+    }
+    rt::openUrl(QUrl::fromLocalFile(plik).toString());
+}
+
 void dodajDrukuj(std::vector<rt::ControlDecl> &controls, const QString &id, const QString &page)
 {
     // the key hint stands before its button, as the view pairs them
@@ -211,8 +233,9 @@ std::vector<rt::ControlDecl> KreatorKontroli::ksztalt(const OknoKontroli &okno, 
     if (!okno.headerOnFirstPage)
         k.push_back(naglowek);
     k.push_back(rt::control(QStringLiteral("?SHEET1"), rt::Ctl::Sheet));
-    for (const QString &tab : okno.tabs) {
-        const QString caption = okno.tabStrip ? QStringLiteral("Tab %1").arg(tab.mid(4)) : QString();
+    for (int i = 0; i < okno.tabs.size(); ++i) {
+        const QString &tab = okno.tabs[i];
+        const QString caption = okno.tabStrip ? okno.tabCaptions.value(i) : QString();
         k.push_back(rt::control(tab, rt::Ctl::Tab, caption, QStringLiteral("?SHEET1")));
         if (okno.headerOnFirstPage && tab == okno.tabs.value(0)) {
             naglowek.parent = tab;
@@ -275,6 +298,9 @@ rt::Level KreatorKontroli::Setup()
     if (m_okno.pictureFollowsSetting && GGG::PARAMETR_UZ_GRAFIKA.get() == 0)
         ukryj(QStringLiteral("?IMAGE1"), true);
     listy.ustawBiezace();
+    // F10 is the program's key of "Wykonaj"; here it runs the step the forward
+    // button offers under that name
+    window->alertWindow(rt::Key::F10);
     if (!window->geometry().isValid())
         window->setGeometry(QRect(0, 0, m_okno.width, m_okno.height));
     pokazStrone(1);
@@ -300,6 +326,8 @@ rt::Level KreatorKontroli::TakeAccepted()
 
 rt::Level KreatorKontroli::TakeFieldEvent()
 {
+    if (event() == rt::Event::AlertKey && wykonajKlawiszem(keyCode()))
+        return rt::Level::Benign;
     if (event() == rt::Event::AlertKey)
         Klawisz(keyCode());
     return rt::StandardWindow::TakeFieldEvent();
@@ -307,6 +335,8 @@ rt::Level KreatorKontroli::TakeFieldEvent()
 
 rt::Level KreatorKontroli::TakeWindowEvent()
 {
+    if (event() == rt::Event::AlertKey && wykonajKlawiszem(keyCode()))
+        return rt::Level::Benign;
     if (event() == rt::Event::AlertKey)
         Klawisz(keyCode());
     if (event() == rt::Event::CloseWindow)
@@ -330,6 +360,9 @@ void KreatorKontroli::pokazStrone(int page)
     if (!m_okno.tabStrip)
         for (int i = 0; i < m_okno.tabs.size(); ++i)
             window->setHidden(c(m_okno.tabs[i]), i + 1 != page);
+    // the page that comes forward takes the keyboard when its field had it
+    if (page >= 1 && page <= m_okno.tabs.size())
+        rt::focusFirstFieldIfLost(*window, m_okno.tabs[page - 1]);
 }
 
 void KreatorKontroli::ustawDalej(const QString &caption) { window->setText(c(m_okno.forwardId), caption); }
@@ -339,6 +372,16 @@ void KreatorKontroli::pokazDalej(bool on)
 {
     window->setHidden(c(m_okno.forwardId), !on);
     ukryj(QStringLiteral("?HINT_DALEJ"), !on);
+}
+
+bool KreatorKontroli::wykonajKlawiszem(int keyCode)
+{
+    if (keyCode != rt::Key::F10)
+        return false;
+    const int forward = c(m_okno.forwardId);
+    if (dalejCaption() == QLatin1String("Wykonaj") && window->reachable(forward))
+        Dalej();
+    return true;
 }
 
 QString KreatorKontroli::dalejCaption() const { return window->text(c(m_okno.forwardId)); }
@@ -376,6 +419,32 @@ int KreatorKontroli::wybor(const QString &id, const QString &option) const
         return std::clamp(window->value(c(option)).toInt(), 1, std::max(1, int(radios.size())));
     const auto it = std::find(radios.begin(), radios.end(), id);
     return it == radios.end() ? 0 : int(it - radios.begin()) + 1;
+}
+
+void KreatorKontroli::wybierzOperacje(int operacja)
+{
+    RODZAJ_OPERACJI = operacja;
+    ustaw(QStringLiteral("?RODZAJ_OPERACJI"), operacja + 1);
+    operacjaWybrana(operacja);
+}
+
+bool KreatorKontroli::wyborOperacji(const QString &id)
+{
+    const int w = wybor(id, QStringLiteral("?RODZAJ_OPERACJI"));
+    if (w)
+        wybierzOperacje(w - 1);
+    return w != 0;
+}
+
+void KreatorKontroli::wypelnijSortowanie(const QStringList &nazwy)
+{
+    std::vector<rt::Row> rows;
+    for (const QString &n : nazwy)
+        rows.push_back(rt::row({n}));
+    const int lista = c(QStringLiteral("?S:NAZWA"));
+    window->setRows(lista, rows);
+    window->setSelected(lista, 1);
+    ustaw(QStringLiteral("?S:NAZWA"), nazwy.value(0));
 }
 
 void KreatorKontroli::pokazListe(const QString &id, std::vector<rt::Row> rows)

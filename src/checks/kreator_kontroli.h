@@ -46,7 +46,8 @@ struct OknoKontroli {
     int pictureHeight = 194;
     /** Tab ids in sheet order ("?TAB2", "?TAB3", "?TAB1"): page n is the n-th. */
     QStringList tabs;
-    bool tabStrip = false;             // an ordinary sheet shows its placeholder captions
+    bool tabStrip = false;             // the sheet shows its tabs, and the user may change pages by them
+    QStringList tabCaptions;           // with a tab strip: what each page holds, in sheet order
     QString forwardId = QStringLiteral("?B_DALEJ");
     QString forwardCaption = QStringLiteral("Dalej");
     bool forwardDisabled = false;
@@ -78,6 +79,10 @@ bool inneOknaOtwarte();
 /** The refusal those operations show. */
 inline const QString kZamknijInneOkna =
     QStringLiteral("W celu wykonania tej operacji, konieczne jest zamknięcie wszystkich innych okien aplikacji.");
+
+/** Opens a description the program ships beside itself (the program folder,
+ *  not the folder it was started from); says so when the file is missing. */
+void otworzOpisProgramu(const QString &nazwa);
 
 inline const QString kPytanie = QStringLiteral("KV-Zordi: Pytanie");
 inline const QString kInformacja = QStringLiteral("KV-Zordi: Informacja");
@@ -121,6 +126,8 @@ protected:
     void wlaczDalej(bool on);
     void pokazDalej(bool on);
     QString dalejCaption() const;
+    /** F10 runs the step the forward button offers as "Wykonaj"; true when it was F10. */
+    bool wykonajKlawiszem(int keyCode);
     void wlaczWstecz(bool on);
     /** The width of a result page (true) or of the other pages (false). */
     void szerokoscWynikow(bool wynik);
@@ -136,6 +143,21 @@ protected:
     /** The choice (1-based) of the option `option` when `id` is the option
      *  itself or one of its radio buttons; 0 when it is neither. */
     int wybor(const QString &id, const QString &option) const;
+    // -- the operation choice of page 1 ---------------------------------------------
+    /** The operation chosen (0-based; the option ?RODZAJ_OPERACJI shows it
+     *  1-based). */
+    int RODZAJ_OPERACJI = 0;
+    /** Takes and shows operation `operacja`, then lets the window follow it. */
+    void wybierzOperacje(int operacja);
+    /** When `id` is the operation choice or one of its radios: takes it and
+     *  answers true. */
+    bool wyborOperacji(const QString &id);
+    /** What follows the operation in the window (groups, the forward button). */
+    virtual void operacjaWybrana(int operacja) {}
+
+    /** Fills the sort choice list ?S:NAZWA of a findings page with `nazwy`
+     *  and shows its first entry. */
+    void wypelnijSortowanie(const QStringList &nazwy);
     /** Fills a result list, selects its first row and gives it the focus. */
     void pokazListe(const QString &id, std::vector<rt::Row> rows);
 

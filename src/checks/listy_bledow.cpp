@@ -6,7 +6,10 @@
 
 #include <db/statement.h>
 
+#include "runtime/locale.h"
 #include "runtime/message.h"
+
+#include <algorithm>
 
 namespace checks {
 namespace {
@@ -22,6 +25,20 @@ ListyBledow &pustePary()
 }
 
 } // namespace
+
+bool sortujZapisy(std::vector<BledneZapisy> &zapisy, const std::vector<KluczeSortu> &wybory, int choice)
+{
+    if (choice < 1 || choice > int(wybory.size()))
+        return false;
+    const KluczeSortu &k = wybory[size_t(choice - 1)];
+    std::stable_sort(zapisy.begin(), zapisy.end(), [&k](const BledneZapisy &a, const BledneZapisy &b) {
+        for (auto pole : k)
+            if (const int r = rt::locale::compare(a.*pole, b.*pole))
+                return r < 0;
+        return false;
+    });
+    return true;
+}
 
 void BledneZapisy::przytnij()
 {

@@ -97,6 +97,14 @@ ListyBledow &biezaceListy();
 const std::vector<BledneZapisy> &BLEDNE_ZAPISY();
 const std::vector<BledneDokumenty> &BLEDNE_DOKUMENTY();
 
+/** The keys of one sort choice of a findings list, the first deciding. */
+using KluczeSortu = std::vector<QString BledneZapisy::*>;
+/** Sorts `zapisy` ascending by the keys of choice `choice` (1-based) of
+ *  `wybory`, stably; the texts are compared as they are shown, in the
+ *  program's collation, so a date compares day first and an amount as its
+ *  right-aligned text. False, and nothing sorted, for a choice out of range. */
+bool sortujZapisy(std::vector<BledneZapisy> &zapisy, const std::vector<KluczeSortu> &wybory, int choice);
+
 // --- texts of the fields ----------------------------------------------------
 
 /** A text cut to a CSTRING(n) field: at most n - 1 characters. */

@@ -18,10 +18,13 @@ inline rt::ControlDecl tekst(const QString &id, const QString &text, const QStri
     return rt::control(id, rt::Ctl::String, text, tab);
 }
 
-inline rt::ControlDecl lista(const QString &id, const QString &tab, QStringList columns)
+/** A result list; its selection bar follows the focus as every check window's does. */
+inline rt::ControlDecl lista(const QString &id, const QString &tab, QStringList columns, std::vector<rt::Column> look = {})
 {
     rt::ControlDecl l = rt::control(id, rt::Ctl::List, {}, tab);
     l.columns = std::move(columns);
+    l.look.columns = std::move(look);
+    rt::focusBars(l.look);
     return l;
 }
 

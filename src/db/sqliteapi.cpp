@@ -56,6 +56,7 @@ const SqliteApi &sqliteApi()
         sym(r.columnInt64, "sqlite3_column_int64");
         sym(r.columnDouble, "sqlite3_column_double");
         sym(r.columnText16, "sqlite3_column_text16");
+        sym(r.columnText, "sqlite3_column_text");
         sym(r.columnBytes16, "sqlite3_column_bytes16");
         sym(r.columnBlob, "sqlite3_column_blob");
         sym(r.columnBytes, "sqlite3_column_bytes");

@@ -43,6 +43,7 @@ struct SqliteApi {
     decltype(&sqlite3_column_int64) columnInt64 = nullptr;
     decltype(&sqlite3_column_double) columnDouble = nullptr;
     decltype(&sqlite3_column_text16) columnText16 = nullptr;
+    decltype(&sqlite3_column_text) columnText = nullptr;
     decltype(&sqlite3_column_bytes16) columnBytes16 = nullptr;
     decltype(&sqlite3_column_blob) columnBlob = nullptr;
     decltype(&sqlite3_column_bytes) columnBytes = nullptr;

@@ -98,6 +98,25 @@ public:
      *  `rows` when given (read as Qt's driver reads them), else not read. */
     bool run(std::vector<QVariantList> *rows = nullptr)
     {
+        const int columns = rows ? sqliteApi().columnCount(m_stmt) : 0;
+        return each([&](sqlite3_stmt *) {
+            if (rows) {
+                QVariantList row;
+                row.reserve(columns);
+                for (int i = 0; i < columns; ++i)
+                    row.append(column(i));
+                rows->push_back(std::move(row));
+            }
+            return true;
+        });
+    }
+
+    /** Runs the bound statement, handing every row to `row` as it is
+     *  stepped; `row` answering false ends the run early, which is no
+     *  failure. */
+    template <class RowFn>
+    bool each(RowFn &&row)
+    {
         // The texts are bound only now: the buffer no longer moves.
         for (const auto &t : m_texts) {
             if (sqliteApi().bindText(m_stmt, t.index, m_utf8.constData() + t.start, t.size, SQLITE_STATIC) != SQLITE_OK) {
@@ -107,15 +126,11 @@ public:
             }
         }
         int rc;
-        const int columns = rows ? sqliteApi().columnCount(m_stmt) : 0;
         while ((rc = sqliteApi().step(m_stmt)) == SQLITE_ROW) {
-            if (!rows)
-                continue;
-            QVariantList row;
-            row.reserve(columns);
-            for (int i = 0; i < columns; ++i)
-                row.append(column(i));
-            rows->push_back(std::move(row));
+            if (!row(m_stmt)) {
+                rc = SQLITE_DONE;
+                break;
+            }
         }
         m_code = rc == SQLITE_DONE ? 0 : sqliteApi().errcode(m_db);
         if (rc != SQLITE_DONE)
@@ -125,6 +140,28 @@ public:
         m_utf8.resize(0);
         return rc == SQLITE_DONE;
     }
+
+    /** A column of the current row as Qt's driver reads it. */
+    static QVariant value(sqlite3_stmt *stmt, int i)
+    {
+        switch (sqliteApi().columnType(stmt, i)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqliteApi().columnInt64(stmt, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqliteApi().columnDouble(stmt, i));
+        case SQLITE_BLOB: {
+            const void *b = sqliteApi().columnBlob(stmt, i);
+            return QVariant(QByteArray(static_cast<const char *>(b), sqliteApi().columnBytes(stmt, i)));
+        }
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        default: {
+            const void *t = sqliteApi().columnText16(stmt, i);
+            return QVariant(QString(static_cast<const QChar *>(t), sqliteApi().columnBytes16(stmt, i) / 2));
+        }
+        }
+    }
+
     int changes() const { return sqliteApi().changes(m_db); }
     /** Whether the statement answers with rows (a select). */
     bool returnsRows() const { return sqliteApi().columnCount(m_stmt) > 0; }
@@ -148,25 +185,7 @@ private:
     QString m_error;
     int m_code = 0;
 
-    QVariant column(int i) const
-    {
-        switch (sqliteApi().columnType(m_stmt, i)) {
-        case SQLITE_INTEGER:
-            return QVariant(qlonglong(sqliteApi().columnInt64(m_stmt, i)));
-        case SQLITE_FLOAT:
-            return QVariant(sqliteApi().columnDouble(m_stmt, i));
-        case SQLITE_BLOB: {
-            const void *b = sqliteApi().columnBlob(m_stmt, i);
-            return QVariant(QByteArray(static_cast<const char *>(b), sqliteApi().columnBytes(m_stmt, i)));
-        }
-        case SQLITE_NULL:
-            return QVariant(QMetaType::fromType<QString>());
-        default: {
-            const void *t = sqliteApi().columnText16(m_stmt, i);
-            return QVariant(QString(static_cast<const QChar *>(t), sqliteApi().columnBytes16(m_stmt, i) / 2));
-        }
-        }
-    }
+    QVariant column(int i) const { return value(m_stmt, i); }
 };
 
 

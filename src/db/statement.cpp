@@ -9,9 +9,25 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cmath>
 #include <mutex>
 
 namespace db {
+
+struct RowAccess {
+    static void set(Row &row, sqlite3_stmt *stmt)
+    {
+        row.m_stmt = stmt;
+        row.m_values = nullptr;
+    }
+    static void set(Row &row, const ResultRow &values)
+    {
+        row.m_stmt = nullptr;
+        row.m_values = &values;
+        row.m_texts.clear();
+    }
+};
+
 namespace {
 
 std::mutex g_mutex;
@@ -77,8 +93,9 @@ Result paramCountMismatch(qsizetype given, int expected)
 }
 
 // The embedded database's direct path: the statement prepared, bound and
-// stepped on SQLite itself, its rows read as Qt's driver reads them.
-Result runNative(Connection &c, sqlite3 *handle, const QString &text, const Params &params)
+// stepped on SQLite itself, its rows read as Qt's driver reads them or handed
+// to `each` as they come.
+Result runNative(Connection &c, sqlite3 *handle, const QString &text, const Params &params, const RowHandler *each)
 {
     QString error;
     std::unique_ptr<Internal::SqliteStatement> own;
@@ -96,7 +113,17 @@ Result runNative(Connection &c, sqlite3 *handle, const QString &text, const Para
         if (st->bind(i + 1, params[i]) != SQLITE_OK)
             return Result::failure(st->error());
     Result r;
-    if (!st->run(&r.rows)) {
+    bool done;
+    if (each) {
+        Row row;
+        done = st->each([&](sqlite3_stmt *stepped) {
+            RowAccess::set(row, stepped);
+            return (*each)(row);
+        });
+    } else {
+        done = st->run(&r.rows);
+    }
+    if (!done) {
         t_sqliteCode = st->runCode();
         return Result::failure(st->runError().isEmpty() ? QStringLiteral("Błąd wykonania polecenia SQL.") : st->runError());
     }
@@ -107,10 +134,10 @@ Result runNative(Connection &c, sqlite3 *handle, const QString &text, const Para
     return r;
 }
 
-Result run(Connection &c, const QString &text, const Params &params)
+Result run(Connection &c, const QString &text, const Params &params, const RowHandler *each)
 {
     if (sqlite3 *handle = c.sqliteHandle())
-        return runNative(c, handle, text, params);
+        return runNative(c, handle, text, params, each);
     QString error;
     auto lease = c.statements().acquire(c.database(), text, &error);
     if (!lease)
@@ -142,6 +169,16 @@ Result run(Connection &c, const QString &text, const Params &params)
             }
             if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
                 return Result::failure(errorText(q.lastError()));
+            if (each) {
+                // the driver has read them already; handed on one by one all the same
+                Row row;
+                for (const ResultRow &values : r.rows) {
+                    RowAccess::set(row, values);
+                    if (!(*each)(row))
+                        break;
+                }
+                r.rows.clear();
+            }
             break;
         }
         r.affected = q.numRowsAffected();
@@ -157,6 +194,89 @@ bool mayBeCall(const QString &statement)
 }
 
 } // namespace
+
+int Row::columns() const
+{
+    return m_stmt ? Internal::sqliteApi().columnCount(static_cast<sqlite3_stmt *>(m_stmt)) : int(m_values->size());
+}
+
+Row::Type Row::type(int column) const
+{
+    if (m_stmt)
+        return Type(Internal::sqliteApi().columnType(static_cast<sqlite3_stmt *>(m_stmt), column));
+    const QVariant &v = m_values->at(column);
+    if (v.isNull())
+        return Null;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Float;
+    case QMetaType::QByteArray:
+        return Blob;
+    default:
+        return Text;
+    }
+}
+
+qint64 Row::toInt(int column) const
+{
+    return m_stmt ? Internal::sqliteApi().columnInt64(static_cast<sqlite3_stmt *>(m_stmt), column)
+                  : m_values->at(column).toLongLong();
+}
+
+double Row::toDouble(int column) const
+{
+    return m_stmt ? Internal::sqliteApi().columnDouble(static_cast<sqlite3_stmt *>(m_stmt), column)
+                  : m_values->at(column).toDouble();
+}
+
+QByteArrayView Row::utf8(int column) const
+{
+    if (m_stmt) {
+        auto *st = static_cast<sqlite3_stmt *>(m_stmt);
+        const unsigned char *t = Internal::sqliteApi().columnText(st, column);
+        return QByteArrayView(reinterpret_cast<const char *>(t), t ? Internal::sqliteApi().columnBytes(st, column) : 0);
+    }
+    if (m_texts.size() < size_t(m_values->size()))
+        m_texts.resize(m_values->size());
+    const QVariant &v = m_values->at(column);
+    m_texts[size_t(column)] = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+    return m_texts[size_t(column)];
+}
+
+QString Row::toString(int column) const
+{
+    if (m_stmt)
+        return QString::fromUtf8(utf8(column));
+    return m_values->at(column).toString();
+}
+
+QVariant Row::value(int column) const
+{
+    return m_stmt ? Internal::SqliteStatement::value(static_cast<sqlite3_stmt *>(m_stmt), column) : m_values->at(column);
+}
+
+Decimal Row::toDecimal(int column) const
+{
+    switch (type(column)) {
+    case Null:
+        return {};
+    case Integer:
+        return Decimal(static_cast<long long>(toInt(column)));
+    case Float: {
+        const double d = toDouble(column);
+        return std::isfinite(d) ? Decimal::fromUnits(std::llround(d * 100.0)) : Decimal();
+    }
+    default:
+        return Decimal::fromVariant(value(column));
+    }
+}
 
 bool parseCall(const QString &statement, const Params &params, Call &call, QString *error)
 {
@@ -248,12 +368,12 @@ void setCallHandler(CallHandler handler)
 
 namespace {
 
-Result executeOn(Connection &connection, const QString &statement, const Params &params)
+Result executeOn(Connection &connection, const QString &statement, const Params &params, const RowHandler *each = nullptr)
 {
     Connection *c = &connection;
     t_linkLost = false;
     t_sqliteCode = 0;
-    Result r = run(*c, statement, params);
+    Result r = run(*c, statement, params, each);
     if (!r.ok && c->dialect().kind() == Dialect::Kind::Sqlite && settings().backend == Settings::Backend::Embedded) {
         // the user is told what happened to the file and what to do, not SQLite's words
         constexpr int readOnly = 8, corrupt = 11, notADatabase = 26;
@@ -272,6 +392,14 @@ Result executeOn(Connection &connection, const QString &statement, const Params 
     return r;
 }
 
+QString translatedText(Connection &c, const QString &statement)
+{
+    const QString *translated = c.statements().translated(statement);
+    if (!translated)
+        translated = &c.statements().keepTranslation(statement, c.dialect().translate(statement));
+    return *translated;
+}
+
 } // namespace
 
 Result executeNative(const QString &statement, const Params &params)
@@ -280,6 +408,22 @@ Result executeNative(const QString &statement, const Params &params)
     if (!c)
         return Result::failure(Connection::lastOpenError());
     return executeOn(*c, statement, params);
+}
+
+Result streamNative(const QString &statement, const Params &params, const RowHandler &each)
+{
+    Connection *c = Connection::current();
+    if (!c)
+        return Result::failure(Connection::lastOpenError());
+    return executeOn(*c, statement, params, &each);
+}
+
+Result stream(const QString &statement, const Params &params, const RowHandler &each)
+{
+    Connection *c = Connection::current();
+    if (!c)
+        return Result::failure(Connection::lastOpenError());
+    return executeOn(*c, translatedText(*c, statement), params, &each);
 }
 
 Result execute(const QString &statement, const Params &params)
@@ -309,11 +453,8 @@ Result execute(const QString &statement, const Params &params)
             return Result::failure(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
         return handler(call);
     }
-    const QString *translated = c->statements().translated(statement);
-    if (!translated)
-        translated = &c->statements().keepTranslation(statement, c->dialect().translate(statement));
     // Copied: the run may itself translate statements and push this entry out.
-    return executeOn(*c, QString(*translated), params);
+    return executeOn(*c, translatedText(*c, statement), params);
 }
 
 } // namespace db

@@ -2,12 +2,14 @@
 
 #include "decimal.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -60,5 +62,44 @@ void setCallHandler(CallHandler handler);
 /** Runs a statement as written (already in the connection's dialect): the
  *  stand-in procedures use it for their own SQL. */
 Result executeNative(const QString &statement, const Params &params = {});
+
+/** The current row of a streamed statement, read column by column in its
+ *  own type: no row is copied into values or texts unless asked for. What
+ *  it hands out is valid until the next row. */
+class Row {
+public:
+    enum Type { Integer = 1, Float = 2, Text = 3, Blob = 4, Null = 5 };
+
+    int columns() const;
+    Type type(int column) const;
+    bool isNull(int column) const { return type(column) == Null; }
+    qint64 toInt(int column) const;
+    double toDouble(int column) const;
+    /** The value as UTF-8 text (a number as SQLite writes it). */
+    QByteArrayView utf8(int column) const;
+    QString toString(int column) const;
+    /** The value as a buffered Result row holds it. */
+    QVariant value(int column) const;
+    /** The value as Decimal::fromVariant() reads it from that row. */
+    Decimal toDecimal(int column) const;
+
+private:
+    friend struct RowAccess;
+    void *m_stmt = nullptr;                       // the stepped statement on the direct path
+    const ResultRow *m_values = nullptr;          // otherwise a row of the driver
+    mutable std::vector<QByteArray> m_texts;
+};
+
+/** Takes each row in turn; answering false ends the statement early, which
+ *  is no failure. */
+using RowHandler = std::function<bool(const Row &row)>;
+
+/** Runs a statement of the program's dialect (no call) and hands each row to
+ *  `each` as it is stepped, keeping none: for lists and reports that put a
+ *  row straight into a line or a band. The answer carries no rows. */
+Result stream(const QString &statement, const Params &params, const RowHandler &each);
+
+/** As stream(), for a statement written in the connection's dialect. */
+Result streamNative(const QString &statement, const Params &params, const RowHandler &each);
 
 } // namespace db

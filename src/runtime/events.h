@@ -9,8 +9,15 @@ enum : int {
     None = 0,
     Accepted = 0x01,
     NewSelection = 0x02,
+    MouseIn = 0x0C,
+    MouseOut = 0x0D,
     AlertKey = 0x0F,
+    Drop = 0x13,
     TabChanging = 0x15,
+    DroppingDown = 0x1B,
+    // Our own: a row of a list in marking mode was marked or unmarked (the
+    // row is the list's selection).
+    Marked = 0x1F0,
     Selected = 0x101,
     CloseWindow = 0x201,
     CloseDown = 0x202,
@@ -37,6 +44,8 @@ enum : int {
     Shift = 0x100,
     Ctrl = 0x200,
     Alt = 0x400,           // 400h alone: Alt pressed and released alone
+    MouseRight = 0x02,     // the right mouse button, alerted as a key
+    Backspace = 0x08,
     Tab = 0x09,
     Enter = 0x0D,
     ShiftKey = 0x10,

@@ -1,5 +1,7 @@
 #include "input.h"
 
+#include "firstfield.h"
+
 #include "events.h"
 #include "picture.h"
 
@@ -145,7 +147,17 @@ Action typing(const WindowPtr &w, int c, const QString &text)
 
 Action showTab(const WindowPtr &w, int sheet, int tab)
 {
-    return {event(w, Event::NewSelection, sheet, [sheet, tab](Window &win) { win.setValue(sheet, tab); })};
+    return {event(w, Event::NewSelection, sheet, [sheet, tab](Window &win) {
+        win.setValue(sheet, tab);
+        // the page that comes forward takes the keyboard when its field had it
+        const QString sheetId = win.idOf(sheet);
+        int n = 0;
+        for (int c : win.controls())
+            if (win.typeOf(c) == Ctl::Tab && win.state(c).decl.parent.compare(sheetId, Qt::CaseInsensitive) == 0 && ++n == tab) {
+                focusFirstFieldIfLost(win, win.idOf(c));
+                break;
+            }
+    })};
 }
 
 Action focus(const WindowPtr &w, int c)
@@ -176,6 +188,11 @@ Action move(const WindowPtr &w, const QRect &geometry)
 Action maximize(const WindowPtr &w, bool on)
 {
     return {event(w, on ? Event::Maximized : Event::Restored, 0, [on](Window &win) { win.setMaximized(on); })};
+}
+
+EventMsg eventOf(const WindowPtr &w, int e, int control, std::function<void(Window &)> change)
+{
+    return event(w, e, control, std::move(change));
 }
 
 bool post(const WindowPtr &w, Action action)

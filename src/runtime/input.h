@@ -68,6 +68,10 @@ int keyOfCharacter(QChar c);
  *  that types none of the above. */
 QChar characterOfKey(int keyCode);
 
+/** One event of an action: `change` runs on the window's thread just before
+ *  the event is handled, while the window is open. */
+EventMsg eventOf(const WindowPtr &w, int event, int control, std::function<void(Window &)> change = {});
+
 /** Posts the action's events to the window's thread; false when it has ended. */
 bool post(const WindowPtr &w, Action action);
 

@@ -9,6 +9,40 @@ namespace {
 // A line of text a little taller than its font, as the report designer draws it.
 int lineHeight(const ReportFont &font) { return (font.size * 1000 * 6 + 359) / 360; }
 
+// Advance widths of the report typeface in thousandths of its size, for the
+// printable ASCII characters from the blank on.
+constexpr short kAdvance[95] = {
+    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,   //  !"#$%&'()*+,-./
+    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,   // 0-9 :;<=>?
+    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,  // @A-O
+    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,   // P-Z [\]^_
+    333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,   // `a-o
+    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584,        // p-z {|}~
+};
+
+int advance(QChar c)
+{
+    // the letters of Polish and other Latin alphabets are as wide as their base letter
+    if (c == QChar(0x0141))
+        c = QLatin1Char('L');
+    else if (c == QChar(0x0142))
+        c = QLatin1Char('l');
+    else if (c.unicode() > 0x7E && !c.decomposition().isEmpty())
+        c = c.decomposition().at(0);
+    const ushort u = c.unicode();
+    if (u >= 0x20 && u <= 0x7E)
+        return kAdvance[u - 0x20];
+    return 1000;   // anything else as wide as the font is high: never narrower than drawn
+}
+
+int scaled(long advances, const ReportFont &font)
+{
+    // thousandths of the font's size -> thousandths of an inch, rounded up
+    const long num = advances * font.size * (font.bold ? 6 : 5);
+    const long den = 72L * 5;
+    return int((num + den - 1) / den);
+}
+
 QString alignName(Align a)
 {
     switch (a) {
@@ -48,12 +82,62 @@ QString describe(const PageItem &item)
 
 } // namespace
 
+int textWidth(const QString &text, const ReportFont &font)
+{
+    long sum = 0;
+    for (QChar c : text)
+        if (!c.isLowSurrogate())
+            sum += advance(c);
+    return scaled(sum, font);
+}
+
+QString fitText(const QString &text, const ReportFont &font, int width)
+{
+    long sum = 0;
+    for (qsizetype n = 0; n < text.size(); ++n) {
+        if (text[n].isLowSurrogate())
+            continue;
+        sum += advance(text[n]);
+        if (scaled(sum, font) > width)
+            return text.left(n);
+    }
+    return text;
+}
+
+namespace {
+// A number cut short would show another number: one too wide for its place
+// is shown as a row of '#' instead, as a picture shows a value it cannot hold.
+bool isNumber(const QString &t)
+{
+    bool digit = false;
+    for (QChar c : t) {
+        if (c.isDigit())
+            digit = true;
+        else if (c != QLatin1Char('-') && c != QLatin1Char(',') && c != QLatin1Char('.') && !c.isSpace())
+            return false;
+    }
+    return digit;
+}
+
+QString fitted(const QString &t, const ReportFont &font, int width)
+{
+    const QString kept = fitText(t, font, width);
+    if (kept.size() == t.size() || !isNumber(t))
+        return kept;
+    // blanks around a number only pad it to its place: without them it may fit
+    const QString bare = t.trimmed();
+    if (fitText(bare, font, width).size() == bare.size())
+        return bare;
+    return fitText(QString(bare.size(), QLatin1Char('#')), font, width);
+}
+} // namespace
+
 Band &Band::text(int x, int y, int width, const QString &t, Align align, ReportFont font)
 {
     PageItem i;
     i.kind = PageItem::Text;
     i.rect = QRect(x, y, width, lineHeight(font));
-    i.text = t;
+    i.text = width > 0 ? fitted(t, font, width) : t;
     i.font = std::move(font);
     i.align = align;
     items.push_back(std::move(i));

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "align.h"
+
 // The report engine of the runtime: bands of fixed height stacked in the
 // detail area of a page, a page header and footer on every page, and the pages
 // collected as a document that the views preview, print and write as PDF.
@@ -16,7 +18,6 @@
 namespace rt {
 
 enum class Orientation { Portrait, Landscape };
-enum class Align { Left, Center, Right };
 
 struct ReportFont {
     QString face = QStringLiteral("Arial");
@@ -34,6 +35,14 @@ struct ReportFont {
         return f;
     }
 };
+
+/** The width `text` takes on paper in `font`, in thousandths of an inch,
+ *  by the advance widths of the report typeface (a letter with a diacritic
+ *  as wide as its letter, a bold face a fifth wider, rounded up). */
+int textWidth(const QString &text, const ReportFont &font);
+/** The longest beginning of `text`, in whole characters, that is at most
+ *  `width` wide. */
+QString fitText(const QString &text, const ReportFont &font, int width);
 
 /** One thing drawn on a page. A line is horizontal when its height is 0 and
  *  vertical when its width is 0. */
@@ -58,7 +67,9 @@ class Band {
 public:
     explicit Band(int height = 0, int offset = 0) : height(height), offset(offset) {}
 
-    /** A text `width` wide; a width of 0 lets the text run as long as it is. */
+    /** A text in a place `width` wide, cut after its last whole character
+     *  that fits (a number too wide shows as '#' marks that fit); a width of
+     *  0 lets the text run as long as it is. */
     Band &text(int x, int y, int width, const QString &text, Align align = Align::Left, ReportFont font = {});
     Band &pageNumber(int x, int y, int width, Align align = Align::Left, ReportFont font = {});
     Band &rule(int x, int y, int length);

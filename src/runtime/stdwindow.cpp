@@ -91,7 +91,10 @@ Level StandardWindow::Init()
         Resizer.Init();
         AddItem(Resizer);
     }
-    IniManager().Fetch(m_options.procedure, window);
+    // the frame's first start has no place stored yet: it takes the whole
+    // screen, its design size staying its minimum; later it opens as left
+    if (!IniManager().Fetch(m_options.procedure, window) && m_decl.frame)
+        window->setMaximized(true);
     if (m_options.resizable)
         Resizer.Resize();
     XTOOLTIP().AddWindow(window);

@@ -61,6 +61,7 @@ Window::Window(const WindowDecl &decl, const QString &procedure)
         s.required = c.required;
         s.from = c.from;
         s.rect = c.rect;
+        s.look = c.look;
         if (c.type == Ctl::Check && !s.value.isValid())
             s.value = 0;
         m_controls.push_back(std::move(s));
@@ -139,6 +140,7 @@ bool Window::hidden(int control) const { RT_GET(c->hidden, true); }
 bool Window::disabled(int control) const { RT_GET(c->disabled, true); }
 std::vector<Row> Window::rows(int control) const { RT_GET(c->rows, std::vector<Row>{}); }
 int Window::selected(int control) const { RT_GET(c->selected, 0); }
+ControlLook Window::look(int control) const { RT_GET(c->look, ControlLook{}); }
 int Window::alertSlot(int control, int slot) const { RT_GET((slot >= 1 && slot <= 255 ? c->alerts[slot] : 0), 0); }
 bool Window::alerts(int control, int key) const
 {
@@ -210,6 +212,22 @@ void Window::setBackground(int control, long color) { RT_SET(c->background = col
 void Window::setFontStyle(int control, int style) { RT_SET(c->fontStyle = style); }
 void Window::setFontColor(int control, long color) { RT_SET(c->fontColor = color); }
 void Window::setProgress(int control, int percent) { RT_SET(c->progress = percent); }
+void Window::setLook(int control, const ControlLook &look)
+{
+    {
+        std::lock_guard l(m_mutex);
+        auto *c = find(control);
+        if (!c || c->look == look)
+            return;
+        c->look = look;
+    }
+    changed(control);
+}
+void Window::setMarked(int control, int row, bool on)
+{
+    RT_SET(if (row >= 1 && row <= int(c->rows.size())) c->rows[size_t(row - 1)].marked = on);
+}
+void Window::setSplit(int control, int perMille) { RT_SET(c->split = std::clamp(perMille, 0, 1000)); }
 void Window::alert(int control, int slot, int key)
 {
     if (slot < 1 || slot > 255)
@@ -219,6 +237,24 @@ void Window::alert(int control, int slot, int key)
         c->alerts[slot] = key;
 }
 #undef RT_SET
+
+std::vector<int> Window::marked(int control) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<int> out;
+    if (const auto *c = find(control))
+        for (size_t i = 0; i < c->rows.size(); ++i)
+            if (c->rows[i].marked)
+                out.push_back(int(i) + 1);
+    return out;
+}
+
+int Window::split(int control) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto *c = find(control);
+    return c ? c->split : 0;
+}
 
 void Window::setTitle(const QString &t)
 {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "look.h"
+
 #include <array>
 #include <atomic>
 #include <functional>
@@ -13,6 +15,9 @@
 #include <vector>
 
 namespace rt {
+
+/** The shapes of the mouse pointer a control asks for. */
+enum class Pointer { Default, Hand };
 
 /** Control types of a window declaration. */
 enum class Ctl {
@@ -46,6 +51,26 @@ struct ControlDecl {
     /** Layout hint: the field a button stands beside, where the button does
      *  not follow it directly (the view places it at the field's right). */
     QString belongsTo;
+    ControlLook look{};       // columns, bars, font, line height
+
+    // -- interaction (see interaction.h) -----------------------------------------
+    /** Rows of this list can be dragged; the drag carries this name. */
+    QString dragId;
+    /** The drags this list takes (their names). */
+    QStringList dropIds;
+    /** A list whose rows the user marks (a tick per row). */
+    bool marking = false;
+    /** A column (1-based) whose click does what Space does on the row. */
+    int markColumn = 0;
+    /** The pointer over the control, and whether entering and leaving it are
+     *  reported (MouseIn, MouseOut). */
+    Pointer pointer = Pointer::Default;
+    bool hover = false;
+    /** A splitter: the controls on its left (or top) and on its right (or
+     *  below), and whether it stands between them side by side. */
+    QStringList splitFirst;
+    QStringList splitSecond;
+    bool splitVertical = true;
 };
 
 struct WindowDecl {
@@ -66,8 +91,12 @@ struct Row {
     int level = 1;
     bool expanded = true;
     QString icon{};   // rows written as {{cells}} leave it empty
-    /** Text colour of each column as 0xRRGGBB; -1 (or no entry) is the list's own. */
+    /** Text colour of each column as 0xRRGGBB; -1 (or no entry) is the row's own. */
     std::vector<long> colors{};
+    RowColors look{};             // the whole row's colours
+    std::vector<long> backgrounds{};   // background of each column, as `colors`
+    /** Marked by the user in a list in marking mode. */
+    bool marked = false;
 };
 
 /** What a window has drawn on itself (the highlighter's box and indicator). */
@@ -98,6 +127,8 @@ struct ControlState {
     std::array<int, 256> alerts{};   // alert slots 1..255
     int progress = 0;
     QRect rect;
+    ControlLook look;
+    int split = 0;            // a splitter's first side, per mille (0 = as laid out)
 };
 
 class Window;
@@ -176,6 +207,14 @@ public:
     void setFontStyle(int control, int style);
     void setFontColor(int control, long color);
     void setProgress(int control, int percent);
+    ControlLook look(int control) const;
+    void setLook(int control, const ControlLook &look);
+    /** A row (1-based) of a list marked or unmarked; the rows read back. */
+    void setMarked(int control, int row, bool on);
+    std::vector<int> marked(int control) const;
+    /** Where a splitter stands: the share (per mille) of the first side. */
+    void setSplit(int control, int perMille);
+    int split(int control) const;
     void setFocus(int control);
     void setGeometry(const QRect &r);
     void setMinimumSize(int w, int h);

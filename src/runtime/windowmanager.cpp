@@ -1,5 +1,6 @@
 #include "windowmanager.h"
 
+#include "firstfield.h"
 #include "standins.h"
 #include "view.h"
 
@@ -261,8 +262,13 @@ Level WindowManager::TakeWindowEvent()
 {
     switch (m_event.event) {
     case Event::OpenWindow:
-        if (window && FIRSTFIELD && window->canFocus(FIRSTFIELD) && window->focus() == 0)
-            window->setFocus(FIRSTFIELD);
+        // every window opens with a control that has the keyboard
+        if (window && window->focus() == 0) {
+            if (FIRSTFIELD && window->canFocus(FIRSTFIELD) && window->reachable(FIRSTFIELD))
+                window->setFocus(FIRSTFIELD);
+            else
+                focusFirstFieldIfLost(*window);
+        }
         break;
     default:
         break;
@@ -325,7 +331,10 @@ void WindowManager::pressKey(int key)
     case Key::Enter:
         if (focus) {
             const Ctl t = window->typeOf(focus);
-            if (t == Ctl::Button || t == Ctl::List)
+            // an entry the user cannot type into has nothing to edit: Enter
+            // in it is its confirmation, as for a button
+            const bool readOnlyEntry = (t == Ctl::Entry || t == Ctl::Spin) && window->state(focus).readOnly;
+            if (t == Ctl::Button || t == Ctl::List || readOnlyEntry)
                 push(Event::Accepted, focus, key);
         }
         break;
@@ -349,8 +358,12 @@ void WindowManager::pressKey(int key)
         }
         break;
     case Key::F10:
-        if (auto *v = view())
-            v->openMenu();
+        // the frame's menu belongs to the frame's thread: in a window of a
+        // thread of its own F10 is that window's (its "Wykonaj"), never the
+        // menu behind it
+        if (window->decl().frame || window->thread() == 1)
+            if (auto *v = view())
+                v->openMenu();
         break;
     default:
         break;

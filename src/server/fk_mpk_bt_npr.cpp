@@ -5,9 +5,11 @@
 
 // FK_MPK_NPR(company, fiscal year) and FK_BT_NPR(company, fiscal year): the
 // allocation records of the year's document lines that stand twice. A
-// cost-centre record (MPK_DANE) is a copy of another when it has the same
-// line, side and amount; a budget-classification record (BT_DANE) when it has
-// the same line, side, classification and amount. Of each set of copies the
+// record is a copy of another when it is equal to it in all it holds: a
+// cost-centre record (MPK_DANE) in its line, side, cost centre and amount, a
+// budget-classification record (BT_DANE) in its line, side, classification
+// and amount. Records that differ only in their cost centre or their
+// classification split a line's amount and stay. Of each set of copies the
 // record with the lowest id stays. One statement, one transaction; answers
 // code 0.
 
@@ -30,7 +32,7 @@ db::Result usunZdublowane(const db::Params &args, const QString &tabela, const Q
 
 db::Result FK_MPK_NPR(const db::Params &args)
 {
-    return usunZdublowane(args, QStringLiteral("MPK_DANE"), QStringLiteral("id_mpk_dane"), QString());
+    return usunZdublowane(args, QStringLiteral("MPK_DANE"), QStringLiteral("id_mpk_dane"), QStringLiteral(" and w.mpk = MPK_DANE.mpk"));
 }
 
 db::Result FK_BT_NPR(const db::Params &args)

@@ -1,8 +1,13 @@
 #include "procedures.h"
+#include "obroty.h"
 #include "server.h"
 
 #include <db/transaction.h>
 
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 // FK_OBROTY_I_SALDA(company, year, period code (0 = the whole year), include
@@ -24,59 +29,129 @@
 namespace server::Internal {
 namespace {
 
+const QString kObroty = QStringLiteral(
+    "select data_okresu, status, nr_konta, obroty_wn, obroty_ma from OBROTY_KONT where id_firmy = ?1 and id_lata_obrot = ?2");
+const QString kObrotyOkresu = QStringLiteral(
+    "select data_okresu, status, nr_konta, obroty_wn, obroty_ma from OBROTY_KONT "
+    "where id_firmy = ?1 and id_lata_obrot = ?2 and data_okresu = ?3");
+
 const QString kZapisz = QStringLiteral(
-    "with poz as ("
-    "  select p.konto_wn as konto, n.data_okresu as okres, case when n.status = 2 then 2 else 1 end as stat, "
-    "         p.kwota_wn as dwn, null as own, null as dma, null as oma "
-    "  from NAG_DOK n join POZ_DOK p on p.id_nag_dok = n.id_nag_dok "
-    "  where n.id_firmy = ?1 and n.id_lata_obrot = ?2 and n.data_okresu = ?3 and p.konto_wn <> '' "
-    "  union all "
-    "  select p.konto_ma, n.data_okresu, case when n.status = 2 then 2 else 1 end, null, null, p.kwota_ma, null "
-    "  from NAG_DOK n join POZ_DOK p on p.id_nag_dok = n.id_nag_dok "
-    "  where n.id_firmy = ?1 and n.id_lata_obrot = ?2 and n.data_okresu = ?3 and p.konto_ma <> '' "
-    "  union all "
-    "  select nr_konta, data_okresu, status, null, obroty_wn, null, obroty_ma from OBROTY_KONT "
-    "  where id_firmy = ?1 and id_lata_obrot = ?2 and data_okresu = ?3), "
-    "r as (select konto, okres, stat, total(dwn) as dwn, total(own) as own, total(dma) as dma, total(oma) as oma "
-    "      from poz where (stat = 1 and ?4 = 1) or (stat = 2 and ?5 = 1) group by konto, okres, stat) "
     "insert into KOMUNIKAT (id_uzytkownika, kontekst, tekst1, tekst2, tekst3, tekst4, tekst5, tekst6, tekst7) "
-    "select 0, 'FK_OBROTY', konto, cast(okres as text), printf('%.2f', d), printf('%.2f', o), strona, "
-    "       case stat when 2 then 'Zatwierdzone' else 'Zaksięgowane' end, ?6 "
-    "from (select konto, okres, stat, dwn as d, own as o, 'WN' as strona from r where dec_cmp(dwn, own) <> 0 "
-    "      union all "
-    "      select konto, okres, stat, dma, oma, 'MA' from r where dec_cmp(dma, oma) <> 0)");
+    "values (0, 'FK_OBROTY', ?, cast(? as text), printf('%.2f', ?), printf('%.2f', ?), ?, ?, ?)");
+
+/** One account of one period and kind: by the documents and by the turnovers. */
+struct Porownanie {
+    qint64 okres = 0;
+    int status = 1;
+    QByteArray konto;
+    kwoty::Sum dokWn, dokMa, obrWn, obrMa;
+};
+
+bool wKolejnosci(const Porownanie *a, const Porownanie *b)
+{
+    if (a->okres != b->okres)
+        return a->okres < b->okres;
+    const int c = QByteArrayView(a->konto).compare(QByteArrayView(b->konto));
+    return c != 0 ? c < 0 : a->status < b->status;
+}
+
+class Porownania {
+public:
+    Porownanie &at(qint64 okres, int status, QByteArrayView konto)
+    {
+        m_key.assign(reinterpret_cast<const char *>(&okres), sizeof okres);
+        m_key.push_back(char(status));
+        m_key.append(konto.data(), size_t(konto.size()));
+        const auto it = m_index.find(m_key);
+        if (it != m_index.end())
+            return *it->second;
+        m_rows.push_back({okres, status, konto.toByteArray(), {}, {}, {}, {}});
+        m_index.emplace(m_key, &m_rows.back());
+        return m_rows.back();
+    }
+    /** Period by period, account then kind. */
+    std::vector<const Porownanie *> sorted() const
+    {
+        std::vector<const Porownanie *> out;
+        out.reserve(m_rows.size());
+        for (const Porownanie &p : m_rows)
+            out.push_back(&p);
+        std::sort(out.begin(), out.end(), wKolejnosci);
+        return out;
+    }
+
+private:
+    std::deque<Porownanie> m_rows;   // stays in place as it grows
+    std::unordered_map<std::string, Porownanie *> m_index;
+    std::string m_key;
+};
 
 } // namespace
 
 db::Result FK_OBROTY_I_SALDA(const db::Params &args)
 {
     const qlonglong company = longArg(args, 0), year = longArg(args, 1), period = longArg(args, 2);
+    const bool zaksiegowane = longArg(args, 3) == 1, zatwierdzone = longArg(args, 4) == 1;
+    auto wybrany = [&](qint64 status) { return (status == 1 && zaksiegowane) || (status == 2 && zatwierdzone); };
     const QString key = QStringLiteral("%1!%2").arg(company).arg(year);
     db::Transaction tx;
     db::Result r = db::executeNative(
         QStringLiteral("delete from KOMUNIKAT where id_uzytkownika = 0 and kontekst = 'FK_OBROTY' and tekst7 = ?"), {key});
     if (!r.ok)
         return r;
-    // the year period by period: each period's postings are grouped apart,
-    // which costs less than one grouping of the whole year
-    std::vector<qlonglong> okresy;
-    if (period != 0) {
-        okresy.push_back(period);
-    } else {
-        const db::Result o = db::executeNative(
-            QStringLiteral("select data_okresu from NAG_DOK where id_firmy = ? and id_lata_obrot = ? "
-                           "union select data_okresu from OBROTY_KONT where id_firmy = ? and id_lata_obrot = ? order by 1"),
-            {company, year, company, year});
-        if (!o.ok)
-            return o;
-        for (const db::ResultRow &row : o.rows)
-            okresy.push_back(row.value(0).toLongLong());
+
+    // Both sides of every line and every turnover row are read once and
+    // added up exactly; only the disagreements go back to the database.
+    Porownania p;
+    r = sumujDokumenty(long(company), long(year), long(period), [&](qint64 okres, std::vector<ObrotDokumentow> &sumy) {
+        for (ObrotDokumentow &s : sumy) {
+            if (!wybrany(s.status))
+                continue;
+            Porownanie &c = p.at(okres, s.status, s.konto);
+            c.dokWn = s.wn;
+            c.dokMa = s.ma;
+        }
+        return true;
+    });
+    if (!r.ok)
+        return r;
+    const db::Params zakres = period != 0 ? db::Params{company, year, period} : db::Params{company, year};
+    r = db::streamNative(period != 0 ? kObrotyOkresu : kObroty, zakres, [&](const db::Row &row) {
+        const qint64 status = row.toInt(1);
+        if (row.type(1) != db::Row::Integer || !wybrany(status))
+            return true;
+        Porownanie &c = p.at(row.toInt(0), int(status), row.utf8(2));
+        c.obrWn.add(row, 3);
+        c.obrMa.add(row, 4);
+        return true;
+    });
+    if (!r.ok)
+        return r;
+
+    const std::vector<const Porownanie *> wszystkie = p.sorted();
+    std::vector<db::Params> rozbieznosci;
+    auto strona = [&](const Porownanie &c, const kwoty::Sum &d, const kwoty::Sum &o, const QString &nazwa) {
+        if (d.value == o.value)
+            return;
+        rozbieznosci.push_back({QString::fromUtf8(c.konto), c.okres, kwoty::total(d), kwoty::total(o), nazwa,
+                                c.status == 2 ? QStringLiteral("Zatwierdzone") : QStringLiteral("Zaksięgowane"), key});
+    };
+    for (const Porownanie *c : wszystkie)
+        if (c->dokWn.overflow || c->dokMa.overflow || c->obrWn.overflow || c->obrMa.overflow)
+            return db::Result::failure(QString::fromLatin1(kwoty::kOverflow));
+    // each period its debit findings, then its credit findings
+    for (size_t i = 0; i < wszystkie.size();) {
+        size_t end = i;
+        while (end < wszystkie.size() && wszystkie[end]->okres == wszystkie[i]->okres)
+            ++end;
+        for (size_t j = i; j < end; ++j)
+            strona(*wszystkie[j], wszystkie[j]->dokWn, wszystkie[j]->obrWn, QStringLiteral("WN"));
+        for (size_t j = i; j < end; ++j)
+            strona(*wszystkie[j], wszystkie[j]->dokMa, wszystkie[j]->obrMa, QStringLiteral("MA"));
+        i = end;
     }
-    for (const qlonglong okres : okresy) {
-        r = db::executeNative(kZapisz, {company, year, okres, qlonglong(longArg(args, 3) == 1), qlonglong(longArg(args, 4) == 1), key});
-        if (!r.ok)
-            return r;
-    }
+    if (!rozbieznosci.empty())
+        r = db::executeMany(kZapisz, rozbieznosci);
     return commitOrFail(tx, r);
 }
 

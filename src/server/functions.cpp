@@ -1,5 +1,6 @@
 #include "server.h"
 #include "clock.h"
+#include "kwoty.h"
 
 #include <QDateTime>
 #include <QVariant>
@@ -7,10 +8,13 @@
 #include <db/sqliteapi.h>
 
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 
 namespace server {
 namespace {
+
+namespace kwoty = Internal::kwoty;
 
 const db::Internal::SqliteApi &api() { return db::Internal::sqliteApi(); }
 
@@ -88,215 +92,65 @@ void fnConvertText(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
 }
 
-// --- exact amounts --------------------------------------------------------
-//
-// A value is taken as a decimal: an INTEGER as it is, a TEXT by its digits, a
-// REAL as the decimal of at most 15 significant digits nearest to it (the
-// value it was stored as, without binary noise). Decimals are held in
-// units of 10^-18 in 128 bits: exact for any sum of the program's amounts.
+// --- exact amounts (see kwoty.h) ------------------------------------------
 
-using Wide = __int128;
-constexpr int kScale = 18;
+using kwoty::Kind;
+using kwoty::Wide;
 
-constexpr Wide pow10Slow(int n)
-{
-    Wide p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
-
-// Summing a million lines asks for these powers a few times per line.
-struct Powers {
-    Wide p[39];
-    constexpr Powers() : p()
-    {
-        for (int i = 0; i < 39; ++i)
-            p[i] = pow10Slow(i);
-    }
-};
-constexpr Powers kPowers;
-
-constexpr Wide pow10(int n) { return kPowers.p[n]; }
-
-const Wide kLimit = pow10(kScale + 20);   // |value| < 10^20
-
-/** "-12.345e3" and the like into units; false when it is not a number or too large. */
-bool parseDecimal(QByteArray text, Wide &out)
-{
-    text = text.trimmed();
-    if (text.isEmpty())
-        return false;
-    int exponent = 0;
-    const int e = int(std::max(text.indexOf('e'), text.indexOf('E')));
-    if (e >= 0) {
-        bool ok = false;
-        exponent = text.mid(e + 1).toInt(&ok);
-        if (!ok || exponent > 20 || exponent < -40)
-            return false;
-        text.truncate(e);
-    }
-    bool negative = false;
-    int i = 0;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    Wide digits = 0;
-    int places = 0;
-    bool point = false, any = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (c < '0' || c > '9')
-            return false;
-        any = true;
-        if (digits >= pow10(36))
-            return false;
-        digits = digits * 10 + (c - '0');
-        if (point)
-            ++places;
-    }
-    if (!any)
-        return false;
-    int shift = kScale - places + exponent;
-    if (shift >= 0) {
-        if (shift > 38 || digits > kLimit / pow10(std::min(shift, 38)))
-            return false;
-        digits *= pow10(shift);
-    } else {
-        const Wide d = pow10(std::min(-shift, 38));
-        const Wide rest = digits % d;
-        digits /= d;
-        if (rest * 2 >= d)
-            ++digits;
-    }
-    if (digits >= kLimit)
-        return false;
-    out = negative ? -digits : digits;
-    return true;
-}
-
-enum class Kind { Null, Whole, Decimal, Other };
-
-/** The argument as a decimal. `Other` for what is no number (SQLite's sum counts it as 0). */
 Kind decimalArg(sqlite3_value *v, Wide &out)
 {
-    switch (api().valueType(v)) {
+    const int type = api().valueType(v);
+    switch (type) {
     case SQLITE_NULL:
         return Kind::Null;
     case SQLITE_INTEGER:
-        out = Wide(api().valueInt64(v)) * pow10(kScale);
-        return Kind::Whole;
-    case SQLITE_FLOAT: {
-        const double d = api().valueDouble(v);
-        // An amount in grosze is the double nearest to it: when the whole
-        // grosze come back to that very double, they are the decimal of at
-        // most 15 digits that the text below would give, without writing
-        // and reading the text.
-        if (d > -1e13 && d < 1e13) {
-            const double g = std::nearbyint(d * 100.0);
-            if (g / 100.0 == d) {
-                out = Wide(static_cast<long long>(g)) * pow10(kScale - 2);
-                return Kind::Decimal;
-            }
-        }
-        if (!std::isfinite(d) || !parseDecimal(QByteArray::number(d, 'g', 15), out))
-            return Kind::Other;
-        return Kind::Decimal;
-    }
+        return kwoty::read(type, api().valueInt64(v), 0, {}, out);
+    case SQLITE_FLOAT:
+        return kwoty::read(type, 0, api().valueDouble(v), {}, out);
     default: {
         const unsigned char *t = api().valueText(v);
-        if (!t || !parseDecimal(QByteArray(reinterpret_cast<const char *>(t)), out))
+        if (!t)
             return Kind::Other;
-        return Kind::Decimal;
+        return kwoty::read(type, 0, 0, QByteArrayView(reinterpret_cast<const char *>(t)), out);
     }
     }
 }
 
-/** The exact decimal text of a value in units: "-12.5", "30". */
-QByteArray decimalText(Wide v)
+// SQLite's aggregate memory is only 8-byte aligned; the sum is kept at the
+// first 16-byte boundary inside a block asked a little larger.
+kwoty::Sum *sumOf(sqlite3_context *ctx, bool create)
 {
-    const bool negative = v < 0;
-    if (negative)
-        v = -v;
-    const Wide unit = pow10(kScale);
-    Wide whole = v / unit, fraction = v % unit;
-    QByteArray w;
-    do {
-        w.prepend(char('0' + int(whole % 10)));
-        whole /= 10;
-    } while (whole > 0);
-    QByteArray f;
-    for (int i = 0; i < kScale; ++i) {
-        f.prepend(char('0' + int(fraction % 10)));
-        fraction /= 10;
-    }
-    while (f.endsWith('0'))
-        f.chop(1);
-    QByteArray out = negative ? QByteArray("-") + w : w;
-    if (!f.isEmpty())
-        out += '.' + f;
-    return out;
+    constexpr std::size_t align = alignof(kwoty::Sum);
+    void *raw = api().aggregateContext(ctx, create ? int(sizeof(kwoty::Sum) + align) : 0);
+    if (!raw)
+        return nullptr;
+    const auto at = (reinterpret_cast<std::uintptr_t>(raw) + align - 1) & ~std::uintptr_t(align - 1);
+    // SQLite hands the block zeroed, which is an empty sum.
+    return reinterpret_cast<kwoty::Sum *>(at);
 }
-
-int significantDigits(const QByteArray &text)
-{
-    int n = 0;
-    bool leading = true;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            continue;
-        if (leading && c == '0')
-            continue;
-        leading = false;
-        ++n;
-    }
-    return n;
-}
-
-/** A decimal result: the REAL that stands for it when it has at most 15
- *  significant digits, otherwise its exact text. */
-void resultDecimal(sqlite3_context *ctx, Wide v)
-{
-    const QByteArray text = decimalText(v);
-    if (significantDigits(text) <= 15)
-        api().resultDouble(ctx, text.toDouble());
-    else
-        api().resultText(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-}
-
-struct Sum {
-    Wide value;
-    bool any;
-    bool fraction;   // a value that was not an INTEGER was added
-    bool overflow;
-};
 
 void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    auto *s = static_cast<Sum *>(api().aggregateContext(ctx, sizeof(Sum)));
+    kwoty::Sum *s = sumOf(ctx, true);
     if (!s)
         return;
     Wide v = 0;
     const Kind k = decimalArg(argv[0], v);
-    if (k == Kind::Null)
-        return;
-    s->any = true;
-    if (k != Kind::Whole)
-        s->fraction = true;
-    if (k == Kind::Other)
-        return;
-    s->value += v;
-    if (s->value >= kLimit || s->value <= -kLimit)
-        s->overflow = true;
+    s->add(k, v);
+}
+
+void resultVariant(sqlite3_context *ctx, const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Double)
+        api().resultDouble(ctx, v.toDouble());
+    else
+        resultText(ctx, v.toString());
 }
 
 template <bool Total>
 void sumFinal(sqlite3_context *ctx)
 {
-    auto *s = static_cast<Sum *>(api().aggregateContext(ctx, 0));
+    const kwoty::Sum *s = sumOf(ctx, false);
     if (!s || !s->any) {
         if (Total)
             api().resultDouble(ctx, 0.0);
@@ -305,20 +159,20 @@ void sumFinal(sqlite3_context *ctx)
         return;
     }
     if (s->overflow) {
-        api().resultError(ctx, "integer overflow", -1);
+        api().resultError(ctx, kwoty::kOverflow, -1);
         return;
     }
-    const Wide unit = pow10(kScale);
     if (!Total && !s->fraction) {
+        constexpr Wide unit = Wide(1000000000) * Wide(1000000000);
         const Wide whole = s->value / unit;
         if (whole > Wide(INT64_MAX) || whole < Wide(INT64_MIN)) {
-            api().resultError(ctx, "integer overflow", -1);
+            api().resultError(ctx, kwoty::kOverflow, -1);
             return;
         }
         api().resultInt64(ctx, sqlite3_int64(whole));
         return;
     }
-    resultDecimal(ctx, s->value);
+    resultVariant(ctx, kwoty::total(*s));
 }
 
 /** dec_cmp(a, b): -1, 0 or 1 as amount a is below, equal to or above b;
@@ -332,13 +186,6 @@ void fnDecCmp(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     }
     api().resultInt64(ctx, a < b ? -1 : a > b ? 1 : 0);
-}
-
-int collate(void *which, int la, const void *a, int lb, const void *b)
-{
-    const QString sa = QString::fromUtf8(static_cast<const char *>(a), la);
-    const QString sb = QString::fromUtf8(static_cast<const char *>(b), lb);
-    return which ? compareMenuId(sa, sb) : comparePolish(sa, sb);
 }
 
 const QString kPolishOrder = QStringLiteral("aąbcćdeęfghijklłmnńoópqrsśtuvwxyzźż");
@@ -356,7 +203,79 @@ int weight(QChar c)
     return c.unicode() < 0x30 ? -100 + c.unicode() : 100000 + c.unicode();
 }
 
+// The weights of every character of one or two UTF-8 bytes (all the Latin,
+// Greek and Cyrillic letters), taken from weight() itself, so that names
+// compare without being turned into QStrings.
+struct Weights {
+    static constexpr int kSize = 0x800;
+    int w[kSize];
+    bool upper[kSize];
+    Weights()
+    {
+        for (int cp = 0; cp < kSize; ++cp) {
+            w[cp] = weight(QChar(char16_t(cp)));
+            upper[cp] = QChar(char16_t(cp)).isUpper();
+        }
+    }
+};
+
+const Weights &weights()
+{
+    static const Weights t;
+    return t;
+}
+
+// The next character when it has one or two bytes; -1 for anything else
+// (three or four bytes, a broken sequence), which takes the full path.
+inline int nextChar(const unsigned char *&p, const unsigned char *end)
+{
+    const unsigned c = *p;
+    if (c < 0x80) {
+        ++p;
+        return int(c);
+    }
+    if (c >= 0xC2 && c <= 0xDF && p + 1 < end && (p[1] & 0xC0) == 0x80) {
+        const int cp = int(((c & 0x1F) << 6) | (p[1] & 0x3F));
+        p += 2;
+        return cp;
+    }
+    return -1;
+}
+
+int collate(void *which, int la, const void *a, int lb, const void *b)
+{
+    if (!which)
+        return comparePolishUtf8(static_cast<const char *>(a), la, static_cast<const char *>(b), lb);
+    return compareMenuId(QString::fromUtf8(static_cast<const char *>(a), la), QString::fromUtf8(static_cast<const char *>(b), lb));
+}
+
 } // namespace
+
+int comparePolishUtf8(const char *a, int la, const char *b, int lb)
+{
+    const Weights &t = weights();
+    const auto *pa = reinterpret_cast<const unsigned char *>(a), *pb = reinterpret_cast<const unsigned char *>(b);
+    const unsigned char *ea = pa + la, *eb = pb + lb;
+    int tie = 0;
+    while (pa < ea && pb < eb) {
+        const int ca = nextChar(pa, ea), cb = nextChar(pb, eb);
+        if (ca < 0 || cb < 0)
+            return comparePolish(QString::fromUtf8(a, la), QString::fromUtf8(b, lb));
+        if (ca == cb)
+            continue;
+        if (t.w[ca] != t.w[cb])
+            return t.w[ca] < t.w[cb] ? -1 : 1;
+        // same letter: the first such pair decides when all else is equal
+        if (tie == 0)
+            tie = t.upper[ca] ? -1 : 1;
+    }
+    // every character so far was one UTF-16 unit: the longer text has more
+    if (pa < ea)
+        return 1;
+    if (pb < eb)
+        return -1;
+    return tie;
+}
 
 int comparePolish(const QString &a, const QString &b)
 {

@@ -4,8 +4,8 @@
 
 #include <db/transaction.h>
 
-#include <QHash>
-
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace server::Internal::zamkniecie {
@@ -115,41 +115,47 @@ std::optional<long> niezatwierdzone(const Rok &rok, long period, db::Result &err
 std::optional<bool> zapisyZgodneZObrotami(const Rok &rok, long period, db::Result &error)
 {
     // The lines are read once through the indexes that cover them and summed
-    // here, by account and side, exactly; a grouped statement over the same
-    // lines would sort them all first.
-    const db::Result lines = db::executeNative(
+    // here as they are stepped, by account and side, exactly; a grouped
+    // statement over the same lines would sort them all first.
+    struct Strony { db::Decimal wn, ma; };
+    std::unordered_map<std::string, Strony> konta;
+    std::string klucz;
+    auto konto = [&](QByteArrayView nazwa) -> Strony & {
+        klucz.assign(nazwa.data(), size_t(nazwa.size()));
+        return konta[klucz];
+    };
+    const db::Params zakres{ll(rok.firma), ll(rok.id), ll(period)};
+    const db::Result lines = db::streamNative(
         QStringLiteral("select p.konto_wn, p.kwota_wn, p.konto_ma, p.kwota_ma from NAG_DOK n "
                        "join POZ_DOK p on p.id_nag_dok = n.id_nag_dok "
                        "where n.id_firmy = ? and n.id_lata_obrot = ? and n.data_okresu = ?"),
-        {ll(rok.firma), ll(rok.id), ll(period)});
+        zakres, [&](const db::Row &row) {
+            const QByteArrayView wn = row.utf8(0);
+            if (!wn.isEmpty())
+                konto(wn).wn += row.toDecimal(1);
+            const QByteArrayView ma = row.utf8(2);
+            if (!ma.isEmpty())
+                konto(ma).ma += row.toDecimal(3);
+            return true;
+        });
     if (!lines.ok) {
         error = lines;
         return std::nullopt;
     }
-    struct Strony { db::Decimal wn, ma; };
-    QHash<QString, Strony> konta;
-    for (const db::ResultRow &row : lines.rows) {
-        const QString wn = row.value(0).toString();
-        if (!wn.isEmpty())
-            konta[wn].wn += db::Decimal::fromVariant(row.value(1));
-        const QString ma = row.value(2).toString();
-        if (!ma.isEmpty())
-            konta[ma].ma += db::Decimal::fromVariant(row.value(3));
-    }
-    const db::Result obroty = db::executeNative(
+    const db::Result obroty = db::streamNative(
         QStringLiteral("select nr_konta, obroty_wn, obroty_ma from OBROTY_KONT where id_firmy = ? and id_lata_obrot = ? and data_okresu = ?"),
-        {ll(rok.firma), ll(rok.id), ll(period)});
+        zakres, [&](const db::Row &row) {
+            Strony &k = konto(row.utf8(0));
+            k.wn -= row.toDecimal(1);
+            k.ma -= row.toDecimal(2);
+            return true;
+        });
     if (!obroty.ok) {
         error = obroty;
         return std::nullopt;
     }
-    for (const db::ResultRow &row : obroty.rows) {
-        Strony &k = konta[row.value(0).toString()];
-        k.wn -= db::Decimal::fromVariant(row.value(1));
-        k.ma -= db::Decimal::fromVariant(row.value(2));
-    }
-    for (auto it = konta.cbegin(); it != konta.cend(); ++it)
-        if (!it->wn.isZero() || !it->ma.isZero())
+    for (const auto &[nazwa, k] : konta)
+        if (!k.wn.isZero() || !k.ma.isZero())
             return false;
     return true;
 }

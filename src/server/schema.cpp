@@ -519,13 +519,27 @@ create view ROZLICZENIE_VIEW as
                     and m.id_rozrachunku_zwiazek = p.id_rozrachunku);
 create view ROZRACHUNEK_KESA_V as select id_rozrachunku, id_firmy, kwota from ROZRACHUNEK_KESA;
 
-create table MPK_DANE (id_mpk_dane integer primary key, id_poz_dok integer not null, strona varchar(2) not null, kwota decimal(15,2) not null default 0);
+create table MPK_DANE (id_mpk_dane integer primary key, id_poz_dok integer not null, strona varchar(2) not null, mpk varchar(60) not null default '', kwota decimal(15,2) not null default 0);
 create table BT_DANE (id_bt_dane integer primary key, id_poz_dok integer not null, strona varchar(2) not null, bt_klasyfikacja varchar(60) not null default '', kwota decimal(15,2) not null default 0);
-create index KEY_MPK_DANE_POZ on MPK_DANE(id_poz_dok, strona, kwota);
+create index KEY_MPK_DANE_POZ on MPK_DANE(id_poz_dok, strona, mpk, kwota);
 create index KEY_BT_DANE_POZ on BT_DANE(id_poz_dok, strona, bt_klasyfikacja, kwota);
 create table BT_PLAN (id_bt_plan integer primary key, id_firmy integer not null, id_lata_obrot integer not null, bt_klasyfikacja varchar(60) not null default '');
 create table KONTA_SYNT (id_firmy integer not null, id_lata_obrot integer not null, nr_konta_syn varchar(3) not null, czy_mpk integer, czy_budzet integer, primary key (id_firmy, id_lata_obrot, nr_konta_syn));
-create table KONTA_KREGU_KOSZTOW (id_firmy integer not null, id_lata_obrot integer not null, nr_konta varchar(60) not null);
+create table KONTA_KREGU_KOSZTOW (id_firmy integer not null, id_lata_obrot integer not null, nr_konta varchar(60) not null,
+  nr_konta_wn varchar(60) not null default '', nr_konta_ma varchar(60) not null default '');
+create table VAT_GRUPY (id_grupy_vat integer primary key, nazwa varchar(100) not null default '', od_01_05_2004 integer not null default 1);
+create table REJESTR_VAT (
+  id_rejestr_vat integer primary key,
+  id_nag_dok integer not null,
+  typ_rejestru varchar(1) not null default 'Z',
+  data_okresu_vat integer not null default 0,
+  id_stawki integer not null default 0,
+  id_grupy_vat integer not null default 0,
+  netto decimal(15,2) not null default 0,
+  vat decimal(15,2) not null default 0,
+  brutto decimal(15,2) not null default 0
+);
+create index KEY_REJESTR_VAT_DOK on REJESTR_VAT(id_nag_dok);
 create table SERWIS_QX2 (t_id_firmy integer not null, t_id_rozrachunku integer);
 
 create table PARAMETRY_BAZY (nazwa varchar(50) primary key, wartosc varchar(200) not null);
@@ -837,7 +851,10 @@ int schemaVersion() { return 6; }
 // of a pair is one look-up either way) and the items of a company in key
 // order (the balance checks and the balance update group each item with its
 // entries without sorting them).
-// Version 6: fiscal-year ids counted on past deleted years, so that a new
+// Version 6: cost-centre records that name their cost centre, the pairs of
+// the cost circle with their counterpart accounts, and the VAT register
+// entries of the documents with the VAT groups.
+// Version 6 also: fiscal-year ids counted on past deleted years, so that a new
 // year never takes the id of a deleted one.
 // Any older file is brought to the current
 // schema in one rebuild.

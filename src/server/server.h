@@ -64,6 +64,8 @@ inline constexpr const char *kCollationMenuId = "MENUID";   // id_menu: '_' befo
 
 /** Comparison of the two collations (exposed for tests and for sorting in C++). */
 int comparePolish(const QString &a, const QString &b);
+/** The same order over UTF-8 texts, without converting them. */
+int comparePolishUtf8(const char *a, int la, const char *b, int lb);
 int compareMenuId(const QString &a, const QString &b);
 
 } // namespace server

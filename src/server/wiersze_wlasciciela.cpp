@@ -12,6 +12,7 @@ struct Dependent {
 const Dependent kDependents[] = {
     {"MPK_DANE", "id_poz_dok", "POZ_DOK", "id_poz_dok"},
     {"BT_DANE", "id_poz_dok", "POZ_DOK", "id_poz_dok"},
+    {"REJESTR_VAT", "id_nag_dok", "NAG_DOK", "id_nag_dok"},
     {"POZ_DOK", "id_nag_dok", "NAG_DOK", "id_nag_dok"},
     {"ROZLICZENIE", "id_rozrachunku", "ROZRACHUNEK", "id_rozrachunku"},
     {"ZESTAW_SKLADOWE", "id_zestaw_poz", "ZESTAW_POZ", "id_zestaw_poz"},

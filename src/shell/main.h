@@ -157,7 +157,7 @@ QString callerThreadText();
 
 /** Registers the shell's own window procedures (Main, StartMessage,
  *  StartMessageQ). The program registers everything through
- *  `registerProgramProcedures`. */
+ *  the composition in the program's main. */
 void registerShellProcedures();
 
 } // namespace shell

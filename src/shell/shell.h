@@ -93,4 +93,13 @@ void Sprawdz_okres();
 /** Kind 0 shows an information text, kind 1 asks the no-fiscal-year question. */
 void ShowStartMessage(const QString &text, int kind);
 
+/** Whether the user may open the program's window `procedure`: the same
+ *  right the menu asks of the item that starts it (Ustaw_prawa), so that
+ *  no other way in (a key, a button of another window, a start by name)
+ *  goes round it. A window no menu item starts is not guarded by a right. */
+bool wolnoOtworzyc(const QString &procedure);
+/** wolnoOtworzyc, and when refused the user is told so, naming the
+ *  function by `nazwa`. */
+bool otworzZPrawem(const QString &procedure, const QString &nazwa);
+
 } // namespace shell

@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "maincommandbars.h"
+#include "shell.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
@@ -155,6 +156,8 @@ void companyParametersAfterNewCompany()
     if (DANE_LATA_OBROTOWE.get() == 0 || Nowa_firma_parametry.get() != 1)
         return;
     Nowa_firma_parametry = 0;
+    if (!wolnoOtworzyc(QStringLiteral("ParamSys")))
+        return;
     const int thread = rt::procedures::start(QStringLiteral("ParamSys"), 25000, QStringLiteral("1"), QString());
     if (thread)
         rt::post(rt::Event::User + 1, thread);

@@ -3,6 +3,7 @@
 #include "command_table.h"
 #include "main.h"
 #include "maincommandbars.h"
+#include "shell.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
@@ -226,6 +227,82 @@ void Ukryj_separatory(MainFrame &frame)
     }
 }
 
+namespace {
+
+// The catalogue's qualifying rows, in the order the menu's positions follow.
+bool czytajKatalog(std::vector<PrawoRow> &rows, QString &error)
+{
+    EXECSQL(QStringLiteral("select 0, id_menu from MENU where czy_funkcja <> 1 order by id_menu collate MENUID"));
+    if (ERRORCODE() != 0) {
+        error = FILEERROR();
+        return false;
+    }
+    while (NEXT(ZAPYTANIESQL)) {
+        PrawoRow r;
+        r.NAZWA_ITEM = ZAPYTANIESQL.KOL2.trimmed().left(20);
+        rows.push_back(std::move(r));
+    }
+    return true;
+}
+
+// The user's right to one function of the catalogue: administrators hold
+// every one; without a company there is nothing to ask the server and
+// nothing allowed; anything but a clear yes of the server blocks (a failed
+// call, no row, another answer).
+bool prawoDoFunkcji(const QString &idMenu)
+{
+    if (DANE_ADMINISTRATOR.get() == 1)
+        return true;
+    const qlonglong company = DANE_ID_FIRMY.get();
+    if (company == 0)
+        return false;
+    EXECSQL(QStringLiteral("CALL USTAL_PRAWO_DOSTEPU_FUNKCJA(?, ?, ?)"), {company, DANE_ID_UZYT.get(), idMenu});
+    return ERRORCODE() == 0 && NEXT(ZAPYTANIESQL) && ZAPYTANIESQL.KOL1.toLongLong() == 1;
+}
+
+// Whether a refused right at this position disables the position's controls.
+bool governs(int position, std::size_t catalogueRows)
+{
+    return position >= 1 && std::size_t(position) <= catalogueRows && position <= kLastGoverned && !neverBlocked(position)
+           && position != kPairFirst && position != kPairSecond;
+}
+
+} // namespace
+
+bool wolnoOtworzyc(const QString &procedure)
+{
+    if (DANE_ADMINISTRATOR.get() == 1)
+        return true;
+    // the positions of the menu items that start the window
+    std::vector<int> pozycje;
+    const auto &positions = rightsPositions();
+    for (const CommandRow &row : commandTable()) {
+        if (row.procedure != procedure || !row.library.isEmpty())
+            continue;
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            if (positions[i].controls.contains(row.id))
+                pozycje.push_back(int(i) + 1);
+    }
+    if (pozycje.empty())
+        return true;   // no item of the menu starts it, so no right guards it
+    std::vector<PrawoRow> rows;
+    QString error;
+    if (!czytajKatalog(rows, error))
+        return false;   // the menu then blocks all but System and Help
+    for (int p : pozycje)
+        if (governs(p, rows.size()) && !prawoDoFunkcji(rows[std::size_t(p - 1)].NAZWA_ITEM))
+            return false;
+    return true;
+}
+
+bool otworzZPrawem(const QString &procedure, const QString &nazwa)
+{
+    if (wolnoOtworzyc(procedure))
+        return true;
+    MSG_INF(QStringLiteral("Nie posiadasz uprawnień do funkcji \"%1\".").arg(nazwa));
+    return false;
+}
+
 void Ustaw_prawa(MainFrame &frame)
 {
     if (!frame.window)
@@ -233,33 +310,15 @@ void Ustaw_prawa(MainFrame &frame)
     Ukryj_moduly(frame);
 
     std::vector<PrawoRow> rows;
-    EXECSQL(QStringLiteral("select 0, id_menu from MENU where czy_funkcja <> 1 order by id_menu collate MENUID"));
-    const bool catalogueRead = ERRORCODE() == 0;
-    if (!catalogueRead) {
-        MSG_OST(FILEERROR());
-    } else {
-        while (NEXT(ZAPYTANIESQL)) {
-            PrawoRow r;
-            r.NAZWA_ITEM = ZAPYTANIESQL.KOL2.trimmed().left(20);
-            rows.push_back(std::move(r));
-        }
-    }
+    QString error;
+    const bool catalogueRead = czytajKatalog(rows, error);
+    if (!catalogueRead)
+        MSG_OST(error);
 
     const bool administrator = DANE_ADMINISTRATOR.get() == 1;
-    const qlonglong company = DANE_ID_FIRMY.get();
-    if (!administrator && company == 0) {
-        // no company to work in: nothing to ask the server, nothing allowed
+    if (!administrator)
         for (PrawoRow &r : rows)
-            r.CZY_UKRYTY = 1;
-    } else if (!administrator) {
-        const QString user = DANE_ID_UZYT.get();
-        for (PrawoRow &r : rows) {
-            EXECSQL(QStringLiteral("CALL USTAL_PRAWO_DOSTEPU_FUNKCJA(?, ?, ?)"), {company, user, r.NAZWA_ITEM});
-            // anything but a clear yes blocks: a failed call, no row, another answer
-            const bool allowed = ERRORCODE() == 0 && NEXT(ZAPYTANIESQL) && ZAPYTANIESQL.KOL1.toLongLong() == 1;
-            r.CZY_UKRYTY = allowed ? 0 : 1;
-        }
-    }
+            r.CZY_UKRYTY = prawoDoFunkcji(r.NAZWA_ITEM) ? 0 : 1;
 
     frame.RightsApplied = 1;
     Odblokuj_menu(frame);

@@ -228,6 +228,7 @@ rt::Level ThisWindow::TakeAccepted()
     const QString id = window->idOf(field());
     if (id == QLatin1String("?B_ROS_MAL")) {
         m_rosnaco = !m_rosnaco;
+        rt::swapIcon(*window, field(), rt::sortDirectionIcon(m_rosnaco));
         sortuj();
         window->setFocus(c("?LIST1"));
     } else if (id == QLatin1String("?S:NAZWA")) {

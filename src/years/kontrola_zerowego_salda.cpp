@@ -43,9 +43,16 @@ rt::WindowDecl declaration()
         "?PANEL1");
     const QStringList columns{QStringLiteral("Konto"), QStringLiteral("Saldo")};
     add("?STRING4", rt::Ctl::String, QStringLiteral("Konta z saldem po stronie Dt"));
+    // the balance stands right under its header; the selected row follows the focus
+    rt::ControlLook look;
+    look.columns = rt::columns({{140}, {0, rt::Align::Right}});
+    look.lineHeight = 11;
+    rt::focusBars(look);
     add("?LIST1", rt::Ctl::List).columns = columns;
+    d.controls.back().look = look;
     add("?STRING5", rt::Ctl::String, QStringLiteral("Konta z saldem po stronie Ct"));
     add("?LIST2", rt::Ctl::List).columns = columns;
+    d.controls.back().look = look;
     add("?G_DRUKUJ", rt::Ctl::Group);
     add("?STR_F3", rt::Ctl::String, QStringLiteral("F3"), "?G_DRUKUJ").tip = QStringLiteral("grey");
     add("?B_DRUKUJ", rt::Ctl::Button, QStringLiteral("Drukuj"), "?G_DRUKUJ").key = rt::Key::F3;

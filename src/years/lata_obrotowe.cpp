@@ -4,6 +4,7 @@
 #include <libs/coredata/coredata.h>
 
 #include "runtime/events.h"
+#include "runtime/interaction.h"
 #include "runtime/message.h"
 #include "runtime/register.h"
 #include "runtime/text.h"
@@ -146,6 +147,8 @@ rt::Level ThisWindow::Setup()
     for (const KlawiszSerwisowy &k : kKlawiszeSerwisowe)
         window->alertWindow(k.key);
     window->alertWindow(kOdblokowanie);
+    // what is typed on the list feeds the name search
+    rt::locator::alertCharacters(*window, lista(), 1, true);
     odswiez();
     window->setFocus(lista());
     return rt::Level::Benign;
@@ -328,16 +331,23 @@ rt::Level ThisWindow::TakeEvent()
             klawiszSerwisowy(key);
             return rt::Level::Benign;
         }
+        if (field() == lista() && field() != 0) {
+            if (!m_wgDaty && rt::locator::typeAhead(*window, ctl(QStringLiteral("?SZUKAJ")), key))
+                szukaj();
+            return rt::Level::Benign;
+        }
     }
     return rt::StandardWindow::TakeEvent();
 }
 
 rt::Level ThisWindow::TakeSelected()
 {
-    // typing goes to the list, which feeds the name search
+    // typing goes to the list, which feeds the name search (after the
+    // frame has given the entry the focus it asked for)
+    const rt::Level level = rt::StandardWindow::TakeSelected();
     if (field() == ctl(QStringLiteral("?SZUKAJ")))
         window->setFocus(lista());
-    return rt::StandardWindow::TakeSelected();
+    return level;
 }
 
 rt::Level ThisWindow::TakeAccepted()
@@ -363,6 +373,7 @@ rt::Level ThisWindow::TakeAccepted()
         window->setFocus(lista());
     } else if (id == QLatin1String("?B_ROS_MAL")) {
         m_rosnaco = !m_rosnaco;
+        rt::swapIcon(*window, ctl(QStringLiteral("?B_ROS_MAL")), rt::sortDirectionIcon(m_rosnaco));
         odswiez();
         window->setFocus(lista());
     } else if (id == QLatin1String("?SZUKAJ") || id == QLatin1String("?SZUKAJ_DATY")) {

@@ -34,6 +34,8 @@ rt::WindowDecl declaration()
     k.back().columns = QStringList{QStringLiteral("Firma"),    QStringLiteral("Rok obrotowy"), QStringLiteral("Użytkownik"),
                                    QStringLiteral("Data zmiany"), QStringLiteral("Parametr"),   QStringLiteral("Było..."),
                                    QStringLiteral("Zmieniono na...")};
+    k.back().look.columns = rt::columns({{60}, {50}, {40}, {45, rt::Align::Right}, {100}, {60}, {80}});
+    k.back().look.lineHeight = 12;
     k.push_back(rt::control("?HINT_AKTYWNOSC", rt::Ctl::String, QStringLiteral("F3")));
     k.push_back(rt::control("?B_AKTYWNOSC", rt::Ctl::Button, QStringLiteral("Drukuj")));
     k.back().key = rt::Key::F3;
@@ -148,6 +150,7 @@ rt::Level ThisWindow::TakeAccepted()
     const QString id = window->idOf(field());
     if (id == QLatin1String("?B_ROS_MAL")) {
         m_rosnaco = !m_rosnaco;
+        rt::swapIcon(*window, field(), rt::sortDirectionIcon(m_rosnaco));
         window->setFocus(c("?LIST1"));
         czytaj();
     } else if (id == QLatin1String("?S:NAZWA")) {

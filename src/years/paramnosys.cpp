@@ -77,7 +77,10 @@ rt::WindowDecl declaration()
     k.back().tip = QStringLiteral("Grupa opcji");
     k.push_back(at("?LIST1", rt::Ctl::List, {}, 4, 40, 150, 125));
     k.back().tree = true;
+    // the group list and the topic tree on the splitter's left, the option list on its right
     k.push_back(at("?VSPLIT", rt::Ctl::Region, {}, 155, 22, 3, 143));
+    k.back().splitFirst = {QStringLiteral("?LIST4"), QStringLiteral("?LIST1")};
+    k.back().splitSecond = {QStringLiteral("?LIST2")};
     k.push_back(at("?LIST2", rt::Ctl::List, {}, 159, 22, 305, 143));
     k.back().columns = QStringList{QStringLiteral("Nazwa"), QStringLiteral("Użyta wartość")};
     // the in-place editors of the value column
@@ -395,10 +398,17 @@ void ThisWindow::pokazOpcje()
 {
     std::vector<rt::Row> rows;
     rows.reserve(m_ok.size());
-    auto n = [](long c) { return QString::number(c); };
-    for (const Opcja &o : m_ok)
-        rows.push_back(rt::row({o.nazwa, o.wartosc, n(o.fg1), n(o.bg1), n(o.sfg1), n(o.sbg1), n(o.fg2), n(o.bg2), n(o.sfg2),
-                                n(o.sbg2)}));
+    for (const Opcja &o : m_ok) {
+        rt::Row r = rt::row({o.nazwa, o.wartosc});
+        // each column keeps its own text and background; the bar takes the name's
+        const rt::RowColors name = rt::rowColorsFromColorRefs(o.fg1, o.bg1, o.sfg1, o.sbg1);
+        const rt::RowColors value = rt::rowColorsFromColorRefs(o.fg2, o.bg2, o.sfg2, o.sbg2);
+        r.colors = {name.text, value.text};
+        r.backgrounds = {name.background, value.background};
+        r.look.selectedText = name.selectedText;
+        r.look.selectedBackground = name.selectedBackground;
+        rows.push_back(std::move(r));
+    }
     const int sel = window->selected(lista());
     window->setRows(lista(), std::move(rows));
     window->setSelected(lista(), sel >= 1 && sel <= int(m_ok.size()) ? sel : (m_ok.empty() ? 0 : 1));
@@ -639,10 +649,11 @@ void ThisWindow::edytuj()
         Wczytaj_wartosci_opcji(o.id);
         std::vector<rt::Row> rows;
         int wybrany = 0;
-        auto n = [](long c) { return QString::number(c); };
         for (size_t i = 0; i < m_dpk.size(); ++i) {
             const Wartosc &w = m_dpk[i];
-            rows.push_back(rt::row({w.nazwa, n(w.fg), n(w.bg), n(w.sfg), n(w.sbg)}));
+            rt::Row r = rt::row({w.nazwa});
+            r.look = rt::rowColorsFromColorRefs(w.fg, w.bg, w.sfg, w.sbg);
+            rows.push_back(std::move(r));
             if (!wybrany && w.nazwa == o.wartosc)
                 wybrany = int(i) + 1;
         }
@@ -701,14 +712,14 @@ void ThisWindow::przyjmijPole()
     const QString text = window->valueText(ctl(QStringLiteral("?ENTRY_KONTROL")));
     if (opcjaDaty(id)) {
         // refused where it was typed: the option keeps its value
-        const DataWpisana typed = dataWpisana(text);
-        if (!typed.poprawna()) {
-            MSG_INF(komunikatBlednejDaty(text));
+        long dzien = 0;
+        if (::sprawdzDate(text, dzien) == DataWpisana::NieData) {
+            MSG_INF(bladDaty(text));
             window->setFocus(ctl(QStringLiteral("?ENTRY_KONTROL")));
             return;
         }
         zmiana();
-        ustaw(id, coredata::dayText(typed.dzien), true, QString::number(typed.dzien));
+        ustaw(id, coredata::dayText(dzien), true, QString::number(dzien));
     } else if (text != m_ok[size_t(row)].wartosc) {
         // an unchanged text keeps the working value whole
         zmiana();

@@ -113,7 +113,10 @@ rt::WindowDecl declaration()
         k.back().from << QString::fromUtf8(g.nazwa);
     k.push_back(rt::control("?LIST1", rt::Ctl::List));
     k.back().tree = true;
+    // the group list and the topic tree on the splitter's left, the option list on its right
     k.push_back(rt::control("?VSPLIT", rt::Ctl::Region));
+    k.back().splitFirst = {QStringLiteral("?LIST4"), QStringLiteral("?LIST1")};
+    k.back().splitSecond = {QStringLiteral("?LIST2")};
     k.push_back(rt::control("?PROMPT_SZUKAJ", rt::Ctl::Prompt, QStringLiteral("Szukaj wg nazwy")));
     k.push_back(rt::control("?SZUKAJ", rt::Ctl::Entry, {}, {}, "@s50"));
     k.push_back(rt::control("?LIST2", rt::Ctl::List));
@@ -577,16 +580,16 @@ void ThisWindow::potwierdzWpis()
         return;
     const QString text = window->valueText(c("?ENTRY_KONTROL")).trimmed();
     if (r->ID_OPCJI == 10 || r->ID_OPCJI == 322) {
-        const DataWpisana typed = dataWpisana(text);
-        if (!typed.poprawna()) {
+        long day = 0;
+        const DataWpisana typed = sprawdzDate(text, day);
+        if (typed == DataWpisana::NieData) {
             // refused where it was typed: the option keeps its value
-            MSG_INF(komunikatBlednejDaty(text));
+            MSG_INF(bladDaty(text));
             window->setFocus(c("?ENTRY_KONTROL"));
             return;
         }
-        long day = typed.dzien;
         // the bounds hold for a date; an empty entry stays empty
-        if (r->ID_OPCJI == 322 && !typed.pusta) {
+        if (r->ID_OPCJI == 322 && typed == DataWpisana::Data) {
             const long od = coredata::toDayNumber(QDate(2013, 12, 31)), doDnia = coredata::toDayNumber(QDate(2014, 12, 31));
             day = std::clamp(day, od, doDnia);
         }

@@ -16,9 +16,8 @@
 namespace years {
 namespace {
 
-// Rows of the period list carry their colours after the name, as the
-// coloured list's queue does: text, background, highlighted text and
-// highlighted background, -1 for the list's own colour.
+// Closed periods are drawn in their own colours, plain and highlighted
+// (0xRRGGBB); -1 is the list's own colour.
 constexpr long kOwnColour = -1;
 constexpr long kClosedText = 0x008080;          // red 0, green 128, blue 128
 constexpr long kClosedSelectedText = 0xD6FEF3;  // red 214, green 254, blue 243
@@ -141,8 +140,9 @@ void ThisWindow::budujOkresy()
         const bool closed = bz ? m_rokZatwierdzony : o.DATA <= m_zamknietyOkres;
         const long fg = closed ? kClosedText : kOwnColour;
         const long sfg = closed ? kClosedSelectedText : kOwnColour;
-        rows.push_back(rt::row({o.NAZWA, QString::number(fg), QString::number(kOwnColour), QString::number(sfg),
-                         QString::number(kOwnColour)}));
+        rt::Row r = rt::row({o.NAZWA});
+        r.look = {fg, kOwnColour, sfg, kOwnColour};
+        rows.push_back(std::move(r));
         if (!m_okres && o.DATA == DANE_DATA_OKRESU.get())
             m_okres = int(i) + 1;
     }

@@ -29,6 +29,8 @@ const int kTrybKlawisz = rt::Key::letter('S', rt::Key::Ctrl | rt::Key::Shift);
 
 const QString kInnaOkna = QStringLiteral("W celu wykonania tej operacji konieczne jest zamknięcie wszystkich innych okien aplikacji.");
 const QString kNicZaznaczone = QStringLiteral("Proszę zaznaczyć miesiąc, w którym rejestry VAT zostaną zamknięte.");
+const QString kBladDziennika =
+    QStringLiteral("Nie udało się zapisać wpisu w logu operacji użytkowników, dlatego zmiana nie została zapisana.");
 
 rt::WindowDecl declaration()
 {
@@ -41,6 +43,7 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?ROK_VAT", rt::Ctl::Spin, {}, {}, QStringLiteral("@n4")));
     k.push_back(rt::control("?LIST1", rt::Ctl::List));
     k.back().columns = QStringList{QString(), QStringLiteral("Miesiąc")};
+    k.back().markColumn = 1;   // a click on the mark turns it over, as Space does
     k.push_back(rt::control("?B_OK", rt::Ctl::Button, QStringLiteral("Wykonaj")));
     k.back().key = rt::Key::F10;
     k.back().tip = QStringLiteral("F10");
@@ -141,8 +144,8 @@ void ThisWindow::pokaz(int selected)
     std::vector<rt::Row> rows;
     for (const auto &r : m_ow) {
         // the mark column also says it in words, for a view without the mark pictures
-        rt::Row row = rt::row({r.iko == kZaznaczony ? QStringLiteral("✓") : QString(), r.nazwa, QString::number(r.fg), QString::number(kOwnColour), QString::number(r.sfg),
-                               QString::number(kOwnColour)});
+        rt::Row row = rt::row({r.iko == kZaznaczony ? QStringLiteral("✓") : QString(), r.nazwa});
+        row.look = rt::rowColorsFromColorRefs(r.fg, kOwnColour, r.sfg, kOwnColour);
         row.icon = r.iko == kZaznaczony ? QStringLiteral("~zaznacz.ico") : QStringLiteral("~odznacz.ico");
         rows.push_back(std::move(row));
     }
@@ -224,11 +227,15 @@ void ThisWindow::wykonaj()
         return;
 
     const qlonglong firma = DANE_ID_FIRMY.get();
-    QStringList wpisy;
     QString blad;
     {
+        // the periods and their log entries are stored together or not at all
         db::Transaction tx;
+        if (!tx.isActive())
+            blad = tx.error();
         for (const Miesiac *r : zaznaczone) {
+            if (!blad.isEmpty())
+                break;
             if (zamkniecie) {
                 if (FUNCVAY(QStringLiteral("select 1 from ZAMKNIETE_OKRESY_VAT where data_okresu = ? and id_firmy = ?"),
                             {qlonglong(r->dataO), firma})
@@ -246,8 +253,12 @@ void ThisWindow::wykonaj()
                 blad = FILEERROR();
                 break;
             }
-            wpisy << (zamkniecie ? QStringLiteral("zamknięcie rejestru VAT w okresie ") : QStringLiteral("otwarcie rejestru VAT w okresie "))
-                         + r->nazwa;
+            const QString wpis = (zamkniecie ? QStringLiteral("zamknięcie rejestru VAT w okresie ") : QStringLiteral("otwarcie rejestru VAT w okresie "))
+                                 + r->nazwa;
+            if (!LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), wpis)) {
+                blad = kBladDziennika;
+                break;
+            }
         }
         if (blad.isEmpty() && !tx.commit())
             blad = tx.error();
@@ -258,8 +269,6 @@ void ThisWindow::wykonaj()
         Close();
         return;
     }
-    for (const QString &w : wpisy)
-        LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), w);
     ustawTryb();
     MSG_INF((zamkniecie ? QStringLiteral("Zamknięcie") : QStringLiteral("Otwarcie"))
             + QStringLiteral(" rejestrów VAT w następujących okresach: ") + tekst + QStringLiteral(" zostało wykonane."));

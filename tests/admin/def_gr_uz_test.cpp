@@ -2,6 +2,8 @@
 
 #include <db/connection.h>
 
+#include "runtime/interaction.h"
+
 #include <atomic>
 #include <thread>
 
@@ -270,4 +272,56 @@ TEST_F(DefGrUzTest, AGroupAndAUserMadeHereGiveTheUserTheGroupsFunctions)
     const db::Result inna = db::execute("CALL USTAL_PRAWO_DOSTEPU_FUNKCJA(?, ?, ?)", {qlonglong(beta), QStringLiteral("OLA"), QStringLiteral("2_7")});
     ASSERT_TRUE(inna.ok && !inna.rows.empty());
     EXPECT_EQ(inna.rows.front().value(0).toInt(), 0) << "another company's rights are its own";
+}
+
+// A row dragged onto the other list of its pair makes the move of the arrow
+// that moves it there; onto its own list or a list of the other pair nothing.
+TEST_F(DefGrUzTest, ARowDraggedToTheOtherListOfItsPairMovesAsItsArrowDoes)
+{
+    struct Case {
+        int tab;
+        const char *browse;        // the browse list's row that fills the pair
+        const char *browseRow;
+        const char *from;
+        const char *row;
+        const char *to;
+        long firma, grupa;
+        const char *user;
+        bool member;               // afterwards
+    };
+    const Case cases[] = {
+        {1, "?LIST2", "Księgowość", "?LIST5", "JAN", "?LIST6", -1, -1, "JAN", true},
+        {1, "?LIST2", "Księgowość", "?LIST6", "EWA", "?LIST5", -1, -1, "EWA", false},
+        {2, "?LIST1", "JAN", "?LIST3", "Administratorzy", "?LIST4", 0, 0, "JAN", true},
+        {2, "?LIST1", "JAN", "?LIST4", "Administratorzy", "?LIST3", 0, 0, "JAN", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 -> %3").arg(c.from, c.row, c.to).toStdString());
+        auto w = definicje();
+        tab(w, c.tab);
+        chooseText(w, c.browse, c.browseRow);
+        const long firma = c.firma < 0 ? alfa : c.firma;
+        const long grupa = c.grupa < 0 ? ksiegowosc : c.grupa;
+        const int row = int(d.column(w, c.from).indexOf(c.row)) + 1;
+        ASSERT_GT(row, 0);
+        d.drag(w, c.from, row, c.to);
+        EXPECT_EQ(isMember(firma, grupa, c.user), c.member);
+        EXPECT_TRUE(d.column(w, c.to).contains(c.row));
+        EXPECT_FALSE(d.column(w, c.from).contains(c.row));
+        d.press(w, "?CLOSE");
+        d.waitClosed(w);
+    }
+}
+
+TEST_F(DefGrUzTest, ARowIsNotDroppedOnItsOwnListNorOnTheOtherPair)
+{
+    auto w = definicje();
+    const int list5 = w->ctl("?LIST5");
+    for (const char *to : {"?LIST5", "?LIST3", "?LIST4", "?LIST2"}) {
+        SCOPED_TRACE(to);
+        EXPECT_FALSE(rt::input::canDrop(*w, list5, w->ctl(to)));
+        EXPECT_TRUE(rt::input::drop(w, list5, 1, w->ctl(to)).empty());
+    }
+    EXPECT_TRUE(rt::input::canDrop(*w, list5, w->ctl("?LIST6")));
+    EXPECT_TRUE(rt::input::canDrop(*w, w->ctl("?LIST4"), w->ctl("?LIST3")));
 }

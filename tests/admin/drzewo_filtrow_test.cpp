@@ -1,5 +1,7 @@
 #include "log_fixture.h"
 
+#include <functional>
+
 namespace {
 
 class DrzewoFiltrowTest : public LogTest {
@@ -193,4 +195,82 @@ TEST_F(DrzewoFiltrowTest, ATreePartOf600CharactersIsDroppedWithTheWarning)
     EXPECT_EQ(box.request.lines(), (QStringList{"Wyrażenie filtrujące jest za długie.", "Filtr będzie zignorowany."}));
     d.settle(w);
     EXPECT_EQ(szczegoly(w).size(), 6) << "the list is filtered without the tree part";
+}
+
+TEST_F(DrzewoFiltrowTest, AStoredBranchTheBrowseCannotApplyIsNamedAndListsNothing)
+{
+    struct Galaz { const char *display, *pole, *wartosc, *warunek; } galezie[] = {
+        {"Firma z literami", "UFL:ID_FIRMY", "abc", "="},
+        {"Kolumna obca", "UFL:NIEZNANA", "x", "="},
+        {"Porównanie obce", "UFL:SZCZEGOLY_OPERACJI", "x", "??"},
+        {"Zawiera x", "UFL:SZCZEGOLY_OPERACJI", "x", "LI"},
+    };
+    int lp = 0;
+    sql("insert into KONFIGURACJE_DRZEWA_FILTROW (id_firmy, identyfikator, id_przegladarki, nazwa, lp, display, poziom) "
+        "values (?, 'ADAM', 35, 'Stara', ?, 'Wszystko', 0)",
+        {qlonglong(alfa), ++lp});
+    for (const Galaz &g : galezie)
+        sql("insert into KONFIGURACJE_DRZEWA_FILTROW (id_firmy, identyfikator, id_przegladarki, nazwa, lp, display, poziom, "
+            "pole, wartosc, warunek) values (?, 'ADAM', 35, 'Stara', ?, ?, 1, ?, ?, ?)",
+            {qlonglong(alfa), ++lp, QString::fromUtf8(g.display), QLatin1String(g.pole), QLatin1String(g.wartosc), QLatin1String(g.warunek)});
+    auto w = otworz();
+    wybierzKonfiguracje(w, "Stara");
+    for (int row = 2; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        d.choose(w, "?LIST2", row);
+        const auto box = d.waitMessage();
+        EXPECT_EQ(box.request.text, QStringLiteral("Gałąź \"%1\" drzewa filtrów ma warunek, którego nie można zastosować.|"
+                                                   "Gałąź nie pokaże żadnych pozycji, dopóki jej warunek nie zostanie poprawiony.")
+                                        .arg(QString::fromUtf8(galezie[row - 2].display)));
+        EXPECT_FALSE(box.request.text.contains("UFL:"));
+        d.answer(box, 1);
+        uspokoj(w);
+        EXPECT_TRUE(szczegoly(w).isEmpty()) << "nothing out of sight of the tree";
+    }
+    d.choose(w, "?LIST2", 5);
+    EXPECT_EQ(szczegoly(w), (QStringList{"x cztery", "x trzy", "x dwa", "x jeden"}));
+}
+
+// The right mouse button on a row of either list of the browse: the row
+// becomes the current one, then its pop-up menu offers its choices, and the
+// choice runs on that row.
+TEST_F(DrzewoFiltrowTest, TheRightButtonOnARowChoosesItAndOpensItsPopUpMenu)
+{
+    struct Case {
+        const char *list;
+        int row;
+        QStringList entries;
+        int choice;
+        std::function<void(const rt::WindowPtr &)> after;
+    };
+    const Case cases[] = {
+        {"?LIST2", 3, {"Dodaj", "Usuń"}, 2,
+         [&](const rt::WindowPtr &w) {
+             EXPECT_EQ(drzewo(w), (QStringList{"Wszystko", "Moduł równe System", "Identyfikator równe EWA"}));
+         }},
+        {"?LIST1", 2, {"Konfiguracja kolumn"}, 1,
+         [&](const rt::WindowPtr &) {
+             auto dlg = d.waitWindow("Konfiguracja kolumn");
+             d.press(dlg, "?ANULUJ");
+             d.waitClosed(dlg);
+         }},
+    };
+    auto w = otworz();
+    budujDrzewo(w);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list);
+        d.choose(w, c.list, 1);
+        d.contextMenu(w, c.list, c.row);
+        EXPECT_EQ(w->selected(w->ctl(c.list)), c.row);
+        auto menu = d.waitWindow("POPUP");
+        QStringList entries;
+        for (int i = 1; menu->ctl(QStringLiteral("?POPUP%1").arg(i)); ++i)
+            entries << d.text(menu, QStringLiteral("?POPUP%1").arg(i));
+        EXPECT_EQ(entries, c.entries);
+        d.press(menu, QStringLiteral("?POPUP%1").arg(c.choice));
+        d.waitClosed(menu);
+        uspokoj(w);
+        c.after(w);
+    }
+    zamknij(w);
 }

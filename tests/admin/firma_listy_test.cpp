@@ -188,3 +188,45 @@ TEST_F(FirmaListyTest, ARowTheDatabaseKeepsStaysListedWithTheReason)
         d.waitThreadEnded(w->thread());
     }
 }
+
+// A date that is no date is refused where it is typed, in the company form
+// and in its address form; nothing takes its place.
+TEST_F(FirmaListyTest, ADateThatIsNoDateIsRefusedWhereItIsTyped)
+{
+    const QString blad = QStringLiteral("\"31-02-2024\" nie jest poprawną datą. Podaj istniejącą datę w postaci dd-mm-rrrr.");
+    sql("update FIRMA set data_rej = ? where id_firmy = ?", {qlonglong(coredata::toDayNumber(QDate(2020, 3, 1))), qlonglong(alfa)});
+    auto w = daneFirmy();
+    d.type(w, "?FIR:DATA_REJ", "31-02-2024");
+    d.expectMessage(blad);
+    d.settle(w);
+    EXPECT_EQ(w->focus(), w->ctl("?FIR:DATA_REJ"));
+    EXPECT_EQ(d.value(w, "?FIR:DATA_REJ"), "31-02-2024") << "not today's date in its place";
+
+    d.press(w, "?INSERT");
+    auto f = d.waitWindow("Up_Adresy");
+    d.type(f, "?ADF:DATA_OD", "31-02-2024");
+    d.expectMessage(blad);
+    d.settle(f);
+    EXPECT_EQ(f->focus(), f->ctl("?ADF:DATA_OD"));
+    d.type(f, "?ADF:ULICA", "Długa");
+    d.press(f, "?OK");
+    d.expectMessage(blad);
+    d.settle(f);
+    EXPECT_TRUE(f->isOpen());
+    EXPECT_EQ(count("ADRESY_FIRMY", "ID_FIRMY = ?", {qlonglong(alfa)}), 0);
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
+
+    // the company form refuses its save as well, and the stored date stays
+    d.press(w, "?OK");
+    d.expectMessage(blad);
+    d.settle(w);
+    EXPECT_TRUE(w->isOpen());
+    EXPECT_EQ(value("select data_rej from FIRMA where id_firmy = ?", {qlonglong(alfa)}).toLongLong(),
+              coredata::toDayNumber(QDate(2020, 3, 1)));
+    d.type(w, "?FIR:DATA_REJ", "29-02-2024");
+    d.press(w, "?OK");
+    d.waitClosed(w);
+    EXPECT_EQ(value("select data_rej from FIRMA where id_firmy = ?", {qlonglong(alfa)}).toLongLong(),
+              coredata::toDayNumber(QDate(2024, 2, 29)));
+}

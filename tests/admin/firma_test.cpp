@@ -166,14 +166,18 @@ TEST_F(FirmaTest, ACompanyAnotherUserHoldsDoesNotOpen)
     auto w = firmy();
     select(w, "Beta");
     d.press(w, "?CHANGE");
-    d.expectMessage("Firma jest aktualizowana przez innego użytkownika.");
+    // the list tells it as information, as it does for the delete below
+    auto box = d.expectMessage("Firma jest aktualizowana przez innego użytkownika.");
+    EXPECT_EQ(box.request.caption, "KV-Zordi: Informacja");
+    EXPECT_EQ(box.request.icon, rt::Icon::Information);
     d.settle(w);
     EXPECT_EQ(d.findWindow("Up_Firma"), nullptr);
     // nor can it be deleted under the other user's hands
     d.press(w, "?DELETE");
     d.expectMessage("Potwierdzasz usuwanie?", 1);
     d.expectMessage("Potwierdzasz usunięcie firmy ?", 1);
-    d.expectMessage("Firma jest aktualizowana przez innego użytkownika.");
+    box = d.expectMessage("Firma jest aktualizowana przez innego użytkownika.");
+    EXPECT_EQ(box.request.caption, "KV-Zordi: Informacja");
     EXPECT_EQ(count("FIRMA", "id_firmy = ?", {qlonglong(beta)}), 1);
 }
 

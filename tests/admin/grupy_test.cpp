@@ -1,6 +1,9 @@
 #include "grupy_fixture.h"
 
+#include <shell/shell.h>
+
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -85,9 +88,35 @@ TEST_F(GrupyTreeTest, ShowsTheCompanyTheAdministratorsAndEachGroupWithItsMembers
         EXPECT_EQ(q[c.row].ID_UZYTKOWNIKA, c.uzytkownik) << c.row;
         EXPECT_EQ(q[c.row].FG, c.fg) << c.row;
         EXPECT_EQ(q[c.row].SBG, c.sbg) << c.row;
+        // ... and the tree's row is drawn in them
+        const rt::Row shown = d.rows(w, "?LIST1")[c.row];
+        EXPECT_EQ(shown.look.text, c.fg) << c.row;
+        EXPECT_EQ(shown.look.selectedBackground, c.sbg) << c.row;
     }
     EXPECT_TRUE(d.hidden(w, "?B_GLOBALNE"));
-    EXPECT_TRUE(d.hidden(w, "?HINT_B_GLOBALNE"));
+    // its key is told where the keys of the buttons stand
+    EXPECT_FALSE(d.hidden(w, "?HINT_B_GLOBALNE"));
+    EXPECT_EQ(d.text(w, "?HINT_B_GLOBALNE"), "Ctrl+G: Uprawnienia globalne");
+}
+
+TEST_F(GrupyTreeTest, CtrlGOpensTheGlobalRightsOfTheUserOnTheSelectedRowOnly)
+{
+    auto w = drzewo();
+    const int ctrlG = rt::Key::letter('G', rt::Key::Ctrl);
+    d.choose(w, "?LIST1", 4);   // a group
+    d.key(w, ctrlG);
+    d.settle(w);
+    EXPECT_EQ(d.findWindow("Uprawnienia_globalne"), nullptr);
+    EXPECT_TRUE(d.disabled(w, "?HINT_B_GLOBALNE"));
+
+    d.choose(w, "?LIST1", 6);   // EWA of "Księgowość"
+    EXPECT_FALSE(d.disabled(w, "?HINT_B_GLOBALNE"));
+    d.key(w, ctrlG);
+    auto g = d.waitWindow("Uprawnienia_globalne");
+    EXPECT_EQ(g->thread(), w->thread());
+    EXPECT_TRUE(d.text(g, "?ACTION_MESSAGE").startsWith("Użytkownik: EWA")) << d.text(g, "?ACTION_MESSAGE").toStdString();
+    d.press(g, "?B_ANULUJ");
+    d.waitClosed(g);
 }
 
 TEST_F(GrupyTreeTest, CollapseKeepsTheCompanyOpenExpandAndRefreshKeepThePlace)
@@ -166,12 +195,49 @@ TEST_F(GrupyTreeTest, EnterOpensTheDefinitionsOnTheCompanyAndTheRightsOnAGroup)
 TEST_F(GrupyTreeTest, TheRightClickMenuOpensTheRightsOfTheSelectedGroup)
 {
     auto w = drzewo();
-    d.choose(w, "?LIST1", 4);
-    d.focus(w, "?LIST1");
-    d.key(w, 0x02);   // the right mouse button on the tree
+    // the right mouse button on a row makes it the current one first
+    d.choose(w, "?LIST1", 1);
+    d.contextMenu(w, "?LIST1", 4);
     auto menu = d.waitWindow("POPUP");
     EXPECT_EQ(d.text(menu, "?POPUP1"), "Definicje");
     d.press(menu, "?POPUP2");
     ASSERT_TRUE(waitStarts(1));
     EXPECT_EQ(group_.load(), biuro);
+}
+
+TEST_F(GrupyTreeTest, EveryWayFromTheTreeIntoTheRightsAsksTheRightOfTheirMenuItem)
+{
+    // Ewa's group may open "Grupy i użytkownicy", not "Uprawnienia"
+    for (const char *k : {"7", "7_2"})
+        sql("insert into GRUPA_MENU (id_firmy, id_grupy, id_menu) values (?, ?, ?)", {qlonglong(alfa), qlonglong(ksiegowosc), QLatin1String(k)});
+    DANE_ID_UZYT = QStringLiteral("EWA");
+    DANE_ID_UZYTKOWNIKA_NR = ewa;
+    DANE_ADMINISTRATOR = 0;
+    EXPECT_TRUE(shell::wolnoOtworzyc("Grupy"));
+    EXPECT_FALSE(shell::wolnoOtworzyc("Uprawnienia"));
+
+    auto w = drzewo();
+    const QString odmowa = QStringLiteral("Nie posiadasz uprawnień do funkcji \"Uprawnienia\".");
+    auto sposoby = std::vector<std::function<void()>>{
+        [&] { d.key(w, rt::Key::letter('U', rt::Key::Ctrl)); },
+        [&] { d.press(w, "?B_UPRAWNIENIA"); },
+        [&] {
+            d.focus(w, "?LIST1");
+            d.key(w, rt::Key::Enter);
+        },
+    };
+    for (size_t i = 0; i < sposoby.size(); ++i) {
+        d.choose(w, "?LIST1", 5);   // the group "Księgowość"
+        sposoby[i]();
+        d.expectMessage(odmowa);
+        d.settle(w);
+        EXPECT_EQ(starts.load(), 0) << "way " << i;
+    }
+    EXPECT_EQ(admin::Uprawnienia_z_grup.get(), 0);
+
+    // with the right granted the same key opens the window
+    sql("insert into GRUPA_MENU (id_firmy, id_grupy, id_menu) values (?, ?, '7_3')", {qlonglong(alfa), qlonglong(ksiegowosc)});
+    d.choose(w, "?LIST1", 5);
+    d.key(w, rt::Key::letter('U', rt::Key::Ctrl));
+    EXPECT_TRUE(waitStarts(1));
 }

@@ -226,3 +226,22 @@ TEST_F(SzybkiFiltrTest, CompanyYearsUsersModulesAndKindsAndTheLengthRule)
     EXPECT_TRUE(f->isOpen());
     anuluj(w, f);
 }
+
+// A click on a row's tick turns it over as Space does, in every list of the filter.
+TEST_F(SzybkiFiltrTest, AClickOnTheTickColumnTurnsTheTickOver)
+{
+    auto w = otworz();
+    auto f = filtr(w);
+    struct Click {
+        const char *list;
+        int row;
+        const char *after;
+    };
+    const Click clicks[] = {{"?LIST3", 2, "x"}, {"?LIST4", 1, "x"}, {"?LIST3", 2, "-"}, {"?LIST4", 1, "-"}};
+    for (const Click &c : clicks) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.list).arg(c.row).toStdString());
+        d.clickMark(f, c.list, c.row);
+        EXPECT_EQ(ikony(f, c.list).value(c.row - 1), c.after);
+    }
+    anuluj(w, f);
+}

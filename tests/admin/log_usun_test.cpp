@@ -136,3 +136,28 @@ TEST_F(LogUsunTest, TheServerRefusesAMomentThatIsNoDateAndRemovesNothing)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(count("UZYTKOWNIK_FK_LOG"), 3);
 }
+
+TEST_F(LogUsunTest, AMomentWithoutARealDateIsRefusedBeforeTheQuestion)
+{
+    auto w = otworz();
+    auto u = usuwanie(w);
+    struct Case { const char *typed, *message; bool refusedAsTyped; } cases[] = {
+        {"31-02-2024", "\"31-02-2024\" nie jest poprawną datą. Podaj istniejącą datę w postaci dd-mm-rrrr.", true},
+        {"", "Podaj datę, do której log ma zostać usunięty.", false},
+    };
+    for (const Case &c : cases) {
+        d.type(u, "?DATA_DEL", QString::fromUtf8(c.typed));
+        if (c.refusedAsTyped)
+            d.expectMessage(QString::fromUtf8(c.message));
+        d.press(u, "?B_WYBIERZ");
+        d.expectMessage(QString::fromUtf8(c.message));
+        d.settle(u);
+        EXPECT_TRUE(u->isOpen()) << c.typed;
+        EXPECT_EQ(u->focus(), u->ctl("?DATA_DEL")) << c.typed;
+        EXPECT_EQ(d.value(u, "?DATA_DEL"), QString::fromUtf8(c.typed)) << "the text stays to be mended";
+    }
+    EXPECT_TRUE(wywolania().empty());
+    EXPECT_EQ(count("UZYTKOWNIK_FK_LOG"), 3);
+    d.press(u, "?CLOSE");
+    d.waitClosed(u);
+}

@@ -229,7 +229,7 @@ TEST_F(UpFirmaTest, TheFormReleasesOnlyALockItHolds)
     EXECSQL("CALL QBV_KartotekaSemaforPoloz(?, ?, ?)", {"firma", qlonglong(alfa), qlonglong(adam)});
     ASSERT_EQ(count("BLOKADY"), 0);
 
-    ASSERT_EQ(admin::Zablokuj_firme(alfa), admin::Blokada::Ustawiona);
+    ASSERT_EQ(admin::Zablokuj_firme(alfa, admin::PytaOBlokade::Lista), admin::Blokada::Ustawiona);
     formOpenedAndCancelled();
     EXPECT_EQ(count("BLOKADY", held, {qlonglong(alfa)}), 1) << "one holder is left";
     admin::Odblokuj_firme(alfa);

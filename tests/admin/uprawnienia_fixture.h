@@ -77,11 +77,11 @@ protected:
         d.settle(w);
     }
     /** The menu keys as the tree shows them, in its order (every row shown
-     *  when the catalogue hides none). */
+     *  when the catalogue hides none, but the positional row "2_1"). */
     QStringList kluczeMenu()
     {
         QStringList out;
-        const db::Result r = sql(QStringLiteral("select id_menu from MENU order by id_menu collate MENUID"));
+        const db::Result r = sql(QStringLiteral("select id_menu from MENU where id_menu <> '2_1' order by id_menu collate MENUID"));
         for (const auto &row : r.rows)
             out << row.value(0).toString();
         return out;

@@ -2,6 +2,13 @@
 
 #include <shell/main.h>
 #include <shell/ustaw_prawa.h>
+#include <admin/grupy_uzytkownicy.h>
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include "runtime/interaction.h"
 
 namespace {
 
@@ -30,6 +37,11 @@ TEST_F(UprawnieniaTest, AGroupGrantedAFunctionInTheWindowGivesItsMemberThatFunct
     d.settle(w);
     const QStringList keys = kluczeMenu();
     ASSERT_EQ(d.rows(w, kLista).size(), size_t(keys.size()));
+    // every row is shown by its caption, never by a raw key of the catalogue
+    for (const rt::Row &r : d.rows(w, kLista)) {
+        const QString caption = r.cells.value(0).trimmed();
+        EXPECT_FALSE(caption.isEmpty() || caption.contains(QRegularExpression("^[0-9][0-9a-z_]*$"))) << caption.toStdString();
+    }
     przelacz(w, kLista, int(keys.indexOf("3_1")) + 1);
     EXPECT_FALSE(d.disabled(w, "?B_ZASTOSUJ"));
     d.press(w, "?B_ZASTOSUJ");
@@ -87,6 +99,9 @@ TEST_F(UprawnieniaTest, FixedRowsDoNotToggleAndACollapsedRowOpensWhenToggled)
 {
     malyKatalog();
     auto w = otworz();
+    // the fixed rows are grey, on a white bar when selected
+    EXPECT_EQ(d.rows(w, kLista)[1].look.text, rt::rgb(128, 128, 128));
+    EXPECT_EQ(d.rows(w, kLista)[1].look.selectedBackground, rt::rgb(255, 255, 255));
     przelacz(w, kLista, 2);   // "Zmiana hasła" of the fixed branch
     EXPECT_TRUE(d.disabled(w, "?B_ZASTOSUJ"));
     EXPECT_EQ(stany(w, kLista).left(2), "++");
@@ -309,4 +324,71 @@ TEST_F(UprawnieniaTest, EnterOnAGroupOfTheGroupsTreeOpensItsRights)
     zamknij(w);
     d.press(drzewo, "?CLOSE");
     d.waitClosed(drzewo);
+}
+
+TEST_F(UprawnieniaTest, TwoWorkstationsSavingOneGroupKeepEachOthersChanges)
+{
+    malyKatalog();
+    auto w = otworz();   // the first workstation: "Kadry" loaded
+    przelacz(w, kLista, 4);   // "3_1"
+
+    // the second workstation loads the same group and grants "4_1" meanwhile
+    coredata::GrupaRecord kadry;
+    ASSERT_TRUE(admin::czytajGrupe(alfa, 2, kadry));
+    admin::DrzewaUprawnien wczytane;
+    ASSERT_TRUE(admin::Wczytaj_menu(wczytane.menu, {}));
+    admin::wczytajStanyMenu(wczytane.menu, kadry);
+    admin::DrzewaUprawnien teraz = wczytane;
+    const auto wiersz = std::find_if(teraz.menu.begin(), teraz.menu.end(), [](const admin::KolRow &r) { return r.ID_MENU == "4_1"; });
+    ASSERT_NE(wiersz, teraz.menu.end());
+    admin::przelacz(teraz.menu, int(wiersz - teraz.menu.begin()), admin::Kaskada::Menu);
+    admin::ZmianyUprawnien zmiany;
+    zmiany.menu = true;
+    QString error;
+    ASSERT_TRUE(admin::Zapisz_uprawnienia(kadry, rok, wczytane, teraz, zmiany, error)) << error.toStdString();
+    EXPECT_EQ(przydzialyMenu(2), (QStringList{"4", "4_1"}));
+
+    // the first saves after it: its own change joins, the other's stays
+    d.press(w, "?B_ZASTOSUJ");
+    EXPECT_EQ(przydzialyMenu(2), (QStringList{"3", "3_1", "4", "4_1"}));
+    zamknij(w);
+}
+
+// The question comes as the group list drops down, before any other group
+// is chosen: the save (or the refusal) is for the group still shown, and the
+// choice that follows asks nothing more.
+TEST_F(UprawnieniaTest, TheQuestionComesWhenTheGroupListDropsDownBeforeTheChoice)
+{
+    struct Case {
+        const char *answer;
+        QStringList savedForTheShownGroup;
+    };
+    malyKatalog();
+    const QStringList before = przydzialyMenu(2);
+    const Case cases[] = {{"&Tak", {"3", "3_1"}}, {"&Nie", before}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        auto w = otworz();
+        przelacz(w, kLista, 4);
+        EXPECT_FALSE(d.disabled(w, "?B_ZASTOSUJ"));
+        d.dropDown(w, "?LIST");
+        auto box = d.waitMessage();
+        EXPECT_EQ(box.request.text, "Czy chcesz zapisać zmiany ?");
+        EXPECT_EQ(box.request.caption, "KV-Zordi: Pytanie");
+        d.answer(box, c.answer);
+        // the save comes as an event the window posts itself once answered
+        d.settle(w);
+        d.settle(w);
+        EXPECT_EQ(przydzialyMenu(2), c.savedForTheShownGroup);
+        EXPECT_TRUE(d.disabled(w, "?B_ZASTOSUJ"));
+        d.choose(w, "?LIST", 2);
+        d.settle(w);
+        EXPECT_TRUE(d.noMessagePending());
+        EXPECT_TRUE(przydzialyMenu(1).isEmpty());
+        zamknij(w);
+        // the next case starts from the same grants
+        sql("delete from GRUPA_MENU where id_firmy = ? and id_grupy = 2", {qlonglong(alfa)});
+        for (const QString &f : before)
+            sql("insert into GRUPA_MENU (id_firmy, id_grupy, id_menu) values (?, 2, ?)", {qlonglong(alfa), f});
+    }
 }

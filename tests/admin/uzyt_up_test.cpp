@@ -70,13 +70,19 @@ TEST_F(UzytUpTest, AnIdentifierTakenInAnyCaseOrMissingIsRefused)
 {
     auto w = uzytkownicy();
     auto f = dodaj(w);
-    for (const char *id : {"ewa", "Jan ", ""}) {
+    struct Case { const char *id, *message; } cases[] = {
+        {"ewa", "Użytkownik o podanym identyfikatorze już istnieje w systemie."},
+        {"Jan ", "Użytkownik o podanym identyfikatorze już istnieje w systemie."},
+        {"", "Podaj identyfikator użytkownika."},
+        // as the log-in window refuses it, not cut to "ksiegowa"
+        {"ksiegowa12", "Identyfikator użytkownika może mieć najwyżej 8 znaków (wpisano 10)."},
+    };
+    for (const Case &c : cases) {
+        const char *id = c.id;
         d.type(f, "?UZY:IDENTYFIKATOR", QString::fromLatin1(id));
         d.press(f, "?OK");
         const auto box = d.waitMessage();
-        EXPECT_TRUE(box.request.text == "Użytkownik o podanym identyfikatorze już istnieje w systemie."
-                    || (QLatin1String(id).isEmpty() && box.request.text == "Podaj identyfikator użytkownika."))
-            << id << ": " << box.request.text.toStdString();
+        EXPECT_EQ(box.request.text, QString::fromUtf8(c.message)) << id;
         d.answer(box, 1);
         d.settle(f);
         EXPECT_TRUE(f->isOpen()) << id;
@@ -143,6 +149,32 @@ TEST_F(UzytUpTest, OnlyAnAdministratorResetsAnAdministratorsPassword)
 
     f = popraw(w, "EWA");
     EXPECT_FALSE(d.disabled(f, "?BUTTON3")) << "an ordinary user's password is his to reset";
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
+}
+
+TEST_F(UzytUpTest, CtrlUOpensTheGlobalRightsOfAUserBeingChanged)
+{
+    const int ctrlU = rt::Key::letter('U', rt::Key::Ctrl);
+    auto w = uzytkownicy();
+    auto f = dodaj(w);
+    EXPECT_TRUE(d.hidden(f, "?B_UPRAWNIENIA"));
+    EXPECT_EQ(d.text(f, "?HINT_B_UPRAWNIENIA"), "Ctrl+U: Uprawnienia globalne");
+    EXPECT_TRUE(d.disabled(f, "?HINT_B_UPRAWNIENIA")) << "a new user has no rights yet";
+    d.key(f, ctrlU);
+    d.settle(f);
+    EXPECT_EQ(d.findWindow("Uprawnienia_globalne"), nullptr);
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
+
+    f = popraw(w, "EWA");
+    EXPECT_FALSE(d.disabled(f, "?HINT_B_UPRAWNIENIA"));
+    d.key(f, ctrlU);
+    auto g = d.waitWindow("Uprawnienia_globalne");
+    EXPECT_EQ(g->thread(), f->thread());
+    EXPECT_TRUE(d.text(g, "?ACTION_MESSAGE").startsWith("Użytkownik: EWA")) << d.text(g, "?ACTION_MESSAGE").toStdString();
+    d.press(g, "?B_ANULUJ");
+    d.waitClosed(g);
     d.press(f, "?CANCEL");
     d.waitClosed(f);
 }

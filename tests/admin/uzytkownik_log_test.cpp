@@ -3,6 +3,8 @@
 #include <admin/drzewo_filtrow.h>
 #include <libs/commonfuncs/drzewo.h>
 
+#include "runtime/input.h"
+
 namespace {
 
 class UzytkownikLogTest : public LogTest {};
@@ -120,4 +122,54 @@ TEST_F(UzytkownikLogTest, ColumnLayoutIsKeptForTheUser)
     EXPECT_TRUE(stored.startsWith(";99;50;45;44;32;53;50;400;0;")) << stored.toStdString();
     EXPECT_EQ(stored.count(';'), 30);
     EXPECT_EQ(KONFIGURACJA_OKNA(2, 35, QString()), stored);
+}
+
+// Keys typed on the list reach its locator: the date orders step to the
+// first entry whose date begins with the digit, the text order types into
+// the search entry and narrows the list.
+TEST_F(UzytkownikLogTest, KeysTypedOnTheListReachItsLocator)
+{
+    wpis(adam, alfa, alfa2026, "SYS", "I", QStringLiteral("Beta"), "2026-03-01 08:00:00");
+    wpis(adam, alfa, alfa2026, "SYS", "I", QStringLiteral("Ćma"), "2026-03-14 08:00:00");
+    wpis(adam, alfa, alfa2026, "SYS", "I", QStringLiteral("Alfa"), "2026-03-25 08:00:00");
+    wpis(adam, alfa, alfa2026, "SYS", "I", QStringLiteral("Cyrk"), "2026-03-09 08:00:00");
+    auto w = otworz();
+    const int list = w->ctl("?LIST1");
+    ASSERT_EQ(d.column(w, "?LIST1", 3), (QStringList{"25-03-2026", "14-03-2026", "09-03-2026", "01-03-2026"}));
+    struct Step {
+        char key;
+        int selected;
+    };
+    d.choose(w, "?LIST1", 4);
+    for (const Step &s : {Step{'1', 2}, Step{'0', 3}, Step{'2', 1}, Step{'7', 1}}) {
+        SCOPED_TRACE(s.key);
+        d.key(w, s.key);
+        EXPECT_EQ(w->selected(list), s.selected);
+    }
+
+    d.choose(w, "?S:NAZWA", QStringLiteral("Identyfikacja operacji"));
+    d.focus(w, "?LIST1");
+    struct Typed {
+        int key;
+        const char *search;
+        QStringList rows;
+    };
+    const Typed typed[] = {
+        {rt::input::keyOfCharacter(QLatin1Char('C')), "C", {"Cyrk"}},
+        {rt::input::keyOfCharacter(QLatin1Char('y')), "Cy", {"Cyrk"}},
+        {rt::input::keyOfCharacter(QLatin1Char('x')), "Cyx", {}},
+        {rt::Key::Backspace, "Cy", {"Cyrk"}},
+        {rt::Key::Backspace, "C", {"Cyrk"}},
+        {rt::Key::Backspace, "", {"Ćma", "Cyrk", "Beta", "Alfa"}},
+    };
+    for (const Typed &t : typed) {
+        SCOPED_TRACE(t.search);
+        d.key(w, t.key);
+        EXPECT_EQ(d.value(w, "?SZUKAJ"), t.search);
+        EXPECT_EQ(szczegoly(w), t.rows);
+    }
+    // the search entry gives the focus back to the list, where the typing goes on
+    d.focus(w, "?SZUKAJ");
+    EXPECT_EQ(w->focus(), list);
+    zamknij(w);
 }

@@ -51,10 +51,11 @@ protected:
     {
         return long(one("select id_poz_dok from POZ_DOK where id_nag_dok = ? and nr_poz_dok = ?", {qlonglong(nag), nr}).toLongLong());
     }
-    void mpk(long poz, const char *strona, const char *kwota)
+    void mpk(long poz, const char *strona, const char *kwota, const char *centrum = "")
     {
-        sql("insert into MPK_DANE (id_poz_dok, strona, kwota) values (?, ?, ?)",
-            {qlonglong(poz), QString::fromLatin1(strona), QVariant::fromValue(db::Decimal::fromString(QString::fromLatin1(kwota)))});
+        sql("insert into MPK_DANE (id_poz_dok, strona, mpk, kwota) values (?, ?, ?, ?)",
+            {qlonglong(poz), QString::fromLatin1(strona), QString::fromUtf8(centrum),
+             QVariant::fromValue(db::Decimal::fromString(QString::fromLatin1(kwota)))});
     }
     void bt(long poz, const char *strona, const char *klasyfikacja, const char *kwota)
     {
@@ -66,7 +67,7 @@ protected:
     {
         QStringList out;
         const QString kolumny = QString::fromLatin1(tabela) == QLatin1String("BT_DANE") ? "id_poz_dok, strona, bt_klasyfikacja, kwota"
-                                                                                     : "id_poz_dok, strona, '', kwota";
+                                                                                     : "id_poz_dok, strona, mpk, kwota";
         for (const auto &r : sql(QStringLiteral("select %1 from %2 order by 1, 2, 3, 4").arg(kolumny, QString::fromLatin1(tabela))).rows)
             out << QStringLiteral("%1 %2 %3 %4")
                        .arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
@@ -281,6 +282,27 @@ TEST_F(MpkBtTest, RepairsRemoveWhatTheChecksFind)
         EXPECT_TRUE(sprawdz(w, {1, 2, 3}).empty());
         close(w);
     }
+}
+
+TEST_F(MpkBtTest, TheRemovalOfCopiesKeepsASplitOverCostCentres)
+{
+    // a line of 70 split 35 + 35 over two cost centres, and a true copy of a
+    // record of the first document
+    const long d3p1 = pozycja(dokument(3, 3, QDate(2015, 3, 4), 2, {{"402-1", "70.00", "201-3", "70.00"}}), 1);
+    mpk(d3p1, "WN", "35.00", "MPK-1");
+    mpk(d3p1, "WN", "35.00", "MPK-2");
+    const QStringList czyste = rekordy("MPK_DANE");
+    mpk(d3p1, "WN", "35.00", "MPK-2");
+    auto w = open("FK_MPK");
+    EXPECT_EQ(tekst(sprawdz(w, {2})), (Linie{"3|04-03-2015|             1|402-1|Dt|         70,00|Niezgodność kwoty"}));
+    d.press(w, "?B_WSTECZ");
+    napraw(w, false, true);
+    d.expectMessage("Czy chcesz usunąć zdublowane zapisy MPK ?", 1);
+    d.expectMessage("Zdublowane zapisy MPK zostały usunięte.");
+    d.settle(w);
+    EXPECT_EQ(rekordy("MPK_DANE"), czyste);
+    EXPECT_TRUE(sprawdz(w, {1, 2}).empty()) << "the split still agrees with its line";
+    close(w);
 }
 
 TEST_F(MpkBtTest, TheDeletionOfUnflaggedRecordsWaitsForItsCheck)

@@ -78,6 +78,12 @@ TEST_F(FkRozrachunki, CheckAgainstPositionsWithoutFindingsStaysOnThePage)
     // its tab strip offers every page, not only the one in front
     for (int tab = 1; tab <= 8; ++tab)
         EXPECT_FALSE(d.hidden(w, QStringLiteral("?TAB%1").arg(tab))) << tab;
+    // named by what they hold
+    QStringList tabs;
+    for (int tab = 1; tab <= 8; ++tab)
+        tabs << d.text(w, QStringLiteral("?TAB%1").arg(tab));
+    EXPECT_EQ(tabs, (QStringList{"Operacja", "Dokumenty", "Brakujące zapisy", "Pary zapisów", "Rozliczenia bez rozrachunków",
+                                 "Salda rozrachunków", "Suma rozliczeń", "Bilans otwarcia"}));
     forward(w);
     auto box = d.expectMessage(QStringLiteral("Rozrachunki są zgodne z dokumentami w bieżącym roku obrotowym."));
     EXPECT_EQ(box.request.caption, kInformacja);

@@ -296,6 +296,20 @@ TEST_F(FkScalenieRozrach, TheLinkOpensTheDescriptionBesideTheProgramOrSaysItIsMi
     close(w);
 }
 
+TEST_F(FkScalenieRozrach, TheDescriptionShippedWithTheProgramOpens)
+{
+    const QString folder = GGG::PROGRAMPATH.get();
+    GGG::PROGRAMPATH = QStringLiteral(ZORDI_PROGRAM_DIR);
+    auto w = open();
+    d.press(w, "?CZYTAJ_TO");
+    d.settle(w);
+    EXPECT_TRUE(d.noMessagePending());
+    EXPECT_EQ(rt::calllog::matching("openUrl"),
+              QStringList{"openUrl " + QUrl::fromLocalFile(QDir(QStringLiteral(ZORDI_PROGRAM_DIR)).filePath("czytaj_to.htm")).toString()});
+    close(w);
+    GGG::PROGRAMPATH = folder;
+}
+
 } // namespace
 
 namespace {
@@ -307,16 +321,12 @@ TEST_F(FkScalenieRozrach, AnUpgradeKeepsTheMergedSettlementsTogether)
 {
     EXECSQL(QStringLiteral("CALL TG_SERWIS_QX3"));
     ASSERT_EQ(ERRORCODE(), 0) << FILEERROR().toStdString();
-    sql("delete from INFORMATION_SCHEMA_VIEW_TABLE_USAGE where view_name = 'ROZRACHUNEK_ZORDI_V'");
-    sql("PRAGMA user_version=4");
-    db::Connection::closeThreadConnection();
     const QString path = home.filePath(QStringLiteral("wersja4.db"));
-    ASSERT_TRUE(QFile::copy(home.dbPath(), path));
+    ASSERT_EQ(testsupport::olderFile(home.dbPath(), path,
+                                     {"delete from INFORMATION_SCHEMA_VIEW_TABLE_USAGE where view_name = 'ROZRACHUNEK_ZORDI_V'"}, 4),
+              QString());
     QString message;
-    ASSERT_EQ(db::prepareEmbedded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
-    db::Settings s = db::settings();
-    s.embeddedPath = path;
-    db::setSettings(s);
+    ASSERT_EQ(testsupport::openUpgraded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
 
     EXPECT_EQ(one("select count(*) from ROZRACHUNEK_KESA_V where id_firmy = 6").toInt(), 11);
     EXPECT_EQ(one("select table_name from information_schema.view_table_usage where view_name = 'ROZRACHUNEK_KESA_V'").toString(),
@@ -325,6 +335,27 @@ TEST_F(FkScalenieRozrach, AnUpgradeKeepsTheMergedSettlementsTogether)
               "ROZRACHUNEK");
     auto w = open();
     EXPECT_EQ(d.value(w, "?TXT_INFO1"), kZintegrowane);
+    close(w);
+}
+
+// The link is a text, not a button: the hand over it, red while the pointer
+// is there and blue again when it leaves.
+TEST_F(FkScalenieRozrach, TheLinkTurnsRedUnderThePointerAndBlueWhenItLeaves)
+{
+    auto w = open();
+    const int link = w->ctl("?CZYTAJ_TO");
+    const rt::ControlState st = w->state(link);
+    EXPECT_EQ(st.decl.type, rt::Ctl::String);
+    EXPECT_EQ(st.decl.pointer, rt::Pointer::Hand);
+    EXPECT_EQ(st.fontColor, 0xFF0000) << "blue, in the runtime's colour order";
+    struct Hover {
+        bool entered;
+        long color;
+    };
+    for (const Hover &h : {Hover{true, 0x0000FF}, Hover{false, 0xFF0000}, Hover{true, 0x0000FF}, Hover{false, 0xFF0000}}) {
+        d.hover(w, "?CZYTAJ_TO", h.entered);
+        EXPECT_EQ(w->state(link).fontColor, h.color) << (h.entered ? "entered" : "left");
+    }
     close(w);
 }
 

@@ -4,10 +4,14 @@
 
 #include <checks/checks.h>
 
+#include "runtime/calllog.h"
 #include "runtime/events.h"
 #include "runtime/ini.h"
 #include "runtime/register.h"
 #include "runtime/threads.h"
+
+#include <QDir>
+#include <QUrl>
 
 #include <atomic>
 
@@ -69,6 +73,18 @@ TEST_F(UpdateRozrachunki, AFullRunOverTwoCompaniesFinishesWithTheBalancesInAgree
     EXPECT_EQ(d.text(w, "?STR_FIRMA"), QStringLiteral("Firma: Alfa"));
     EXPECT_EQ(d.text(w, "?STR_ROK"), QStringLiteral("Rok obrotowy: 2026"));
     EXPECT_EQ(d.value(w, "?LO:NAZWA"), QStringLiteral("2026"));
+    QStringList tabs;
+    for (int tab : {1, 2, 4, 6})
+        tabs << d.text(w, QStringLiteral("?TAB%1").arg(tab));
+    EXPECT_EQ(tabs, (QStringList{"Rok obrotowy", "Pozycje dokumentów", "Pary zapisów", "Salda rozrachunków"}));
+    // its description is the one beside the program, wherever the program was started from
+    const QString folder = GGG::PROGRAMPATH.get();
+    GGG::PROGRAMPATH = QStringLiteral(ZORDI_PROGRAM_DIR);
+    d.press(w, "?B_POMOC");
+    d.settle(w);
+    EXPECT_EQ(rt::calllog::matching("openUrl"),
+              QStringList{"openUrl " + QUrl::fromLocalFile(QDir(QStringLiteral(ZORDI_PROGRAM_DIR)).filePath("Konw_rozrachunki.htm")).toString()});
+    GGG::PROGRAMPATH = folder;
 
     // page 2: the wrong item, to be repaired before going on
     dalej(w);

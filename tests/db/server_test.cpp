@@ -2,6 +2,7 @@
 
 #include <db/embedded.h>
 #include <libs/commonfuncs/commonfuncs.h>
+#include <server/procedures.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,6 +21,18 @@ TEST(MenuIdOrder, UnderscoreSortsBeforeDigitsAndLetters)
         EXPECT_LT(server::compareMenuId(QString::fromLatin1(p[0]), QString::fromLatin1(p[1])), 0) << p[0] << " " << p[1];
         EXPECT_GT(server::compareMenuId(QString::fromLatin1(p[1]), QString::fromLatin1(p[0])), 0);
     }
+}
+
+TEST(ProcedureList, EveryProcedureStandsOnce)
+{
+    // the registry keeps the last of two lines of one name, so a second line
+    // would silently replace the first one's procedure
+    QStringList seen, twice;
+    for (const server::Internal::ProcedureEntry &e : server::Internal::procedureList()) {
+        const QString name = QString::fromLatin1(e.name).toUpper();
+        (seen.contains(name) ? twice : seen) << name;
+    }
+    EXPECT_EQ(twice, QStringList());
 }
 
 TEST_F(Server, MenuSeedIsInServerOrderWithPositions)

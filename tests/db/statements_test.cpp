@@ -27,6 +27,50 @@ TEST_F(Statements, KeptStatementFollowsChangesOfTheSchema)
     EXPECT_TRUE(db::execute(QStringLiteral("drop table NOWA")).ok);
 }
 
+TEST_F(Statements, StreamedRowsAreReadInTheirOwnTypes)
+{
+    ASSERT_TRUE(db::execute(QStringLiteral("create table STRUMIEN (id integer primary key, n integer, r real, t text, b blob)")).ok);
+    ASSERT_TRUE(db::execute(QStringLiteral("insert into STRUMIEN values (1, 7, 2.5, 'Łódź', x'0102'), (2, null, null, '', null), "
+                                           "(3, -4, 0.1, 'ż', x'')")).ok);
+    const QString select = QStringLiteral("select id, n, r, t, b from STRUMIEN where id >= ? order by id");
+    const db::Result buffered = db::execute(select, {1});
+    ASSERT_TRUE(buffered.ok);
+    size_t seen = 0;
+    const db::Result r = db::stream(select, {1}, [&](const db::Row &row) {
+        EXPECT_EQ(row.columns(), 5);
+        const db::ResultRow &same = buffered.rows.at(seen);
+        for (int i = 0; i < row.columns(); ++i) {
+            EXPECT_EQ(row.value(i), same.at(i)) << seen << " " << i;
+            EXPECT_EQ(row.isNull(i), same.at(i).isNull());
+        }
+        EXPECT_EQ(row.toString(3), same.at(3).toString());
+        EXPECT_EQ(QString::fromUtf8(row.utf8(3)), same.at(3).toString());
+        // a statement run again while this one is stepping runs on a copy of its own
+        EXPECT_EQ(db::execute(select, {3}).rows.size(), 1u);
+        ++seen;
+        return true;
+    });
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(seen, 3u);
+    EXPECT_TRUE(r.rows.empty());
+
+    int first = 0;
+    EXPECT_TRUE(db::stream(select, {1}, [&](const db::Row &row) {
+        EXPECT_EQ(row.type(0), db::Row::Integer);
+        EXPECT_EQ(row.type(2), db::Row::Float);
+        EXPECT_EQ(row.type(3), db::Row::Text);
+        EXPECT_EQ(row.type(4), db::Row::Blob);
+        EXPECT_EQ(row.toInt(1), 7);
+        EXPECT_EQ(row.toDouble(2), 2.5);
+        ++first;
+        return false;   // enough: the rest is not read, and that is no failure
+    }).ok);
+    EXPECT_EQ(first, 1);
+    const db::Result bad = db::stream(QStringLiteral("select nic from BRAK"), {}, [](const db::Row &) { return true; });
+    EXPECT_FALSE(bad.ok);
+    EXPECT_FALSE(bad.error.isEmpty());
+}
+
 TEST_F(Statements, MoreStatementsThanTheCacheHoldsAndStaleValuesNeverReused)
 {
     for (int i = 0; i < 3 * db::Internal::StatementCache::kCapacity; ++i) {
@@ -82,25 +126,12 @@ TEST_F(Statements, ManyRowsGoInGroupsAndReadBackExactly)
 TEST_F(Statements, OlderDatabaseGetsTheTurnoverIndexes)
 {
     EXECSQL(QStringLiteral("select 1"));
-    db::Connection::closeThreadConnection();
     const QString path = m_dir.filePath(QStringLiteral("wersja1.db"));
-    ASSERT_TRUE(QFile::copy(dbPath(), path));
-    {
-        auto d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
-        d.setDatabaseName(path);
-        ASSERT_TRUE(d.open());
-        QSqlQuery q(d);
-        q.exec(QStringLiteral("drop index KEY_POZ_DOK_NAG"));
-        q.exec(QStringLiteral("create index KEY_POZ_DOK_NAG on POZ_DOK(id_nag_dok, nr_poz_dok)"));
-        q.exec(QStringLiteral("PRAGMA user_version=1"));
-        d.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+    ASSERT_EQ(testsupport::olderFile(dbPath(), path,
+                                     {"drop index KEY_POZ_DOK_NAG", "create index KEY_POZ_DOK_NAG on POZ_DOK(id_nag_dok, nr_poz_dok)"}, 1),
+              QString());
     QString message;
-    ASSERT_EQ(db::prepareEmbedded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
-    db::Settings s = db::settings();
-    s.embeddedPath = path;
-    db::setSettings(s);
+    ASSERT_EQ(testsupport::openUpgraded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
     EXPECT_EQ(FUNCVAY(QStringLiteral("select group_concat(name) from pragma_index_info('KEY_POZ_DOK_NAG')")),
               QStringLiteral("id_nag_dok,nr_poz_dok,konto_wn,kwota_wn,konto_ma,kwota_ma"));
     EXPECT_EQ(FUNCVAY(QStringLiteral("PRAGMA user_version")).toInt(), server::schemaVersion());

@@ -120,6 +120,10 @@ TEST_F(FrameTest, MailFlagSendsARealPdfInsteadOfThePreview)
     GGG::EMAILPDFSAVEAS = 1;
     const int t = startKzs(110);
     const ui::ReportRecord r = d.waitReport();
+    // the user is told where the file lies
+    const auto box = d.expectMessage("Wydruk zapisano w pliku PDF:|");
+    EXPECT_EQ(box.request.caption, "KV-Zordi: Informacja");
+    EXPECT_TRUE(box.request.text.endsWith(QDir::toNativeSeparators(r.file))) << box.request.text.toStdString();
     ASSERT_TRUE(d.waitThreadEnded(t));
     EXPECT_EQ(r.kind, ui::ReportRecord::Pdf);
     EXPECT_EQ(d.reports().size(), 1u) << "no preview was shown";
@@ -144,7 +148,10 @@ TEST_F(FrameTest, WhatTheUserChoosesInThePreview)
         const size_t before = d.reports().size();
         const size_t sent = printlib1::sentPdfs().size();
         view.scriptPreview(c.answer);
-        ASSERT_TRUE(d.waitThreadEnded(startKzs(60)));
+        const int t = startKzs(60);
+        if (c.mode)
+            d.expectMessage("Wydruk zapisano w pliku PDF:|");
+        ASSERT_TRUE(d.waitThreadEnded(t));
         const auto reports = d.reports();
         ASSERT_EQ(reports.size() - before, c.kinds.size());
         for (size_t i = 0; i < c.kinds.size(); ++i) {

@@ -163,7 +163,7 @@ TEST_F(ShellTest, ClosedPeriodIsReportedByItsKind)
             }
         });
         if (openingBalance)
-            shell::registerProgramProcedures();
+            app::registerProgramProcedures();
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "support/embedded.h"
 #include "shell/main.h"
-#include "shell/register_all.h"
+#include "app/register_all.h"
 #include "shell/shell.h"
 
 #include <db/connection.h>
@@ -37,7 +37,7 @@ protected:
         view.install();
         rt::IniManager().Init(home.filePath(QStringLiteral("daruvoziro.ini")));
         rt::setHaltHandler([this](int) { halted = true; });
-        shell::registerProgramProcedures();
+        app::registerProgramProcedures();
         GLO::RIBBONOFF = 1;
     }
     void TearDown() override

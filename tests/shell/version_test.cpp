@@ -2,6 +2,8 @@
 
 #include "runtime/ini.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 class VersionTest : public FrameWindowsTest {
@@ -60,10 +62,11 @@ TEST_F(VersionTest, ShowsVersionBuildAndConnection)
     d.press(w, "?DALEJ");
     d.waitClosed(w);
 
-    // without the build number the build text stands alone
+    // without the installation's number the window shows the number of the build
     QFile::remove(QDir(GGG::PROGRAMPATH.get()).filePath("admin_init.ini"));
     w = open();
-    EXPECT_EQ(d.text(w, "?WERSJA"), "KV-Zordi dla Windows - wersja 8.10.6, wydanie nr  z dnia 2016-02-19");
+    EXPECT_TRUE(d.text(w, "?WERSJA").contains(QRegularExpression("^KV-Zordi dla Windows - wersja 8\\.10\\.6, wydanie nr [0-9]+ z dnia 2016-02-19$")))
+        << d.text(w, "?WERSJA").toStdString();
     d.press(w, "?DALEJ");
 }
 

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <QSplitter>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,6 +115,39 @@ QStringList check(const walk::Opened &o)
     return faults;
 }
 
+// The splitters the windows declare: which controls stand on either side.
+QStringList checkSplitters(const walk::Opened &o)
+{
+    struct Split {
+        const char *procedure;
+        QStringList first, second;
+    };
+    static const Split splits[] = {
+        {"Uzytkownik_log", {"?LIST2"}, {"?LIST1"}},
+        {"Param_sys_log", {"?LIST2"}, {"?LIST1"}},
+        {"ParamSys", {"?LIST4", "?LIST1"}, {"?LIST2"}},
+        {"ParamNoSys", {"?LIST4", "?LIST1"}, {"?LIST2"}},
+    };
+    QStringList faults;
+    for (const Split &s : splits) {
+        if (o.procedure != QLatin1String(s.procedure))
+            continue;
+        auto *split = o.view->findChild<QSplitter *>(QStringLiteral("?VSPLIT"));
+        if (!split || split->count() != 2 || split->orientation() != Qt::Horizontal) {
+            faults << o.procedure + QStringLiteral(": no splitter between its two sides");
+            continue;
+        }
+        auto onSide = [&](const QStringList &ids, int side) {
+            for (const QString &id : ids)
+                if (!split->widget(side)->isAncestorOf(o.view->widgetOf(o.view->window()->ctl(id))))
+                    faults << QStringLiteral("%1: %2 is not on side %3 of the splitter").arg(o.procedure, id).arg(side + 1);
+        };
+        onSide(s.first, 0);
+        onSide(s.second, 1);
+    }
+    return faults;
+}
+
 } // namespace
 
 TEST(WindowLayout, EveryRegisteredWindowLooksFinished)
@@ -154,6 +189,7 @@ TEST(WindowLayout, EveryRegisteredWindowLooksFinished)
             tabs->setCurrentIndex(front);
         }
         faults << check(o);
+        faults << checkSplitters(o);
     });
     EXPECT_GT(windows, 10);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();

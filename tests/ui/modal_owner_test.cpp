@@ -1,6 +1,7 @@
 // A dialog opened by a window belongs to that window and stays above it: the
 // logo file dialog of the company form opened from the new-company wizard, and
-// the calendar a form opens, are children of the form and close with Esc.
+// the calendar a form opens, are children of the form and close with Esc;
+// the wizard has the keyboard again when the form closes.
 #include "window_walk.h"
 
 #include <QCalendarWidget>
@@ -14,19 +15,6 @@
 
 namespace {
 
-ui::WindowView *openView(const QString &procedure)
-{
-    ui::WindowView *found = nullptr;
-    walk::pump([&] {
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *v = qobject_cast<ui::WindowView *>(w); v && v->window()->procedure() == procedure && v->window()->isOpen()
-                                                              && v->host() && v->host()->isVisible())
-                found = v;
-        return found != nullptr;
-    }, 8000);
-    return found;
-}
-
 template <class Dialog>
 Dialog *shown()
 {
@@ -34,13 +22,6 @@ Dialog *shown()
         if (auto *d = qobject_cast<Dialog *>(w); d && d->isVisible())
             return d;
     return nullptr;
-}
-
-void press(ui::WindowView *v, const char *id)
-{
-    const int c = v->window()->ctl(QString::fromLatin1(id));
-    ASSERT_NE(c, 0) << id;
-    v->act(rt::input::press(v->window(), c));
 }
 
 } // namespace
@@ -53,14 +34,14 @@ TEST(ModalOwner, TheLogoDialogOfTheWizardsCompanyFormBelongsToTheFormAndClosesWi
     walk::Workplace workplace;
     rt::WindowPtr frame = walk::openFrame(view);
     rt::procedures::start(QStringLiteral("Kreate_Firm"), 30000);
-    ui::WindowView *wizard = openView(QStringLiteral("Kreate_Firm"));
+    ui::WindowView *wizard = walk::shownView(QStringLiteral("Kreate_Firm"));
     ASSERT_NE(wizard, nullptr);
-    press(wizard, "?B_FIRMA");
-    ui::WindowView *form = openView(QStringLiteral("Up_Firma"));
+    walk::press(wizard, "?B_FIRMA");
+    ui::WindowView *form = walk::shownView(QStringLiteral("Up_Firma"));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->host()->parentWidget(), wizard->host()) << "the form belongs to the wizard";
 
-    press(form, "?B_LOGO");
+    walk::press(form, "?B_LOGO");
     QFileDialog *dialog = nullptr;
     ASSERT_TRUE(walk::pump([&] { return (dialog = shown<QFileDialog>()) != nullptr; }, 5000));
     EXPECT_EQ(dialog->parentWidget(), form->host()) << "the file dialog belongs to the form that opened it";
@@ -69,7 +50,7 @@ TEST(ModalOwner, TheLogoDialogOfTheWizardsCompanyFormBelongsToTheFormAndClosesWi
     EXPECT_TRUE(walk::pump([&] { return shown<QFileDialog>() == nullptr; }, 3000)) << "Esc closes the file dialog";
 
     // the form answers again: its calendar button opens a calendar it owns
-    press(form, "?B_FIR:DATA_REJ");
+    walk::press(form, "?B_FIR:DATA_REJ");
     QDialog *calendar = nullptr;
     ASSERT_TRUE(walk::pump([&] {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -86,6 +67,22 @@ TEST(ModalOwner, TheLogoDialogOfTheWizardsCompanyFormBelongsToTheFormAndClosesWi
     walk::pump([] { return false; }, 100);
     EXPECT_EQ(form->window()->valueText(form->window()->ctl(QStringLiteral("?FIR:DATA_REJ"))), before)
         << "a cancelled calendar keeps the date";
+
+    // the form closed, the wizard has the keyboard at once: its keys need no click
+    const rt::WindowPtr f = form->window();
+    walk::press(form, "?CANCEL");
+    ASSERT_TRUE(walk::pump([&] { return !f->isOpen(); }, 5000));
+    walk::pump([] { return false; }, 200);
+    QWidget *keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr) << "no control has the keyboard after the form closed";
+    EXPECT_EQ(keys->window(), wizard->host()) << "the keyboard is not the wizard's";
+    const rt::WindowPtr w = wizard->window();
+    const int back = w->ctl(QStringLiteral("?B_WSTECZ"));
+    QTest::keyClick(keys, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_TRUE(walk::pump([&] { return !w->disabled(back) || walk::shownBox(); }, 3000))
+        << "Ctrl+Right did not reach the wizard";
+    if (QMessageBox *box = walk::shownBox())
+        box->done(0);
 
     walk::closeEverything();
     frame->close();

@@ -3,11 +3,16 @@
 
 #include "runtime/events.h"
 #include "runtime/message.h"
+#include "runtime/popup.h"
 #include "runtime/threads.h"
 #include "runtime/toolkit.h"
 #include "runtime/windowmanager.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +26,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <memory>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -246,26 +252,53 @@ private:
     std::vector<Seen> &m_seen;
 };
 
+/** The Qt view with the frame on this thread and one form on a thread of
+ *  its own, as the user sees it: what the form's thread handles is kept. */
+struct FormInView {
+    ui::QtView view;
+    FrameThread t1;
+    std::mutex mutex;
+    std::vector<Seen> seen;
+    int tool = 0;
+    ui::WindowView *form = nullptr;
+
+    bool start(const std::function<void()> &run)
+    {
+        view.install();
+        t1.frame = rt::Window::create(frameDecl(), QStringLiteral("Main"));
+        t1.frame->open();
+        tool = rt::start([run](const QString &, const QString &, const QString &) { run(); }, 30000);
+        if (!t1.waitUntil([&] { return view.mdiArea() && view.mdiArea()->subWindowList().size() == 1; }))
+            return false;
+        form = qobject_cast<ui::WindowView *>(view.mdiArea()->subWindowList().first()->widget());
+        QApplication::setActiveWindow(view.frame());
+        return form != nullptr;
+    }
+    QWidget *widget(const char *id) const { return form->widgetOf(form->window()->ctl(QString::fromLatin1(id))); }
+    size_t count()
+    {
+        std::lock_guard lock(mutex);
+        return seen.size();
+    }
+    bool finish()
+    {
+        if (!t1.waitUntil([&] { return !rt::isAlive(tool); }))
+            return false;
+        t1.frame->close();
+        return t1.waitUntil([&] { return view.frame() == nullptr; });
+    }
+};
+
 } // namespace
 
 TEST(QtViewTest, WhatTheUserDoesReachesTheWindowsThreadAsItsEvents)
 {
-    ui::QtView view;
-    view.install();
-    FrameThread t1;
-    t1.frame = rt::Window::create(frameDecl(), QStringLiteral("Main"));
-    t1.frame->open();
-    std::mutex mutex;
-    std::vector<Seen> seen;
-    const int tool = rt::start([&](const QString &, const QString &, const QString &) {
-        RecordingForm form(mutex, seen);
+    FormInView f;
+    ASSERT_TRUE(f.start([&f] {
+        RecordingForm form(f.mutex, f.seen);
         form.Run();
-    }, 30000);
-    ASSERT_TRUE(t1.waitUntil([&] { return view.mdiArea() && view.mdiArea()->subWindowList().size() == 1; }));
-    auto *form = qobject_cast<ui::WindowView *>(view.mdiArea()->subWindowList().first()->widget());
-    ASSERT_NE(form, nullptr);
-    QApplication::setActiveWindow(view.frame());
-    auto widget = [&](const char *id) { return form->widgetOf(form->window()->ctl(QString::fromLatin1(id))); };
+    }));
+    auto widget = [&](const char *id) { return f.widget(id); };
 
     QTest::mouseClick(widget("?E1"), Qt::LeftButton);
     // Polish letters come as text with no Latin key (QTest's typing knows only ASCII)
@@ -281,7 +314,7 @@ TEST(QtViewTest, WhatTheUserDoesReachesTheWindowsThreadAsItsEvents)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
     QTest::keyClick(list, Qt::Key_F2);
 
-    ASSERT_TRUE(t1.waitUntil([&] { return !rt::isAlive(tool); }));
+    ASSERT_TRUE(f.finish());
     const std::vector<Seen> expected = {
         {rt::Event::Accepted, "?E1", QStringLiteral("Łódź")},
         {rt::Event::Accepted, "?C1", 1},
@@ -291,11 +324,141 @@ TEST(QtViewTest, WhatTheUserDoesReachesTheWindowsThreadAsItsEvents)
         {rt::Event::NewSelection, "?L", 2},
         {rt::Event::Accepted, "?OK", QVariant()},
     };
-    std::lock_guard lock(mutex);
+    const auto &seen = f.seen;
     ASSERT_EQ(seen.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(seen[i], expected[i]) << "event " << i << ": " << seen[i].id.toStdString() << " "
                                         << seen[i].value.toString().toStdString();
-    t1.frame->close();
-    ASSERT_TRUE(t1.waitUntil([&] { return view.frame() == nullptr; }));
+}
+
+namespace {
+
+// A form whose list asks its pop-up menu on the right button, with a drop
+// list and a link: the events its thread handles are kept as they come.
+class InteractingForm : public RecordingForm {
+public:
+    using RecordingForm::RecordingForm;
+
+    rt::Level Init() override
+    {
+        const rt::Level level = rt::WindowManager::Init();
+        rt::WindowDecl d = rt::windowDecl(QStringLiteral("Grupy"), 220, 160);
+        auto list = control("?L", rt::Ctl::List);
+        list.columns = QStringList{"Grupa"};
+        auto groups = control("?G", rt::Ctl::DropList);
+        groups.from = QStringList{"Kadry", "Płace"};
+        auto link = control("?LINK", rt::Ctl::String, "\"czytaj to\"");
+        link.pointer = rt::Pointer::Hand;
+        link.hover = true;
+        auto from = control("?A", rt::Ctl::List);
+        from.dragId = QStringLiteral("lista1");
+        auto to = control("?B", rt::Ctl::List);
+        to.dropIds = {QStringLiteral("lista1")};
+        d.controls = {list, groups, link, from, to, control("?OK", rt::Ctl::Button, "&OK")};
+        Open(d, QStringLiteral("Grupy"));
+        window->setRows(ctl("?A"), {rt::row({"ADAM"}), rt::row({"EWA"})});
+        std::vector<rt::Row> rows(3);
+        for (int i = 0; i < 3; ++i)
+            rows[size_t(i)].cells = QStringList{QStringLiteral("Grupa %1").arg(i + 1)};
+        window->setRows(ctl("?L"), rows);
+        window->alert(ctl("?L"), 1, rt::Key::MouseRight);
+        AddItem(ctl("?OK"), rt::Response::Completed);
+        return level;
+    }
+
+    rt::Level TakeEvent() override
+    {
+        const rt::Level level = RecordingForm::TakeEvent();
+        if (event() == rt::Event::AlertKey && keyCode() == rt::Key::MouseRight)
+            chosen = rt::POPUP(QStringLiteral("Definicje|-|Uprawnienia"));
+        return level;
+    }
+
+    std::atomic<int> chosen{-1};
+};
+
+QMenu *shownMenu()
+{
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+} // namespace
+
+// The right button on a row chooses it and opens the window's pop-up as a
+// menu at the pointer; a drop list tells its window before it drops down; a
+// link reports the pointer entering and leaving and presses on release.
+TEST(QtViewTest, ThePointersGesturesReachTheWindowsThread)
+{
+    FormInView f;
+    std::atomic<int> chosen{-1};
+    ASSERT_TRUE(f.start([&f, &chosen] {
+        InteractingForm form(f.mutex, f.seen);
+        form.Run();
+        chosen = form.chosen.load();
+    }));
+    auto widget = [&](const char *id) { return f.widget(id); };
+    auto *form = f.form;
+    auto &t1 = f.t1;
+
+    auto *list = qobject_cast<QTreeWidget *>(widget("?L"));
+    ASSERT_NE(list, nullptr);
+    const QPoint at = list->visualItemRect(list->topLevelItem(2)).center();
+    QContextMenuEvent right(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &right);
+    ASSERT_TRUE(t1.waitUntil([&] { return shownMenu() != nullptr; }));
+    QMenu *menu = shownMenu();
+    QStringList entries;
+    for (QAction *a : menu->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(entries, (QStringList{"Definicje", "-", "Uprawnienia"}));
+    menu->actions().at(2)->trigger();
+    menu->hide();
+    ASSERT_TRUE(t1.waitUntil([&] { return form->window()->selected(form->window()->ctl("?L")) == 3 && f.count() >= 2; }));
+
+    auto *groups = qobject_cast<QComboBox *>(widget("?G"));
+    ASSERT_NE(groups, nullptr);
+    groups->showPopup();
+    groups->hidePopup();
+    QWidget *link = widget("?LINK");
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(link, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(link, &leave);
+    QTest::mouseClick(link, Qt::LeftButton);
+    ASSERT_TRUE(t1.waitUntil([&] { return f.count() >= 6; }));
+
+    // a row of one list dropped on a list that takes its drags; the list it
+    // came from and a list that takes no drags refuse it
+    auto *source = qobject_cast<QTreeWidget *>(widget("?A"));
+    auto *target = qobject_cast<QTreeWidget *>(widget("?B"));
+    ASSERT_TRUE(source && target);
+    std::unique_ptr<QMimeData> row(source->model()->mimeData({source->model()->index(1, 0)}));
+    ASSERT_NE(row, nullptr);
+    for (QTreeWidget *onto : {source, list, target}) {
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(QPoint(5, 5), actions, row.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(onto->viewport(), &enter);
+        EXPECT_EQ(enter.isAccepted(), onto == target);
+        if (!enter.isAccepted())
+            continue;
+        QDropEvent drop(QPointF(5, 5), actions, row.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(onto->viewport(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_NE(drop.dropAction(), Qt::MoveAction) << "the list the row came from keeps it until its window moves it";
+    }
+    ASSERT_TRUE(t1.waitUntil([&] { return f.count() >= 8; }));
+    EXPECT_EQ(source->topLevelItemCount(), 2);
+    QMetaObject::invokeMethod(widget("?OK"), "click");
+    ASSERT_TRUE(f.finish());
+    EXPECT_EQ(chosen.load(), 2) << "separators are not counted";
+    const std::vector<std::pair<int, QString>> expected = {
+        {rt::Event::NewSelection, "?L"}, {rt::Event::AlertKey, "?L"},     {rt::Event::DroppingDown, "?G"},
+        {rt::Event::MouseIn, "?LINK"},   {rt::Event::MouseOut, "?LINK"}, {rt::Event::Accepted, "?LINK"},
+        {rt::Event::NewSelection, "?A"}, {rt::Event::Drop, "?B"},
+    };
+    const auto &seen = f.seen;
+    ASSERT_GE(seen.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(std::make_pair(seen[i].event, seen[i].id), expected[i]) << "event " << i;
 }

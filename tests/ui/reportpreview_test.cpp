@@ -14,8 +14,12 @@
 #include "runtime/threads.h"
 
 #include <QAction>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,6 +99,17 @@ TEST(ReportPreviewTest, MailedFromThePreviewAsAPdfThatOpens)
             mail = a;
     ASSERT_NE(mail, nullptr);
     mail->trigger();
+    // the box that says where the file lies, answered as the user would
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&box] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                box = b;
+        return box != nullptr;
+    }, 15000));
+    EXPECT_TRUE(box->text().contains(QStringLiteral("Wydruk zapisano w pliku PDF:"))) << box->text().toStdString();
+    ASSERT_FALSE(box->buttons().isEmpty());
+    box->buttons().front()->click();
     ASSERT_TRUE(QTest::qWaitFor([t] { return !rt::isAlive(t); }, 15000));
     const auto pdfs = printlib1::sentPdfs();
     ASSERT_EQ(pdfs.size(), sent + 1);

@@ -8,7 +8,7 @@
 #include "ui/qt/windowview.h"
 
 #include "shell/main.h"
-#include "shell/register_all.h"
+#include "app/register_all.h"
 
 #include <admin/admin.h>
 #include <years/years.h>
@@ -21,6 +21,7 @@
 
 #include "runtime/events.h"
 #include "runtime/ini.h"
+#include "runtime/input.h"
 #include "runtime/register.h"
 #include "runtime/threads.h"
 
@@ -51,7 +52,7 @@ public:
         rt::IniManager().Init(m_home.filePath(QStringLiteral("daruvoziro.ini")));
         rt::DANE_WATKI().clear();
         server::install();
-        shell::registerProgramProcedures();
+        app::registerProgramProcedures();
         // the two windows the frame calls on its own thread rather than starting them
         installLoginWindow();
         rt::procedures::add(QStringLiteral("Logowanie"), [](const QString &, const QString &, const QString &) {
@@ -134,6 +135,28 @@ inline bool pump(const std::function<bool()> &pred, int ms)
         QApplication::processEvents();
     }
     return true;
+}
+
+/** The newest shown view of a procedure's open window, once it is there. */
+inline ui::WindowView *shownView(const QString &procedure, int ms = 8000)
+{
+    ui::WindowView *found = nullptr;
+    pump([&] {
+        found = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *v = qobject_cast<ui::WindowView *>(w); v && v->window()->procedure() == procedure && v->window()->isOpen()
+                                                              && v->host() && v->host()->isVisible())
+                found = v;
+        return found != nullptr;
+    }, ms);
+    return found;
+}
+
+/** A button of the window pressed through the runtime's input path. */
+inline void press(ui::WindowView *v, const char *id)
+{
+    if (const int c = v->window()->ctl(QString::fromLatin1(id)))
+        v->act(rt::input::press(v->window(), c));
 }
 
 inline QMessageBox *shownBox()

@@ -150,3 +150,38 @@ TEST_F(KontaParametryTest, ALongSetIsShownCutWithThreeDots)
     EXPECT_EQ(years::tekstZbioruOpcji(999), "202");
     EXPECT_EQ(years::tekstZbioruOpcji(1), "");
 }
+
+// "Dodaj *" opens the chart in its marking mode: the marks left from before
+// show, the user marks and unmarks rows, and every account marked when the
+// chart closes is added (not one at most).
+TEST_F(KontaParametryTest, TheChartMarksManyAccountsAndAddManyAddsEveryMarkedOne)
+{
+    auto w = otworz();
+    auto k = otworzZbior(w);
+    zaznacz("240");
+    d.press(k, "?B_DODAJ_MULTI");
+    auto plan = d.waitWindow("PLANKONT");
+    const int list = plan->ctl("?LISTA");
+    ASSERT_TRUE(plan->state(list).decl.marking);
+    const QStringList konta = d.column(plan, "?LISTA", 0);
+    auto wiersz = [&](const char *konto) { return int(konta.indexOf(QString::fromLatin1(konto))) + 1; };
+    ASSERT_GT(wiersz("201"), 0);
+    ASSERT_GT(wiersz("202"), 0);
+    EXPECT_EQ(plan->marked(list), std::vector<int>{wiersz("240")}) << "the mark left from before shows";
+    struct Mark {
+        const char *konto;
+        bool on;
+    };
+    for (const Mark &m : {Mark{"201", true}, Mark{"202", true}, Mark{"240", false}})
+        d.mark(plan, "?LISTA", wiersz(m.konto), m.on);
+    EXPECT_EQ(plan->marked(list), (std::vector<int>{wiersz("201"), wiersz("202")}));
+    d.press(plan, "?ZAMKNIJ");
+    d.waitClosed(plan);
+    d.settle(k);
+    EXPECT_EQ(d.column(k, "?LIST1", 0), (QStringList{"201", "202"}));
+    d.press(k, "?B_ZAMKNIJ");
+    d.waitClosed(k);
+    d.press(w, "?B_ANULUJ");
+    d.expectMessage("Czy chcesz zapisać zmiany?", 2);
+    d.waitClosed(w);
+}

@@ -3,6 +3,7 @@
 #include <libs/placeholders/placeholders.h>
 
 #include "runtime/calllog.h"
+#include "runtime/input.h"
 #include "runtime/view.h"
 
 namespace {
@@ -304,3 +305,39 @@ TEST_F(LataObrotoweTest, OneListAtATimeAndTheWaitingCallerHearsOfItsClosing)
 }
 
 } // namespace
+
+// What is typed on the list goes into the name search, which moves to the
+// first year whose name begins with it; the search entry gives the focus
+// back to the list.
+TEST_F(LataObrotoweTest, KeysTypedOnTheListFeedTheNameSearch)
+{
+    year(alfa, "A-2014", QDate(2014, 1, 1), QDate(2014, 12, 31));
+    year(alfa, "A-2017", QDate(2017, 1, 1), QDate(2017, 12, 31));
+    auto w = open();
+    const int list = w->ctl("?LIST");
+    ASSERT_EQ(d.column(w, "?LIST"), (QStringList{"2015", "2016", "A-2014", "A-2017"}));
+    struct Typed {
+        int key;
+        const char *search;
+        int selected;
+    };
+    const Typed typed[] = {
+        {rt::input::keyOfCharacter(QLatin1Char('a')), "a", 3},
+        {rt::Key::Backspace, "", 3},
+        {'2', "2", 1},
+        {'0', "20", 1},
+        {'1', "201", 1},
+        {'6', "2016", 2},
+    };
+    d.focus(w, "?LIST");
+    for (const Typed &t : typed) {
+        SCOPED_TRACE(t.search);
+        d.key(w, t.key);
+        EXPECT_EQ(d.value(w, "?SZUKAJ"), t.search);
+        EXPECT_EQ(w->selected(list), t.selected);
+        EXPECT_EQ(w->focus(), list);
+    }
+    d.focus(w, "?SZUKAJ");
+    EXPECT_EQ(w->focus(), list);
+    close(w);
+}

@@ -143,10 +143,10 @@ TEST_F(ParamNoSysTest, ACompanyOptionIsSavedHereAndAUserOptionEverywhere)
     EXPECT_EQ(DANE_DATA_BIEZACA.get(), day(2024, 5, 10));
     EXPECT_EQ(DANE_DATA_WYDRUKU.get(), day(2024, 5, 10));
     // option 69 "tak" in any case: the full name, no blank after the colons
-    EXPECT_EQ(Ramka_aplikacji.status(3), "Firma:Alfa spółka z ograniczoną odpowiedzialnością");
-    EXPECT_EQ(Ramka_aplikacji.status(4), "Rok obrotowy:2024");
-    EXPECT_EQ(Ramka_aplikacji.status(5), "Okres obrotowy:Maj 2024");
-    EXPECT_EQ(Ramka_aplikacji.status(6), "Data księgowania:10-05-2024");
+    EXPECT_EQ(Ramka_aplikacji.status(3), "Firma: Alfa spółka z ograniczoną odpowiedzialnością");
+    EXPECT_EQ(Ramka_aplikacji.status(4), "Rok obrotowy: 2024");
+    EXPECT_EQ(Ramka_aplikacji.status(5), "Okres obrotowy: Maj 2024");
+    EXPECT_EQ(Ramka_aplikacji.status(6), "Data księgowania: 10-05-2024");
 
     // nothing unsaved: no question
     d.press(w, "?B_ANULUJ");
@@ -160,13 +160,15 @@ TEST_F(ParamNoSysTest, PostingDateFromTheSystemIsGreyAndLocked)
     choose(w, "Ustalanie daty księgowania", "z systemu");
     const int r = rowOf(w, "Data księgowania");
     const auto rows = d.rows(w, "?LIST2");
-    EXPECT_EQ(rows[size_t(r - 1)].cells.value(2), QString::number(0x808080));
+    EXPECT_EQ(rt::cellText(rows[size_t(r - 1)], 0), rt::rgb(128, 128, 128));
+    EXPECT_EQ(rt::cellText(rows[size_t(r - 1)], 1), rt::rgb(128, 128, 128));
+    EXPECT_EQ(rows[size_t(r - 1)].cells.size(), 2) << "the colours are no text of the row";
     EXPECT_NE(shown(w, "Data księgowania"), "10-05-2024");
     edit(w, "Data księgowania");
     EXPECT_TRUE(d.hidden(w, "?ENTRY_KONTROL"));
 
     choose(w, "Ustalanie daty księgowania", "pytaj");
-    EXPECT_EQ(d.rows(w, "?LIST2")[size_t(r - 1)].cells.value(2), "-1");
+    EXPECT_EQ(rt::cellText(d.rows(w, "?LIST2")[size_t(r - 1)], 0), -1);
     edit(w, "Data księgowania");
     EXPECT_FALSE(d.hidden(w, "?ENTRY_KONTROL"));
 
@@ -291,8 +293,8 @@ TEST_F(ParamNoSysTest, PeriodsFollowTheChosenYear)
     edit(w, "Okres obrotowy");
     auto rows = d.rows(w, "?DPK:NAZWA");
     ASSERT_EQ(rows.size(), 13u);
-    EXPECT_EQ(rows[2].cells.value(1), QString::number(0x808000));   // March closed
-    EXPECT_EQ(rows[3].cells.value(1), "-1");
+    EXPECT_EQ(rows[2].look.text, rt::rgb(0, 128, 128));   // March closed, in teal
+    EXPECT_EQ(rows[3].look.text, -1);
     EXPECT_EQ(rows[12].cells.value(0), "BZ");
     d.choose(w, "?DPK:NAZWA", "Luty");
 
@@ -370,7 +372,7 @@ TEST_F(ParamNoSysTest, RulesBetweenOptionsLockAndSetTheirTargets)
     auto w = open();
     auto grey = [&](const char *name) {
         const int r = rowOf(w, QString::fromUtf8(name));
-        return r && d.rows(w, "?LIST2")[size_t(r - 1)].cells.value(2) == QString::number(0x808080);
+        return r && rt::cellText(d.rows(w, "?LIST2")[size_t(r - 1)], 0) == rt::rgb(128, 128, 128);
     };
     EXPECT_FALSE(grey("Kontrola zapisów VAT"));
     choose(w, "Zapis VAT", "automatycznie");

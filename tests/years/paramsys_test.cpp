@@ -242,3 +242,28 @@ TEST_F(ParamSysTest, TheSmsLogInIsStoredEncryptedAndReadBack)
     d.press(again, "?B_ZASTOSUJ");
     zamknijBezPytania(again);
 }
+
+// The first Enter on an account-set option opens its editor and nothing more;
+// Enter in the editor's read-only entry is its confirmation: the set window opens.
+TEST_F(ParamSysTest, EnterOpensTheAccountSetEditorAndASecondEnterItsSetWindow)
+{
+    auto w = otworz();
+    const int row = wiersz(w, 320);
+    ASSERT_GT(row, 0);
+    d.choose(w, "?LIST2", row);
+    d.focus(w, "?LIST2");
+    d.key(w, rt::Key::Enter);
+    ASSERT_FALSE(d.hidden(w, "?C:NAZWA")) << "Enter on the option opens its editor";
+    EXPECT_EQ(w->idOf(w->focus()), QStringLiteral("?C:NAZWA"));
+    d.settle(w);
+    for (const rt::WindowPtr &open : view.openWindows())
+        EXPECT_NE(open->procedure(), QStringLiteral("Konta_parametry")) << "the first Enter opens no set window";
+    d.key(w, rt::Key::Enter);
+    auto sets = d.waitWindow("Konta_parametry");
+    ASSERT_TRUE(sets) << "Enter in the read-only entry opens the set window";
+    rt::post(rt::Event::CloseWindow, sets->thread());
+    d.waitClosed(sets);
+    d.press(w, "?B_ANULUJ");
+    d.answer(d.waitMessage(), "&Nie");
+    d.waitClosed(w);
+}

@@ -45,12 +45,13 @@ TEST_F(SzybkaZmianaTest, ClosedMonthsAndTheApprovedYearAreColoured)
     EXPECT_EQ(d.value(w, "?OKO:N"), "Maj");
     const auto rows = d.rows(w, "?OKO:N");
     ASSERT_EQ(rows.size(), 13u);
-    const QString closed = QString::number(0x008080), closedSelected = QString::number(0xD6FEF3), own = "-1";
+    const long closed = rt::rgb(0, 128, 128), closedSelected = rt::rgb(214, 254, 243), own = -1;
     for (int i = 0; i < 13; ++i) {
         const bool shut = i < 3 || i == 12;
-        EXPECT_EQ(rows[i].cells.value(1), shut ? closed : own) << rows[i].cells.value(0).toStdString();
-        EXPECT_EQ(rows[i].cells.value(3), shut ? closedSelected : own);
-        EXPECT_EQ(rows[i].cells.value(2), own);
+        EXPECT_EQ(rows[i].look.text, shut ? closed : own) << rows[i].cells.value(0).toStdString();
+        EXPECT_EQ(rows[i].look.selectedText, shut ? closedSelected : own);
+        EXPECT_EQ(rows[i].look.background, own);
+        EXPECT_EQ(rows[i].cells.size(), 1);
     }
     d.press(w, "?BUTTON3");
     d.waitThreadEnded(thread);
@@ -103,9 +104,9 @@ TEST_F(SzybkaZmianaTest, CancelLeavesEverythingAndSaveWritesTheChoice)
     EXPECT_EQ(GETPARAMETRU(8), "Luty");
     EXPECT_EQ(GETPARAMETRU(9), "EUR");
     EXPECT_EQ(GETPARAMETRU(10), QString::number(coredata::toDayNumber(QDate(2023, 2, 14))));
-    EXPECT_EQ(Ramka_aplikacji.status(4), "Rok obrotowy:2023");
-    EXPECT_EQ(Ramka_aplikacji.status(5), "Okres obrotowy:Luty");
-    EXPECT_EQ(Ramka_aplikacji.status(6), "Data księgowania:14-02-2023");
+    EXPECT_EQ(Ramka_aplikacji.status(4), "Rok obrotowy: 2023");
+    EXPECT_EQ(Ramka_aplikacji.status(5), "Okres obrotowy: Luty");
+    EXPECT_EQ(Ramka_aplikacji.status(6), "Data księgowania: 14-02-2023");
 }
 
 TEST_F(SzybkaZmianaTest, TheEmptyYearRowClearsTheWorkingYear)

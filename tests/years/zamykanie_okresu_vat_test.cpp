@@ -61,8 +61,9 @@ TEST_F(VatMonthsTest, ClosingTwoMonths)
     w = open();
     const auto again = d.rows(w, "?LIST1");
     EXPECT_EQ(again[0].icon, "~zaznacz.ico");
-    EXPECT_EQ(again[0].cells.value(2), QString::number(0x808000));
-    EXPECT_EQ(again[2].cells.value(2), "-1");
+    EXPECT_EQ(again[0].look.text, rt::rgb(0, 128, 128));
+    EXPECT_EQ(again[2].look.text, -1);
+    EXPECT_EQ(again[0].cells.size(), 2) << "the colours are no text of the row";
     d.press(w, "?B_OK");
     d.expectMessage("Czy potwierdzasz", 1);
     d.expectMessage("zostało wykonane.");
@@ -138,3 +139,37 @@ TEST_F(VatMonthsTest, AFailedMonthLeavesEveryMarkedMonthAsItWas)
 }
 
 } // namespace
+
+// A click in the mark column turns a month's mark over as Space does.
+TEST_F(VatMonthsTest, AClickInTheMarkColumnMarksAsSpaceDoes)
+{
+    // how a row shows, whether its mark is a text or a picture
+    auto look = [&](const rt::WindowPtr &w, int row) {
+        const rt::Row r = d.rows(w, "?LIST1").at(size_t(row - 1));
+        return r.cells.join(QLatin1Char('|')) + QLatin1Char('|') + r.icon;
+    };
+    auto w = open();
+    ASSERT_GE(d.rows(w, "?LIST1").size(), 4u);
+    const QString unmarked2 = look(w, 2), unmarked4 = look(w, 4);
+    mark(w, 2);
+    const QString marked2 = look(w, 2);
+    ASSERT_NE(marked2, unmarked2) << "Space marks the month";
+    mark(w, 4);
+    const QString marked4 = look(w, 4);
+    mark(w, 2);
+    mark(w, 4);
+    ASSERT_EQ(look(w, 2), unmarked2);
+
+    struct Click {
+        int row;
+        QString after;
+    };
+    for (const Click &c : {Click{4, marked4}, Click{2, marked2}, Click{4, unmarked4}}) {
+        SCOPED_TRACE(c.row);
+        d.clickMark(w, "?LIST1", c.row);
+        EXPECT_EQ(w->selected(w->ctl("?LIST1")), c.row);
+        EXPECT_EQ(look(w, c.row), c.after);
+    }
+    d.press(w, "?CLOSE");
+    EXPECT_TRUE(d.waitThreadEnded(thread));
+}

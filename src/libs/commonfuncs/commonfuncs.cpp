@@ -299,18 +299,24 @@ void setKalendarzHook(KalendarzHook hook)
 
 namespace {
 
-// A window's header line reads as a band: bold text on a pale background.
-// The size and the optional bytes of the callers change nothing more here.
+// A window's header line reads as a band: bold text on a pale background,
+// in the size its caller asks (0: the window's). The optional bytes of the
+// toolbar style change nothing more here.
 constexpr int kHeaderFontStyle = 700;
 constexpr long kHeaderBackground = 0xF0E6DC;   // pale blue-grey
 
-void styleHeader(int control)
+void styleHeader(int control, int points = 0)
 {
     rt::WindowManager *wm = rt::WindowManager::current();
     if (!wm || !wm->window || control <= 0)
         return;
     wm->window->setFontStyle(control, kHeaderFontStyle);
     wm->window->setBackground(control, kHeaderBackground);
+    if (points > 0) {
+        rt::ControlLook look = wm->window->look(control);
+        look.font.points = std::clamp(points, 6, 36);
+        wm->window->setLook(control, look);
+    }
 }
 
 } // namespace
@@ -364,4 +370,4 @@ void AUTOUZUPELNIANIE(const QString &dictionary, int control, std::uint8_t &flag
 }
 
 void STRSTYLTOOLBAR(int control, int, int, int) { styleHeader(control); }
-void STRSTYLNAGLOWEK(int control, int) { styleHeader(control); }
+void STRSTYLNAGLOWEK(int control, int size) { styleHeader(control, size); }

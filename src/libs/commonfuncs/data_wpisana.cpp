@@ -1,18 +1,35 @@
 #include "data_wpisana.h"
 
+#include "commonfuncs.h"
+
 #include <libs/coredata/coredata.h>
 
-DataWpisana dataWpisana(const QString &text)
+#include "runtime/windowmanager.h"
+
+DataWpisana sprawdzDate(const QString &tekst, long &dzien)
 {
-    DataWpisana d;
-    d.pusta = text.trimmed().isEmpty();
-    if (!d.pusta)
-        d.dzien = coredata::dayFromText(text);
-    return d;
+    const QString t = tekst.trimmed();
+    if (t.isEmpty())
+        return DataWpisana::Pusta;
+    const long d = coredata::dayFromText(t);
+    if (d == 0)
+        return DataWpisana::NieData;
+    dzien = d;
+    return DataWpisana::Data;
 }
 
-QString komunikatBlednejDaty(const QString &text)
+QString bladDaty(const QString &tekst)
 {
-    return QStringLiteral("\"%1\" nie jest poprawną datą. Wpisz istniejący dzień w postaci dd-mm-rrrr, np. 31-12-2024.")
-        .arg(text.trimmed());
+    return QStringLiteral("\"%1\" nie jest poprawną datą. Podaj istniejącą datę w postaci dd-mm-rrrr.").arg(tekst.trimmed());
+}
+
+bool dataWPolu(rt::WindowManager &okno, int pole)
+{
+    long dzien = 0;
+    const QString tekst = okno.window->valueText(pole);
+    if (sprawdzDate(tekst, dzien) != DataWpisana::NieData)
+        return true;
+    MSG_OST(bladDaty(tekst));
+    okno.select(pole);
+    return false;
 }

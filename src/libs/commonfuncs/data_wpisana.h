@@ -1,20 +1,29 @@
 #pragma once
 
+// A date as the user typed it into a date entry (dd-mm-yyyy): checked where
+// it is typed, so that a text that is no date is refused there in words and
+// never silently becomes another date or none.
+
 #include <QString>
 
-// A date as the user typed it into an entry. An entry that holds something
-// that is no date (31-02-2024, 12-13-2024, text) is refused where it was
-// typed; it must never become an empty date, today or a bound's date.
+namespace rt {
+class WindowManager;
+}
 
-/** Empty, a real date, or a text that is no date. */
-struct DataWpisana {
-    bool pusta = true;
-    long dzien = 0;   // the day number of a real date, 0 otherwise
-    bool poprawna() const { return pusta || dzien != 0; }
+/** What a typed date came to. */
+enum class DataWpisana {
+    Pusta,     // nothing typed
+    Data,      // a real date; its day number in `dzien`
+    NieData,   // text that is no date ("31-02-2024", "12-13-2024", letters)
 };
 
-/** Reads a date typed as day-month-year with dashes (dd-mm-yyyy, d-m-yyyy). */
-DataWpisana dataWpisana(const QString &text);
+/** Reads a typed date; `dzien` is set only for a real date. */
+DataWpisana sprawdzDate(const QString &tekst, long &dzien);
 
-/** What the user reads when `text` is not a date; the focus stays where it was typed. */
-QString komunikatBlednejDaty(const QString &text);
+/** The refusal of a typed text that is no date. */
+QString bladDaty(const QString &tekst);
+
+/** A date entry of a window checked as it is accepted or saved: true for a
+ *  real date or none; for text that is no date the refusal is shown, the
+ *  entry is selected for mending (its text stays) and the answer is false. */
+bool dataWPolu(rt::WindowManager &okno, int pole);

@@ -14,10 +14,28 @@ rt::WindowPtr FrameRef::window() const
     return m_frame;
 }
 
-void FrameRef::setStatus(int zone, const QString &text)
+namespace {
+
+// Several windows write the working context into the status bar; whichever
+// wrote last, a label reads one way: followed by one blank, then its value.
+QString jednaPostac(const QString &text)
+{
+    static const char *const etykiety[] = {"Użytkownik:", "Firma:", "Rok obrotowy:", "Okres obrotowy:", "Data księgowania:", "BD:"};
+    for (const char *e : etykiety) {
+        const QString etykieta = QString::fromUtf8(e);
+        if (text.startsWith(etykieta))
+            return etykieta + QLatin1Char(' ') + text.mid(etykieta.size()).trimmed();
+    }
+    return text;
+}
+
+} // namespace
+
+void FrameRef::setStatus(int zone, const QString &tekst)
 {
     if (zone < 0 || zone >= int(m_zones.size()))
         return;
+    const QString text = jednaPostac(tekst);
     rt::WindowPtr frame;
     {
         std::lock_guard lock(m_mutex);

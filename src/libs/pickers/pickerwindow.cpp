@@ -3,7 +3,10 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/events.h"
 #include "runtime/toolkit.h"
+
+#include <db/statement.h>
 
 namespace pickers {
 namespace {
@@ -17,6 +20,7 @@ rt::WindowDecl declaration(const PickerSpec &s)
         return d.controls.back();
     };
     add("?LISTA", rt::Ctl::List, {}).columns = s.columns;
+    d.controls.back().marking = s.marking;
     add("?WYBIERZ", rt::Ctl::Button, QStringLiteral("&Wybierz")).hidden = !s.choosing;
     add("?ZAMKNIJ", rt::Ctl::Button, QStringLiteral("&Zamknij"));
     return d;
@@ -53,6 +57,11 @@ public:
             rows.push_back(std::move(r));
         }
         const int list = ctl(QStringLiteral("?LISTA"));
+        if (m_spec.marking) {
+            const QStringList marked = znaczniki();
+            for (int i = 0; i < m_keys.size(); ++i)
+                rows[size_t(i)].marked = marked.contains(m_keys[i]);
+        }
         window->setRows(list, std::move(rows));
         window->setSelected(list, chosen ? chosen : (m_keys.isEmpty() ? 0 : 1));
         window->setFocus(list);
@@ -75,6 +84,17 @@ public:
         return rt::StandardWindow::TakeAccepted();
     }
 
+    rt::Level TakeFieldEvent() override
+    {
+        if (event() == rt::Event::Marked && field() == ctl(QStringLiteral("?LISTA"))) {
+            const int row = window->selected(field());
+            if (row >= 1 && row <= m_keys.size())
+                zaznacz(m_keys[row - 1], window->rows(field())[size_t(row - 1)].marked);
+            return rt::Level::Benign;
+        }
+        return rt::StandardWindow::TakeFieldEvent();
+    }
+
     rt::Level Kill() override
     {
         if (!m_chosen && m_spec.cancelled)
@@ -83,6 +103,31 @@ public:
     }
 
 private:
+    db::Params wlasciciel() const { return {qlonglong(DANE_ID_UZYTKOWNIKA_NR.get()), qlonglong(m_spec.markBrowser)}; }
+
+    QStringList znaczniki() const
+    {
+        QStringList out;
+        const db::Result r = db::execute(QStringLiteral("select opis_elementu from ZAZNACZENIE where id_uzytkownika = ? and id_browsera = ?"),
+                                         wlasciciel());
+        for (const auto &row : r.rows)
+            out << row.value(0).toString().trimmed();
+        return out;
+    }
+
+    // one row per mark: unmarking takes it out, marking puts it in once
+    void zaznacz(const QString &key, bool on)
+    {
+        db::Params p = wlasciciel();
+        p.push_back(key);
+        db::Result r = db::execute(
+            QStringLiteral("delete from ZAZNACZENIE where id_uzytkownika = ? and id_browsera = ? and opis_elementu = ?"), p);
+        if (r.ok && on)
+            r = db::execute(QStringLiteral("insert into ZAZNACZENIE (id_uzytkownika, id_browsera, opis_elementu) values (?, ?, ?)"), p);
+        if (!r.ok)
+            MSG_OST(r.error);
+    }
+
     PickerSpec m_spec;
     QStringList m_keys;
     bool m_chosen = false;

@@ -28,6 +28,10 @@ struct PickerSpec {
     QString locate;                 // else the first row whose first shown column starts with it
     std::function<void(const QString &key)> answer;   // the user chose a row
     std::function<void()> cancelled;                   // left without a choice
+    /** Marking mode: the user marks rows; each mark is kept (by the row's
+     *  key) for the user and this browser, so the caller reads them back. */
+    bool marking = false;
+    long markBrowser = 0;
 };
 
 /** The pickers that take a mode: "1" chooses. The row of the id `current`

@@ -5,6 +5,10 @@
 
 namespace pickers {
 
+namespace {
+constexpr long kZnacznikiPlanuKont = 11;
+} // namespace
+
 void PLANKONT()
 {
     PickerSpec s;
@@ -21,6 +25,11 @@ void PLANKONT()
                   + restriction + QStringLiteral(" order by nr_konta");
     s.params = {qlonglong(DANE_ID_FIRMY.get()), qlonglong(DANE_LATA_OBROTOWE.get())};
     chooseByFlag(s, DANE_NUMER_KONTA.get());
+    // mode 20: the accounts are marked, and the marks read back by the caller
+    if (DANE_STATUS_WYBORU.get() == 20) {
+        s.marking = true;
+        s.markBrowser = kZnacznikiPlanuKont;
+    }
     if (s.choosing)
         s.answer = [](const QString &key) { DANE_NUMER_KONTA = key.left(60); };
     runPicker(std::move(s));

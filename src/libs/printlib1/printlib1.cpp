@@ -100,8 +100,12 @@ bool MAKEPDFANDSEND(const rt::ReportDocument &pages, int mode)
         MSG_OST(QStringLiteral("Nie udało się zapisać wydruku w pliku PDF:|") + QDir::toNativeSeparators(path));
         return false;
     }
-    std::lock_guard lock(g_mutex);
-    g_sent.push_back({path, pages.job, int(pages.pages.size()), mode});
+    {
+        std::lock_guard lock(g_mutex);
+        g_sent.push_back({path, pages.job, int(pages.pages.size()), mode});
+    }
+    // the previewer has closed: without a word the file would lie unseen
+    MSG_INF(QStringLiteral("Wydruk zapisano w pliku PDF:|") + QDir::toNativeSeparators(path));
     return true;
 }
 

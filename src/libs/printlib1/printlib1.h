@@ -18,8 +18,9 @@ namespace printlib1 {
 std::uint8_t PARAM_PRN_BRO(int mode);
 
 /** A PDF of the pages in the user's temporary folder (GLO:CUTEMP), handed to
- *  the mail step; `mode` is the mail flag that asked for it (1 or 2). False,
- *  after a warning, when the file could not be written. */
+ *  the mail step; `mode` is the mail flag that asked for it (1 or 2). The
+ *  user is told where the file lies. False, after a warning, when the file
+ *  could not be written. */
 bool MAKEPDFANDSEND(const rt::ReportDocument &pages, int mode);
 
 /** A message of the printing library chosen by its key; its answer is not

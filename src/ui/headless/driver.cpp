@@ -217,6 +217,29 @@ QStringList Driver::column(const rt::WindowPtr &w, const QString &id, int col) c
     return out;
 }
 
+rt::ControlLook Driver::look(const rt::WindowPtr &w, const QString &id) const { return w->look(control(w, id)); }
+
+Driver::Cell Driver::cell(const rt::WindowPtr &w, const QString &id, int row, int col) const
+{
+    const int c = control(w, id);
+    const rt::ControlState st = w->state(c);
+    if (row < 1 || row > int(st.rows.size()))
+        fail(QStringLiteral("list %1 has no row %2").arg(id).arg(row));
+    const rt::Row &r = st.rows[size_t(row - 1)];
+    Cell out;
+    if (st.selected == row) {
+        const rt::BarColors bar = rt::shownBar(st.look, r, w->focus() == c);
+        out.text = bar.text;
+        out.background = bar.background;
+    } else {
+        out.text = rt::cellText(r, col);
+        out.background = rt::cellBackground(r, col);
+    }
+    out.width = rt::columnWidth(st.look, col);
+    out.align = rt::columnAlign(st.look, col);
+    return out;
+}
+
 MessageRecord Driver::waitMessage()
 {
     std::optional<MessageRecord> box;

@@ -47,6 +47,20 @@ public:
     /** Brings a tab (1-based) of a sheet to the front. */
     void showTab(const rt::WindowPtr &w, const QString &sheet, int tab);
     void key(const rt::WindowPtr &w, int keyCode);
+
+    // -- the mouse beyond clicks (see runtime/interaction.h) -------------------
+    /** The right mouse button on a control (on a list's row when `row` > 0). */
+    void contextMenu(const rt::WindowPtr &w, const QString &id, int row = 0);
+    /** Drags a row of one list onto another; fails when the lists take no such drag. */
+    void drag(const rt::WindowPtr &w, const QString &from, int row, const QString &to);
+    /** Marks or unmarks a row of a list in marking mode. */
+    void mark(const rt::WindowPtr &w, const QString &id, int row, bool on);
+    /** A click in a list's mark column on a row. */
+    void clickMark(const rt::WindowPtr &w, const QString &id, int row);
+    /** The pointer enters (or leaves) a control. */
+    void hover(const rt::WindowPtr &w, const QString &id, bool entered);
+    /** A drop list about to drop down. */
+    void dropDown(const rt::WindowPtr &w, const QString &id);
     void post(const rt::WindowPtr &w, int event, const QString &id = {});
     /** Waits until the window's thread has handled everything posted so far. */
     void settle(const rt::WindowPtr &w);
@@ -57,6 +71,18 @@ public:
     bool disabled(const rt::WindowPtr &w, const QString &id) const;
     std::vector<rt::Row> rows(const rt::WindowPtr &w, const QString &id) const;
     QStringList column(const rt::WindowPtr &w, const QString &id, int col = 0) const;
+    /** The look a control is shown in: columns, bars, font, line height, icon. */
+    rt::ControlLook look(const rt::WindowPtr &w, const QString &id) const;
+    /** How one cell of a list (row 1-based, column 0-based) is drawn: the
+     *  selected row in its bar for the focus the list has, any other in its
+     *  own colours; with its column's width and alignment. */
+    struct Cell {
+        long text = -1;
+        long background = -1;
+        int width = 0;
+        rt::Align align = rt::Align::Left;
+    };
+    Cell cell(const rt::WindowPtr &w, const QString &id, int row, int col = 0) const;
 
     /** The next message box; fails when none comes. */
     MessageRecord waitMessage();

@@ -1,6 +1,7 @@
 #include "reportpainter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -23,6 +24,19 @@ Qt::Alignment alignment(rt::Align a)
     case rt::Align::Right: return Qt::AlignRight;
     }
     return Qt::AlignLeft;
+}
+
+// The page model cuts every text to its place by the typeface's widths; the
+// face the system really draws may still be wider, so what it draws is cut
+// again, after its last whole character that fits.
+QString fitted(const QFontMetricsF &metrics, const QString &text, double width)
+{
+    qsizetype n = text.size();
+    while (n > 0 && metrics.horizontalAdvance(text.left(n)) > width)
+        --n;
+    if (n > 0 && n < text.size() && text[n].isLowSurrogate())
+        --n;
+    return text.left(n);
 }
 
 } // namespace
@@ -56,8 +70,9 @@ void paintReportPage(QPainter &painter, const rt::ReportPage &page, double s)
             painter.setPen(Qt::black);
             // a text without a width runs to the right as long as it is
             const double width = r.width() > 0 ? r.width() * s : 1e6;
+            const QString text = r.width() > 0 ? fitted(QFontMetricsF(font, painter.device()), item.text, width) : item.text;
             painter.drawText(QRectF(r.x() * s, r.y() * s, width, r.height() * s),
-                             int(alignment(item.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), item.text);
+                             int(alignment(item.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), text);
             break;
         }
         }

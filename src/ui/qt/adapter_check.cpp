@@ -17,9 +17,12 @@ class CheckAdapter : public ControlAdapter {
 public:
     using ControlAdapter::ControlAdapter;
 
-    QWidget *create(const rt::ControlState &, Role) override
+    QWidget *create(const rt::ControlState &st, Role) override
     {
         m_check = new QCheckBox;
+        // a check box that declares a picture (the quick filter's switch) shows it beside its box
+        if (!st.decl.icon.isEmpty())
+            m_check->setIcon(fileIcon(st.decl.icon));
         m_widget = m_check;
         return m_check;
     }
@@ -97,6 +100,12 @@ public:
 
     void show(const rt::ControlState &st) override
     {
+        // an icon the procedure swapped in (a sort direction) replaces the declared one
+        if (!st.look.icon.isEmpty() && st.look.icon != m_swapped) {
+            m_swapped = st.look.icon;
+            if (const QIcon icon = fileIcon(m_swapped); !icon.isNull())
+                m_button->setIcon(icon);
+        }
         const QString text = st.text.trimmed();
         if (m_tool) {
             if (!text.isEmpty())
@@ -125,6 +134,7 @@ public:
 private:
     QAbstractButton *m_button = nullptr;
     bool m_tool = false;
+    QString m_swapped;
 };
 
 } // namespace

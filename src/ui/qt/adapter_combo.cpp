@@ -1,6 +1,7 @@
 // Combos and drop lists: the items come from the declaration or the rows.
 #include "adapters.h"
 
+#include "look_qt.h"
 #include "windowview.h"
 
 #include <QComboBox>
@@ -9,8 +10,25 @@
 #include <QTreeView>
 #include <QLineEdit>
 
+#include "runtime/interaction.h"
+
+#include <functional>
+
 namespace ui {
 namespace {
+
+// The window hears of the list dropping down before the user sees it.
+class DroppingCombo : public QComboBox {
+public:
+    std::function<void()> droppingDown;
+
+    void showPopup() override
+    {
+        if (droppingDown)
+            droppingDown();
+        QComboBox::showPopup();
+    }
+};
 
 class ComboAdapter : public ControlAdapter {
 public:
@@ -18,7 +36,7 @@ public:
 
     QWidget *create(const rt::ControlState &st, Role) override
     {
-        m_combo = new QComboBox;
+        m_combo = new DroppingCombo;
         m_combo->setEditable(st.decl.type != rt::Ctl::DropList);
         m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_combo->setMinimumContentsLength(12);
@@ -30,6 +48,7 @@ public:
     {
         if (m_combo->lineEdit())
             QObject::connect(m_combo->lineEdit(), &QLineEdit::textEdited, m_combo, [this] { edited(); });
+        m_combo->droppingDown = [this] { act(rt::input::dropDown(window(), m_number)); };
         QObject::connect(m_combo, &QComboBox::activated, m_combo, [this](int index) {
             replaced();
             act(rt::input::choose(window(), m_number, index + 1));
@@ -59,6 +78,12 @@ public:
             else
                 m_combo->addItems(choices);
         }
+        if (st.from.isEmpty())
+            for (int i = 0; i < int(st.rows.size()) && i < m_combo->count(); ++i) {
+                const long fg = rt::cellText(st.rows[size_t(i)], 0), bg = rt::cellBackground(st.rows[size_t(i)], 0);
+                m_combo->setItemData(i, fg >= 0 ? QVariant(fromRowColor(fg)) : QVariant(), Qt::ForegroundRole);
+                m_combo->setItemData(i, bg >= 0 ? QVariant(fromRowColor(bg)) : QVariant(), Qt::BackgroundRole);
+            }
         if (m_combo->isEditable()) {
             if (!m_view.isEdited(m_number))
                 m_combo->setEditText(st.value.toString());
@@ -95,7 +120,7 @@ private:
         m_tree->setMinimumWidth(m_tree->header()->length() + 4);
     }
 
-    QComboBox *m_combo = nullptr;
+    DroppingCombo *m_combo = nullptr;
     QTreeView *m_tree = nullptr;
     QStringList m_items;
     QStringList m_cells;

@@ -2,6 +2,7 @@
 // and what the window has drawn on itself.
 #include "adapters.h"
 
+#include "pictures.h"
 #include "windowview.h"
 
 #include <QApplication>
@@ -66,9 +67,7 @@ public:
     {
         m_label = new QLabel;
         m_label->setScaledContents(!st.rect.isNull());
-        m_small = !st.rect.isNull() && st.rect.width() <= 32 && st.rect.height() <= 32;
-        m_banner = !st.rect.isNull() && st.rect.width() > 4 * std::max(1, st.rect.height());
-        m_side = !st.rect.isNull() && st.rect.height() > std::max(1, st.rect.width());
+        m_place = st.rect.size();
         m_widget = m_label;
         return m_label;
     }
@@ -88,65 +87,19 @@ private:
     {
         m_file = file;
         m_shown = true;
-        QPixmap pm(file);
-        if (pm.isNull() && m_small) {
-            // a window's small sign keeps its place with the system's own
-            m_label->setScaledContents(false);
-            pm = QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32);
-        }
-        if (pm.isNull() && m_banner)
-            pm = banner(m_label->size().isEmpty() ? QSize(600, 36) : m_label->size());
-        if (pm.isNull() && m_side)
-            pm = sideBand(m_label->size().isEmpty() ? QSize(80, 300) : m_label->size());
+        // drawn at the size the window gives it; the label scales a placed picture
+        QSize size = m_place.isEmpty() ? QSize(48, 48) : m_view.toPixels(m_place);
+        if (m_place.isEmpty() && !m_label->size().isEmpty() && m_label->isVisible())
+            size = m_label->size();
+        const QPixmap pm = picturePixmap(file, size);
         m_label->setPixmap(pm);
         m_empty = pm.isNull();
     }
 
-    // the band down the edge of a window whose side picture the installation lacks
-    static QPixmap sideBand(QSize size)
-    {
-        QPixmap pm(size);
-        QPainter p(&pm);
-        QLinearGradient g(0, 0, 0, size.height());
-        g.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
-        g.setColorAt(1, QColor(0x6f, 0x9f, 0xd8));
-        p.fillRect(pm.rect(), g);
-        QFont f;
-        f.setBold(true);
-        f.setPixelSize(std::max(10, size.width() * 3 / 10));
-        p.setFont(f);
-        p.setPen(QColor(255, 255, 255, 200));
-        p.translate(size.width() / 2.0, size.height() - 12);
-        p.rotate(-90);
-        p.drawText(QRect(0, -size.width() / 2, size.height() - 24, size.width()), Qt::AlignVCenter | Qt::AlignLeft,
-                   QStringLiteral("KV-Zordi"));
-        return pm;
-    }
-
-    // the band across the top of a window whose banner picture the installation lacks
-    static QPixmap banner(QSize size)
-    {
-        QPixmap pm(size);
-        QPainter p(&pm);
-        QLinearGradient g(0, 0, size.width(), 0);
-        g.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
-        g.setColorAt(1, QColor(0x6f, 0x9f, 0xd8));
-        p.fillRect(pm.rect(), g);
-        QFont f;
-        f.setBold(true);
-        f.setPixelSize(std::max(10, size.height() * 5 / 9));
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(pm.rect().adjusted(12, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("KV-Zordi"));
-        return pm;
-    }
-
     QLabel *m_label = nullptr;
     bool m_empty = false;
-    bool m_banner = false;
-    bool m_side = false;
+    QSize m_place;            // window units; empty when the layout places it
     QString m_file;
-    bool m_small = false;
     bool m_shown = false;
 };
 

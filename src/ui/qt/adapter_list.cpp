@@ -2,11 +2,19 @@
 // on the last row one level up.
 #include "adapters.h"
 
+#include "look_qt.h"
 #include "windowview.h"
 
+#include "runtime/interaction.h"
+
 #include <QColor>
+#include <QDataStream>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace ui {
 namespace {
@@ -14,9 +22,74 @@ namespace {
 bool sameRows(const std::vector<rt::Row> &a, const std::vector<rt::Row> &b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const rt::Row &x, const rt::Row &y) {
-        return x.cells == y.cells && x.level == y.level && x.expanded == y.expanded && x.icon == y.icon && x.colors == y.colors;
+        return x.cells == y.cells && x.level == y.level && x.expanded == y.expanded && x.icon == y.icon && x.colors == y.colors &&
+               x.look == y.look && x.backgrounds == y.backgrounds && x.marked == y.marked;
     });
 }
+
+const char *const kRowMime = "application/x-kvzordi-row";
+
+// A tree widget whose rows are dragged as a note of where they come from; a
+// drop only tells the window, which decides the move (the widget itself
+// never moves a row).
+class RowTree : public QTreeWidget {
+public:
+    quint64 serial = 0;
+    int control = 0;
+    std::function<void(int fromControl, int row)> dropped;
+    std::function<bool(int fromControl)> takes;
+
+protected:
+    QStringList mimeTypes() const override { return {QString::fromLatin1(kRowMime)}; }
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override
+    {
+        if (items.isEmpty())
+            return nullptr;
+        auto *m = new QMimeData;
+        QByteArray data;
+        QDataStream out(&data, QIODevice::WriteOnly);
+        out << serial << control << items.first()->data(0, Qt::UserRole).toInt();
+        m->setData(QString::fromLatin1(kRowMime), data);
+        return m;
+    }
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
+    void dragEnterEvent(QDragEnterEvent *e) override { accept(e); }
+    void dragMoveEvent(QDragMoveEvent *e) override { accept(e); }
+    void dropEvent(QDropEvent *e) override
+    {
+        int from = 0;
+        int row = 0;
+        if (!source(e, from, row))
+            return e->ignore();
+        // a copy: the dragging widget must not take the row out by itself
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        if (dropped)
+            dropped(from, row);
+    }
+
+private:
+    bool source(const QDropEvent *e, int &from, int &row) const
+    {
+        if (!e->mimeData()->hasFormat(QString::fromLatin1(kRowMime)))
+            return false;
+        QDataStream in(e->mimeData()->data(QString::fromLatin1(kRowMime)));
+        quint64 s = 0;
+        in >> s >> from >> row;
+        return s == serial && takes && takes(from);
+    }
+    void accept(QDragMoveEvent *e)
+    {
+        int from = 0;
+        int row = 0;
+        if (source(e, from, row)) {
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+        } else {
+            e->ignore();
+        }
+    }
+};
 
 class ListAdapter : public ControlAdapter {
 public:
@@ -24,7 +97,18 @@ public:
 
     QWidget *create(const rt::ControlState &st, Role) override
     {
-        m_tree = new QTreeWidget;
+        m_tree = new RowTree;
+        m_tree->serial = window()->serial();
+        m_tree->control = m_number;
+        m_marking = st.decl.marking;
+        m_markColumn = st.decl.markColumn;
+        if (!st.decl.dragId.isEmpty()) {
+            m_tree->setDragEnabled(true);
+            m_tree->setDragDropMode(QAbstractItemView::DragDrop);
+            m_tree->setDefaultDropAction(Qt::CopyAction);
+        }
+        m_tree->setAcceptDrops(!st.decl.dropIds.isEmpty());
+        m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
         m_tree->setColumnCount(std::max<qsizetype>(1, st.decl.columns.size()));
         if (st.decl.columns.isEmpty())
             m_tree->setHeaderHidden(true);
@@ -35,9 +119,13 @@ public:
         m_tree->setAlternatingRowColors(!st.decl.tree);
         m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
         m_tree->header()->setStretchLastSection(true);
+        installBarDelegate(m_tree);
+        m_look = st.look;
+        setBarLook(m_tree, m_look);
+        applyLineHeight(m_tree, m_look, units());
         // an empty list shows its headers whole; rows widen the columns later
-        for (int c = 0; c + 1 < m_tree->columnCount(); ++c)
-            m_tree->resizeColumnToContents(c);
+        fitColumns();
+        applyColumns(m_tree, m_look, units());
         m_tree->setMinimumHeight(m_tree->fontMetrics().height() * 5);
         m_widget = m_tree;
         return m_tree;
@@ -51,6 +139,24 @@ public:
             act(rt::input::choose(window(), m_number, cur->data(0, Qt::UserRole).toInt()));
         });
         QObject::connect(m_tree, &QTreeWidget::itemDoubleClicked, m_tree, [this] { act(rt::input::press(window(), m_number)); });
+        QObject::connect(m_tree, &QWidget::customContextMenuRequested, m_tree, [this](const QPoint &at) {
+            QTreeWidgetItem *i = m_tree->itemAt(at);
+            act(rt::input::contextMenu(window(), m_number, i ? i->data(0, Qt::UserRole).toInt() : 0));
+        });
+        m_tree->takes = [this](int from) { return rt::input::canDrop(*window(), from, m_number); };
+        m_tree->dropped = [this](int from, int row) { act(rt::input::drop(window(), from, row, m_number)); };
+        QObject::connect(m_tree, &QTreeWidget::itemChanged, m_tree, [this](QTreeWidgetItem *i, int column) {
+            const int row = i->data(0, Qt::UserRole).toInt();
+            if (syncing() || !m_marking || column != 0 || row < 1 || row > int(m_rows.size()))
+                return;
+            const bool on = i->checkState(0) == Qt::Checked;
+            if (on != m_rows[size_t(row - 1)].marked)
+                act(rt::input::mark(window(), m_number, row, on));
+        });
+        QObject::connect(m_tree, &QTreeWidget::itemClicked, m_tree, [this](QTreeWidgetItem *i, int column) {
+            if (m_markColumn > 0 && column == m_markColumn - 1)
+                act(rt::input::clickMark(window(), m_number, i->data(0, Qt::UserRole).toInt()));
+        });
         auto expanded = [this](QTreeWidgetItem *i, bool on) {
             const int row = i->data(0, Qt::UserRole).toInt() - 1;
             if (!syncing() && row >= 0 && row < int(m_rows.size()))
@@ -72,20 +178,33 @@ public:
                 while (int(open.size()) >= level)
                     open.pop_back();
                 auto *i = open.empty() ? new QTreeWidgetItem(m_tree) : new QTreeWidgetItem(open.back());
-                for (int c = 0; c < r.cells.size(); ++c) {
+                for (int c = 0; c < r.cells.size(); ++c)
                     i->setText(c, r.cells[c]);
-                    if (c < int(r.colors.size()) && r.colors[size_t(c)] >= 0)
-                        i->setForeground(c, QColor(QRgb(r.colors[size_t(c)])));
-                }
+                applyRow(i, r, m_look);
                 if (!r.icon.isEmpty())
                     i->setIcon(0, fileIcon(r.icon));
+                if (m_marking) {
+                    i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
+                    i->setCheckState(0, r.marked ? Qt::Checked : Qt::Unchecked);
+                }
                 i->setData(0, Qt::UserRole, ++number);
                 open.push_back(i);
             }
             for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
                 (*it)->setExpanded(st.rows[size_t((*it)->data(0, Qt::UserRole).toInt() - 1)].expanded);
-            for (int c = 0; c + 1 < m_tree->columnCount(); ++c)
-                m_tree->resizeColumnToContents(c);
+            fitColumns();
+        }
+        if (!(m_look == st.look)) {
+            const bool columns = m_look.columns != st.look.columns || m_look.storedWidths != st.look.storedWidths;
+            const bool alignment = m_look.columns != st.look.columns;
+            m_look = st.look;
+            setBarLook(m_tree, m_look);
+            applyLineHeight(m_tree, m_look, units());
+            if (columns)
+                applyColumns(m_tree, m_look, units());
+            if (alignment)
+                for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+                    applyRow(*it, m_rows[size_t((*it)->data(0, Qt::UserRole).toInt() - 1)], m_look);
         }
         QTreeWidgetItem *current = nullptr;
         for (QTreeWidgetItemIterator it(m_tree); *it && st.selected > 0; ++it)
@@ -99,7 +218,24 @@ public:
     }
 
 private:
-    QTreeWidget *m_tree = nullptr;
+    DialogUnits units() const
+    {
+        const QSize k = m_view.toPixels(QSize(1000, 1000));
+        return {k.width() / 1000.0, k.height() / 1000.0};
+    }
+
+    // columns the look gives no width to are as wide as their texts
+    void fitColumns()
+    {
+        for (int c = 0; c + 1 < m_tree->columnCount(); ++c)
+            if (!declaredWidth(m_look, c))
+                m_tree->resizeColumnToContents(c);
+    }
+
+    RowTree *m_tree = nullptr;
+    rt::ControlLook m_look;
+    bool m_marking = false;
+    int m_markColumn = 0;
     std::vector<rt::Row> m_rows;
 };
 

@@ -1,4 +1,5 @@
 #include "adapters.h"
+#include "pictures.h"
 
 #include "windowview.h"
 
@@ -56,35 +57,9 @@ QIcon paintedIcon(const std::function<void(QPainter &, int size)> &paint)
     return icon;
 }
 
-/** The state pictures of the rights trees, drawn: the program ships no
- *  picture files, and a tree whose rows show no state cannot be read. */
-QIcon stateIcon(bool granted)
-{
-    return paintedIcon([granted](QPainter &p, int size) {
-        QPen pen(granted ? QColor(0x2e, 0x8b, 0x3a) : QColor(0xc0, 0x39, 0x2b));
-        pen.setWidthF(size / 7.0);
-        pen.setCapStyle(Qt::RoundCap);
-        p.setPen(pen);
-        const qreal m = size / 5.0;
-        if (granted) {
-            p.drawPolyline(QPolygonF({QPointF(m, size / 2.0), QPointF(size * 0.42, size - m), QPointF(size - m, m)}));
-        } else {
-            p.drawLine(QPointF(m, m), QPointF(size - m, size - m));
-            p.drawLine(QPointF(size - m, m), QPointF(m, size - m));
-        }
-    });
-}
-
 } // namespace
 
-QIcon fileIcon(const QString &file)
-{
-    if (file.compare(QLatin1String("~Dostep_ok.ico"), Qt::CaseInsensitive) == 0)
-        return stateIcon(true);
-    if (file.compare(QLatin1String("~Dostep_no.ico"), Qt::CaseInsensitive) == 0)
-        return stateIcon(false);
-    return !file.isEmpty() && QFileInfo::exists(file) ? QIcon(file) : QIcon();
-}
+QIcon fileIcon(const QString &file) { return pictureIcon(file); }
 
 QIcon drawnIcon(const QString &text, int seed)
 {

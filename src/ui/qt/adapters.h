@@ -81,6 +81,10 @@ AdapterPtr makeImageAdapter(WindowView &view, const rt::ControlState &st);     /
 
 AdapterPtr makeAdapter(WindowView &view, const rt::ControlState &st);
 
+/** The pointer shape a control asks for, its entering and leaving, and a
+ *  link's click (see adapter_pointer.cpp). */
+void watchPointer(WindowView &view, QWidget *widget, const rt::ControlState &st);
+
 /** Helpers shared by the adapters. */
 QString mnemonicFree(QString s);
 bool sameId(const QString &a, const QString &b);

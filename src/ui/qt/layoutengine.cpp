@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <set>
 
 namespace ui {
 namespace {
@@ -363,6 +364,7 @@ void LayoutEngine::placeExplicitly(QWidget *canvas, const QString &parentId, con
         r.moveTopLeft(QPoint(std::max(0, r.x()), std::max(0, r.y())));
         out.emplace_back(w, r);
     }
+    splitPlaced(canvas, placed, out);
     // a caption longer than its place takes the free room to its right, never a neighbour's
     for (auto &[w, r] : out) {
         const int want = w->sizeHint().width();
@@ -460,9 +462,20 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
         }
         ++row;
     };
+    std::set<int> splitters;   // placed already
     for (size_t i = 0; i < flowing.size(); ++i) {
         const rt::ControlState &st = *flowing[i];
         const Role role = m_plan.roles.at(st.number);
+        // the controls of a splitter stand on its two sides, where the first of them comes
+        if (const rt::ControlState *split = splitterOf(flowing, st)) {
+            if (splitters.insert(split->number).second) {
+                place(splitter(*split, container), *split, true);
+                // the lists on its sides take most of the free height
+                grid->setRowStretch(row - 1, 3);
+                stretched = true;
+            }
+            continue;
+        }
         switch (role) {
         case Role::KeyHint:
             m_view.widgetFor(st, role, container);

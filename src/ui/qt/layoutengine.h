@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <QRect>
+
 #include <map>
 #include <vector>
 
@@ -56,6 +58,15 @@ private:
     void placeExplicitly(QWidget *container, const QString &parentId, const std::vector<const rt::ControlState *> &placed);
     QWidget *fieldRow(const rt::ControlState &field, QWidget *parent, std::vector<const rt::ControlState *> extra = {});
     void fillChildren(const rt::ControlState &st);
+    /** The splitter of a container (its region names the controls of its
+     *  two sides) that holds `st`, or null (layout_splitter.cpp). */
+    const rt::ControlState *splitterOf(const std::vector<const rt::ControlState *> &flowing, const rt::ControlState &st) const;
+    /** The splitter widget with the controls of both its sides laid out. */
+    QWidget *splitter(const rt::ControlState &region, QWidget *parent);
+    /** The same among controls placed by their rectangles: the splitter takes
+     *  the place of its sides' controls, which it then holds. */
+    void splitPlaced(QWidget *canvas, const std::vector<const rt::ControlState *> &placed,
+                     std::vector<std::pair<QWidget *, QRect>> &out);
     bool stretches(const rt::ControlState &st) const;
     const rt::ControlState *find(const QString &id) const;
     std::vector<const rt::ControlState *> childrenOf(const QString &parentId) const;

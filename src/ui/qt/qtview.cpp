@@ -2,6 +2,7 @@
 
 #include "ribbon/ribbonwidget.h"
 
+#include "pictures.h"
 #include "windowview.h"
 
 #include "runtime/locale.h"
@@ -36,6 +37,10 @@
 #include <future>
 
 namespace ui {
+
+// a dialog's title bar has its close box only: the window manager is told
+// explicitly, so it offers no maximise box either
+constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 struct QtView::Shared {
     std::mutex mutex;
@@ -180,6 +185,8 @@ void QtView::flushChanges(quint64 serial)
         it->second.view->sync(controls);
 }
 
+void showPopupMenu(const rt::WindowPtr &w, QWidget *parent);
+
 void QtView::openOnGui(const rt::WindowPtr &w)
 {
     if (!w->isOpen() || m_open.count(w->serial()))
@@ -188,6 +195,10 @@ void QtView::openOnGui(const rt::WindowPtr &w)
     if (w->procedure() == QLatin1String("MainCommandBars")) {
         if (m_frame)
             ui::RibbonWidget::attach(m_frame, m_mdi, w);
+        return;
+    }
+    if (w->procedure() == QLatin1String("POPUP")) {
+        showPopupMenu(w, ownerFor(w->thread()));
         return;
     }
     Open o;
@@ -204,7 +215,7 @@ void QtView::openOnGui(const rt::WindowPtr &w)
         if (view->toolBar())
             main->addToolBar(view->toolBar());
         if (!w->decl().icon.isEmpty())
-            main->setWindowIcon(QIcon(w->decl().icon));
+            main->setWindowIcon(pictureIcon(w->decl().icon));
         connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
             if (auto *v = sub ? qobject_cast<WindowView *>(sub->widget()) : nullptr)
                 v->applyFocus();
@@ -217,10 +228,17 @@ void QtView::openOnGui(const rt::WindowPtr &w)
         view->setHost(main);
     } else {
         auto *view = new WindowView(w, true);
-        if (w->decl().modal) {
-            // a dialog over the window that opened it: no maximise box, no size grip
-            auto *dialog = new QDialog(ownerFor(w->thread()), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-            dialog->setSizeGripEnabled(false);
+        // a window opened while its thread waits in a dialog (a picker of a
+        // form) stands over that dialog: inside the frame the dialog would
+        // hide it and keep its clicks
+        QWidget *owner = ownerFor(w->thread());
+        const bool overDialog = owner && owner != m_frame;
+        QWidget *caller = owner;
+        if (w->decl().modal || overDialog) {
+            // a dialog over the window that opened it: no maximise box; a size
+            // grip only for a window that may be resized
+            auto *dialog = new QDialog(owner, kDialogFlags);
+            dialog->setSizeGripEnabled(!w->decl().modal && w->decl().resizable);
             dialog->setObjectName(w->procedure());
             auto *layout = new QVBoxLayout(dialog);
             layout->setContentsMargins(0, 0, 0, 0);
@@ -229,10 +247,11 @@ void QtView::openOnGui(const rt::WindowPtr &w)
             dialog->setWindowModality(Qt::WindowModal);
             o.host = dialog;
         } else if (m_mdi) {
+            caller = m_mdi->activeSubWindow();
             auto *sub = m_mdi->addSubWindow(view);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
             if (!w->decl().icon.isEmpty())
-                sub->setWindowIcon(QIcon(w->decl().icon));
+                sub->setWindowIcon(pictureIcon(w->decl().icon));
             o.host = sub;
         } else {
             // before the frame exists (the start-up messages) a window stands alone
@@ -240,6 +259,12 @@ void QtView::openOnGui(const rt::WindowPtr &w)
         }
         o.view = view;
         view->setHost(o.host);
+        QPointer<QMdiArea> mdi = m_mdi;
+        view->setPlacement([mdi]() -> QRect {
+            if (!mdi || !mdi->viewport()->isVisible())
+                return {};
+            return QRect(mdi->viewport()->mapToGlobal(QPoint(0, 0)), mdi->viewport()->size());
+        }, caller == m_frame ? nullptr : caller);
     }
     m_open[w->serial()] = o;
     o.view->syncAll();
@@ -264,8 +289,20 @@ void QtView::closeOnGui(const rt::WindowPtr &w)
         m_frame = nullptr;
         return;
     }
-    if (o.host)
-        o.host->deleteLater();
+    if (!o.host)
+        return;
+    // the window a dialog stood over takes the keyboard back at once: its
+    // keys must not wait for a click
+    QWidget *owner = qobject_cast<QDialog *>(o.host.data()) ? o.host->parentWidget() : nullptr;
+    o.host->hide();
+    o.host->deleteLater();
+    if (!owner)
+        return;
+    for (auto &[serial, other] : m_open)
+        if (other.host == owner && other.view) {
+            owner->activateWindow();
+            other.view->applyFocus();
+        }
 }
 
 void QtView::listWindowsIn(WindowView *frameView)
@@ -325,6 +362,12 @@ WindowView *QtView::keyTarget(QObject *watched) const
     // in the frame itself (the MDI area, its toolbar) the keys are the frame's
     if (widget && m_frame && widget->window() == m_frame.data())
         return m_frameView;
+    // a dialog whose own surface has the keys (no control of it has the focus)
+    // hands them to the window it holds
+    if (widget)
+        for (const auto &[serial, o] : m_open)
+            if (o.host && o.host == widget->window() && o.view)
+                return o.view;
     return nullptr;
 }
 
@@ -423,6 +466,9 @@ int QtView::message(const rt::MessageRequest &request)
             }
         };
         connect(box, &QMessageBox::finished, box, [box, buttons, reply, request] {
+            // the window the box stood over has the keyboard again at once
+            if (QWidget *owner = box->parentWidget())
+                owner->activateWindow();
             const int index = buttons.indexOf(box->clickedButton());
             reply(index >= 0 ? index + 1 : request.defaultButton);
         });
@@ -481,7 +527,7 @@ QDate QtView::chooseDate(const rt::DateRequest &request)
 {
     const QVariant answer = await([this, request](std::function<void(QVariant)> done) {
         QWidget *owner = ownerFor(request.thread);
-        auto *dialog = new QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        auto *dialog = new QDialog(owner, kDialogFlags);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowTitle(QStringLiteral("Kalendarz"));
         dialog->setWindowModality(Qt::WindowModal);

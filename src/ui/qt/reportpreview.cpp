@@ -223,6 +223,11 @@ rt::PreviewAnswer QtView::previewReport(const rt::ReportDocument &document, int 
         preview->setAttribute(Qt::WA_DeleteOnClose);
         connect(preview, &QDialog::finished, preview, [preview, done] { done(int(preview->answer())); });
         preview->show();
+        // the previewer has the keyboard from its first moment: Esc closes it without a click
+        preview->raise();
+        preview->activateWindow();
+        if (QWidget *first = preview->nextInFocusChain(); first && preview->isAncestorOf(first))
+            first->setFocus(Qt::ActiveWindowFocusReason);
     });
     return rt::PreviewAnswer(answer.toInt());
 }

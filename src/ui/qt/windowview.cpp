@@ -1,4 +1,5 @@
 #include "windowview.h"
+#include "look_qt.h"
 
 #include "keys.h"
 #include "layoutengine.h"
@@ -8,7 +9,10 @@
 #include "runtime/maximizing.h"
 #include "runtime/threads.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,6 +33,18 @@ namespace ui {
 namespace {
 
 const char *kControlProperty = "rtControl";
+
+// A field the focus comes to by the window's opening or by Tab shows its text
+// selected: what the user types then replaces it.
+void selectOnArrival(QWidget *w)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(w))
+        line->selectAll();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+        spin->selectAll();
+    else if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+}
 
 
 } // namespace
@@ -170,6 +186,7 @@ QWidget *WindowView::widgetFor(const rt::ControlState &st, Role role, QWidget *p
     if (parent)
         w->setParent(parent);
     w->setProperty(kControlProperty, st.number);
+    watchPointer(*this, w, st);
     if (!st.decl.tip.isEmpty() && st.decl.tip != QLatin1String("red")) {
         w->setToolTip(st.decl.tip);
         // a field without a prompt is named by its tip (the layout gives a prompt back its field)
@@ -559,12 +576,8 @@ void WindowView::syncControl(int n)
                     pal.setColor(role, fromColorRef(st.fontColor));
             w->setPalette(pal);
         }
-        const auto weight = QFont::Weight(std::clamp(st.fontStyle / 10 * 10, 100, 900));
-        if (w->font().weight() != weight) {
-            QFont f = w->font();
-            f.setWeight(weight);
+        if (const QFont f = lookFont(w->font(), st); f != w->font())
             w->setFont(f);
-        }
     }
     a->show(st);
 }
@@ -588,6 +601,49 @@ void WindowView::placeHost()
         m_host->resize(m_host == this ? sizeHint() : pixels.expandedTo(m_host->minimumSizeHint()));
     if (m_host && (g.x() || g.y()))
         m_host->move(toPixels(QRect(g.topLeft(), QSize())).topLeft());
+    keepInsideTheFrame(!(g.x() || g.y()) && !m_placed);
+    m_placed = true;
+}
+
+void WindowView::setPlacement(std::function<QRect()> clientArea, QWidget *caller)
+{
+    m_clientArea = std::move(clientArea);
+    m_caller = caller;
+}
+
+// A window opens inside the frame's client area: no bigger than it (its lists
+// give up rows, its buttons stay whole) and, where no place of its own is
+// stored, centred on the window it was opened from.
+void WindowView::keepInsideTheFrame(bool centre)
+{
+    if (!m_clientArea || !m_host || m_host == this || qobject_cast<QMainWindow *>(m_host.data()) || m_host->isMaximized()
+        || m_host->isMinimized())
+        return;
+    const QRect area = m_clientArea();   // global coordinates
+    if (!area.isValid())
+        return;
+    auto *sub = qobject_cast<QMdiSubWindow *>(m_host.data());
+    QWidget *parent = sub ? sub->parentWidget() : nullptr;
+    auto global = [](QWidget *w) {
+        if (!w)
+            return QRect();
+        return w->isWindow() ? QRect(w->pos(), w->frameGeometry().size().expandedTo(w->size()))
+                             : QRect(w->parentWidget()->mapToGlobal(w->pos()), w->size());
+    };
+    QSize size = m_host->size().boundedTo(area.size()).expandedTo(m_host->minimumSizeHint().boundedTo(area.size()));
+    if (size != m_host->size())
+        m_host->resize(size);
+    QRect at = global(m_host);
+    at.setSize(m_host->size());
+    if (centre) {
+        const QRect caller = m_caller ? global(m_caller) : area;
+        at.moveCenter((caller.isValid() ? caller : area).center());
+    }
+    at.moveLeft(std::max(area.left(), std::min(at.left(), area.right() + 1 - at.width())));
+    at.moveTop(std::max(area.top(), std::min(at.top(), area.bottom() + 1 - at.height())));
+    const QPoint place = parent ? parent->mapFromGlobal(at.topLeft()) : at.topLeft();
+    if (place != m_host->pos())
+        m_host->move(place);
 }
 
 void WindowView::syncWindow()
@@ -661,6 +717,11 @@ void WindowView::syncStatusBar(QMainWindow *main)
 void WindowView::applyFocus()
 {
     QWidget *w = widgetOf(m_window->focus());
+    if (w && w->hasFocus() && !m_arrivalSelected) {
+        // the window system gave the field the focus as the window opened
+        m_arrivalSelected = true;
+        selectOnArrival(w);
+    }
     if (!w || w->hasFocus() || !w->isVisibleTo(this))
         return;
     // a window in the background does not take the focus from the one the user works in
@@ -669,6 +730,8 @@ void WindowView::applyFocus()
         return;
     ++m_syncing;
     w->setFocus(Qt::OtherFocusReason);
+    m_arrivalSelected = true;
+    selectOnArrival(w);
     --m_syncing;
 }
 

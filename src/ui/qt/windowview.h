@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -45,6 +46,9 @@ public:
      *  go to the runtime. */
     void setHost(QWidget *host);
     QWidget *host() const { return m_host; }
+    /** Where the window may stand (the frame's client area, global
+     *  coordinates) and the window it was opened from, to centre it on. */
+    void setPlacement(std::function<QRect()> clientArea, QWidget *caller);
 
     /** Window units: a quarter of the font's average character across, an
      *  eighth of its height down. */
@@ -150,6 +154,11 @@ private:
     QSize m_designPixels;
     qint64 m_layoutMicros = 0;
     int m_defaultButton = 0;
+    bool m_arrivalSelected = false;
+    void keepInsideTheFrame(bool centre);
+    std::function<QRect()> m_clientArea;
+    QPointer<QWidget> m_caller;
+    bool m_placed = false;              // placed once: later only kept inside the frame     // the field that first had the focus showed its text selected
 };
 
 } // namespace ui

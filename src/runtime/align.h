@@ -1,0 +1,8 @@
+#pragma once
+
+namespace rt {
+
+/** How a text stands in its place: a report's field or a list's column. */
+enum class Align { Left, Center, Right };
+
+} // namespace rt

@@ -1,0 +1,141 @@
+#include "look_qt.h"
+
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+namespace ui {
+namespace {
+
+constexpr int kSelectedText = Qt::UserRole + 101;
+constexpr int kSelectedBackground = Qt::UserRole + 102;
+
+Qt::Alignment qtAlign(rt::Align a)
+{
+    switch (a) {
+    case rt::Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case rt::Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case rt::Align::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+class BarDelegate : public QStyledItemDelegate {
+public:
+    explicit BarDelegate(QTreeWidget *tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    rt::ControlLook look;
+    int lineHeight = 0;   // pixels, 0 = the style's
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        if (lineHeight > 0)
+            s.setHeight(std::max(lineHeight, option.fontMetrics.height()));
+        return s;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected))
+            return;
+        const QModelIndex first = index.siblingAtColumn(0);
+        rt::Row r;
+        r.look.selectedText = first.data(kSelectedText).isValid() ? first.data(kSelectedText).toLongLong() : -1;
+        r.look.selectedBackground = first.data(kSelectedBackground).isValid() ? first.data(kSelectedBackground).toLongLong() : -1;
+        const rt::BarColors bar = rt::shownBar(look, r, m_tree && m_tree->hasFocus());
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            if (bar.background >= 0)
+                option->palette.setColor(group, QPalette::Highlight, fromRowColor(bar.background));
+            if (bar.text >= 0)
+                option->palette.setColor(group, QPalette::HighlightedText, fromRowColor(bar.text));
+        }
+    }
+
+private:
+    QPointer<QTreeWidget> m_tree;
+};
+
+BarDelegate *barDelegate(QTreeWidget *tree) { return dynamic_cast<BarDelegate *>(tree->itemDelegate()); }
+
+} // namespace
+
+QColor fromRowColor(long rgb) { return QColor(QRgb(rgb & 0xFFFFFF)); }
+
+QFont lookFont(QFont base, const rt::ControlState &st)
+{
+    const rt::Font &f = st.look.font;
+    const int weight = f.weight > 0 ? f.weight : st.fontStyle;
+    base.setWeight(QFont::Weight(std::clamp(weight / 10 * 10, 100, 900)));
+    if (f.points > 0)
+        base.setPointSize(f.points);
+    base.setItalic(f.italic);
+    base.setUnderline(f.underline);
+    return base;
+}
+
+bool declaredWidth(const rt::ControlLook &look, int column) { return rt::columnWidth(look, column) > 0; }
+
+void applyColumns(QTreeWidget *tree, const rt::ControlLook &look, DialogUnits units)
+{
+    QHeaderView *header = tree->header();
+    for (int c = 0; c < tree->columnCount(); ++c) {
+        if (const int w = rt::columnWidth(look, c); w > 0)
+            header->resizeSection(c, units.width(w));
+        if (QTreeWidgetItem *h = tree->headerItem())
+            h->setTextAlignment(c, qtAlign(rt::columnAlign(look, c)));
+    }
+}
+
+void applyRow(QTreeWidgetItem *item, const rt::Row &row, const rt::ControlLook &look)
+{
+    const int columns = item->treeWidget() ? item->treeWidget()->columnCount() : int(row.cells.size());
+    for (int c = 0; c < columns; ++c) {
+        if (const long fg = rt::cellText(row, c); fg >= 0)
+            item->setForeground(c, fromRowColor(fg));
+        if (const long bg = rt::cellBackground(row, c); bg >= 0)
+            item->setBackground(c, fromRowColor(bg));
+        if (rt::columnAlign(look, c) != rt::Align::Left)
+            item->setTextAlignment(c, qtAlign(rt::columnAlign(look, c)));
+    }
+    if (row.look.selectedText >= 0)
+        item->setData(0, kSelectedText, qlonglong(row.look.selectedText));
+    if (row.look.selectedBackground >= 0)
+        item->setData(0, kSelectedBackground, qlonglong(row.look.selectedBackground));
+}
+
+void installBarDelegate(QTreeWidget *tree)
+{
+    tree->setItemDelegate(new BarDelegate(tree));
+    // the bar's colours follow the focus, which a list does not repaint for by itself
+    QObject::connect(qApp, &QApplication::focusChanged, tree, [tree](QWidget *old, QWidget *now) {
+        if (old == tree || now == tree)
+            tree->viewport()->update();
+    });
+}
+
+void setBarLook(QTreeWidget *tree, const rt::ControlLook &look)
+{
+    if (BarDelegate *d = barDelegate(tree); d && !(d->look == look)) {
+        d->look = look;
+        tree->viewport()->update();
+    }
+}
+
+void applyLineHeight(QTreeWidget *tree, const rt::ControlLook &look, DialogUnits units)
+{
+    if (BarDelegate *d = barDelegate(tree)) {
+        const int px = look.lineHeight > 0 ? units.height(look.lineHeight) : 0;
+        if (d->lineHeight != px) {
+            d->lineHeight = px;
+            tree->doItemsLayout();
+        }
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,44 @@
+#pragma once
+
+// The runtime's look of a control in Qt terms: fonts, list columns, row
+// colours and the selection bar.
+
+#include "runtime/window.h"
+
+#include <QFont>
+
+#include <cmath>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace ui {
+
+/** Pixels per dialog unit across and down, as a window's font gives them. */
+struct DialogUnits {
+    double x = 1.0;
+    double y = 1.0;
+    int width(int units) const { return int(std::lround(units * x)); }
+    int height(int units) const { return int(std::lround(units * y)); }
+};
+
+/** A row colour of the runtime (0xRRGGBB) as a Qt colour. */
+QColor fromRowColor(long rgb);
+/** The font a control shows in: its base with the control's style and look. */
+QFont lookFont(QFont base, const rt::ControlState &st);
+/** Column widths (dialog units through the view's scale) and header alignment. */
+void applyColumns(QTreeWidget *tree, const rt::ControlLook &look, DialogUnits units);
+/** A row's colours and its columns' alignment onto its item. */
+void applyRow(QTreeWidgetItem *item, const rt::Row &row, const rt::ControlLook &look);
+/** Draws the list's selected row in the bar colours the look gives for the
+ *  focus the list has; the bars of its rows come from their items. */
+void installBarDelegate(QTreeWidget *tree);
+/** The look the delegate reads (kept with the tree). */
+void setBarLook(QTreeWidget *tree, const rt::ControlLook &look);
+/** Whether a column's width comes from the look rather than its texts. */
+bool declaredWidth(const rt::ControlLook &look, int column);
+/** Line height of the rows in dialog units through the view's scale. */
+void applyLineHeight(QTreeWidget *tree, const rt::ControlLook &look, DialogUnits units);
+
+} // namespace ui

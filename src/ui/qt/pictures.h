@@ -1,0 +1,34 @@
+#pragma once
+
+// The program's own pictures. The windows, menus, ribbon and toolbar name
+// their pictures by file ("~zaznacz.ico", "Funkcje_naprawcze.jpg"); no such
+// file ships, so every name the program uses stands in a catalogue of signs
+// this program draws itself: small icons (ticks, markers, tree and toolbar
+// signs) and the larger panels, banners and backgrounds of some windows.
+
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace ui {
+
+/** The catalogue's key of a picture name: no "~", no extension, lower case. */
+QString pictureKey(const QString &name);
+
+/** Whether the program has a picture for the name (a file that exists counts). */
+bool hasPicture(const QString &name);
+
+/** The picture as an icon at the sizes lists, buttons and toolbars ask for;
+ *  a null icon for a name the catalogue does not know. */
+QIcon pictureIcon(const QString &name);
+
+/** The picture at a size: icons drawn at it, panels, banners and backgrounds
+ *  filled to it. Null for a name the catalogue does not know. */
+QPixmap picturePixmap(const QString &name, QSize size);
+
+/** Every name the catalogue knows (its keys). */
+QStringList pictureKeys();
+
+} // namespace ui

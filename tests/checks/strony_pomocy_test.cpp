@@ -1,0 +1,59 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+// Every page a window names (its help topic, or a description it opens) is
+// shipped beside the program, where the program looks for it.
+namespace {
+
+/** The page names the program's sources name, as "….htm" texts. */
+QStringList namedPages()
+{
+    QSet<QString> names;
+    const QRegularExpression page(QStringLiteral("\"([A-Za-z0-9_]+\\.htm)\""));
+    QDirIterator it(QStringLiteral(ZORDI_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = page.globalMatch(text); m.hasNext();)
+            names.insert(m.next().captured(1));
+    }
+    QStringList out(names.begin(), names.end());
+    out.sort();
+    return out;
+}
+
+TEST(StronyPomocy, EveryNamedPageLiesBesideTheProgram)
+{
+    const QStringList pages = namedPages();
+    EXPECT_TRUE(pages.contains(QStringLiteral("czytaj_to.htm")));
+    EXPECT_TRUE(pages.contains(QStringLiteral("05_02_Zakladanie_firmy.htm")));
+    const QDir program(QStringLiteral(ZORDI_PROGRAM_DIR));
+    for (const QString &name : pages) {
+        SCOPED_TRACE(name.toStdString());
+        QFile f(program.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        const QString html = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(html.contains(QLatin1String("<html lang=\"pl\">")));
+        EXPECT_TRUE(html.contains(QLatin1String("<meta charset=\"utf-8\">")));
+        static const QRegularExpression css(QStringLiteral("href=\"([^\"]+\\.css)\""));
+        if (const auto m = css.match(html); m.hasMatch()) {
+            EXPECT_TRUE(QFile::exists(program.filePath(m.captured(1)))) << "its stylesheet beside it";
+        }
+        static const QRegularExpression title(QStringLiteral("<title>KV-Zordi: [^<]+</title>"));
+        EXPECT_TRUE(title.match(html).hasMatch());
+        // a page says something of its own, not only its heading
+        static const QRegularExpression paragraph(QStringLiteral("<p>[^<]{20,}"));
+        EXPECT_TRUE(paragraph.match(html).hasMatch());
+    }
+}
+
+} // namespace

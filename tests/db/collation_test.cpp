@@ -1,0 +1,59 @@
+#include "dbtest.h"
+
+#include <db/statement.h>
+
+#include <algorithm>
+
+namespace {
+
+// Words the lists meet: Polish letters beside their base letters, both
+// cases, digits, blanks and punctuation, prefixes, other alphabets, and a
+// character of three bytes that takes the long way.
+const QStringList kWords = {
+    QStringLiteral("Łódź"), QStringLiteral("łódź"), QStringLiteral("Lodz"), QStringLiteral("lody"), QStringLiteral("Łoś"),
+    QStringLiteral("Ćma"), QStringLiteral("cma"), QStringLiteral("Cma"), QStringLiteral("ćma"), QStringLiteral("Żaba"),
+    QStringLiteral("Źrebię"), QStringLiteral("zebra"), QStringLiteral("Zebra"), QStringLiteral("ąb"), QStringLiteral("Ąb"),
+    QStringLiteral("ab"), QStringLiteral("AB"), QStringLiteral("Ab"), QStringLiteral("a b"), QStringLiteral("a-b"),
+    QStringLiteral("a"), QStringLiteral("A"), QStringLiteral(""), QStringLiteral(" "), QStringLiteral("10"),
+    QStringLiteral("9"), QStringLiteral("1 0"), QStringLiteral("Firma 2"), QStringLiteral("Firma 10"),
+    QStringLiteral("firma"), QStringLiteral("Śląsk"), QStringLiteral("Slask"), QStringLiteral("Ęko"), QStringLiteral("ekologia"),
+    QStringLiteral("Ńa"), QStringLiteral("na"), QStringLiteral("Óla"), QStringLiteral("ola"), QStringLiteral("Müller"),
+    QStringLiteral("Muller"), QStringLiteral("SSa"), QStringLiteral("Żółw"), QStringLiteral("żółw"), QStringLiteral("Ωmega"),
+    QStringLiteral("Москва"), QStringLiteral("€uro"), QStringLiteral("Euro"), QStringLiteral("x_y"), QStringLiteral("x.y"),
+    QStringLiteral("\"Cytat\""), QStringLiteral("(nawias)"), QStringLiteral("zażółć gęślą jaźń"), QStringLiteral("ZAŻÓŁĆ GĘŚLĄ JAŹŃ")};
+
+int sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+TEST(PolishCollation, TheUtf8OrderIsTheOrderOfTheTexts)
+{
+    for (const QString &a : kWords)
+        for (const QString &b : kWords) {
+            const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+            EXPECT_EQ(sign(server::comparePolishUtf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()))),
+                      sign(server::comparePolish(a, b)))
+                << a.toStdString() << " | " << b.toStdString();
+        }
+    // broken UTF-8 compares as the text the bytes make
+    const char broken[] = "a\xC3", whole[] = "a\xC3\xB3";
+    EXPECT_EQ(sign(server::comparePolishUtf8(broken, 2, whole, 3)),
+              sign(server::comparePolish(QString::fromUtf8(broken, 2), QString::fromUtf8(whole, 3))));
+}
+
+class PolishOrder : public DbTest {};
+
+TEST_F(PolishOrder, TheDatabaseSortsNamesAsThePolishOrder)
+{
+    ASSERT_TRUE(db::executeNative(QStringLiteral("create table NAZWY (nazwa varchar(60))")).ok);
+    std::vector<db::Params> rows;
+    for (const QString &w : kWords)
+        rows.push_back({w});
+    ASSERT_TRUE(db::executeMany(QStringLiteral("insert into NAZWY (nazwa) values (?)"), rows).ok);
+    QStringList sorted;
+    for (const auto &row : db::executeNative(QStringLiteral("select nazwa from NAZWY order by nazwa collate PL")).rows)
+        sorted << row.value(0).toString();
+    QStringList expected = kWords;
+    std::stable_sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) { return server::comparePolish(a, b) < 0; });
+    EXPECT_EQ(sorted, expected);
+}
+
+} // namespace

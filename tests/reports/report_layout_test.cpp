@@ -1,0 +1,228 @@
+#include "report_fixture.h"
+
+#include <admin/uzytkownik_fk_log.h>
+#include <checks/listy_bledow.h>
+#include <checks/raporty_kontroli.h>
+#include <checks/raporty_rozrachunkow.h>
+#include <years/years.h>
+
+#include <QRegularExpression>
+
+// Every report printed with the longest names a user can give: on every page
+// each text stays inside its place, inside the columns' rules and on the
+// paper, and no two texts of a line run into each other.
+
+namespace {
+
+struct Extent {
+    const rt::PageItem *item;
+    int left, right, top, bottom;
+};
+
+/** Where a text is drawn, by the widths of the report typeface. */
+Extent extent(const rt::PageItem &i)
+{
+    const QRect &r = i.rect;
+    const int w = rt::textWidth(i.text, i.font);
+    int left = r.x();
+    if (r.width() > 0 && i.align == rt::Align::Right)
+        left = r.x() + r.width() - w;
+    else if (r.width() > 0 && i.align == rt::Align::Center)
+        left = r.x() + (r.width() - w) / 2;
+    return {&i, left, left + w, r.y(), r.y() + r.height()};
+}
+
+QString name(const rt::PageItem &i) { return QStringLiteral("\"%1\" at %2,%3").arg(i.text).arg(i.rect.x()).arg(i.rect.y()); }
+
+/** What runs over on the pages of `doc`, one fault a line; empty when nothing does. */
+QStringList overruns(const rt::ReportDocument &doc)
+{
+    QStringList out;
+    const QRect paper(QPoint(0, 0), doc.paper());
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        const QString page = QStringLiteral("page %1: ").arg(p + 1);
+        std::vector<Extent> texts;
+        std::vector<const rt::PageItem *> rules;
+        for (const rt::PageItem &i : doc.pages[p].items) {
+            if (i.kind == rt::PageItem::Text && !i.text.trimmed().isEmpty())
+                texts.push_back(extent(i));
+            else if (i.kind == rt::PageItem::Line && i.rect.width() == 0)
+                rules.push_back(&i);
+        }
+        for (const Extent &e : texts) {
+            const QRect &r = e.item->rect;
+            if (r.width() > 0 && e.right - e.left > r.width())
+                out << page + name(*e.item) + QStringLiteral(" is wider than its place of %1").arg(r.width());
+            if (e.left < paper.left() || e.right > paper.right() || e.top < paper.top() || e.bottom > paper.bottom())
+                out << page + name(*e.item) + QStringLiteral(" leaves the paper");
+            for (const rt::PageItem *v : rules)
+                if (v->rect.x() > e.left && v->rect.x() < e.right && v->rect.y() < e.bottom && v->rect.y() + v->rect.height() > e.top)
+                    out << page + name(*e.item) + QStringLiteral(" crosses the rule at %1").arg(v->rect.x());
+        }
+        for (size_t a = 0; a < texts.size(); ++a)
+            for (size_t b = a + 1; b < texts.size(); ++b) {
+                const Extent &x = texts[a], &y = texts[b];
+                if (x.left < y.right && y.left < x.right && x.top < y.bottom && y.top < x.bottom)
+                    out << page + name(*x.item) + QStringLiteral(" runs into ") + name(*y.item);
+            }
+    }
+    return out;
+}
+
+const QString kFirma = QStringLiteral("Przedsiębiorstwo Wielobranżowe „Źródło” Żółkiewski, Węgłowski i Wspólnicy Spółka Komandytowa");
+const QString kNazwisko = QStringLiteral("Grzegorzewska-Śmiałowska-Żółtowska");
+const QString kSzczegoly =
+    QStringLiteral("Poprawienie danych kontrahenta WIELKOPOLSKIE ZAKŁADY PRZETWÓRSTWA OWOCÓW I WARZYW ŻYWIEC SPÓŁKA AKCYJNA, "
+                   "zmiana adresu, rachunku bankowego i osoby do kontaktu");
+const QString kTytul = QStringLiteral("Zestawienie wszystkich zmian wprowadzonych w księgach rachunkowych przedsiębiorstwa "
+                                      "przez użytkowników w bieżącym roku obrotowym");
+const QString kOpis = QStringLiteral(
+    "Okres obrotowy: Październik 2026, konta zespołu 4 i 5 z kontrolą zerowego salda, dokumenty zatwierdzone i bufor, "
+    "wszystkie rejestry VAT");
+
+QString wide(int n) { return QString(n, QChar(0x0174)); }   // as wide a letter as a name can hold
+
+checks::BledneZapisy longRow(int)
+{
+    checks::BledneZapisy z;
+    for (QString *f : {&z.POLE1, &z.POLE2, &z.POLE3, &z.POLE4, &z.POLE5, &z.POLE7, &z.POLE8, &z.POLE9, &z.POLE10})
+        *f = wide(50);
+    z.POLE4 = QStringLiteral("-123456789012.50");
+    z.POLE5 = QStringLiteral("987654321098.99");
+    z.POLE6 = wide(100);
+    z.POLE11 = kFirma.left(60);
+    return z;
+}
+
+checks::BledneDokumenty longDocument(int i)
+{
+    checks::BledneDokumenty d;
+    d.TEKST1 = wide(30);
+    d.TEKST2 = 2147483000 + i;
+    d.TEKST3 = QStringLiteral("WN");
+    d.TEKST4 = db::Decimal::fromString(QStringLiteral("-999999999999.99"));
+    d.TEKST5 = db::Decimal::fromString(QStringLiteral("999999999999.99"));
+    d.TEKST6 = QStringLiteral("PLN");
+    d.TEKST7 = wide(60);
+    d.TEKST8 = wide(60);
+    d.ID = i;
+    return d;
+}
+
+class ReportLayoutTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        DANE_NAZWA_FIRMY = kFirma;
+        DANE_ADRES1_FIRMY = QStringLiteral("ul. Księcia Józefa Poniatowskiego Wódz Naczelny 1234/5678 lok. 90");
+        DANE_ADRES2_FIRMY = QStringLiteral("00-950 Grodzisk Mazowiecki-Żółwin Wielkopolski Górny");
+        DANE_NIP_FIRMY = QStringLiteral("PL 525-000-11-22-33");
+        DANE_LATA_OBROT_NAZWA = wide(70);
+        DANE_NAGLOWEK_STRONY = kOpis + kOpis;
+        const long adam = long(value("select id_uzytkownika from UZYTKOWNIK_FK where identyfikator = 'ADAM'").toLongLong());
+        sql("update UZYTKOWNIK_FK set identyfikator = 'WWWWWWWW', nazwisko = ? where id_uzytkownika = ?", {kNazwisko, qlonglong(adam)});
+        const long firma = company(kFirma.left(50));
+        const long rok = year(firma, wide(50), QDate(2026, 1, 1), QDate(2026, 12, 31));
+        sql("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, MODUL_OPERACJI, RODZAJ_OPERACJI, "
+            "SZCZEGOLY_OPERACJI, DATACZAS) values (?, ?, ?, 'RAC', 'Z', ?, '2026-12-31 23:59:59')",
+            {qlonglong(adam), qlonglong(firma), qlonglong(rok), kSzczegoly});
+        sql("insert into OPCJE (id_opcje, nazwa_opcji) values (9990, ?)", {kSzczegoly});
+        sql("insert into OPCJE_LOG (id_opcje, id_firmy, id_lata_obrot, id_uzytkownika, data_zmiany, zmiana_z, zmiana_na) "
+            "values (9990, ?, ?, ?, ?, ?, ?)",
+            {qlonglong(firma), qlonglong(rok), qlonglong(adam), qlonglong(coredata::toDayNumber(QDate(2026, 12, 31))), wide(50),
+             kFirma.left(50)});
+    }
+
+    /** The previewed pages of `report`, run as a window's thread runs it. */
+    rt::ReportDocument print(std::function<void()> report)
+    {
+        const int next = int(d.reports().size()) + 1;
+        const int t = startReport([report] {
+            checks::ListyBledow listy;
+            for (int i = 1; i <= 3; ++i) {
+                listy.BLEDNE_ZAPISY.push_back(longRow(i));
+                listy.BLEDNE_DOKUMENTY.push_back(longDocument(i));
+            }
+            listy.ustawBiezace();
+            RAPORT_KZS.clear();
+            for (int i = 0; i < 3; ++i)
+                RAPORT_KZS.push_back({wide(100), QStringLiteral("-999999999999.99"), wide(100), QStringLiteral("999999999999.99")});
+            DANE_NAGLOWEK_WYDRUKU = kTytul;
+            DANE_OPIS_PRN = QStringList{kOpis + kOpis};
+            report();
+        });
+        const ui::ReportRecord r = d.waitReport(next);
+        EXPECT_TRUE(d.waitThreadEnded(t));
+        return r.document;
+    }
+};
+
+} // namespace
+
+TEST_F(ReportLayoutTest, NoTextOfAnyReportRunsOverItsPlace)
+{
+    using Report = void (*)(const QString &);
+    const std::pair<const char *, std::function<void()>> reports[] = {
+        {"Prn_log", [] { admin::Prn_log(kTytul, admin::log::bezUkrytych(), 0, 1, 1); }},
+        {"Prn_zmiany_opcji", [] { years::Prn_zmiany_opcji(kTytul, {}, 0, 1, 1); }},
+        {"Prn_Raport_KZS", [] { admin::Prn_Raport_KZS(kTytul); }},
+    };
+    const std::pair<const char *, Report> lists[] = {
+        {"Prn_Raport_Bledne_Dok_1", checks::Prn_Raport_Bledne_Dok_1},
+        {"Prn_Raport_Przenum_Dok", checks::Prn_Raport_Przenum_Dok},
+        {"Prn_Raport_Luki_Dok", checks::Prn_Raport_Luki_Dok},
+        {"Prn_Raport_Bledne_Obroty", checks::Prn_Raport_Bledne_Obroty},
+        {"Prn_Raport_Bledne_MPK", checks::Prn_Raport_Bledne_MPK},
+        {"Prn_Raport_Bledne_BT", checks::Prn_Raport_Bledne_BT},
+        {"Prn_Raport_Bledne_Rozrach_1", checks::Prn_Raport_Bledne_Rozrach_1},
+        {"Prn_Raport_Bledne_Rozrach_1_BO", checks::Prn_Raport_Bledne_Rozrach_1_BO},
+        {"Prn_Raport_Bledne_Rozrach_2", checks::Prn_Raport_Bledne_Rozrach_2},
+        {"Prn_Raport_Bledne_Rozrach_3", checks::Prn_Raport_Bledne_Rozrach_3},
+        {"Prn_Raport_Bledne_Rozrach_4", checks::Prn_Raport_Bledne_Rozrach_4},
+        {"Prn_Raport_Bledne_Rozrach_6", checks::Prn_Raport_Bledne_Rozrach_6},
+        {"Prn_Raport_Bledne_Rozrach_66", checks::Prn_Raport_Bledne_Rozrach_66},
+    };
+    std::vector<std::pair<QString, std::function<void()>>> all;
+    for (const auto &[job, run] : reports)
+        all.emplace_back(QLatin1String(job), run);
+    for (const auto &[job, report] : lists)
+        all.emplace_back(QLatin1String(job), [report = report] { report(kTytul); });
+    for (const auto &[job, run] : all) {
+        SCOPED_TRACE(job.toStdString());
+        const rt::ReportDocument doc = print(run);
+        EXPECT_EQ(doc.job, job);
+        ASSERT_FALSE(doc.pages.empty());
+        EXPECT_TRUE(doc.layout().contains(QLatin1String("Koniec wydruku")));
+        const QStringList faults = overruns(doc);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(ReportLayoutTest, ATextIsCutAfterItsLastWholeCharacterThatFits)
+{
+    const rt::ReportFont font;
+    struct Case { QString text; int width; QString kept; } cases[] = {
+        {QStringLiteral("Żółw"), 0, QString()},
+        {QStringLiteral("Żółw"), rt::textWidth(QStringLiteral("Żółw"), font), QStringLiteral("Żółw")},
+        {QStringLiteral("Żółw"), rt::textWidth(QStringLiteral("Żół"), font), QStringLiteral("Żół")},
+        {QStringLiteral("Żółw"), rt::textWidth(QStringLiteral("Żół"), font) + 1, QStringLiteral("Żół")},
+        {QStringLiteral("Łódź"), rt::textWidth(QStringLiteral("Lodz"), font), QStringLiteral("Łódź")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rt::fitText(c.text, font, c.width), c.kept) << c.text.toStdString() << " in " << c.width;
+    EXPECT_GT(rt::textWidth(QStringLiteral("Żółw"), rt::ReportFont::arial(8, true)), rt::textWidth(QStringLiteral("Żółw"), font));
+    EXPECT_EQ(rt::textWidth(QStringLiteral("WW"), rt::ReportFont::arial(16)), 2 * rt::textWidth(QStringLiteral("WW"), font));
+
+    // the band keeps what fits of a text in its place, whole texts where it has none
+    rt::Band b(156);
+    b.text(0, 0, rt::textWidth(QStringLiteral("Żół"), font), QStringLiteral("Żółw"));
+    b.text(0, 0, 0, kFirma);
+    b.text(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font) - 1, QStringLiteral("-1 234,50"), rt::Align::Right);
+    b.text(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font), QStringLiteral("-1 234,50"), rt::Align::Right);
+    EXPECT_EQ(b.items[0].text, QStringLiteral("Żół"));
+    EXPECT_EQ(b.items[1].text, kFirma);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(b.items[2].text).hasMatch())
+        << "a number cut short would read as another: " << b.items[2].text.toStdString();
+    EXPECT_EQ(b.items[3].text, QStringLiteral("-1 234,50"));
+}

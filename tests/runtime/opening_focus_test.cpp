@@ -1,0 +1,99 @@
+#include "fixture.h"
+
+#include "runtime/toolkit.h"
+
+using namespace testsupport;
+
+// Every window opens with a control that has the keyboard, and a page that
+// comes forward takes it when the focus stood on a page now behind.
+namespace {
+
+struct OpeningCase {
+    const char *name;
+    std::vector<rt::ControlDecl> controls;
+    const char *focused;
+};
+
+rt::ControlDecl on(rt::ControlDecl c, const char *parent)
+{
+    c.parent = QString::fromLatin1(parent);
+    return c;
+}
+
+rt::ControlDecl hiddenOne(rt::ControlDecl c)
+{
+    c.hidden = true;
+    return c;
+}
+
+void registerWindow(const QString &name, std::vector<rt::ControlDecl> controls)
+{
+    rt::procedures::add(name, [name, controls](const QString &, const QString &, const QString &) {
+        rt::WindowDecl d = rt::windowDecl(name, 200, 100);
+        d.controls = controls;
+        d.controls.push_back(rt::control(QStringLiteral("?Cancel"), rt::Ctl::Button, QStringLiteral("Anuluj")));
+        rt::StandardWindow w(rt::frameOptions(name, QStringLiteral("?Cancel")), d);
+        w.Run();
+    });
+}
+
+} // namespace
+
+TEST_F(RuntimeTest, AWindowOpensWithItsFirstFieldFocused)
+{
+    using rt::control;
+    using rt::Ctl;
+    const OpeningCase cases[] = {
+        {"NaglowekPierwszy",
+         {control("?NAGLOWEK", Ctl::String, "Nagłówek"), control("?P1", Ctl::Prompt, "&Nazwa"), control("?NAZWA", Ctl::Entry)},
+         "?NAZWA"},
+        {"UkryteWejscie", {hiddenOne(control("?UKRYTE", Ctl::Entry)), control("?LISTA", Ctl::List)}, "?LISTA"},
+        {"TylkoPrzyciski", {control("?OPIS", Ctl::String, "Opis"), control("?WYKONAJ", Ctl::Button, "Wykonaj")}, "?WYKONAJ"},
+        {"StronyArkusza",
+         {control("?SHEET", Ctl::Sheet), control("?TAB1", Ctl::Tab, "Jeden", "?SHEET"),
+          on(control("?OPIS1", Ctl::String, "Opis"), "?TAB1"), on(control("?POLE1", Ctl::Entry), "?TAB1"),
+          control("?TAB2", Ctl::Tab, "Dwa", "?SHEET"), on(control("?POLE2", Ctl::Entry), "?TAB2")},
+         "?POLE1"},
+    };
+    for (const OpeningCase &c : cases) {
+        registerWindow(QString::fromLatin1(c.name), c.controls);
+        const int t = d.start(c.name);
+        auto w = d.waitWindow(c.name);
+        ASSERT_TRUE(w) << c.name;
+        d.settle(w);
+        EXPECT_EQ(w->idOf(w->focus()), QString::fromLatin1(c.focused)) << c.name;
+        rt::post(rt::Event::CloseWindow, t);
+        ASSERT_TRUE(d.waitThreadEnded(t));
+    }
+}
+
+TEST_F(RuntimeTest, APageThatComesForwardTakesTheFocusFromThePageBehind)
+{
+    using rt::control;
+    using rt::Ctl;
+    registerWindow(QStringLiteral("Arkusz"),
+                   {control("?SHEET", Ctl::Sheet), control("?TAB1", Ctl::Tab, "Jeden", "?SHEET"),
+                    on(control("?POLE1", Ctl::Entry), "?TAB1"), control("?TAB2", Ctl::Tab, "Dwa", "?SHEET"),
+                    on(control("?OPIS2", Ctl::String, "Opis"), "?TAB2"), on(control("?POLE2", Ctl::Entry), "?TAB2")});
+    const int t = d.start("Arkusz");
+    auto w = d.waitWindow("Arkusz");
+    d.settle(w);
+    ASSERT_EQ(w->idOf(w->focus()), QStringLiteral("?POLE1"));
+    d.showTab(w, "?SHEET", 2);
+    d.settle(w);
+    EXPECT_EQ(w->idOf(w->focus()), QStringLiteral("?POLE2"));
+    rt::post(rt::Event::CloseWindow, t);
+    ASSERT_TRUE(d.waitThreadEnded(t));
+}
+
+TEST_F(RuntimeTest, FTenInAWindowOfItsOwnThreadLeavesTheFramesMenuShut)
+{
+    registerTool("Okno", {});
+    d.start("Okno");
+    auto w = d.waitWindow("Okno");
+    d.key(w, rt::Key::F10);
+    d.settle(w);
+    EXPECT_EQ(view.menuOpened(), 0);
+    d.press(w, "?Cancel");
+    d.waitClosed(w);
+}
