@@ -9,6 +9,7 @@
 #include <libs/commonfuncs/filtr.h>
 #include <libs/coredata/records.h>
 #include <libs/coredata/shared.h>
+#include <years/years.h>
 
 #include <cstdint>
 
@@ -128,11 +129,8 @@ long nowyIdentyfikator();
 
 namespace admin {
 
-/** One row of RAPORT_KZS: a debit account and a credit account with their
- *  balances (decimal text), printed side by side. */
-struct RaportKzsRow {
-    QString TEKST1, TEKST2, TEKST3, TEKST4;
-};
+// the rows the zero-balance check of the fiscal years leaves for its report
+using RaportKzsRow = years::RaportKzsRow;
 
 /** The zero-balance report of the rows in RAPORT_KZS, on the caller's thread,
  *  after the caller's print protocol. */
@@ -145,9 +143,6 @@ void Prn_Raport_KZS(const QString &title);
 inline coredata::Shared<long> Wyswietlony_adres;
 inline coredata::Shared<long> Kopiuj_adres;
 
-/** The rows of the next zero-balance report. The calling thread's own, like
- *  DANE_OPIS_PRN: the check fills it and prints it on its thread. */
-inline thread_local std::vector<admin::RaportKzsRow> RAPORT_KZS;
 
 namespace admin {
 

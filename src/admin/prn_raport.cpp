@@ -454,18 +454,6 @@ void Prn_Raport::finishPrinter(bool escPending)
 
 // -- the callers' protocol -----------------------------------------------------------------------
 
-bool Drukuj_raport(const QString &title, const std::function<void()> &prepare,
-                   const std::function<void(const QString &title)> &report)
-{
-    DANE_NAGLOWEK_WYDRUKU = title.left(150);
-    if (PARAM_PRN_BRO(2) != 1)
-        return false;
-    if (prepare)
-        prepare();
-    report(DANE_NAGLOWEK_WYDRUKU.get());
-    return true;
-}
-
 // -- the common parts of the layouts ---------------------------------------------------------------
 
 rt::Band Prn_Raport::standardPageHeader(int textWidth, int ruleLength)
@@ -508,27 +496,6 @@ rt::Band Prn_Raport::companyBand(int rokX, QPoint data, QPoint title, int titleW
 }
 
 // -- the balance picture ---------------------------------------------------------------------------
-
-QString saldoText(const QString &decimal)
-{
-    const QString t = decimal.trimmed();
-    if (t.isEmpty())
-        return QString();
-    bool ok = false;
-    const db::Decimal d = db::Decimal::fromString(t, &ok);
-    if (!ok)
-        return decimal;
-    qint64 units = d.units();
-    const bool negative = units < 0;
-    if (negative)
-        units = -units;
-    QString whole = QString::number(units / 100);
-    for (int i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, QLatin1Char(' '));
-    const QString text = (negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char(',')
-                         + QStringLiteral("%1").arg(units % 100, 2, 10, QLatin1Char('0'));
-    return text.rightJustified(14);
-}
 
 rt::ReportFont arial(int size, bool bold, bool italic)
 {

@@ -22,12 +22,14 @@
 // row's POZYCJE band (composed with `LP()`) to the printer it is given; the
 // frame reads the company, counts the rows, breaks the pages and ends them.
 //
-// Callers keep the program's protocol (`Drukuj_raport` below does it):
+// Callers keep the program's protocol (PrintLib1's `Drukuj_raport` does it):
 // DANE_NAGLOWEK_WYDRUKU := title; PARAM_PRN_BRO(2) == 1; DANE_OPIS_PRN emptied
 // and filled; the report called on the same thread. DANE_OPIS_PRN and the
 // report queues are the calling thread's own, so two windows printing at the
 // same moment keep their pages apart. A report never changes the process's
 // current folder: its files go to the temporary folder by path.
+
+#include <libs/printlib1/drukuj_raport.h>
 
 #include "runtime/reportpages.h"
 
@@ -200,20 +202,13 @@ private:
     int m_nextRow = 1;
 };
 
-/** The callers' side of every printout: the title into DANE_NAGLOWEK_WYDRUKU,
- *  PrintLib1's print options, and only when they answer 1, `prepare` (the
- *  description lines into DANE_OPIS_PRN, the report's queue) and `report`
- *  with the title, on the calling thread. False when the user left the
- *  print options without printing. */
-bool Drukuj_raport(const QString &title, const std::function<void()> &prepare,
-                   const std::function<void(const QString &title)> &report);
+// the print protocol of every printout, with PrintLib1's print options
+using printlib1::Drukuj_raport;
 
 /** The reports' font: Arial of a size, bold or italic as asked. */
 rt::ReportFont arial(int size, bool bold = false, bool italic = false);
 
-/** A balance as the reports and lists show it: 14 places, a leading minus,
- *  a blank between thousands, a decimal comma and two decimals. Text that is
- *  no number is shown as it is. */
-QString saldoText(const QString &decimal);
+// a balance as the reports and lists show it
+using printlib1::saldoText;
 
 } // namespace admin

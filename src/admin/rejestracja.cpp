@@ -30,5 +30,7 @@ void registerAdminYearsProcedures()
     rt::procedures::add(QStringLiteral("Uprawnienia_globalne"), [](const QString &uzytkownik, const QString &opis, const QString &) {
         admin::Uprawnienia_globalne(uzytkownik.toLong(), opis);
     });
+    // the fiscal years' zero-balance check prints with this report
+    years::raportZerowegoSalda = admin::Prn_Raport_KZS;
     years::registerYearsProcedures();
 }

@@ -1,9 +1,8 @@
 #include "years.h"
 
-#include <admin/admin.h>
-#include <admin/prn_raport.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
+#include <libs/printlib1/drukuj_raport.h>
 
 #include "runtime/events.h"
 #include "runtime/text.h"
@@ -118,7 +117,7 @@ private:
     {
         std::vector<rt::Row> out;
         for (const Saldo &s : rows)
-            out.push_back(rt::row({s.konto, admin::saldoText(s.saldo.toString())}));
+            out.push_back(rt::row({s.konto, printlib1::saldoText(s.saldo.toString())}));
         window->setRows(list, std::move(out));
         window->setSelected(list, rows.empty() ? 0 : 1);
     }
@@ -128,7 +127,7 @@ private:
         RAPORT_KZS.clear();
         const size_t n = std::max(m_dt.size(), m_ct.size());
         for (size_t i = 0; i < n; ++i) {
-            admin::RaportKzsRow r;
+            RaportKzsRow r;
             if (i < m_dt.size()) {
                 r.TEKST1 = m_dt[i].konto;
                 r.TEKST2 = m_dt[i].saldo.toString();
@@ -143,7 +142,7 @@ private:
 
     void drukuj()
     {
-        admin::Drukuj_raport(
+        printlib1::Drukuj_raport(
             QStringLiteral("Konta wykazujące niezerowe saldo"),
             [this] {
                 Przygotuj_wydruk_salda();
@@ -157,7 +156,10 @@ private:
                 }
                 DANE_OPIS_PRN << QStringLiteral("Konta z zaznaczoną kontrolą zerowego salda w planie kont");
             },
-            admin::Prn_Raport_KZS);
+            [](const QString &title) {
+                if (raportZerowegoSalda)
+                    raportZerowegoSalda(title);
+            });
     }
 
     std::uint8_t m_mode;

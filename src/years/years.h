@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace years {
@@ -106,6 +107,16 @@ void Zatwierdzanie_roku();
  *  waits. Mode 1 prints them as the opening balance's, any other as the
  *  working period's. Returns 0. */
 std::uint8_t Kontrola_zerowego_salda(std::uint8_t mode);
+/** One row of RAPORT_KZS: a debit account and a credit account with their
+ *  balances (decimal text), printed side by side. */
+struct RaportKzsRow {
+    QString TEKST1, TEKST2, TEKST3, TEKST4;
+};
+/** The zero-balance report: prints the rows of RAPORT_KZS with the title it
+ *  is given, on the caller's thread. The report is the administration's,
+ *  which puts it here when it registers its procedures (a report opens no
+ *  window of its own, so it is not started by name); unset, nothing prints. */
+inline std::function<void(const QString &title)> raportZerowegoSalda;
 
 // --- the working settings windows (on the frame's thread) -------------------
 void Ustawienie_daty(const QString &ignored);
@@ -157,3 +168,7 @@ struct SmsLoginOdpowiedz {
 inline thread_local SmsLoginOdpowiedz SMSLogin_ODPOWIEDZ;
 
 } // namespace years
+
+/** The rows of the next zero-balance report. The calling thread's own, like
+ *  DANE_OPIS_PRN: the check fills it and prints it on its thread. */
+inline thread_local std::vector<years::RaportKzsRow> RAPORT_KZS;

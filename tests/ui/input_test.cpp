@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -244,4 +245,42 @@ TEST(InputPath, AnOptionShowsAndStoresTheValueOfItsList)
     EXPECT_TRUE(r2->isChecked());
     w->close();
     pumpUntil([&] { return view.viewOf(w) == nullptr; });
+}
+
+// A drop list that declares a symbol and a name column shows both in its
+// list, while the closed box and the value keep the symbol.
+TEST(InputPath, ADropListOfTwoColumnsShowsBothInItsList)
+{
+    rt::adoptCurrentThread();
+    ui::QtView view;
+    view.install();
+    rt::WindowDecl d;
+    d.title = QStringLiteral("Odtwierdzenie dokumentów");
+    d.width = 220;
+    d.height = 80;
+    d.modal = true;
+    auto drop = rt::control("?QDT:SYMBOL", rt::Ctl::DropList);
+    drop.columns = QStringList{QStringLiteral("Symbol"), QStringLiteral("Nazwa")};
+    d.controls = {drop};
+    auto w = rt::Window::create(d, QStringLiteral("Odtwierdzanie"));
+    w->open();
+    const int list = w->ctl(QStringLiteral("?QDT:SYMBOL"));
+    w->setRows(list, {rt::row({QStringLiteral("BA"), QStringLiteral("Wyciąg bankowy")}),
+                      rt::row({QStringLiteral("KB"), QStringLiteral("Kasa bieżąca")})});
+    w->setSelected(list, 2);
+    w->setValue(list, QStringLiteral("KB"));
+    ui::WindowView *v = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (v = view.viewOf(w)) != nullptr; }));
+    pumpUntil([] { return false; }, 100);
+    auto *combo = qobject_cast<QComboBox *>(v->widgetOf(list));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("KB"));
+    const QAbstractItemModel *m = combo->model();
+    ASSERT_EQ(m->columnCount(), 2);
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("Wyciąg bankowy"));
+    EXPECT_EQ(m->index(1, 1).data().toString(), QStringLiteral("Kasa bieżąca"));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nazwa"));
+    w->close();
+    pumpUntil([] { return false; }, 50);
 }

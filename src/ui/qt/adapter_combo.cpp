@@ -5,6 +5,9 @@
 #include "windowview.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QLineEdit>
 
 #include "runtime/interaction.h"
@@ -58,10 +61,22 @@ public:
         if (choices.isEmpty())
             for (const auto &r : st.rows)
                 choices << r.cells.value(0);
-        if (choices != m_items) {
+        // a drop list of several declared columns (a symbol and its name)
+        // shows them all in its list; the closed box shows the first
+        const qsizetype columns = st.from.isEmpty() ? st.decl.columns.size() : 0;
+        QStringList cells;
+        if (columns > 1)
+            for (const auto &r : st.rows)
+                for (qsizetype c = 0; c < columns; ++c)
+                    cells << r.cells.value(c);
+        if (choices != m_items || cells != m_cells) {
             m_items = choices;
+            m_cells = cells;
             m_combo->clear();
-            m_combo->addItems(choices);
+            if (columns > 1)
+                fillColumns(st.decl.columns, st.rows);
+            else
+                m_combo->addItems(choices);
         }
         if (st.from.isEmpty())
             for (int i = 0; i < int(st.rows.size()) && i < m_combo->count(); ++i) {
@@ -83,8 +98,32 @@ public:
     std::optional<QVariant> typed() const override { return QVariant(m_combo->currentText()); }
 
 private:
+    void fillColumns(const QStringList &headers, const std::vector<rt::Row> &rows)
+    {
+        auto *model = new QStandardItemModel(int(rows.size()), int(headers.size()), m_combo);
+        model->setHorizontalHeaderLabels(headers);
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < headers.size(); ++c)
+                model->setItem(int(r), c, new QStandardItem(rows[r].cells.value(c)));
+        if (!m_tree) {
+            m_tree = new QTreeView(m_combo);
+            m_tree->setRootIsDecorated(false);
+            m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+            m_tree->setAllColumnsShowFocus(true);
+            m_combo->setView(m_tree);
+        }
+        // the combo deletes the model it replaces, which it owns
+        m_combo->setModel(model);
+        m_combo->setModelColumn(0);
+        for (int c = 0; c < headers.size(); ++c)
+            m_tree->resizeColumnToContents(c);
+        m_tree->setMinimumWidth(m_tree->header()->length() + 4);
+    }
+
     DroppingCombo *m_combo = nullptr;
+    QTreeView *m_tree = nullptr;
     QStringList m_items;
+    QStringList m_cells;
 };
 
 } // namespace
