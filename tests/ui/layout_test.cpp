@@ -55,7 +55,13 @@ QStringList check(const walk::Opened &o)
             const QSize hint = w->sizeHint();
             const int textWidth = w->fontMetrics().horizontalAdvance(
                 qobject_cast<QLabel *>(w) ? static_cast<QLabel *>(w)->text() : static_cast<QAbstractButton *>(w)->text());
-            if (textWidth > 0 && (std::min(hint.width(), textWidth + 8) > w->width() + 1 || hint.height() > w->height() + 2))
+            // a wrapped label is whole when its lines fit its height
+            auto *wrapped = qobject_cast<QLabel *>(w);
+            if (wrapped && wrapped->wordWrap()) {
+                if (wrapped->heightForWidth(w->width()) > w->height() + 2)
+                    fault(w, QStringLiteral("wrapped text clipped (%1x%2 needs %3 high)")
+                                 .arg(w->width()).arg(w->height()).arg(wrapped->heightForWidth(w->width())));
+            } else if (textWidth > 0 && (std::min(hint.width(), textWidth + 8) > w->width() + 1 || hint.height() > w->height() + 2))
                 fault(w, QStringLiteral("text clipped (%1x%2 needs %3x%4)").arg(w->width()).arg(w->height()).arg(hint.width()).arg(hint.height()));
         }
         // an entry is named by its prompt or by itself

@@ -576,8 +576,13 @@ void WindowView::syncControl(int n)
                     pal.setColor(role, fromColorRef(st.fontColor));
             w->setPalette(pal);
         }
-        if (const QFont f = lookFont(w->font(), st); f != w->font())
+        if (const QFont f = lookFont(w->font(), st); f != w->font()) {
             w->setFont(f);
+            // a heading set larger than its place was drawn for goes on to a
+            // second line rather than losing its end
+            if (auto *label = qobject_cast<QLabel *>(w); label && st.look.font.points > 0)
+                label->setWordWrap(true);
+        }
     }
     a->show(st);
 }
