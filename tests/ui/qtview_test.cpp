@@ -457,8 +457,13 @@ TEST(QtViewTest, ThePointersGesturesReachTheWindowsThread)
         {rt::Event::MouseIn, "?LINK"},   {rt::Event::MouseOut, "?LINK"}, {rt::Event::Accepted, "?LINK"},
         {rt::Event::NewSelection, "?A"}, {rt::Event::Drop, "?B"},
     };
-    const auto &seen = f.seen;
+    // a list that takes the focus as the window opens may report its first
+    // selection before the click's: one selection twice in a row is one
+    std::vector<std::pair<int, QString>> seen;
+    for (const auto &s : f.seen)
+        if (seen.empty() || seen.back() != std::make_pair(s.event, s.id) || s.event != rt::Event::NewSelection)
+            seen.emplace_back(s.event, s.id);
     ASSERT_GE(seen.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(std::make_pair(seen[i].event, seen[i].id), expected[i]) << "event " << i;
+        EXPECT_EQ(seen[i], expected[i]) << "event " << i;
 }

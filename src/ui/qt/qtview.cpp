@@ -39,8 +39,10 @@
 #include <deque>
 #include <future>
 
+#ifdef Q_OS_LINUX
 #include <sys/eventfd.h>
 #include <unistd.h>
+#endif
 
 namespace ui {
 
@@ -52,16 +54,21 @@ constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | 
 // and an eventfd that wakes the GUI thread's loop, not through Qt's queue of
 // cross-thread events: Qt's own locks are futexes that a thread checker of
 // our build cannot see, so every hand-over by Qt's queue read as a race.
+// Where there is no eventfd, a posted event to a waker of the GUI thread
+// stands in for it.
 struct QtView::Shared {
     std::mutex mutex;
     QtView *view = nullptr;                      // null once the view is gone
     std::map<quint64, std::set<int>> dirty;      // changes not yet shown, by window
     std::deque<std::function<void(QtView &)>> inbox;   // work for the GUI thread, in order
     int wake = -1;                               // the eventfd the GUI thread listens to
+    QObject *waker = nullptr;                    // without an eventfd: takes the wake-up events
     ~Shared()
     {
+#ifdef Q_OS_LINUX
         if (wake >= 0)
             ::close(wake);
+#endif
     }
 };
 
@@ -70,6 +77,7 @@ namespace {
 template <class S>
 void toGui(S &shared, std::function<void(QtView &)> work)
 {
+#ifdef Q_OS_LINUX
     {
         std::lock_guard lock(shared.mutex);
         if (!shared.view)
@@ -78,17 +86,37 @@ void toGui(S &shared, std::function<void(QtView &)> work)
     }
     const eventfd_t one = 1;
     eventfd_write(shared.wake, one);
+#else
+    // under the lock: the view, and its waker with it, cannot go meanwhile
+    std::lock_guard lock(shared.mutex);
+    if (!shared.view)
+        return;
+    shared.inbox.push_back(std::move(work));
+    QCoreApplication::postEvent(shared.waker, new QEvent(QEvent::User));
+#endif
 }
+
+/** Runs its work when a wake-up event reaches it on the GUI thread. */
+class Waker : public QObject {
+public:
+    Waker(std::function<void()> work, QObject *parent) : QObject(parent), m_work(std::move(work)) {}
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        m_work();
+        return true;
+    }
+
+private:
+    std::function<void()> m_work;
+};
 } // namespace
 
 QtView::QtView(QObject *parent) : QObject(parent), m_shared(std::make_shared<Shared>())
 {
     m_shared->view = this;
-    m_shared->wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    auto *woken = new QSocketNotifier(m_shared->wake, QSocketNotifier::Read, this);
-    connect(woken, &QSocketNotifier::activated, this, [this] {
-        eventfd_t n;
-        eventfd_read(m_shared->wake, &n);
+    const auto drain = [this] {
         for (;;) {
             std::function<void(QtView &)> work;
             {
@@ -100,7 +128,18 @@ QtView::QtView(QObject *parent) : QObject(parent), m_shared(std::make_shared<Sha
             }
             work(*this);
         }
+    };
+#ifdef Q_OS_LINUX
+    m_shared->wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    auto *woken = new QSocketNotifier(m_shared->wake, QSocketNotifier::Read, this);
+    connect(woken, &QSocketNotifier::activated, this, [this, drain] {
+        eventfd_t n;
+        eventfd_read(m_shared->wake, &n);
+        drain();
     });
+#else
+    m_shared->waker = new Waker(drain, this);
+#endif
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *from, QWidget *to) {
         WindowView *left = keyTarget(from);
