@@ -48,7 +48,7 @@ public:
 
     rt::Level Setup() override
     {
-        STRSTYLNAGLOWEK(ctl(QStringLiteral("?STR_AM")));
+        STRSTYLNAGLOWEK(ctl(QStringLiteral("?STR_AM")), 12);
         return rt::Level::Benign;
     }
 
