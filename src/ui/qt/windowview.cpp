@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -137,6 +138,7 @@ void WindowView::build(bool body)
         if (m_toolBar)
             layout->addWidget(m_toolBar);
         auto *client = new QWidget(this);
+        m_client = client;
         layout->addWidget(client, 1);
         auto *buttons = new QHBoxLayout;
         buttons->setContentsMargins(8, 4, 8, 8);
@@ -630,6 +632,9 @@ void WindowView::keepInsideTheFrame(bool centre)
         return w->isWindow() ? QRect(w->pos(), w->frameGeometry().size().expandedTo(w->size()))
                              : QRect(w->parentWidget()->mapToGlobal(w->pos()), w->size());
     };
+    // a window's own frame (a dialog's title bar) takes room of the area too
+    const QSize decoration = m_host->isWindow() ? (m_host->frameGeometry().size() - m_host->size()).expandedTo(QSize(0, 0)) : QSize();
+    scrollWhenTooBig(area.size() - decoration - (m_host->size() - size()));
     QSize size = m_host->size().boundedTo(area.size()).expandedTo(m_host->minimumSizeHint().boundedTo(area.size()));
     if (size != m_host->size())
         m_host->resize(size);
@@ -646,6 +651,41 @@ void WindowView::keepInsideTheFrame(bool centre)
         m_host->move(place);
 }
 
+// Controls that need more room than the frame has scroll under the window's
+// button row, which stays in sight: a small frame never cuts off Zapisz.
+void WindowView::scrollWhenTooBig(QSize room)
+{
+    if (m_room.isValid() || !m_client || !layout() || room.width() <= 0 || room.height() <= 0)
+        return;
+    const QSize need = minimumSize().expandedTo(minimumSizeHint());
+    if (need.width() <= room.width() && need.height() <= room.height())
+        return;
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    delete layout()->replaceWidget(m_client, scroll);
+    scroll->setWidget(m_client);
+    // the controls keep their own minimum inside; the window needs only what
+    // its button row and the scrolled part's bars need
+    m_room = room;
+    setMinimumSize(0, 0);
+    layout()->activate();
+    setMinimumSize(minimumSizeHint().boundedTo(room));
+    if (m_host && m_host != this) {
+        if (!m_host->isWindow())
+            m_host->setMinimumSize(0, 0);
+        if (m_host->layout())
+            m_host->layout()->activate();
+        m_host->resize(m_host->size().boundedTo(room + (m_host->size() - size())));
+    }
+    // the focused field stays in sight as Tab walks the controls
+    connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget *, QWidget *now) {
+        if (now && scroll->widget() && scroll->widget()->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now);
+    });
+}
+
 void WindowView::syncWindow()
 {
     if (!m_host)
@@ -657,7 +697,10 @@ void WindowView::syncWindow()
         if (m_window->minimumSize().isValid()) {
             // inside a subwindow or dialog the limit is the client area's; the frame's is its own
             QWidget *limited = qobject_cast<QMainWindow *>(m_host.data()) ? m_host.data() : this;
-            limited->setMinimumSize(toPixels(m_window->minimumSize()).expandedTo(limited->minimumSizeHint()));
+            QSize least = toPixels(m_window->minimumSize()).expandedTo(limited->minimumSizeHint());
+            if (m_room.isValid() && limited == this)
+                least = least.boundedTo(m_room);
+            limited->setMinimumSize(least);
         }
         placeHost();
     }

@@ -156,6 +156,9 @@ private:
     int m_defaultButton = 0;
     bool m_arrivalSelected = false;
     void keepInsideTheFrame(bool centre);
+    void scrollWhenTooBig(QSize room);
+    QWidget *m_client = nullptr;        // the window's controls, above its button row
+    QSize m_room;                       // what the frame leaves the controls once they scroll
     std::function<QRect()> m_clientArea;
     QPointer<QWidget> m_caller;
     bool m_placed = false;              // placed once: later only kept inside the frame     // the field that first had the focus showed its text selected

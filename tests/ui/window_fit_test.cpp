@@ -1,0 +1,84 @@
+// A window taller or wider than the frame's client area still shows its
+// buttons inside the frame: what does not fit scrolls, the buttons stay.
+#include "window_walk.h"
+
+#include <QAbstractButton>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QRect globalRect(QWidget *w)
+{
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+} // namespace
+
+TEST(WindowFit, TheCompanyFormInASmallFrameKeepsItsButtonsInside)
+{
+    rt::adoptCurrentThread();
+    ui::QtView view;
+    view.install();
+    walk::Workplace workplace;
+    rt::WindowPtr frame = walk::openFrame(view);
+    view.frame()->resize(720, 420);
+    walk::pump([] { return false; }, 50);
+    QWidget *viewport = view.mdiArea()->viewport();
+    rt::procedures::start(QStringLiteral("Up_Firma"), 30000, QStringLiteral("1"));
+    ui::WindowView *form = walk::shownView(QStringLiteral("Up_Firma"));
+    ASSERT_NE(form, nullptr);
+    walk::pump([] { return false; }, 100);
+    const QRect area = globalRect(viewport);
+    EXPECT_TRUE(area.contains(QRect(form->host()->pos(), form->host()->size()))) << "the form stands inside the frame";
+    for (const char *id : {"?OK", "?CANCEL"}) {
+        auto *button = qobject_cast<QAbstractButton *>(form->widgetOf(form->window()->ctl(QString::fromLatin1(id))));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_TRUE(button->isVisible()) << id;
+        EXPECT_TRUE(area.contains(globalRect(button))) << id << " is cut off by the frame";
+    }
+    EXPECT_NE(form->findChild<QScrollArea *>(), nullptr) << "what does not fit scrolls";
+    walk::closeEverything();
+    frame->close();
+    walk::pump([&] { return view.frame() == nullptr; }, 3000);
+}
+
+// A window given more room than it was drawn for gives it to its lists: the
+// parameter editors' option list shows more rows, not the same six.
+TEST(WindowFit, ListsTakeTheRoomAWindowHasToSpare)
+{
+    rt::adoptCurrentThread();
+    ui::QtView view;
+    view.install();
+    walk::Workplace workplace;
+    rt::WindowPtr frame = walk::openFrame(view);
+    view.frame()->resize(1200, 900);
+    struct Case {
+        const char *procedure;
+        const char *list;
+        const char *button;
+    };
+    const Case cases[] = {{"ParamSys", "?LIST2", "?B_ZASTOSUJ"}, {"ParamNoSys", "?LIST2", "?B_ZASTOSUJ"}};
+    for (const Case &c : cases) {
+        workplace.restore();
+        rt::procedures::start(QString::fromLatin1(c.procedure), 30000, QStringLiteral("0"));
+        ui::WindowView *v = walk::shownView(QString::fromLatin1(c.procedure));
+        ASSERT_NE(v, nullptr) << c.procedure;
+        walk::pump([] { return false; }, 100);
+        QWidget *list = v->widgetOf(v->window()->ctl(QString::fromLatin1(c.list)));
+        QWidget *button = v->widgetOf(v->window()->ctl(QString::fromLatin1(c.button)));
+        ASSERT_NE(list, nullptr) << c.procedure;
+        ASSERT_NE(button, nullptr) << c.procedure;
+        const int before = list->height();
+        v->host()->resize(v->host()->size() + QSize(120, 200));
+        walk::pump([] { return false; }, 100);
+        EXPECT_GE(list->height(), before + 150) << c.procedure << ": the list keeps " << before << " px in a taller window";
+        const QRect inside = QRect(QPoint(0, 0), v->size());
+        EXPECT_TRUE(inside.contains(QRect(button->mapTo(v, QPoint(0, 0)), button->size())))
+            << c.procedure << ": its buttons stay inside the window";
+        walk::closeEverything();
+    }
+    frame->close();
+    walk::pump([&] { return view.frame() == nullptr; }, 3000);
+}
