@@ -18,16 +18,11 @@ QRect globalRect(QWidget *w)
 
 TEST(WindowFit, TheCompanyFormInASmallFrameKeepsItsButtonsInside)
 {
-    rt::adoptCurrentThread();
-    ui::QtView view;
-    view.install();
-    walk::Workplace workplace;
-    rt::WindowPtr frame = walk::openFrame(view);
-    view.frame()->resize(720, 420);
+    walk::OnScreen screen;
+    screen.view.frame()->resize(720, 420);
     walk::pump([] { return false; }, 50);
-    QWidget *viewport = view.mdiArea()->viewport();
-    rt::procedures::start(QStringLiteral("Up_Firma"), 30000, QStringLiteral("1"));
-    ui::WindowView *form = walk::shownView(QStringLiteral("Up_Firma"));
+    QWidget *viewport = screen.view.mdiArea()->viewport();
+    ui::WindowView *form = screen.open(QStringLiteral("Up_Firma"), QStringLiteral("1"));
     ASSERT_NE(form, nullptr);
     walk::pump([] { return false; }, 100);
     const QRect area = globalRect(viewport);
@@ -39,21 +34,14 @@ TEST(WindowFit, TheCompanyFormInASmallFrameKeepsItsButtonsInside)
         EXPECT_TRUE(area.contains(globalRect(button))) << id << " is cut off by the frame";
     }
     EXPECT_NE(form->findChild<QScrollArea *>(), nullptr) << "what does not fit scrolls";
-    walk::closeEverything();
-    frame->close();
-    walk::pump([&] { return view.frame() == nullptr; }, 3000);
 }
 
 // A window given more room than it was drawn for gives it to its lists: the
 // parameter editors' option list shows more rows, not the same six.
 TEST(WindowFit, ListsTakeTheRoomAWindowHasToSpare)
 {
-    rt::adoptCurrentThread();
-    ui::QtView view;
-    view.install();
-    walk::Workplace workplace;
-    rt::WindowPtr frame = walk::openFrame(view);
-    view.frame()->resize(1200, 900);
+    walk::OnScreen screen;
+    screen.view.frame()->resize(1200, 900);
     struct Case {
         const char *procedure;
         const char *list;
@@ -61,9 +49,7 @@ TEST(WindowFit, ListsTakeTheRoomAWindowHasToSpare)
     };
     const Case cases[] = {{"ParamSys", "?LIST2", "?B_ZASTOSUJ"}, {"ParamNoSys", "?LIST2", "?B_ZASTOSUJ"}};
     for (const Case &c : cases) {
-        workplace.restore();
-        rt::procedures::start(QString::fromLatin1(c.procedure), 30000, QStringLiteral("0"));
-        ui::WindowView *v = walk::shownView(QString::fromLatin1(c.procedure));
+        ui::WindowView *v = screen.open(QString::fromLatin1(c.procedure), QStringLiteral("0"));
         ASSERT_NE(v, nullptr) << c.procedure;
         walk::pump([] { return false; }, 100);
         QWidget *list = v->widgetOf(v->window()->ctl(QString::fromLatin1(c.list)));
@@ -79,6 +65,4 @@ TEST(WindowFit, ListsTakeTheRoomAWindowHasToSpare)
             << c.procedure << ": its buttons stay inside the window";
         walk::closeEverything();
     }
-    frame->close();
-    walk::pump([&] { return view.frame() == nullptr; }, 3000);
 }

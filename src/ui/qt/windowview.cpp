@@ -50,6 +50,8 @@ void selectOnArrival(QWidget *w)
 
 } // namespace
 
+void WindowView::selectText(QWidget *field) { selectOnArrival(field); }
+
 void buildMenusAndToolbar(WindowView &view, const std::vector<rt::ControlState> &all);
 QWidget *makeDrawingOverlay(WindowView &view);
 void showDrawings(QWidget *overlay, std::vector<rt::Drawing> drawings);

@@ -61,6 +61,8 @@ public:
     void syncAll();
     /** Puts the model's focus on its widget (when this window is the active one). */
     void applyFocus();
+    /** Selects a field's whole text: what the user types next replaces it. */
+    static void selectText(QWidget *field);
     void syncStatusBar(QMainWindow *main);
 
     /** A key typed into this window. Returns true when the runtime takes it
