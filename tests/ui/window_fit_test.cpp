@@ -66,3 +66,21 @@ TEST(WindowFit, ListsTakeTheRoomAWindowHasToSpare)
         walk::closeEverything();
     }
 }
+
+// A frame made smaller keeps the windows open in it inside its client area.
+TEST(WindowFit, AWindowStaysInsideAFrameMadeSmaller)
+{
+    walk::OnScreen screen;
+    ui::WindowView *v = screen.open(QStringLiteral("Grupy"));
+    ASSERT_NE(v, nullptr);
+    walk::pump([] { return false; }, 100);
+    QWidget *viewport = screen.view.mdiArea()->viewport();
+    QWidget *host = v->host();
+    host->move(viewport->width() - host->width(), viewport->height() - host->height());
+    walk::pump([] { return false; }, 50);
+    screen.view.frame()->resize(screen.view.frame()->width() - 250, screen.view.frame()->height() - 150);
+    walk::pump([] { return false; }, 150);
+    EXPECT_TRUE(viewport->rect().contains(host->geometry()))
+        << "the window stands at " << host->x() << "," << host->y() << " " << host->width() << "x" << host->height() << " in a client area of "
+        << viewport->width() << "x" << viewport->height();
+}

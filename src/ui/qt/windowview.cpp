@@ -98,6 +98,9 @@ void WindowView::setHost(QWidget *host)
     m_host = host;
     if (m_host != this)
         m_host->installEventFilter(this);
+    // a frame made smaller keeps its windows inside it
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(host); sub && sub->mdiArea())
+        sub->mdiArea()->viewport()->installEventFilter(this);
 }
 
 QSize WindowView::chrome() const
@@ -405,6 +408,8 @@ bool WindowView::takeKeyRelease(QKeyEvent *e)
 
 bool WindowView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize && watched != m_host && m_host && m_placed && watched == m_host->parentWidget())
+        QMetaObject::invokeMethod(this, [this] { keepInsideTheFrame(false); }, Qt::QueuedConnection);
     if (watched == m_host && m_host != this) {
         switch (event->type()) {
         case QEvent::Close:
