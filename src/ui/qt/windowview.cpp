@@ -424,6 +424,10 @@ bool WindowView::eventFilter(QObject *watched, QEvent *event)
             keepMaximizeMargins();
             break;
         case QEvent::Move:
+            // the window manager gave a dialog its frame: it is kept inside with it
+            if (m_placed && m_host->isWindow() && m_host->isVisible()
+                && (m_host->frameGeometry().size() - m_host->size()).expandedTo(QSize(0, 0)) != m_decoration)
+                QMetaObject::invokeMethod(this, [this] { keepInsideTheFrame(false); }, Qt::QueuedConnection);
             rememberNormalPlace();
             keepMaximizeMargins();
             if (!m_syncing && m_host->isVisible() && !m_host->isMaximized() && !m_host->isMinimized()) {
@@ -640,13 +644,15 @@ void WindowView::keepInsideTheFrame(bool centre)
                              : QRect(w->parentWidget()->mapToGlobal(w->pos()), w->size());
     };
     // a window's own frame (a dialog's title bar) takes room of the area too
-    const QSize decoration = m_host->isWindow() ? (m_host->frameGeometry().size() - m_host->size()).expandedTo(QSize(0, 0)) : QSize();
-    scrollWhenTooBig(area.size() - decoration - (m_host->size() - size()));
-    QSize size = m_host->size().boundedTo(area.size()).expandedTo(m_host->minimumSizeHint().boundedTo(area.size()));
+    const QSize decoration = m_host->isWindow() ? (m_host->frameGeometry().size() - m_host->size()).expandedTo(QSize(0, 0)) : QSize(0, 0);
+    m_decoration = decoration;
+    const QSize room = area.size() - decoration;
+    scrollWhenTooBig(room - (m_host->size() - size()));
+    QSize size = m_host->size().boundedTo(room).expandedTo(m_host->minimumSizeHint().boundedTo(room));
     if (size != m_host->size())
         m_host->resize(size);
     QRect at = global(m_host);
-    at.setSize(m_host->size());
+    at.setSize(m_host->size() + decoration);
     if (centre) {
         const QRect caller = m_caller ? global(m_caller) : area;
         at.moveCenter((caller.isValid() ? caller : area).center());
@@ -662,6 +668,12 @@ void WindowView::keepInsideTheFrame(bool centre)
 // button row, which stays in sight: a small frame never cuts off Zapisz.
 void WindowView::scrollWhenTooBig(QSize room)
 {
+    if (m_room.isValid() && room.isValid() && (room.width() < m_room.width() || room.height() < m_room.height())) {
+        // less room than when it began to scroll (the window's own frame came late)
+        m_room = m_room.boundedTo(room);
+        setMinimumSize(minimumSize().boundedTo(m_room));
+        return;
+    }
     if (m_room.isValid() || !m_client || !layout() || room.width() <= 0 || room.height() <= 0)
         return;
     const QSize need = minimumSize().expandedTo(minimumSizeHint());

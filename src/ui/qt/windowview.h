@@ -161,6 +161,7 @@ private:
     void scrollWhenTooBig(QSize room);
     QWidget *m_client = nullptr;        // the window's controls, above its button row
     QSize m_room;                       // what the frame leaves the controls once they scroll
+    QSize m_decoration{0, 0};           // a dialog's frame from the window manager, as last known
     std::function<QRect()> m_clientArea;
     QPointer<QWidget> m_caller;
     bool m_placed = false;              // placed once: later only kept inside the frame     // the field that first had the focus showed its text selected
