@@ -16,24 +16,35 @@ QRect globalRect(QWidget *w)
 
 } // namespace
 
-TEST(WindowFit, TheCompanyFormInASmallFrameKeepsItsButtonsInside)
+TEST(WindowFit, AWindowInASmallFrameKeepsItsButtonsInside)
 {
+    struct Case {
+        const char *procedure;
+        const char *parameter;
+        std::vector<const char *> buttons;
+    };
+    const Case cases[] = {{"Up_Firma", "1", {"?OK", "?CANCEL"}}, {"InfoWersja", "", {"?DALEJ"}}};
     walk::OnScreen screen;
     screen.view.frame()->resize(720, 420);
     walk::pump([] { return false; }, 50);
     QWidget *viewport = screen.view.mdiArea()->viewport();
-    ui::WindowView *form = screen.open(QStringLiteral("Up_Firma"), QStringLiteral("1"));
-    ASSERT_NE(form, nullptr);
-    walk::pump([] { return false; }, 100);
-    const QRect area = globalRect(viewport);
-    EXPECT_TRUE(area.contains(QRect(form->host()->pos(), form->host()->size()))) << "the form stands inside the frame";
-    for (const char *id : {"?OK", "?CANCEL"}) {
-        auto *button = qobject_cast<QAbstractButton *>(form->widgetOf(form->window()->ctl(QString::fromLatin1(id))));
-        ASSERT_NE(button, nullptr) << id;
-        EXPECT_TRUE(button->isVisible()) << id;
-        EXPECT_TRUE(area.contains(globalRect(button))) << id << " is cut off by the frame";
+    for (const Case &c : cases) {
+        ui::WindowView *form = screen.open(QString::fromLatin1(c.procedure), QString::fromLatin1(c.parameter));
+        ASSERT_NE(form, nullptr) << c.procedure;
+        walk::pump([] { return false; }, 100);
+        const QRect area = globalRect(viewport);
+        QWidget *host = form->host();
+        const QRect placed = host->isWindow() ? QRect(host->pos(), host->size()) : globalRect(host);
+        EXPECT_TRUE(area.contains(placed)) << c.procedure << " stands inside the frame";
+        for (const char *id : c.buttons) {
+            auto *button = qobject_cast<QAbstractButton *>(form->widgetOf(form->window()->ctl(QString::fromLatin1(id))));
+            ASSERT_NE(button, nullptr) << c.procedure << " " << id;
+            EXPECT_TRUE(button->isVisible()) << c.procedure << " " << id;
+            EXPECT_TRUE(area.contains(globalRect(button))) << c.procedure << " " << id << " is cut off by the frame";
+        }
+        EXPECT_NE(form->findChild<QScrollArea *>(), nullptr) << c.procedure << ": what does not fit scrolls";
+        walk::closeEverything();
     }
-    EXPECT_NE(form->findChild<QScrollArea *>(), nullptr) << "what does not fit scrolls";
 }
 
 // A window given more room than it was drawn for gives it to its lists: the

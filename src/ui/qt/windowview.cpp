@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -554,6 +555,9 @@ void WindowView::fitContents()
         sub->resize(sub->size().expandedTo(sub->minimumSizeHint()));
     else if (m_host != this)
         m_host->resize(m_host->size().expandedTo(m_host->minimumSizeHint()));
+    // grown, it still stands inside the frame, scrolling what no longer fits
+    if (m_placed)
+        keepInsideTheFrame(false);
 }
 
 void WindowView::syncControl(int n)
@@ -647,7 +651,14 @@ void WindowView::keepInsideTheFrame(bool centre)
     const QSize decoration = m_host->isWindow() ? (m_host->frameGeometry().size() - m_host->size()).expandedTo(QSize(0, 0)) : QSize(0, 0);
     m_decoration = decoration;
     const QSize room = area.size() - decoration;
-    scrollWhenTooBig(room - (m_host->size() - size()));
+    // what the host adds around the controls: a subwindow's title bar and borders
+    QSize around = (m_host->size() - size()).expandedTo(QSize(0, 0));
+    if (sub) {
+        const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+        const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+        around = around.expandedTo(QSize(2 * border, title + 2 * border));
+    }
+    scrollWhenTooBig(room - around);
     QSize size = m_host->size().boundedTo(room).expandedTo(m_host->minimumSizeHint().boundedTo(room));
     if (size != m_host->size())
         m_host->resize(size);
