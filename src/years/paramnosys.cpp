@@ -282,6 +282,8 @@ rt::Level ThisWindow::Setup()
     window->alert(lista(), 1, rt::Key::Enter);
     window->alert(ctl(QStringLiteral("?ENTRY_KONTROL")), 1, rt::Key::Enter);
     window->alert(ctl(QStringLiteral("?C:NAZWA")), 1, rt::Key::Enter);
+    // Enter on the drop list takes the value chosen in it, rather than moving on and losing it
+    window->alert(ctl(QStringLiteral("?DPK:NAZWA")), 1, rt::Key::Enter);
     Help.SetTopic(QStringLiteral("05_20_parametry_globalne_pracy_firmy.htm"));
 
     const int drzewo = ctl(QStringLiteral("?LIST1"));
@@ -1052,7 +1054,8 @@ rt::Level ThisWindow::TakeEvent()
     // Enter in the editors and the search completes their input
     if (event() == rt::Event::AlertKey && keyCode() == rt::Key::Enter) {
         const int f = field();
-        if (f == ctl(QStringLiteral("?SZUKAJ")) || f == ctl(QStringLiteral("?ENTRY_KONTROL")) || f == ctl(QStringLiteral("?C:NAZWA"))) {
+        if (f == ctl(QStringLiteral("?SZUKAJ")) || f == ctl(QStringLiteral("?ENTRY_KONTROL")) || f == ctl(QStringLiteral("?C:NAZWA"))
+            || f == ctl(QStringLiteral("?DPK:NAZWA"))) {
             Post(rt::Event::Accepted, f);
             return rt::Level::Benign;
         }

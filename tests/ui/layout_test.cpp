@@ -2,6 +2,8 @@
 // company's database, passes the rules a finished desktop window keeps.
 #include "window_walk.h"
 
+#include <QScrollArea>
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -44,8 +46,13 @@ QStringList check(const walk::Opened &o)
     const QRect window = v->rect();
     const std::vector<QWidget *> all = controls(v);
     for (QWidget *w : all) {
-        const QRect r(w->mapTo(v, QPoint(0, 0)), w->size());
-        if (!window.adjusted(-1, -1, 1, 1).contains(r))
+        // a window too big for the frame scrolls: its controls lie inside what scrolls
+        QWidget *within = v;
+        for (QWidget *p = w->parentWidget(); p && p != v; p = p->parentWidget())
+            if (auto *scroll = qobject_cast<QScrollArea *>(p); scroll && scroll->widget() && scroll->widget()->isAncestorOf(w))
+                within = scroll->widget();
+        const QRect r(w->mapTo(within, QPoint(0, 0)), w->size());
+        if (!(within == v ? window : within->rect()).adjusted(-1, -1, 1, 1).contains(r))
             fault(w, QStringLiteral("outside its window (%1,%2 %3x%4 in %5x%6)")
                          .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(window.width()).arg(window.height()));
         // a caption shown whole: its size hint fits

@@ -286,4 +286,38 @@ inline bool closeEverything()
     return false;
 }
 
+/** The frame on the screen over the small company's database; what was
+ *  opened on it is closed when the test ends. */
+class OnScreen {
+public:
+    OnScreen() { frame = openFrame(view); }
+    ~OnScreen()
+    {
+        closeEverything();
+        if (frame)
+            frame->close();
+        pump([&] { return view.frame() == nullptr; }, 3000);
+    }
+    /** Starts a window procedure and waits for its window on the screen. */
+    ui::WindowView *open(const QString &procedure, const QString &parameter = QString())
+    {
+        workplace.restore();
+        rt::procedures::start(procedure, 30000, parameter);
+        return shownView(procedure);
+    }
+
+private:
+    bool m_adopted = (rt::adoptCurrentThread(), true);   // before the view: the frame's thread is this one
+
+public:
+    ui::QtView view;
+
+private:
+    bool m_installed = (view.install(), true);
+
+public:
+    Workplace workplace;
+    rt::WindowPtr frame;
+};
+
 } // namespace walk

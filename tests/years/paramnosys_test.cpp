@@ -360,6 +360,27 @@ TEST_F(ParamNoSysTest, ATypedCurrencyIsCheckedAndKeptInCapitals)
     d.waitThreadEnded(thread);
 }
 
+// The drop list of allowed values: the first Enter opens it over the option,
+// the second takes the value chosen in it.
+TEST_F(ParamNoSysTest, TheSecondEnterTakesTheValueOfTheDropList)
+{
+    auto w = open();
+    d.choose(w, "?LIST2", "Ustalanie daty księgowania");
+    d.focus(w, "?LIST2");
+    d.key(w, rt::Key::Enter);
+    ASSERT_FALSE(d.hidden(w, "?DPK:NAZWA")) << "Enter on the option opens its list of values";
+    EXPECT_EQ(w->idOf(w->focus()), QStringLiteral("?DPK:NAZWA"));
+    const int chosen = int(d.column(w, "?DPK:NAZWA").indexOf("z systemu")) + 1;
+    ASSERT_GT(chosen, 0);
+    w->setSelected(w->ctl(QStringLiteral("?DPK:NAZWA")), chosen);
+    d.key(w, rt::Key::Enter);
+    d.settle(w);
+    EXPECT_TRUE(d.hidden(w, "?DPK:NAZWA")) << "the second Enter takes the value";
+    EXPECT_EQ(shown(w, "Ustalanie daty księgowania"), "z systemu");
+    EXPECT_EQ(w->idOf(w->focus()), QStringLiteral("?LIST2"));
+    closeWithout(w, true);
+}
+
 TEST_F(ParamNoSysTest, RulesBetweenOptionsLockAndSetTheirTargets)
 {
     // a catalogue that lists the VAT and cost options among the user's own

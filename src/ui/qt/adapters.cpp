@@ -23,7 +23,15 @@ void ControlAdapter::edited()
         m_view.setEdited(m_number, true);
 }
 
-void ControlAdapter::replaced() { m_view.setEdited(m_number, false); }
+void ControlAdapter::replaced()
+{
+    // a text the window puts into the field the user is in, before he typed
+    // there (filled in as the focus came), is replaced by what he types next
+    const bool untouched = !m_view.isEdited(m_number);
+    m_view.setEdited(m_number, false);
+    if (QWidget *w = widget(); untouched && w && w->hasFocus())
+        WindowView::selectText(w);
+}
 
 QColor fromColorRef(long c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 

@@ -80,6 +80,8 @@ void LayoutEngine::splitPlaced(QWidget *canvas, const std::vector<const rt::Cont
         split->setStretchFactor(0, 0);
         split->setStretchFactor(1, 1);
         watchSplit(m_view, split, region->number);
+        // made after them, it would cover the editors laid over its lists
+        split->lower();
         out.emplace_back(split, place);
     }
 }

@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QResizeEvent>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -34,6 +36,84 @@ bool isContainer(Ctl t)
 }
 
 QString key(const QString &id) { return id.toLower(); }
+
+// Controls placed by their rectangles keep them until the window has room to
+// spare: then the lowest lists take the extra height (what stands below them
+// moves down) and a list at the right edge the extra width.
+class SpareRoom : public QObject {
+public:
+    SpareRoom(QWidget *canvas, std::vector<std::pair<QWidget *, QRect>> placed, std::set<QWidget *> growing, QSize base)
+        : QObject(canvas), m_placed(std::move(placed)), m_base(base)
+    {
+        auto overlapX = [](const QRect &a, const QRect &b) { return a.left() < b.right() && b.left() < a.right(); };
+        auto overlapY = [](const QRect &a, const QRect &b) { return a.top() < b.bottom() && b.top() < a.bottom(); };
+        for (auto &[w, r] : m_placed) {
+            if (!growing.count(w))
+                continue;
+            const bool listBelow = std::any_of(m_placed.begin(), m_placed.end(), [&](const auto &o) {
+                return o.first != w && growing.count(o.first) && o.second.top() >= r.bottom() - 2 && overlapX(o.second, r);
+            });
+            if (!listBelow)
+                m_tall.push_back(w);
+            const bool beside = std::any_of(m_placed.begin(), m_placed.end(), [&](const auto &o) {
+                return o.first != w && o.second.left() >= r.right() - 2 && overlapY(o.second, r);
+            });
+            if (!beside)
+                m_wide.push_back(w);
+        }
+        // an editor laid over a widening list's last column goes with it
+        for (auto &[w, r] : m_placed)
+            for (QWidget *g : m_wide) {
+                const QRect &gr = rectOf(g);
+                if (w != g && gr.contains(r) && std::abs(r.right() - gr.right()) <= 2) {
+                    m_right.insert(w);
+                    break;
+                }
+            }
+        for (auto &[w, r] : m_placed)
+            for (QWidget *g : m_tall) {
+                const QRect &gr = rectOf(g);
+                if (w != g && r.top() >= gr.bottom() - 2 && overlapX(r, gr)) {
+                    m_below.insert(w);
+                    break;
+                }
+            }
+        canvas->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const QSize now = static_cast<QWidget *>(watched)->size();
+            const int dy = std::max(0, now.height() - m_base.height());
+            const int dx = std::max(0, now.width() - m_base.width());
+            for (auto &[w, r] : m_placed) {
+                QRect g = r;
+                if (m_below.count(w))
+                    g.translate(0, dy);
+                if (m_right.count(w))
+                    g.translate(dx, 0);
+                if (std::find(m_tall.begin(), m_tall.end(), w) != m_tall.end())
+                    g.setHeight(g.height() + dy);
+                if (std::find(m_wide.begin(), m_wide.end(), w) != m_wide.end())
+                    g.setWidth(g.width() + dx);
+                if (w->geometry() != g)
+                    w->setGeometry(g);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QRect &rectOf(QWidget *w) const
+    {
+        return std::find_if(m_placed.begin(), m_placed.end(), [w](const auto &p) { return p.first == w; })->second;
+    }
+    std::vector<std::pair<QWidget *, QRect>> m_placed;
+    std::vector<QWidget *> m_tall, m_wide;
+    std::set<QWidget *> m_below, m_right;
+    QSize m_base;
+};
 
 } // namespace
 
@@ -324,7 +404,7 @@ void LayoutEngine::fillChildren(const rt::ControlState &st)
     layOutContainer(w, st.decl.id, nullptr);
 }
 
-void LayoutEngine::placeExplicitly(QWidget *canvas, const QString &parentId, const std::vector<const rt::ControlState *> &placed)
+bool LayoutEngine::placeExplicitly(QWidget *canvas, const QString &parentId, const std::vector<const rt::ControlState *> &placed)
 {
     // positions are relative to the container; a tab's to its sheet, below the tab header
     QPoint origin;
@@ -381,7 +461,28 @@ void LayoutEngine::placeExplicitly(QWidget *canvas, const QString &parentId, con
         w->setGeometry(r);
         bounds |= r;
     }
-    canvas->setMinimumSize(bounds.right() + 4, bounds.bottom() + 4);
+    const QSize base(bounds.right() + 4, bounds.bottom() + 4);
+    canvas->setMinimumSize(base);
+    std::set<QWidget *> growing;
+    for (const auto *st : placed)
+        if (stretches(*st))
+            if (QWidget *w = m_view.widgetOf(st->number))
+                growing.insert(w);
+    for (auto &[w, r] : out)
+        if (qobject_cast<QSplitter *>(w))
+            growing.insert(w);
+    // only what still stands on the canvas itself (a splitter took its sides' lists)
+    for (auto it = growing.begin(); it != growing.end();)
+        it = std::any_of(out.begin(), out.end(), [w = *it](const auto &p) { return p.first == w; }) ? std::next(it) : growing.erase(it);
+    // a description box gives way to the lists above it
+    auto text = [](QWidget *w) { return w->inherits("QTextEdit") || w->inherits("QPlainTextEdit"); };
+    if (!std::all_of(growing.begin(), growing.end(), text))
+        for (auto it = growing.begin(); it != growing.end();)
+            it = text(*it) ? growing.erase(it) : std::next(it);
+    if (growing.empty())
+        return false;
+    new SpareRoom(canvas, out, growing, base);
+    return true;
 }
 
 void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, QHBoxLayout *windowButtons)
@@ -424,15 +525,19 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(0, promptWidth());
     int row = 0;
+    bool stretched = false;
     if (!placed.empty()) {
         auto *canvas = new QWidget(container);
-        grid->addWidget(canvas, row++, 0, 1, 3);
-        placeExplicitly(canvas, parentId, placed);
+        grid->addWidget(canvas, row, 0, 1, 3);
+        if (placeExplicitly(canvas, parentId, placed)) {
+            grid->setRowStretch(row, 1);
+            stretched = true;
+        }
+        ++row;
     }
     const bool prompts = std::any_of(flowing.begin(), flowing.end(), [](auto *c) { return c->decl.type == Ctl::Prompt; });
     QWidget *prompt = nullptr;
     QLabel *lastText = nullptr;
-    bool stretched = false;
     std::vector<QWidget *> localButtons;
     auto flushPrompt = [&] {
         if (prompt)

@@ -55,7 +55,8 @@ public:
 private:
     struct Cell;
     void layOutContainer(QWidget *container, const QString &parentId, QHBoxLayout *buttonRow);
-    void placeExplicitly(QWidget *container, const QString &parentId, const std::vector<const rt::ControlState *> &placed);
+    /** Places the controls by their rectangles; true when a list among them takes the spare room. */
+    bool placeExplicitly(QWidget *container, const QString &parentId, const std::vector<const rt::ControlState *> &placed);
     QWidget *fieldRow(const rt::ControlState &field, QWidget *parent, std::vector<const rt::ControlState *> extra = {});
     void fillChildren(const rt::ControlState &st);
     /** The splitter of a container (its region names the controls of its

@@ -23,7 +23,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -48,6 +50,8 @@ void selectOnArrival(QWidget *w)
 
 
 } // namespace
+
+void WindowView::selectText(QWidget *field) { selectOnArrival(field); }
 
 void buildMenusAndToolbar(WindowView &view, const std::vector<rt::ControlState> &all);
 QWidget *makeDrawingOverlay(WindowView &view);
@@ -95,6 +99,9 @@ void WindowView::setHost(QWidget *host)
     m_host = host;
     if (m_host != this)
         m_host->installEventFilter(this);
+    // a frame made smaller keeps its windows inside it
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(host); sub && sub->mdiArea())
+        sub->mdiArea()->viewport()->installEventFilter(this);
 }
 
 QSize WindowView::chrome() const
@@ -137,6 +144,7 @@ void WindowView::build(bool body)
         if (m_toolBar)
             layout->addWidget(m_toolBar);
         auto *client = new QWidget(this);
+        m_client = client;
         layout->addWidget(client, 1);
         auto *buttons = new QHBoxLayout;
         buttons->setContentsMargins(8, 4, 8, 8);
@@ -401,6 +409,8 @@ bool WindowView::takeKeyRelease(QKeyEvent *e)
 
 bool WindowView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize && watched != m_host && m_host && m_placed && watched == m_host->parentWidget())
+        QMetaObject::invokeMethod(this, [this] { keepInsideTheFrame(false); }, Qt::QueuedConnection);
     if (watched == m_host && m_host != this) {
         switch (event->type()) {
         case QEvent::Close:
@@ -415,6 +425,10 @@ bool WindowView::eventFilter(QObject *watched, QEvent *event)
             keepMaximizeMargins();
             break;
         case QEvent::Move:
+            // the window manager gave a dialog its frame: it is kept inside with it
+            if (m_placed && m_host->isWindow() && m_host->isVisible()
+                && (m_host->frameGeometry().size() - m_host->size()).expandedTo(QSize(0, 0)) != m_decoration)
+                QMetaObject::invokeMethod(this, [this] { keepInsideTheFrame(false); }, Qt::QueuedConnection);
             rememberNormalPlace();
             keepMaximizeMargins();
             if (!m_syncing && m_host->isVisible() && !m_host->isMaximized() && !m_host->isMinimized()) {
@@ -541,6 +555,9 @@ void WindowView::fitContents()
         sub->resize(sub->size().expandedTo(sub->minimumSizeHint()));
     else if (m_host != this)
         m_host->resize(m_host->size().expandedTo(m_host->minimumSizeHint()));
+    // grown, it still stands inside the frame, scrolling what no longer fits
+    if (m_placed)
+        keepInsideTheFrame(false);
 }
 
 void WindowView::syncControl(int n)
@@ -635,11 +652,23 @@ void WindowView::keepInsideTheFrame(bool centre)
         return w->isWindow() ? QRect(w->pos(), w->frameGeometry().size().expandedTo(w->size()))
                              : QRect(w->parentWidget()->mapToGlobal(w->pos()), w->size());
     };
-    QSize size = m_host->size().boundedTo(area.size()).expandedTo(m_host->minimumSizeHint().boundedTo(area.size()));
+    // a window's own frame (a dialog's title bar) takes room of the area too
+    const QSize decoration = m_host->isWindow() ? (m_host->frameGeometry().size() - m_host->size()).expandedTo(QSize(0, 0)) : QSize(0, 0);
+    m_decoration = decoration;
+    const QSize room = area.size() - decoration;
+    // what the host adds around the controls: a subwindow's title bar and borders
+    QSize around = (m_host->size() - size()).expandedTo(QSize(0, 0));
+    if (sub) {
+        const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+        const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+        around = around.expandedTo(QSize(2 * border, title + 2 * border));
+    }
+    scrollWhenTooBig(room - around);
+    QSize size = m_host->size().boundedTo(room).expandedTo(m_host->minimumSizeHint().boundedTo(room));
     if (size != m_host->size())
         m_host->resize(size);
     QRect at = global(m_host);
-    at.setSize(m_host->size());
+    at.setSize(m_host->size() + decoration);
     if (centre) {
         const QRect caller = m_caller ? global(m_caller) : area;
         at.moveCenter((caller.isValid() ? caller : area).center());
@@ -649,6 +678,47 @@ void WindowView::keepInsideTheFrame(bool centre)
     const QPoint place = parent ? parent->mapFromGlobal(at.topLeft()) : at.topLeft();
     if (place != m_host->pos())
         m_host->move(place);
+}
+
+// Controls that need more room than the frame has scroll under the window's
+// button row, which stays in sight: a small frame never cuts off Zapisz.
+void WindowView::scrollWhenTooBig(QSize room)
+{
+    if (m_room.isValid() && room.isValid() && (room.width() < m_room.width() || room.height() < m_room.height())) {
+        // less room than when it began to scroll (the window's own frame came late)
+        m_room = m_room.boundedTo(room);
+        setMinimumSize(minimumSize().boundedTo(m_room));
+        return;
+    }
+    if (m_room.isValid() || !m_client || !layout() || room.width() <= 0 || room.height() <= 0)
+        return;
+    const QSize need = minimumSize().expandedTo(minimumSizeHint());
+    if (need.width() <= room.width() && need.height() <= room.height())
+        return;
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    delete layout()->replaceWidget(m_client, scroll);
+    scroll->setWidget(m_client);
+    // the controls keep their own minimum inside; the window needs only what
+    // its button row and the scrolled part's bars need
+    m_room = room;
+    setMinimumSize(0, 0);
+    layout()->activate();
+    setMinimumSize(minimumSizeHint().boundedTo(room));
+    if (m_host && m_host != this) {
+        if (!m_host->isWindow())
+            m_host->setMinimumSize(0, 0);
+        if (m_host->layout())
+            m_host->layout()->activate();
+        m_host->resize(m_host->size().boundedTo(room + (m_host->size() - size())));
+    }
+    // the focused field stays in sight as Tab walks the controls
+    connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget *, QWidget *now) {
+        if (now && scroll->widget() && scroll->widget()->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now);
+    });
 }
 
 void WindowView::syncWindow()
@@ -662,7 +732,10 @@ void WindowView::syncWindow()
         if (m_window->minimumSize().isValid()) {
             // inside a subwindow or dialog the limit is the client area's; the frame's is its own
             QWidget *limited = qobject_cast<QMainWindow *>(m_host.data()) ? m_host.data() : this;
-            limited->setMinimumSize(toPixels(m_window->minimumSize()).expandedTo(limited->minimumSizeHint()));
+            QSize least = toPixels(m_window->minimumSize()).expandedTo(limited->minimumSizeHint());
+            if (m_room.isValid() && limited == this)
+                least = least.boundedTo(m_room);
+            limited->setMinimumSize(least);
         }
         placeHost();
     }

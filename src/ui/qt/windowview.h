@@ -61,6 +61,8 @@ public:
     void syncAll();
     /** Puts the model's focus on its widget (when this window is the active one). */
     void applyFocus();
+    /** Selects a field's whole text: what the user types next replaces it. */
+    static void selectText(QWidget *field);
     void syncStatusBar(QMainWindow *main);
 
     /** A key typed into this window. Returns true when the runtime takes it
@@ -156,6 +158,10 @@ private:
     int m_defaultButton = 0;
     bool m_arrivalSelected = false;
     void keepInsideTheFrame(bool centre);
+    void scrollWhenTooBig(QSize room);
+    QWidget *m_client = nullptr;        // the window's controls, above its button row
+    QSize m_room;                       // what the frame leaves the controls once they scroll
+    QSize m_decoration{0, 0};           // a dialog's frame from the window manager, as last known
     std::function<QRect()> m_clientArea;
     QPointer<QWidget> m_caller;
     bool m_placed = false;              // placed once: later only kept inside the frame     // the field that first had the focus showed its text selected
