@@ -133,10 +133,15 @@ void installBarDelegate(QTreeWidget *tree)
 {
     tree->setItemDelegate(new BarDelegate(tree));
     // the bar's colours follow the focus, which a list does not repaint for by itself
-    QObject::connect(qApp, &QApplication::focusChanged, tree, [tree](QWidget *old, QWidget *now) {
-        if (old == tree || now == tree) {
-            paintBarPalette(tree);
-            tree->viewport()->update();
+    // a list being destroyed hands its focus on while only its QWidget part is
+    // left: it is asked what it is, never taken for a list on trust
+    QWidget *widget = tree;
+    QObject::connect(qApp, &QApplication::focusChanged, tree, [widget](QWidget *old, QWidget *now) {
+        if (old != widget && now != widget)
+            return;
+        if (auto *list = qobject_cast<QTreeWidget *>(widget)) {
+            paintBarPalette(list);
+            list->viewport()->update();
         }
     });
 }
