@@ -66,6 +66,8 @@ rt::WindowDecl declaration()
     kierunek.tip = QStringLiteral("Sortuj rosnąco/malejąco (Ctrl+F6)");
     kierunek.key = kF6 | Ctrl;
     kierunek.icon = QStringLiteral("up.ico");
+    // the direction of the order stands beside the order it turns
+    kierunek.belongsTo = QStringLiteral("?S:NAZWA");
     add("?PROMPT_SORTUJ", rt::Ctl::Prompt, QStringLiteral("Sortuj wg"));
     auto &sort = add("?S:NAZWA", rt::Ctl::DropList);
     sort.tip = QStringLiteral("Sortuj wg...(F6)");

@@ -169,7 +169,9 @@ LayoutPlan LayoutPlan::make(const std::vector<rt::ControlState> &all)
                 continue;
             const rt::ControlState *next = i + 1 < list.size() ? list[i + 1] : nullptr;
             const rt::ControlState *prev = i > 0 ? list[i - 1] : nullptr;
-            if (st.decl.type == Ctl::String && next && next->decl.type == Ctl::Button && next->decl.key
+            // Enter reaches a button through its list, not as the button's own key
+            const bool enter = st.decl.text.trimmed().compare(QLatin1String("Enter"), Qt::CaseInsensitive) == 0;
+            if (st.decl.type == Ctl::String && next && next->decl.type == Ctl::Button && (next->decl.key || enter)
                 && LayoutEngine::isKeyHint(st.decl.text)) {
                 plan.roles[st.number] = Role::KeyHint;
                 plan.hints[next->number] = st.decl.text.trimmed();

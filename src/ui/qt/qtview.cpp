@@ -520,6 +520,8 @@ int QtView::message(const rt::MessageRequest &request)
     const bool gui = QThread::currentThread() == thread();
     const QVariant answer = await([this, request, gui](std::function<void(QVariant)> done) {
         auto *box = new QMessageBox(ownerFor(request.thread));
+        // a question has nothing to maximise or minimise: its title bar says so
+        box->setWindowFlags(kDialogFlags);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowTitle(request.caption);
         box->setText(request.lines().join(QLatin1Char('\n')));
