@@ -1,6 +1,7 @@
 // Data-layer timings: one statement's round trip through the data layer
 // against the same statement stepped on SQLite itself in the same run (the
-// figure to watch: their ratio, within 1.3), 1 000 000 POZ_DOK rows inserted
+// figure to watch: their ratio, within 1.3; median of 5 runs of a number of
+// trips and a tenth of it, the argument, 50 000 by default), 1 000 000 POZ_DOK rows inserted
 // in one transaction, and a turnover aggregate by account and period over the
 // indexes that cover it.
 //
@@ -26,6 +27,7 @@ namespace {
 constexpr int kLines = 1000000;
 constexpr int kLinesPerDocument = 8;
 constexpr int kDocuments = kLines / kLinesPerDocument;
+constexpr int kRuns = 5;
 
 const QString kInsertLine = QStringLiteral(
     "insert into POZ_DOK (id_nag_dok, nr_poz_dok, konto_wn, konto_ma, kwota_wn, kwota_ma) values (?, ?, ?, ?, ?, ?)");
@@ -46,38 +48,36 @@ int main(int argc, char **argv)
 
     EXECSQL(QStringLiteral("select 1"));
     QElapsedTimer t;
-    const int trips = 50000;
     const QString one = QStringLiteral("select id_firmy, nazwa from FIRMA where id_firmy = ?");
-    double raw = 0, layer = 0;
-    for (int round = 0; round < 3; ++round) {
-        // SQLite itself: prepared once, bound, stepped, the row's values read
-        const auto &api = db::Internal::sqliteApi();
-        sqlite3 *handle = db::Internal::sqliteHandle(db::Connection::current()->database());
-        sqlite3_stmt *st = nullptr;
-        const QByteArray text = one.toUtf8();
-        api.prepare(handle, text.constData(), int(text.size()), &st, nullptr);
-        t.restart();
-        for (int i = 0; i < trips; ++i) {
-            api.bindInt64(st, 1, 0);
-            while (api.step(st) == SQLITE_ROW) {
-                volatile qint64 id = api.columnInt64(st, 0);
-                const QString name(static_cast<const QChar *>(api.columnText16(st, 1)), api.columnBytes16(st, 1) / 2);
-                (void)id;
-            }
-            api.reset(st);
-        }
-        const double r = t.nsecsElapsed() / 1000.0 / trips;
-        api.finalize(st);
-        t.restart();
-        for (int i = 0; i < trips; ++i)
-            db::execute(one, {0});
-        const double l = t.nsecsElapsed() / 1000.0 / trips;
-        if (round == 0 || l / r < layer / raw) {
-            raw = r;
-            layer = l;
-        }
+    // SQLite itself: prepared once, bound, stepped, the row's values read
+    const bench::Raw raw;
+    if (!raw.ok()) {
+        std::printf("no SQLite of its own here: no floor to measure against\n");
+        return 1;
     }
-    std::printf("one statement: data layer %.2f us, SQLite itself %.2f us, ratio %.2f (best of 3)\n", layer, raw, layer / raw);
+    bench::Raw::Statement st(raw, "select id_firmy, nazwa from FIRMA where id_firmy = ?");
+    std::printf("(the machine may be shared with other work: the ratios count, the times move)\n");
+    int trips = 50000;
+    for (const long n : bench::sizes(argc, argv, 50000)) {
+        trips = int(n);
+        const double floor = bench::medianSeconds(kRuns, [&] {
+            for (int i = 0; i < trips; ++i) {
+                st.bind(1, 0);
+                while (st.step()) {
+                    volatile qint64 id = st.integer(0);
+                    const std::string_view name = st.text(1);
+                    (void)id;
+                    (void)name;
+                }
+                st.reset();
+            }
+        });
+        const double layer = bench::medianSeconds(kRuns, [&] {
+            for (int i = 0; i < trips; ++i)
+                db::execute(one, {0});
+        });
+        bench::figure("one statement round trip, trips", n, layer, floor, "within 1.3");
+    }
     t.restart();
     for (int i = 0; i < trips; ++i) {
         EXECSQL(one, {0});

@@ -1,5 +1,8 @@
-// The company list over 1 000 companies: its whole opening in the headless
-// view until the list shows them (target under 100 ms). And the delete of a
+// The company list over 1 000 and 10 000 companies (the argument and a tenth
+// of it): its whole opening in the headless view until the list shows them
+// all (this program's companies first, then all of them), against its floor:
+// the same two statements stepped on SQLite itself with every column read;
+// median of 5 openings (target under 100 ms at 1 000, within 2 of the floor). And the delete of a
 // company whose fiscal year holds 100 000 postings (10 000 documents of 10
 // lines), beside another company of the same size that stays (target under
 // 1 s).
@@ -20,6 +23,8 @@
 #include <cstdio>
 
 namespace {
+
+constexpr int kRuns = 5;
 
 void postings(long firma, long year, int documents)
 {
@@ -50,24 +55,46 @@ int main(int argc, char **argv)
     db::execute(QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator) values ('ADAM')"));
     DANE_ID_UZYT = QStringLiteral("ADAM");
     DANE_ID_UZYTKOWNIKA_NR = 1;
-    {
-        db::Transaction t;
-        std::vector<db::Params> companies;
-        for (int i = 1; i <= 1000; ++i)
-            companies.push_back({i, QStringLiteral("Firma %1").arg(i, 4, 10, QLatin1Char('0')),
-                                 QStringLiteral("Firma numer %1 spółka z o.o.").arg(i), i % 3 ? 1 : 0});
-        db::executeMany(QStringLiteral("insert into FIRMA (id_firmy, nazwa, nazwa_pelna, zordi) values (?, ?, ?, ?)"), companies);
-        t.commit();
-    }
     DANE_ID_FIRMY = 1;
-
-    ui::Driver d(place.view);
-    // all companies, not only this program's
-    const std::vector<double> opening = bench::openings(
-        d, QStringLiteral("Firma"), 7, [&d](const rt::WindowPtr &w) { d.choose(w, QStringLiteral("?FILTROWANIE"), 3); },
-        [&d](const rt::WindowPtr &w) { return d.rows(w, QStringLiteral("?LIST")).size() == 1000; });
-    if (opening.empty())
+    const bench::Raw raw;
+    if (!raw.ok()) {
+        std::printf("no SQLite of its own here: no floor to measure against\n");
         return 1;
+    }
+    std::printf("(the machine may be shared with other work: the ratios count, the times move)\n");
+    ui::Driver d(place.view);
+    for (const long count : bench::sizes(argc, argv, 10000)) {
+        {
+            db::Transaction t;
+            std::vector<db::Params> companies;
+            for (long i = 1; i <= count; ++i)
+                companies.push_back({qlonglong(i), QStringLiteral("Firma %1").arg(i, 5, 10, QLatin1Char('0')),
+                                     QStringLiteral("Firma numer %1 spółka z o.o.").arg(i), i % 3 ? 1 : 0});
+            db::executeMany(QStringLiteral("insert or ignore into FIRMA (id_firmy, nazwa, nazwa_pelna, zordi) values (?, ?, ?, ?)"),
+                            companies);
+            t.commit();
+        }
+        // all companies, not only this program's
+        const std::vector<double> opening = bench::openings(
+            d, QStringLiteral("Firma"), kRuns, [&d](const rt::WindowPtr &w) { d.choose(w, QStringLiteral("?FILTROWANIE"), 3); },
+            [&d, count](const rt::WindowPtr &w) { return long(d.rows(w, QStringLiteral("?LIST")).size()) == count; });
+        if (opening.empty())
+            return 1;
+        const double floor = bench::medianSeconds(kRuns, [&] {
+            for (const char *where : {"f.zordi = 1 and f.id_firmy <> 0", "f.id_firmy <> 0"}) {
+                const std::string sql = std::string("select f.id_firmy, f.nazwa, f.nazwa_pelna, f.zordi, f.kesa, f.darvix, f.drumel, "
+                                                    "f.pallo, z.LICZBA_ZALACZNIKOW, f.aktywna from FIRMA f "
+                                                    "left join ZD_ZALACZNIK_FIRMA z on z.ID_FIRMY = f.id_firmy and z.PRGKOD = 1 where ")
+                    + where + " order by f.nazwa collate PL";
+                bench::Raw::Statement st(raw, sql.c_str());
+                volatile size_t bytes = 0;
+                while (st.step())
+                    for (int c = 0; c < 10; ++c)
+                        bytes = bytes + st.text(c).size();
+            }
+        });
+        bench::figure("company list opened, companies", count, bench::times(opening).median / 1e3, floor, "within 2");
+    }
 
     for (long firma : {2L, 4L}) {
         db::execute(QStringLiteral("insert into LATA_OBROTOWE (id_firmy, rok_obrotowy, poczatek_roku, koniec_roku) values (?, '2025', 82000, 82364)"),
@@ -85,9 +112,6 @@ int main(int argc, char **argv)
         return 1;
     }
     const qlonglong left = db::execute(QStringLiteral("select count(*) from POZ_DOK")).rows.front().value(0).toLongLong();
-    const bench::Times listy = bench::times(opening);
-    std::printf("company list of 1000 companies opened: median %.2f ms, worst %.2f ms (target < 100 ms)\n", listy.median,
-                listy.worst);
     std::printf("company with 100000 postings deleted in %.2f ms (target < 1000 ms); postings left of the other company: %lld\n",
                 deletion, left);
     return 0;

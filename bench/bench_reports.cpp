@@ -1,7 +1,10 @@
-// The report frame's timings: 100 000 activity-log rows through the
-// query-driven shape into the page model (the row statement, every row's band,
-// the page-fit rule and the page-count filler), and the same number of bands
-// straight into the page engine.
+// The report frame's timings: 100 000 activity-log rows (and a tenth of
+// them; the argument) through the query-driven shape into the page model (the
+// row statement, every row's band, the page-fit rule and the page-count
+// filler), and the row statement read through the report's buffer alone, both
+// against the floor of the same statement stepped on SQLite itself with every
+// column's text read; median of 5 runs. Then 100 000 bands straight into the
+// page engine.
 
 #include "bench_fixture.h"
 
@@ -22,7 +25,46 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+constexpr int kRuns = 5;
+
+const QString kRowStatement = QStringLiteral("select id_firmy, id_lata_obrot, id_uzytkownika, modul_operacji, rodzaj_operacji, "
+                                             "szczegoly_operacji, dataczas from UZYTKOWNIK_FK_LOG order by dataczas");
+
+bool fill(long count)
+{
+    std::vector<db::Params> rows;
+    rows.reserve(count);
+    const char *modules[] = {"SYS", "DOK", "KSI", "PLA", "XYZ"};
+    const char *kinds[] = {"I", "D", "P", "U", "Z"};
+    for (long i = 0; i < count; ++i)
+        rows.push_back({qlonglong(1 + i % 5), qlonglong(i % 3), qlonglong(i % 3), QLatin1String(modules[i % 5]), QLatin1String(kinds[i % 5]),
+                        QStringLiteral("Zmiana dokumentu nr %1 w dzienniku ogólnym").arg(i),
+                        QStringLiteral("2026-%1-%2 %3:%4:%5").arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                            .arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(i % 24, 2, 10, QLatin1Char('0'))
+                            .arg(i % 60, 2, 10, QLatin1Char('0')).arg(i / 60 % 60, 2, 10, QLatin1Char('0'))});
+    db::Transaction tx;
+    db::execute(QStringLiteral("delete from UZYTKOWNIK_FK_LOG"));
+    const db::Result r = db::executeMany(
+        QStringLiteral("insert into UZYTKOWNIK_FK_LOG (id_uzytkownika, id_firmy, id_lata_obrot, modul_operacji, "
+                       "rodzaj_operacji, szczegoly_operacji, dataczas) values (?, ?, ?, ?, ?, ?, ?)"),
+        rows);
+    tx.commit();
+    if (!r.ok)
+        std::printf("insert failed: %s\n", qPrintable(r.error));
+    return r.ok;
+}
+
+/** The row statement stepped on SQLite itself, every column's text read. */
+size_t floorRows(const bench::Raw &raw)
+{
+    const QByteArray text = kRowStatement.toUtf8();
+    bench::Raw::Statement st(raw, text.constData());
+    size_t bytes = 0;
+    while (st.step())
+        for (int c = 0; c < 7; ++c)
+            bytes += st.text(c).size();
+    return bytes;
+}
 
 class LogList : public admin::Prn_Raport {
 public:
@@ -58,8 +100,7 @@ protected:
     long countRows() override { return FUNCVAY(QStringLiteral("select count(*) from UZYTKOWNIK_FK_LOG")).toLong(); }
     QString runRows(const RowPrinter &print) override
     {
-        EXECVAX(QStringLiteral("select id_firmy, id_lata_obrot, id_uzytkownika, modul_operacji, rodzaj_operacji, "
-                               "szczegoly_operacji, dataczas from UZYTKOWNIK_FK_LOG order by dataczas"));
+        EXECVAX(kRowStatement);
         if (ERRORCODE() != 0)
             return FILEERROR();
         while (NEXT(VAX_FK)) {
@@ -91,62 +132,52 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     rt::adoptCurrentThread();
     bench::Database base;
-
-    {
-        std::vector<db::Params> rows;
-        rows.reserve(kRows);
-        const char *modules[] = {"SYS", "DOK", "KSI", "PLA", "XYZ"};
-        const char *kinds[] = {"I", "D", "P", "U", "Z"};
-        for (int i = 0; i < kRows; ++i)
-            rows.push_back({1 + i % 5, i % 3, i % 3, QLatin1String(modules[i % 5]), QLatin1String(kinds[i % 5]),
-                            QStringLiteral("Zmiana dokumentu nr %1 w dzienniku ogólnym").arg(i),
-                            QStringLiteral("2026-%1-%2 %3:%4:%5").arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                .arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(i % 24, 2, 10, QLatin1Char('0'))
-                                .arg(i % 60, 2, 10, QLatin1Char('0')).arg(i / 60 % 60, 2, 10, QLatin1Char('0'))});
-        db::Transaction tx;
-        const db::Result r = db::executeMany(
-            QStringLiteral("insert into UZYTKOWNIK_FK_LOG (id_uzytkownika, id_firmy, id_lata_obrot, modul_operacji, "
-                           "rodzaj_operacji, szczegoly_operacji, dataczas) values (?, ?, ?, ?, ?, ?, ?)"),
-            rows);
-        tx.commit();
-        if (!r.ok) {
-            std::printf("insert failed: %s\n", qPrintable(r.error));
-            return 1;
-        }
+    const bench::Raw raw;
+    if (!raw.ok()) {
+        std::printf("no SQLite of its own here: no floor to measure against\n");
+        return 1;
     }
+    std::printf("(the machine may be shared with other work: the ratios count, the times move)\n");
 
     DANE_ID_FIRMY = 0;   // the system row: the company read finds it
     DANE_DRUKARKA_EKRAN = 1;
-    QElapsedTimer t;
-    t.start();
-    LogList report;
-    report.Run(QStringLiteral("Aktywność użytkowników   "));
-    const double frame = t.nsecsElapsed() / 1e9;
-    std::printf("query-driven report of %d rows into the page model: %.2f s, %zu pages (target: under 2 s)\n", kRows,
-                frame, report.pages().pages.size());
-
-    {
-        QElapsedTimer q;
-        q.start();
-        EXECVAX(QStringLiteral("select id_firmy, id_lata_obrot, id_uzytkownika, modul_operacji, rodzaj_operacji, "
-                               "szczegoly_operacji, dataczas from UZYTKOWNIK_FK_LOG order by dataczas"));
-        std::printf("of which the row statement alone: %.2f s\n", q.nsecsElapsed() / 1e9);
-        q.restart();
-        int n = 0;
-        while (NEXT(VAX_FK))
-            n += LOG_DISPLAY(QStringLiteral("R"), VAX_FK.col(5)).size();
-        std::printf("and reading its rows with the look-ups: %.2f s\n", q.nsecsElapsed() / 1e9);
+    size_t pages = 0;
+    for (const long count : bench::sizes(argc, argv, 100000)) {
+        if (!fill(count))
+            return 1;
+        size_t floorBytes = 0;
+        const double floor = bench::medianSeconds(kRuns, [&] { floorBytes = floorRows(raw); });
+        const double frame = bench::medianSeconds(kRuns, [&] {
+            LogList report;
+            report.Run(QStringLiteral("Aktywność użytkowników   "));
+            pages = report.pages().pages.size();
+        });
+        size_t bytes = 0;
+        const double rows = bench::medianSeconds(kRuns, [&] {
+            bytes = 0;
+            EXECVAX(kRowStatement);
+            while (NEXT(VAX_FK))
+                for (int c = 1; c <= 7; ++c)
+                    bytes += size_t(VAX_FK.col(c).toUtf8().size());
+        });
+        if (bytes != floorBytes)
+            std::printf("the row statement and its floor read different rows\n");
+        bench::figure("report frame into the page model, rows", count, frame, floor, "all of it, within 3");
+        bench::figure("report frame's row statement, rows", count, rows, floor, "within 1.5");
+        std::printf("%57s %zu pages\n", "", pages);
     }
 
+    const int bands = 100000;
     rt::ReportEngine::Layout layout;
     layout.detail = QRect(417, 802, 11688, 7698);
     layout.pageFooter = rt::Band(188).text(10177, 10, 375, QStringLiteral("?PP?"));
     rt::ReportEngine engine(layout);
     rt::Band row = rt::Band(156, 104).text(10, 0, 281, QStringLiteral("1")).rule(0, 0, 10815);
-    t.restart();
-    for (int i = 0; i < kRows; ++i)
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < bands; ++i)
         engine.print(row);
     engine.document().fillPageCount();
-    std::printf("%d bands straight into the page engine: %.3f s, %d pages\n", kRows, t.nsecsElapsed() / 1e9, engine.pageCount());
-    return report.pages().pages.empty() ? 1 : 0;
+    std::printf("%d bands straight into the page engine: %.3f s, %d pages\n", bands, t.nsecsElapsed() / 1e9, engine.pageCount());
+    return pages == 0 ? 1 : 0;
 }

@@ -2,7 +2,9 @@
 // and years, every tenth row of the hidden module): the first page as the
 // browse reads it, newest first, and the whole opening of the window in the
 // headless view until its list shows that page; then the report of the same
-// log into its page model.
+// log into its page model against its floor: the report's row statement
+// stepped on SQLite itself with every column read (median of 5 runs, at a
+// log of the size given and a tenth of it).
 
 #include "bench_fixture.h"
 
@@ -21,76 +23,99 @@
 
 #include <cstdio>
 
+namespace {
+constexpr int kRuns = 5;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     rt::adoptCurrentThread();
     bench::Workplace place;
 
-    const int rows = argc > 1 ? atoi(argv[1]) : 100000;
     for (int u = 0; u < 5; ++u)
         db::execute(QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator, nazwisko) values (?, ?)"),
                     {QStringLiteral("U%1").arg(u), QStringLiteral("Nazwisko %1").arg(u)});
     db::execute(QStringLiteral("insert into FIRMA (id_firmy, nazwa, zordi) values (1, 'Alfa', 1)"));
     db::execute(QStringLiteral("insert into LATA_OBROTOWE (id_lata_obrot, id_firmy, rok_obrotowy, poczatek_roku, koniec_roku) "
                                "values (1, 1, '2026', 82000, 82364)"));
-    static const char *const modules[] = {"SYS", "KSI", "DOK", "KON", "PLA", "VAT", "ROZ", "RAC", "PRA", "HID"};
-    std::vector<db::Params> values;
-    values.reserve(rows);
-    const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
-    for (int i = 0; i < rows; ++i)
-        values.push_back({1 + i % 5, i % 7 == 0 ? 0 : 1, 1, QString::fromLatin1(modules[i % 10]), QStringLiteral("I"),
-                          QStringLiteral("Operacja numer %1 na dokumencie").arg(i),
-                          start.addSecs(qint64(i) * 97).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
-    {
-        db::Transaction t;
-        db::executeMany(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, MODUL_OPERACJI, "
-                                       "RODZAJ_OPERACJI, SZCZEGOLY_OPERACJI, DATACZAS) values (?, ?, ?, ?, ?, ?, ?)"),
-                        values);
-        t.commit();
+    const bench::Raw raw;
+    if (!raw.ok()) {
+        std::printf("no SQLite of its own here: no floor to measure against\n");
+        return 1;
     }
-    db::execute(QStringLiteral("analyze"));
-
-    std::vector<double> page;
-    for (int i = 0; i < 21; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const auto p = admin::log::czytajStrone(admin::log::bezUkrytych(), admin::log::Porzadek::DataMalejaco, {}, 100);
-        page.push_back(t.nsecsElapsed() / 1e6);
-        if (!p.ok || p.wiersze.size() != 100) {
-            std::printf("first page failed: %s\n", qPrintable(p.blad));
-            return 1;
-        }
-    }
-
+    std::printf("(the machine may be shared with other work: the ratios count, the times move)\n");
     DANE_ID_FIRMY = 1;
     DANE_LATA_OBROTOWE = 1;
     DANE_ID_UZYTKOWNIKA_NR = 1;
     DANE_ID_UZYT = QStringLiteral("U0");
-    ui::Driver d(place.view);
-    const std::vector<double> opening = bench::openings(
-        d, QStringLiteral("Uzytkownik_log"), 5, [&d](const rt::WindowPtr &w) { d.settle(w); },
-        [&d](const rt::WindowPtr &w) { return d.rows(w, QStringLiteral("?LIST1")).size() == 100; });
-    if (opening.empty())
-        return 1;
-
     DANE_DRUKARKA_EKRAN = 1;
     GGG::EMAILPDFSAVEAS = 0;
-    QElapsedTimer report;
-    report.start();
-    rt::start([](const QString &, const QString &, const QString &) {
-        admin::Prn_log(QStringLiteral("Aktywność użytkowników   "), admin::log::bezUkrytych(), 0, 1, 0);
-    }, 25000);
-    const ui::ReportRecord printed = d.waitReport(1);
-    const double reportMs = report.nsecsElapsed() / 1e6;
-    rt::joinAll(5000);
+    ui::Driver d(place.view);
+    int reports = 0;
+    for (const long rows : bench::sizes(argc, argv, 100000)) {
+        static const char *const modules[] = {"SYS", "KSI", "DOK", "KON", "PLA", "VAT", "ROZ", "RAC", "PRA", "HID"};
+        std::vector<db::Params> values;
+        values.reserve(rows);
+        const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
+        for (long i = 0; i < rows; ++i)
+            values.push_back({qlonglong(1 + i % 5), i % 7 == 0 ? 0 : 1, 1, QString::fromLatin1(modules[i % 10]), QStringLiteral("I"),
+                              QStringLiteral("Operacja numer %1 na dokumencie").arg(i),
+                              start.addSecs(qint64(i) * 97).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+        {
+            db::Transaction t;
+            db::execute(QStringLiteral("delete from UZYTKOWNIK_FK_LOG"));
+            db::executeMany(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, MODUL_OPERACJI, "
+                                           "RODZAJ_OPERACJI, SZCZEGOLY_OPERACJI, DATACZAS) values (?, ?, ?, ?, ?, ?, ?)"),
+                            values);
+            t.commit();
+        }
+        db::execute(QStringLiteral("analyze"));
 
-    std::printf("log rows: %d\n", rows);
-    const bench::Times strona = bench::times(page), otwarcie = bench::times(opening);
-    std::printf("first page (100 rows, newest first, hidden module left out): median %.2f ms, worst %.2f ms (target < 50 ms)\n",
-                strona.median, strona.worst);
-    std::printf("browse opened with its first page: median %.2f ms, worst %.2f ms\n", otwarcie.median, otwarcie.worst);
-    std::printf("report of the log (hidden module left out) into %d pages: %.0f ms (target < 2000 ms)\n",
-                int(printed.document.pages.size()), reportMs);
+        std::vector<double> page;
+        for (int i = 0; i < 21; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const auto p = admin::log::czytajStrone(admin::log::bezUkrytych(), admin::log::Porzadek::DataMalejaco, {}, 100);
+            page.push_back(t.nsecsElapsed() / 1e6);
+            if (!p.ok || p.wiersze.size() != 100) {
+                std::printf("first page failed: %s\n", qPrintable(p.blad));
+                return 1;
+            }
+        }
+
+        const std::vector<double> opening = bench::openings(
+            d, QStringLiteral("Uzytkownik_log"), 5, [&d](const rt::WindowPtr &w) { d.settle(w); },
+            [&d](const rt::WindowPtr &w) { return d.rows(w, QStringLiteral("?LIST1")).size() == 100; });
+        if (opening.empty())
+            return 1;
+
+        int pages = 0;
+        const double report = bench::medianSeconds(kRuns, [&] {
+            rt::start([](const QString &, const QString &, const QString &) {
+                admin::Prn_log(QStringLiteral("Aktywność użytkowników   "), admin::log::bezUkrytych(), 0, 1, 0);
+            }, 25000);
+            pages = int(d.waitReport(++reports).document.pages.size());
+            rt::joinAll(5000);
+        });
+        const double floor = bench::medianSeconds(kRuns, [&] {
+            bench::Raw::Statement st(raw, "select l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, "
+                                          "l.ID_LATA_OBROT, l.ZRODLO, l.MODUL_OPERACJI, l.RODZAJ_OPERACJI "
+                                          "from UZYTKOWNIK_FK_LOG l where l.MODUL_OPERACJI <> ?1 order by l.DATACZAS");
+            st.bindText(1, "HID");
+            volatile size_t bytes = 0;
+            while (st.step())
+                for (int c = 0; c < 9; ++c)
+                    bytes = bytes + st.text(c).size();
+        });
+
+        const bench::Times strona = bench::times(page), otwarcie = bench::times(opening);
+        std::printf("log rows: %ld\n", rows);
+        std::printf("first page (100 rows, newest first, hidden module left out): median %.2f ms, worst %.2f ms (target < 50 ms)\n",
+                    strona.median, strona.worst);
+        std::printf("browse opened with its first page: median %.2f ms, worst %.2f ms\n", otwarcie.median, otwarcie.worst);
+        bench::figure("activity-log report (hidden left out), rows", rows, report, floor, "within 3");
+        std::printf("%57s %d pages\n", "", pages);
+    }
     return 0;
 }

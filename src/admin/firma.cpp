@@ -4,6 +4,7 @@
 #include <libs/coredata/coredata.h>
 #include <shell/shell.h>
 
+#include <db/statement.h>
 #include <db/transaction.h>
 
 #include "runtime/calllog.h"
@@ -166,31 +167,37 @@ rt::Level ThisWindow::Setup()
 // the row of `naFirmie` selected (else the first).
 void ThisWindow::Wczytaj(long naFirmie)
 {
-    EXECVAX(QStringLiteral("select f.id_firmy, f.nazwa, f.nazwa_pelna, f.zordi, f.kesa, f.darvix, f.drumel, f.pallo, "
-                           "z.LICZBA_ZALACZNIKOW, f.aktywna from FIRMA f "
-                           "left join ZD_ZALACZNIK_FIRMA z on z.ID_FIRMY = f.id_firmy and z.PRGKOD = 1 where ") +
-                QString::fromLatin1(kWarunki[m_filtr - 1]) +
-                QStringLiteral(" order by f.nazwa collate PL"));
-    if (ERRORCODE())
-        MSG_OST(FILEERROR());
     m_wiersze.clear();
     const long biezaca = DANE_ID_FIRMY.get();
-    while (NEXT(VAX_FK)) {
-        Wiersz w;
-        w.ID_FIRMY = long(VAX_FK.num(1).toLongLong());
-        w.NAZWA = VAX_FK.col(2).trimmed();
-        w.NAZWA_PELNA = VAX_FK.col(3).trimmed();
-        w.ZORDI = std::uint8_t(VAX_FK.num(4).toInt());
-        w.KESA = std::uint8_t(VAX_FK.num(5).toInt());
-        w.DARVIX = std::uint8_t(VAX_FK.num(6).toInt());
-        w.DRUMEL = std::uint8_t(VAX_FK.num(7).toInt());
-        w.PALLO = std::uint8_t(VAX_FK.num(8).toInt());
-        w.LICZBA_ZALACZNIKOW = long(VAX_FK.num(9).toLongLong());
-        w.LICZBA_ZALACZNIKOW_ICON = w.LICZBA_ZALACZNIKOW > 0 ? 2 : 0;
-        w.AKTYWNA = std::uint8_t(VAX_FK.num(10).toInt());
-        w.AKTFIRMA = w.ID_FIRMY == biezaca ? 1 : 0;
-        w.AKTFIRMA_ICON = w.AKTFIRMA ? 3 : 1;
-        m_wiersze.push_back(w);
+    // each row straight into the list's record: a long list is not held twice
+    // as text; the names are cut as a text column of the program holds them
+    const db::Result r = db::stream(
+        QStringLiteral("select f.id_firmy, f.nazwa, f.nazwa_pelna, f.zordi, f.kesa, f.darvix, f.drumel, f.pallo, "
+                       "z.LICZBA_ZALACZNIKOW, f.aktywna from FIRMA f "
+                       "left join ZD_ZALACZNIK_FIRMA z on z.ID_FIRMY = f.id_firmy and z.PRGKOD = 1 where ") +
+            QString::fromLatin1(kWarunki[m_filtr - 1]) + QStringLiteral(" order by f.nazwa collate PL"),
+        {}, [&](const db::Row &row) {
+            auto flaga = [&row](int c) { return std::uint8_t(row.toDecimal(c).toInt()); };
+            Wiersz w;
+            w.ID_FIRMY = long(row.toInt(0));
+            w.NAZWA = row.toString(1).left(255).trimmed();
+            w.NAZWA_PELNA = row.toString(2).left(255).trimmed();
+            w.ZORDI = flaga(3);
+            w.KESA = flaga(4);
+            w.DARVIX = flaga(5);
+            w.DRUMEL = flaga(6);
+            w.PALLO = flaga(7);
+            w.LICZBA_ZALACZNIKOW = long(row.toInt(8));
+            w.LICZBA_ZALACZNIKOW_ICON = w.LICZBA_ZALACZNIKOW > 0 ? 2 : 0;
+            w.AKTYWNA = flaga(9);
+            w.AKTFIRMA = w.ID_FIRMY == biezaca ? 1 : 0;
+            w.AKTFIRMA_ICON = w.AKTFIRMA ? 3 : 1;
+            m_wiersze.push_back(w);
+            return true;
+        });
+    if (!r.ok) {
+        m_wiersze.clear();   // no half list after a failed read
+        MSG_OST(r.error);
     }
     std::vector<rt::Row> rows;
     int wybrany = m_wiersze.empty() ? 0 : 1;
