@@ -71,6 +71,10 @@ QStringList check(const walk::Opened &o)
             } else if (textWidth > 0 && (std::min(hint.width(), textWidth + 8) > w->width() + 1 || hint.height() > w->height() + 2))
                 fault(w, QStringLiteral("text clipped (%1x%2 needs %3x%4)").arg(w->width()).arg(w->height()).arg(hint.width()).arg(hint.height()));
         }
+        // an entry shows its text whole: never squeezed below the height it needs
+        if ((qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)) &&
+            w->height() + 2 < w->minimumSizeHint().height())
+            fault(w, QStringLiteral("squeezed (%1 high, needs %2)").arg(w->height()).arg(w->minimumSizeHint().height()));
         // an entry is named by its prompt or by itself
         const bool entry = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w);
         if (entry && w->accessibleName().isEmpty()) {

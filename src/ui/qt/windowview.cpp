@@ -542,6 +542,16 @@ void WindowView::sync(const std::set<int> &controls)
     --m_syncing;
 }
 
+// The style polishes the controls only when the window is shown, and their
+// minimum grows with it: the window grows after them rather than squeeze them.
+bool WindowView::event(QEvent *e)
+{
+    const bool done = QWidget::event(e);
+    if (e->type() == QEvent::LayoutRequest && !m_syncing && isVisible())
+        fitContents();
+    return done;
+}
+
 void WindowView::fitContents()
 {
     // a text the procedure made longer widens the window rather than being cut

@@ -80,6 +80,7 @@ public:
     Role roleOf(int control) const;
 
     QSize sizeHint() const override;
+    bool event(QEvent *e) override;
     /** How long the last layout pass took, in microseconds. */
     qint64 layoutMicros() const { return m_layoutMicros; }
 
