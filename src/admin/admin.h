@@ -3,7 +3,7 @@
 // Companies and their administration: what the other subsystems call.
 // Declarations only.
 
-#include "prn_raport.h"
+#include <libs/printlib1/prn_raport.h>
 
 #include <libs/commonfuncs/blad_zapisu.h>
 #include <libs/commonfuncs/filtr.h>

@@ -1,5 +1,5 @@
 #include "drzewo_grup.h"
-#include "drzewo_filtrow.h"
+#include <libs/commonfuncs/drzewo_filtrow.h>
 #include "grupy_uzytkownicy.h"
 
 #include <shell/shell.h>

@@ -4,7 +4,7 @@
 // then every row in the first tick of the frame.
 
 #include "admin.h"
-#include "prn_raport_logu.h"
+#include <libs/printlib1/prn_raport_logu.h>
 #include "uzytkownik_fk_log.h"
 
 #include <libs/commonfuncs/commonfuncs.h>

@@ -1,5 +1,5 @@
 #include "admin.h"
-#include "drzewo_filtrow.h"
+#include <libs/commonfuncs/drzewo_filtrow.h>
 #include "uzytkownik_fk_log.h"
 
 #include <libs/commonfuncs/commonfuncs.h>

@@ -1,6 +1,6 @@
 #include "kreator_kontroli.h"
 
-#include <admin/prn_raport.h>
+#include <libs/printlib1/prn_raport.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 

@@ -7,7 +7,7 @@
 
 #include "listy_bledow.h"
 
-#include <admin/prn_raport.h>
+#include <libs/printlib1/prn_raport.h>
 #include <libs/coredata/coredata.h>
 
 #include <functional>

@@ -17,7 +17,7 @@
 #include "rozrachunki_kontrole.h"
 #include "rozrachunki_okna.h"
 
-#include <admin/prn_raport.h>
+#include <libs/printlib1/prn_raport.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 

@@ -1,7 +1,7 @@
 #include "years.h"
 #include "opcje_log.h"
 
-#include <admin/drzewo_filtrow.h>
+#include <libs/commonfuncs/drzewo_filtrow.h>
 
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/commonfuncs/drzewo.h>

@@ -1,7 +1,7 @@
 #include "years.h"
 #include "opcje_log.h"
 
-#include <admin/prn_raport_logu.h>
+#include <libs/printlib1/prn_raport_logu.h>
 
 #include <libs/coredata/coredata.h>
 

@@ -6,7 +6,7 @@
 
 #include "workplace_fixture.h"
 
-#include <admin/drzewo_filtrow.h>
+#include <libs/commonfuncs/drzewo_filtrow.h>
 
 #include "runtime/popup.h"
 

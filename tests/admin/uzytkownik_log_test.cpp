@@ -1,6 +1,6 @@
 #include "log_fixture.h"
 
-#include <admin/drzewo_filtrow.h>
+#include <libs/commonfuncs/drzewo_filtrow.h>
 #include <libs/commonfuncs/drzewo.h>
 
 #include "runtime/input.h"
