@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QDialog>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -564,7 +565,7 @@ void WindowView::fitContents()
     if (auto *sub = qobject_cast<QMdiSubWindow *>(m_host.data()))
         sub->resize(sub->size().expandedTo(sub->minimumSizeHint()));
     else if (m_host != this)
-        m_host->resize(m_host->size().expandedTo(m_host->minimumSizeHint()));
+        resizeHost(m_host->size().expandedTo(m_host->minimumSizeHint()));
     // grown, it still stands inside the frame, scrolling what no longer fits
     if (m_placed)
         keepInsideTheFrame(false);
@@ -629,12 +630,30 @@ void WindowView::placeHost()
         return;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(m_host.data()))
         sub->resize(sub->sizeHint());
+    else if (m_host == this)
+        resize(sizeHint());
     else if (m_host)
-        m_host->resize(m_host == this ? sizeHint() : pixels.expandedTo(m_host->minimumSizeHint()));
+        resizeHost(pixels.expandedTo(m_host->minimumSizeHint()));
     if (m_host && (g.x() || g.y()))
         m_host->move(toPixels(QRect(g.topLeft(), QSize())).topLeft());
     keepInsideTheFrame(!(g.x() || g.y()) && !m_placed);
     m_placed = true;
+}
+
+// A dialog the user may not resize tells the window manager so by a least and
+// a greatest size that are its size: no drag handle, no maximise box. Only
+// the program changes its size, through here.
+void WindowView::resizeHost(QSize size)
+{
+    const bool userSized = !m_window->decl().modal && m_window->decl().resizable;
+    if (userSized || !qobject_cast<QDialog *>(m_host.data())) {
+        m_host->resize(size);
+        return;
+    }
+    m_host->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    m_host->setMinimumSize(size);
+    m_host->resize(size);
+    m_host->setFixedSize(m_host->size());
 }
 
 void WindowView::setPlacement(std::function<QRect()> clientArea, QWidget *caller)
@@ -676,7 +695,7 @@ void WindowView::keepInsideTheFrame(bool centre)
     scrollWhenTooBig(room - around);
     QSize size = m_host->size().boundedTo(room).expandedTo(m_host->minimumSizeHint().boundedTo(room));
     if (size != m_host->size())
-        m_host->resize(size);
+        resizeHost(size);
     QRect at = global(m_host);
     at.setSize(m_host->size() + decoration);
     if (centre) {
@@ -722,7 +741,7 @@ void WindowView::scrollWhenTooBig(QSize room)
             m_host->setMinimumSize(0, 0);
         if (m_host->layout())
             m_host->layout()->activate();
-        m_host->resize(m_host->size().boundedTo(room + (m_host->size() - size())));
+        resizeHost(m_host->size().boundedTo(room + (m_host->size() - size())));
     }
     // the focused field stays in sight as Tab walks the controls
     connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget *, QWidget *now) {

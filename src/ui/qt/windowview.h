@@ -126,6 +126,7 @@ private:
     void rememberNormalPlace();
     void placeHost();
     void fitContents();
+    void resizeHost(QSize size);
 
     rt::WindowPtr m_window;
     std::vector<rt::ControlState> m_decls;          // as the window was built
