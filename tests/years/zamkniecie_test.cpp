@@ -2,11 +2,13 @@
 
 #include "runtime/view.h"
 
+#include <db/transaction.h>
 #include <server/server.h>
 
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 // A bookkeeper's year on a small ledger: documents with their lines, the
 // turnovers they posted, two accounts of the chart that must end at zero.
@@ -148,6 +150,7 @@ protected:
     {
         for (const char *t : {"POZ_DOK", "NAG_DOK", "OBROTY_KONT", "KOMUNIKAT"})
             sql(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        sql("drop trigger if exists KOMUNIKAT_ZMIENIA_ZAPISY");
         sql("update LATA_OBROTOWE set zamkniety_okres = 0, zamkniete_bo = 0, status = '0'");
         ewid = 0;
     }
@@ -681,6 +684,79 @@ TEST_F(ZamkniecieTest, EachModeAnswersFromTheBooksWhetherCalledAloneOrAfterTheCh
     }
 }
 
+TEST_F(ZamkniecieTest, TheClosingAnswersFromTheBooksAsTheyAreWhateverChangedThemSinceTheChecks)
+{
+    const long styczen = dn(2026, 1, 2), bo = dn(2026, 1, 1);
+    const auto checks = [&] { return kod("SPR_ZAMKNIECIE_OKRESU", styczen, 2); };
+    const auto clean = [&] { dokument(styczen, 2, {{"100", "700", "10.00"}, {"201", "100", "70.00"}}); };
+    const auto bare = [&] { dokument(styczen, 2, {{"100", "700", "10.00"}}, true); };
+    struct Case {
+        const char *name;
+        std::function<void()> books;
+        std::function<long()> checks;
+        long checked;
+        std::function<void()> between;
+        long closing;
+    } cases[] = {
+        {"nothing changed", clean, checks, 77, [] {}, 0},
+        {"the zero-balance check in between", clean, checks, 77, [&] { EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", styczen, 3), 8); }, 0},
+        {"a line changed on the same connection", clean, checks, 77, [&] { sql("update POZ_DOK set kwota_wn = 11 where konto_wn = '100'"); },
+         5},
+        {"a line changed by another connection", clean, checks, 77,
+         [&] {
+             std::thread other([] {
+                 db::execute("update POZ_DOK set kwota_wn = 11 where konto_wn = '100'");
+                 db::Connection::closeThreadConnection();
+             });
+             other.join();
+         },
+         5},
+        {"the turnovers posted after the checks", bare, checks, 5,
+         [&] {
+             obrot(styczen, "100", "10.00", "0");
+             obrot(styczen, "700", "0", "10.00");
+         },
+         0},
+        {"a line of the caller's transaction rolled back", clean,
+         [&] {
+             db::Transaction tx;
+             const long doc = long(value("select max(id_nag_dok) from NAG_DOK").toLongLong());
+             linia(doc, "100", 1, "700", 1);
+             return checks();   // the transaction is left without a commit
+         },
+         5, [] {}, 0},
+        {"the zero-balance rows' trigger changing a line",
+         [&] {
+             clean();
+             sql("create trigger KOMUNIKAT_ZMIENIA_ZAPISY after insert on KOMUNIKAT "
+                 "begin update POZ_DOK set kwota_wn = kwota_wn + 1 where konto_wn = '100'; end");
+         },
+         checks, 77, [&] { EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", styczen, 3), 8); }, 5},
+        {"the lines' table made anew", bare, checks, 5,
+         [&] {
+             sql("drop table POZ_DOK");
+             sql("create table POZ_DOK (id_poz_dok integer primary key, id_nag_dok integer not null, nr_poz_dok integer not null default 0, "
+                 "konto_wn varchar(60) not null default '', konto_ma varchar(60) not null default '', "
+                 "kwota_wn decimal(15,2) not null default 0, kwota_ma decimal(15,2) not null default 0)");
+         },
+         0},
+        {"the opening balance checked, the month not", [&] {
+             bare();
+             dokument(bo, 2, {{"100", "700", "3.00"}});
+         },
+         [&] { return kod("SPR_ZAMKNIECIE_OKRESU", bo, 3); }, 88, [] {}, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        oczysc();
+        c.books();
+        EXPECT_EQ(c.checks(), c.checked);
+        c.between();
+        EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", styczen, 1), c.closing);
+        EXPECT_EQ(pole("zamkniety_okres"), c.closing == 0 ? styczen : 0);
+    }
+}
+
 TEST_F(ZamkniecieTest, TheJournalNumbersFollowTheYearsLastByPostingDateRecordNumberAndId)
 {
     const long styczen = dn(2026, 1, 2), bo = dn(2026, 1, 1), bz = dn(2026, 12, 28);
@@ -750,6 +826,29 @@ TEST_F(ZamkniecieTest, TheYearsZeroBalanceCoversEveryPeriodFromTheOpeningBalance
     sql("update LATA_OBROTOWE set zamkniety_okres = ? where id_lata_obrot = ?", {qlonglong(dn(2026, 12, 2)), qlonglong(rok)});
     EXPECT_EQ(kod("SPR_ZAMKNIECIE_ROKU", dn(2026, 12, 28), 1), 7);
     EXPECT_EQ(saldaKontroli(), QStringList{"202-1=9.99|="});
+}
+
+TEST_F(ZamkniecieTest, TheZeroBalanceTakesDamagedTurnoversAsTheDatabasesSumDoes)
+{
+    const long marzec = dn(2026, 3, 2);
+    sql("update LATA_OBROTOWE set zamkniety_okres = ? where id_lata_obrot = ?", {qlonglong(dn(2026, 2, 2)), qlonglong(rok)});
+    const auto turnover = [&](long period, const char *konto, const QVariant &wn, const QVariant &ma, int status) {
+        sql("insert into OBROTY_KONT (id_firmy, id_lata_obrot, nr_konta, data_okresu, status, obroty_wn, obroty_ma) values (?, ?, ?, ?, ?, ?, ?)",
+            {qlonglong(alfa), qlonglong(rok), QString::fromLatin1(konto), qlonglong(period), status, wn, ma});
+    };
+    // 201: a text that is no number beside whole amounts of both kinds of document
+    turnover(marzec, "201", QStringLiteral("5,00"), 0, 1);
+    turnover(marzec, "201", 7, 2, 2);
+    turnover(dn(2026, 1, 1), "201", QStringLiteral("1.25"), 0, 2);
+    // 202-1: fractions of a grosz that add up to more than one
+    turnover(dn(2026, 2, 2), "202-1", 0, 0.004, 1);
+    turnover(marzec, "202-1", 0, 0.004, 2);
+    turnover(marzec, "202-1", 0.001, 0.0049, 1);
+    // after the period, and an account without the control
+    turnover(dn(2026, 4, 2), "201", 100, 0, 2);
+    turnover(marzec, "100", 9, 0, 2);
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", marzec, 3), 8);
+    EXPECT_EQ(saldaKontroli(), (QStringList{"=|202-1=0.01", "201=6.25|="}));
 }
 
 TEST_F(ZamkniecieTest, WithoutAYearTheClosingWindowsCloseAtOnce)
