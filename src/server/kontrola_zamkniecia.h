@@ -49,14 +49,17 @@ struct Argumenty {
  *  nothing with the failure in `error`. */
 using Krok = std::function<std::optional<long>(const Argumenty &args, const Rok &rok, db::Result &error)>;
 /** One call in one transaction: the year of the arguments read, `krok` run,
- *  everything it wrote kept only when it answers a code. */
+ *  everything it wrote kept only when it answers a code (and what it
+ *  compared remembered on the connection once that is committed). */
 db::Result wykonaj(const QString &procedure, const db::Params &args, const Krok &krok);
 
 /** Documents of a period not yet approved (status other than 2). */
 std::optional<long> niezatwierdzone(const Rok &rok, long period, db::Result &error);
 /** Whether the document lines of a period post, account by account and side
  *  by side, exactly what the turnovers of that period hold (of registered
- *  and approved documents together). */
+ *  and approved documents together). The answer of an earlier call on this
+ *  connection is given again only while nothing at all changed in the file
+ *  since it was read. */
 std::optional<bool> zapisyZgodneZObrotami(const Rok &rok, long period, db::Result &error);
 /** Whether the debit turnovers of a period equal its credit turnovers. */
 std::optional<bool> obrotyBilansujaSie(const Rok &rok, long period, db::Result &error);

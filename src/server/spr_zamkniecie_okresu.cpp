@@ -135,7 +135,8 @@ db::Result SPR_ZAMKNIECIE_OKRESU(const db::Params &args)
         return db::Result::failure(QStringLiteral("%1: nieznany tryb %2.").arg(kProcedura).arg(mode));
     return wykonaj(kProcedura, args, [](const Argumenty &a, const Rok &rok, db::Result &error) -> std::optional<long> {
         // a month's zero-balance check comes right after its checks, which
-        // compared every line; the closing compares them again
+        // compared every line; the closing compares them again (or takes
+        // the checks' answer while the file is as they read it)
         const bool zapisy = a.tryb != 3 || a.okres == rok.kodBo();
         const std::optional<long> refused = odmowa(rok, a.okres, zapisy, error);
         if (!refused || *refused != 0)

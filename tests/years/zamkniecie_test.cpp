@@ -2,11 +2,13 @@
 
 #include "runtime/view.h"
 
+#include <db/transaction.h>
 #include <server/server.h>
 
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 // A bookkeeper's year on a small ledger: documents with their lines, the
 // turnovers they posted, two accounts of the chart that must end at zero.
@@ -121,6 +123,50 @@ protected:
     {
         std::lock_guard lock(m_mutex);
         return calls;
+    }
+
+    /** A call of a closing procedure on the test's own connection: its code, -1 on failure. */
+    long kod(const char *procedure, long period, int mode)
+    {
+        EXECSQL(QStringLiteral("CALL %1(?, ?, ?, ?, ?)").arg(QLatin1String(procedure)),
+                {qlonglong(alfa), qlonglong(rok), qlonglong(period), qlonglong(adam), mode});
+        if (ERRORCODE() != 0 || !NEXT(ZAPYTANIESQL))
+            return -1;
+        return long(ZAPYTANIESQL.KOL1.toLongLong());
+    }
+    /** The user's "KONTROLA SALDA" rows, "debit account=balance|credit account=balance", by account. */
+    QStringList saldaKontroli()
+    {
+        QStringList rows;
+        const db::Result r = db::execute("select tekst1, tekst2, tekst3, tekst4 from KOMUNIKAT where id_uzytkownika = ? "
+                                         "and kontekst = 'KONTROLA SALDA' order by tekst1, tekst3",
+                                         {qlonglong(adam)});
+        for (const db::ResultRow &row : r.rows)
+            rows << row.value(0).toString() + "=" + row.value(1).toString() + "|" + row.value(2).toString() + "=" + row.value(3).toString();
+        return rows;
+    }
+    /** The books emptied and the year open again. */
+    void oczysc()
+    {
+        for (const char *t : {"POZ_DOK", "NAG_DOK", "OBROTY_KONT", "KOMUNIKAT"})
+            sql(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        sql("drop trigger if exists KOMUNIKAT_ZMIENIA_ZAPISY");
+        sql("update LATA_OBROTOWE set zamkniety_okres = 0, zamkniete_bo = 0, status = '0'");
+        ewid = 0;
+    }
+    /** A line of a document as it is stored, each side's account and amount given apart. */
+    void linia(long document, const char *wn, const QVariant &kwotaWn, const char *ma, const QVariant &kwotaMa)
+    {
+        sql("insert into POZ_DOK (id_nag_dok, konto_wn, konto_ma, kwota_wn, kwota_ma) values (?, ?, ?, ?, ?)",
+            {qlonglong(document), QString::fromLatin1(wn), QString::fromLatin1(ma), kwotaWn, kwotaMa});
+    }
+    /** Each document's journal number, in the order of their ids. */
+    std::vector<long long> dziennik()
+    {
+        std::vector<long long> n;
+        for (const db::ResultRow &row : db::execute("select nr_dziennika from NAG_DOK order by id_nag_dok").rows)
+            n.push_back(row.value(0).toLongLong());
+        return n;
     }
 
     long adam = 0, alfa = 0, rok = 0;
@@ -519,13 +565,7 @@ TEST_F(ZamkniecieTest, TheYearApprovalCarriesDay28OfTheLastMonthAndRunsBesideOth
 
 TEST_F(ZamkniecieTest, TheServerAnswersFromTheStateOfTheYearAndItsPredecessor)
 {
-    const auto call = [&](const char *procedure, long period, int mode) -> long {
-        EXECSQL(QStringLiteral("CALL %1(?, ?, ?, ?, ?)").arg(QLatin1String(procedure)),
-                {qlonglong(alfa), qlonglong(rok), qlonglong(period), qlonglong(adam), mode});
-        if (ERRORCODE() != 0 || !NEXT(ZAPYTANIESQL))
-            return -1;
-        return long(ZAPYTANIESQL.KOL1.toLongLong());
-    };
+    const auto call = [&](const char *procedure, long period, int mode) { return kod(procedure, period, mode); };
     const long bz = dn(2026, 12, 28);
     const long r2025 = year(alfa, "2025", QDate(2025, 1, 1), QDate(2025, 12, 31));
     EXPECT_EQ(call("SPR_ZAMKNIECIE_ROKU", bz, 1), 9);   // the year before is open
@@ -544,6 +584,271 @@ TEST_F(ZamkniecieTest, TheServerAnswersFromTheStateOfTheYearAndItsPredecessor)
     EXPECT_EQ(call("SPR_ZAMKNIECIE_OKRESU", dn(2027, 1, 2), 2), -1);
     EXPECT_EQ(call("SPR_ZAMKNIECIE_OKRESU", dn(2026, 3, 15), 2), -1);
     EXPECT_EQ(call("SPR_ZAMKNIECIE_ROKU", dn(2026, 12, 31), 1), -1);
+}
+
+TEST_F(ZamkniecieTest, EachModeAnswersFromTheBooksWhetherCalledAloneOrAfterTheChecks)
+{
+    const long styczen = dn(2026, 1, 2), bo = dn(2026, 1, 1);
+    struct Case {
+        const char *name;
+        long period;
+        std::function<void()> books;
+        long checks;            // mode 2 (not called for the opening balance)
+        long zeroBalance;       // mode 3
+        QStringList rows;       // the "KONTROLA SALDA" rows mode 3 leaves
+        long closing;           // mode 1, or 0 for the opening balance
+    } cases[] = {
+        {"clean books, a controlled account with a debit balance", styczen,
+         [&] { dokument(styczen, 2, {{"100", "700", "120.10"}, {"700", "100", "0.10"}, {"201", "100", "70.00"}}); },
+         77, 8, {"201=70.00|="}, 0},
+        {"a document without lines beside a clean one", styczen,
+         [&] {
+             dokument(styczen, 2, {});
+             dokument(styczen, 2, {{"100", "700", "1.00"}});
+         },
+         77, 88, {}, 0},
+        {"lines without their turnovers", styczen, [&] { dokument(styczen, 2, {{"100", "700", "10.00"}}, true); }, 5, 88, {}, 5},
+        {"a credit turnover one grosz over", styczen,
+         [&] {
+             dokument(styczen, 2, {{"100", "700", "10.00"}});
+             obrot(styczen, "700", "0", "0.01");
+         },
+         5, 88, {}, 5},
+        {"a turnover of an account without lines", styczen,
+         [&] {
+             dokument(styczen, 2, {{"100", "700", "10.00"}});
+             obrot(styczen, "202-1", "1.00", "0");
+         },
+         5, 8, {"202-1=1.00|="}, 5},
+        {"a zero turnover of an account without lines", styczen,
+         [&] {
+             dokument(styczen, 2, {{"100", "700", "10.00"}});
+             obrot(styczen, "999", "0", "0");
+         },
+         77, 88, {}, 0},
+        {"an account's turnover split between entered and approved documents", styczen,
+         [&] {
+             dokument(styczen, 2, {{"100", "700", "10.00"}}, true);
+             obrot(styczen, "100", "4.00", "0", 1);
+             obrot(styczen, "100", "6.00", "0", 2);
+             obrot(styczen, "700", "0", "10.00", 2);
+         },
+         77, 88, {}, 0},
+        {"grosze summed exactly: 0.10 and 0.20 against 0.30", styczen,
+         [&] {
+             const long doc = dokument(styczen, 2, {}, true);
+             linia(doc, "100", 0.1, "700", 0.1);
+             linia(doc, "100", 0.2, "700", 0.2);
+             obrot(styczen, "100", "0.30", "0");
+             obrot(styczen, "700", "0", "0.30");
+         },
+         77, 88, {}, 0},
+        {"a line posting one side only", styczen, [&] { dokument(styczen, 2, {{"100", "", "10.00"}}); }, 6, 88, {}, 6},
+        {"a correction with negative amounts", styczen, [&] { dokument(styczen, 2, {{"201", "100", "-5.00"}}); }, 77, 8,
+         {"=|201=5.00"}, 0},
+        {"both controlled accounts, one each side", styczen, [&] { dokument(styczen, 2, {{"201", "202-1", "1234.56"}}); }, 77, 8,
+         {"=|202-1=1234.56", "201=1234.56|="}, 0},
+        {"an amount stored as text with a decimal comma", styczen,
+         [&] {
+             const long doc = dokument(styczen, 2, {}, true);
+             linia(doc, "100", QStringLiteral("12,50"), "700", QStringLiteral("12,50"));
+             obrot(styczen, "100", "12.50", "0");
+             obrot(styczen, "700", "0", "12.50");
+         },
+         77, 88, {}, 0},
+        {"a document not approved", styczen, [&] { dokument(styczen, 1, {{"100", "700", "10.00"}}); }, 4, 4, {}, 4},
+        {"the opening balance, clean", bo, [&] { dokument(bo, 2, {{"202-1", "100", "3.00"}}); }, 0, 8, {"202-1=3.00|="}, 0},
+        {"the opening balance without its turnovers", bo, [&] { dokument(bo, 2, {{"100", "700", "3.00"}}, true); }, 0, 5, {}, 5},
+        {"the opening balance posting one side", bo, [&] { dokument(bo, 2, {{"100", "", "3.00"}}); }, 0, 6, {}, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int closingMode = c.period == bo ? 0 : 1;
+        // the closing called alone answers what it answers after the checks
+        oczysc();
+        c.books();
+        EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", c.period, closingMode), c.closing);
+        const std::vector<long long> alone = dziennik();
+        oczysc();
+        c.books();
+        if (c.period != bo) {
+            EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", c.period, 2), c.checks);
+        }
+        EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", c.period, 3), c.zeroBalance);
+        EXPECT_EQ(saldaKontroli(), c.rows);
+        EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", c.period, closingMode), c.closing);
+        EXPECT_EQ(dziennik(), alone);
+        const bool closed = c.closing == 0;
+        EXPECT_EQ(pole(c.period == bo ? "zamkniete_bo" : "zamkniety_okres"), closed ? (c.period == bo ? 1 : c.period) : 0);
+        EXPECT_EQ(count("NAG_DOK", "nr_dziennika = 0"), closed ? 0 : count("NAG_DOK"));
+    }
+}
+
+TEST_F(ZamkniecieTest, TheClosingAnswersFromTheBooksAsTheyAreWhateverChangedThemSinceTheChecks)
+{
+    const long styczen = dn(2026, 1, 2), bo = dn(2026, 1, 1);
+    const auto checks = [&] { return kod("SPR_ZAMKNIECIE_OKRESU", styczen, 2); };
+    const auto clean = [&] { dokument(styczen, 2, {{"100", "700", "10.00"}, {"201", "100", "70.00"}}); };
+    const auto bare = [&] { dokument(styczen, 2, {{"100", "700", "10.00"}}, true); };
+    struct Case {
+        const char *name;
+        std::function<void()> books;
+        std::function<long()> checks;
+        long checked;
+        std::function<void()> between;
+        long closing;
+    } cases[] = {
+        {"nothing changed", clean, checks, 77, [] {}, 0},
+        {"the zero-balance check in between", clean, checks, 77, [&] { EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", styczen, 3), 8); }, 0},
+        {"a line changed on the same connection", clean, checks, 77, [&] { sql("update POZ_DOK set kwota_wn = 11 where konto_wn = '100'"); },
+         5},
+        {"a line changed by another connection", clean, checks, 77,
+         [&] {
+             std::thread other([] {
+                 db::execute("update POZ_DOK set kwota_wn = 11 where konto_wn = '100'");
+                 db::Connection::closeThreadConnection();
+             });
+             other.join();
+         },
+         5},
+        {"the turnovers posted after the checks", bare, checks, 5,
+         [&] {
+             obrot(styczen, "100", "10.00", "0");
+             obrot(styczen, "700", "0", "10.00");
+         },
+         0},
+        {"a line of the caller's transaction rolled back", clean,
+         [&] {
+             db::Transaction tx;
+             const long doc = long(value("select max(id_nag_dok) from NAG_DOK").toLongLong());
+             linia(doc, "100", 1, "700", 1);
+             return checks();   // the transaction is left without a commit
+         },
+         5, [] {}, 0},
+        {"the zero-balance rows' trigger changing a line",
+         [&] {
+             clean();
+             sql("create trigger KOMUNIKAT_ZMIENIA_ZAPISY after insert on KOMUNIKAT "
+                 "begin update POZ_DOK set kwota_wn = kwota_wn + 1 where konto_wn = '100'; end");
+         },
+         checks, 77, [&] { EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", styczen, 3), 8); }, 5},
+        {"the lines' table made anew", bare, checks, 5,
+         [&] {
+             sql("drop table POZ_DOK");
+             sql("create table POZ_DOK (id_poz_dok integer primary key, id_nag_dok integer not null, nr_poz_dok integer not null default 0, "
+                 "konto_wn varchar(60) not null default '', konto_ma varchar(60) not null default '', "
+                 "kwota_wn decimal(15,2) not null default 0, kwota_ma decimal(15,2) not null default 0)");
+         },
+         0},
+        {"the opening balance checked, the month not", [&] {
+             bare();
+             dokument(bo, 2, {{"100", "700", "3.00"}});
+         },
+         [&] { return kod("SPR_ZAMKNIECIE_OKRESU", bo, 3); }, 88, [] {}, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        oczysc();
+        c.books();
+        EXPECT_EQ(c.checks(), c.checked);
+        c.between();
+        EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", styczen, 1), c.closing);
+        EXPECT_EQ(pole("zamkniety_okres"), c.closing == 0 ? styczen : 0);
+    }
+}
+
+TEST_F(ZamkniecieTest, TheJournalNumbersFollowTheYearsLastByPostingDateRecordNumberAndId)
+{
+    const long styczen = dn(2026, 1, 2), bo = dn(2026, 1, 1), bz = dn(2026, 12, 28);
+    const long r2025 = year(alfa, "2025", QDate(2025, 1, 1), QDate(2025, 12, 31));
+    sql("update LATA_OBROTOWE set status = '2' where id_lata_obrot = ?", {qlonglong(r2025)});
+    // another year's journal goes on by itself
+    sql("insert into NAG_DOK (id_firmy, id_lata_obrot, data_okresu, status, nr_dziennika) values (?, ?, ?, 2, 50)",
+        {qlonglong(alfa), qlonglong(r2025), qlonglong(dn(2025, 3, 2))});
+    dokument(bo, 2, {{"100", "700", "1.00"}});
+    dokument(bo, 2, {{"100", "700", "2.00"}});
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", bo, 0), 0);
+    EXPECT_EQ(dziennik(), (std::vector<long long>{50, 1, 2}));
+
+    // January: posting dates out of order, two alike told by their record
+    // numbers, two alike in both told by their ids, one numbered by hand
+    const long a = dokument(styczen, 2, {{"100", "700", "1.00"}});
+    const long b = dokument(styczen, 2, {{"100", "700", "1.00"}});
+    const long c = dokument(styczen, 2, {});
+    const long e = dokument(styczen, 2, {{"100", "700", "1.00"}});
+    const long f = dokument(styczen, 2, {{"100", "700", "1.00"}});
+    const long g = dokument(styczen, 2, {{"100", "700", "1.00"}});
+    const auto set = [&](long id, long day, long record, long journal) {
+        sql("update NAG_DOK set data_biezaca = ?, nr_ewid_dok = ?, nr_dziennika = ? where id_nag_dok = ?",
+            {qlonglong(day), qlonglong(record), qlonglong(journal), qlonglong(id)});
+    };
+    set(a, dn(2026, 1, 20), 1, 0);
+    set(b, dn(2026, 1, 5), 9, 0);
+    set(c, dn(2026, 1, 5), 3, 0);
+    set(e, dn(2026, 1, 7), 4, 0);
+    set(f, dn(2026, 1, 7), 4, 0);
+    set(g, dn(2026, 1, 31), 2, 7);
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", styczen, 2), 77);
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", styczen, 3), 88);
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", styczen, 1), 0);
+    EXPECT_EQ(dziennik(), (std::vector<long long>{50, 1, 2, 12, 9, 8, 10, 11, 7}));
+
+    // the year's approval numbers the closing balance's documents after them
+    sql("update LATA_OBROTOWE set zamkniety_okres = ? where id_lata_obrot = ?", {qlonglong(dn(2026, 12, 2)), qlonglong(rok)});
+    const long z1 = dokument(bz, 2, {{"700", "100", "1.00"}});
+    const long z2 = dokument(bz, 2, {{"201", "100", "4.00"}});
+    set(z1, bz, 2, 0);
+    set(z2, bz, 1, 0);
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_ROKU", bz, 1), 7);
+    // over the whole year: 201 from the closing balance alone
+    EXPECT_EQ(saldaKontroli(), QStringList{"201=4.00|="});
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_ROKU", bz, 0), 0);
+    EXPECT_EQ(pole("status"), 2);
+    EXPECT_EQ(dziennik(), (std::vector<long long>{50, 1, 2, 12, 9, 8, 10, 11, 7, 14, 13}));
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_ROKU", bz, 1), 1);
+}
+
+TEST_F(ZamkniecieTest, TheYearsZeroBalanceCoversEveryPeriodFromTheOpeningBalanceOn)
+{
+    sql("update LATA_OBROTOWE set zamkniete_bo = 1, zamkniety_okres = ? where id_lata_obrot = ?",
+        {qlonglong(dn(2026, 12, 2)), qlonglong(rok)});
+    dokument(dn(2026, 1, 1), 2, {{"201", "100", "10.00"}, {"100", "202-1", "0.10"}});
+    dokument(dn(2026, 3, 2), 2, {{"100", "201", "4.00"}, {"202-1", "100", "0.10"}});
+    dokument(dn(2026, 12, 28), 2, {{"100", "201", "6.00"}});
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_ROKU", dn(2026, 12, 28), 1), 77);
+    EXPECT_EQ(saldaKontroli(), QStringList{});
+    // a month's zero balance counts from the opening balance to its end
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", dn(2026, 3, 2), 3), 1);   // closed: refused before the balances
+    sql("update LATA_OBROTOWE set zamkniety_okres = ? where id_lata_obrot = ?", {qlonglong(dn(2026, 2, 2)), qlonglong(rok)});
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", dn(2026, 3, 2), 3), 8);
+    EXPECT_EQ(saldaKontroli(), QStringList{"201=6.00|="});
+    dokument(dn(2026, 12, 28), 2, {{"202-1", "100", "9.99"}});
+    sql("update LATA_OBROTOWE set zamkniety_okres = ? where id_lata_obrot = ?", {qlonglong(dn(2026, 12, 2)), qlonglong(rok)});
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_ROKU", dn(2026, 12, 28), 1), 7);
+    EXPECT_EQ(saldaKontroli(), QStringList{"202-1=9.99|="});
+}
+
+TEST_F(ZamkniecieTest, TheZeroBalanceTakesDamagedTurnoversAsTheDatabasesSumDoes)
+{
+    const long marzec = dn(2026, 3, 2);
+    sql("update LATA_OBROTOWE set zamkniety_okres = ? where id_lata_obrot = ?", {qlonglong(dn(2026, 2, 2)), qlonglong(rok)});
+    const auto turnover = [&](long period, const char *konto, const QVariant &wn, const QVariant &ma, int status) {
+        sql("insert into OBROTY_KONT (id_firmy, id_lata_obrot, nr_konta, data_okresu, status, obroty_wn, obroty_ma) values (?, ?, ?, ?, ?, ?, ?)",
+            {qlonglong(alfa), qlonglong(rok), QString::fromLatin1(konto), qlonglong(period), status, wn, ma});
+    };
+    // 201: a text that is no number beside whole amounts of both kinds of document
+    turnover(marzec, "201", QStringLiteral("5,00"), 0, 1);
+    turnover(marzec, "201", 7, 2, 2);
+    turnover(dn(2026, 1, 1), "201", QStringLiteral("1.25"), 0, 2);
+    // 202-1: fractions of a grosz that add up to more than one
+    turnover(dn(2026, 2, 2), "202-1", 0, 0.004, 1);
+    turnover(marzec, "202-1", 0, 0.004, 2);
+    turnover(marzec, "202-1", 0.001, 0.0049, 1);
+    // after the period, and an account without the control
+    turnover(dn(2026, 4, 2), "201", 100, 0, 2);
+    turnover(marzec, "100", 9, 0, 2);
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", marzec, 3), 8);
+    EXPECT_EQ(saldaKontroli(), (QStringList{"=|202-1=0.01", "201=6.25|="}));
 }
 
 TEST_F(ZamkniecieTest, WithoutAYearTheClosingWindowsCloseAtOnce)
