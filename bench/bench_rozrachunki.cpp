@@ -1,6 +1,8 @@
 // Settlement checks 13 to 16 and the balance update over settlement items
 // (invoices each paid once by a payment item, with the mirror pair of
-// entries between them; one item in a thousand with a wrong stored balance),
+// entries between them; one item in a thousand with a wrong stored balance,
+// one payment in a thousand from an RK document, one invoice in a thousand
+// paid once more by an item that is gone, which it then exceeds),
 // each against its floor on the same file: the least work that gives the
 // same answer, with SQLite's own calls. The floors of checks 15 and 16 read
 // the company's items and every entry once, add the entries up per item in
@@ -54,18 +56,22 @@ void fill(long invoices)
         poz.push_back({pay, pay, QStringLiteral("130"), QStringLiteral("201-%1").arg(i % 300), amount, amount});
         const auto rest = QVariant::fromValue(db::Decimal::fromUnits(i % 1000 == 0 ? 1 : 0));
         rozr.push_back({doc, doc, doc, QStringLiteral("FV %1").arg(i), QStringLiteral("WN"), amount, amount, rest,
-                        QStringLiteral("201-%1").arg(i % 300)});
+                        QStringLiteral("201-%1").arg(i % 300), 0});
+        // one payment in a thousand from an RK document
         rozr.push_back({pay, pay, pay, QStringLiteral("WB %1").arg(i), QStringLiteral("MA"), amount, amount, rest,
-                        QStringLiteral("201-%1").arg(i % 300)});
+                        QStringLiteral("201-%1").arg(i % 300), i % 1000 == 500 ? 1 : 0});
         rozl.push_back({doc, pay, amount, QStringLiteral("MA")});
         rozl.push_back({pay, doc, amount, QStringLiteral("WN")});
+        // and one invoice in a thousand paid once more, by an item that is gone
+        if (i % 1000 == 250)
+            rozl.push_back({doc, qlonglong(1000000000), QVariant::fromValue(db::Decimal::fromUnits(20000)), QStringLiteral("MA")});
     }
     db::executeMany(QStringLiteral("insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, nr_ewid_dok) values (?, 5, 51, ?)"), nag);
     db::executeMany(QStringLiteral("insert into POZ_DOK (id_poz_dok, id_nag_dok, nr_poz_dok, konto_wn, konto_ma, kwota_wn, kwota_ma) "
                                    "values (?, ?, 1, ?, ?, ?, ?)"),
                     poz);
     db::executeMany(QStringLiteral("insert into ROZRACHUNEK (id_rozrachunku, id_firmy, id_lata_obrot, id_nag_dok, id_poz_dok, symbol, "
-                                   "strona, kwota, rozliczono, pozostalo, nr_konta, czy_korekta) values (?, 5, 51, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                                   "strona, kwota, rozliczono, pozostalo, nr_konta, czy_rk, czy_korekta) values (?, 5, 51, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
                     rozr);
     db::executeMany(QStringLiteral("insert into ROZLICZENIE (id_rozrachunku, id_rozrachunku_zwiazek, kwota, strona) values (?, ?, ?, ?)"),
                     rozl);
@@ -80,7 +86,7 @@ unsigned strona(std::string_view s) { return s.size() == 2 ? unsigned(s[0]) << 8
 struct Item {
     long long kwota[2], pozostalo[2];
     unsigned strona;
-    long long korekta, pozycja;
+    long long korekta, pozycja, rk;
     bool pln;
     long long inna[2] = {0, 0}, wszystkie[2] = {0, 0};
     long long rozliczono[2], stan, przeterminowany, data;
@@ -92,7 +98,7 @@ std::unordered_map<long long, Item> aggregate(const bench::Raw &raw)
 {
     std::unordered_map<long long, Item> items;
     bench::Raw::Statement f(raw, "select id_rozrachunku, strona, kwota, kwota_w, pozostalo, pozostalo_w, czy_korekta, id_poz_dok, "
-                                 "sym_waluty, rozliczono, rozliczono_w, czy_rozliczony, czy_przeterminowany, data_systemowa_p "
+                                 "sym_waluty, rozliczono, rozliczono_w, czy_rozliczony, czy_przeterminowany, data_systemowa_p, czy_rk "
                                  "from ROZRACHUNEK where id_firmy = 5");
     while (f.step()) {
         Item &it = items[f.integer(0)];
@@ -108,6 +114,7 @@ std::unordered_map<long long, Item> aggregate(const bench::Raw &raw)
         it.stan = f.integer(11);
         it.przeterminowany = f.integer(12);
         it.data = f.integer(13);
+        it.rk = f.integer(14);
     }
     std::vector<std::pair<long long, long long>> pairs;
     struct Mirror {
@@ -235,7 +242,9 @@ long floorUpdate(const bench::Raw &raw, long long day)
     for (const auto &[id, it] : aggregate(raw)) {
         long long r[2], p[2];
         for (int i = 0; i < 2; ++i) {
+            // (every side here is WN or MA, every kind empty, no entry late)
             r[i] = it.korekta == 1 && it.kwota[i] != 0 ? (it.kwota[i] < 0 ? -std::llabs(it.wszystkie[i]) : std::llabs(it.wszystkie[i]))
+                   : it.rk == 1                        ? it.wszystkie[i]
                                                        : it.inna[i];
             p[i] = it.kwota[i] - r[i];
         }

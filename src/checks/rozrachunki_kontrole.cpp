@@ -102,22 +102,52 @@ Logika lub(Logika a, Logika b)
     return a == Logika::Nieznane || b == Logika::Nieznane ? Logika::Nieznane : Logika::Nie;
 }
 
+/** A text that is a plain number ("-12", "1230.10"), as a number. SQLite
+ *  keeps no such text in a numeric column (it stores the number), but a
+ *  server's driver may hand decimals over as texts. */
+std::optional<double> liczba(const db::Row &row, int c)
+{
+    const QByteArrayView b = row.utf8(c);
+    qsizetype i = b.startsWith('-') || b.startsWith('+') ? 1 : 0;
+    bool cyfry = false, kropka = false;
+    for (; i < b.size(); ++i) {
+        if (b[i] >= '0' && b[i] <= '9')
+            cyfry = true;
+        else if (b[i] == '.' && !kropka)
+            kropka = true;
+        else
+            return std::nullopt;
+    }
+    if (!cyfry)
+        return std::nullopt;
+    bool ok = false;
+    const double d = QByteArray(b.data(), b.size()).toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
 /** A stored value (not empty) against a number written in the statement: a
- *  text or a blob stands above every number. */
+ *  text that is no number, or a blob, stands above every number. */
 int porownaj(const db::Row &row, int c, int n)
 {
+    double v = 0;
     switch (row.type(c)) {
     case db::Row::Integer: {
-        const qint64 v = row.toInt(c);
-        return v < n ? -1 : v > n ? 1 : 0;
+        const qint64 i = row.toInt(c);
+        return i < n ? -1 : i > n ? 1 : 0;
     }
-    case db::Row::Float: {
-        const double v = row.toDouble(c);
-        return v < n ? -1 : v > n ? 1 : 0;
-    }
+    case db::Row::Float:
+        v = row.toDouble(c);
+        break;
+    case db::Row::Text:
+        if (const std::optional<double> d = liczba(row, c)) {
+            v = *d;
+            break;
+        }
+        return 1;
     default:
         return 1;
     }
+    return v < n ? -1 : v > n ? 1 : 0;
 }
 
 /** What the rules ask of a kind of item: empty, 0, 1 or another value. */
@@ -159,8 +189,9 @@ private:
 constexpr double kBrak = std::numeric_limits<double>::quiet_NaN();
 bool jest(double g) { return !std::isnan(g); }
 
-/** round((x) * 100, 0) of one stored value; NaN for an empty one. SQLite
- *  works a text or blob out by its own conversion, so it is asked for those. */
+/** round((x) * 100, 0) of one stored value; NaN for an empty one. The
+ *  database works out a text that is no plain number, or a blob, by its own
+ *  conversion, so it is asked for those. */
 double grosze(const db::Row &row, int c)
 {
     switch (row.type(c)) {
@@ -172,8 +203,12 @@ double grosze(const db::Row &row, int c)
             return double(v * 100);
         break;
     }
-    case db::Row::Float: {
-        const double r = row.toDouble(c) * 100.0;
+    case db::Row::Float:
+    case db::Row::Text: {
+        const std::optional<double> d = row.type(c) == db::Row::Float ? std::optional<double>(row.toDouble(c)) : liczba(row, c);
+        if (!d)
+            break;
+        const double r = *d * 100.0;
         if (r < -4503599627370496.0 || r > 4503599627370496.0)
             return r;   // no fraction left to round
         return double(qint64(r + (r < 0 ? -0.5 : 0.5)));
@@ -181,7 +216,7 @@ double grosze(const db::Row &row, int c)
     default:
         break;
     }
-    const db::Result r = db::executeNative(QStringLiteral("select round((?1) * 100, 0)"), {row.value(c)});
+    const db::Result r = db::execute(QStringLiteral("select round((?) * 100, 0)"), {row.value(c)});
     if (!r.ok || r.rows.empty() || r.rows.front().value(0).isNull())
         return kBrak;
     return r.rows.front().value(0).toDouble();
