@@ -144,25 +144,29 @@ const char *kZapiszWyliczone =
     "update ROZRACHUNEK set rozliczono = ?, rozliczono_w = ?, pozostalo = ?, pozostalo_w = ?, data_systemowa_p = ?, "
     "czy_rozliczony = ?, czy_przeterminowany = ? where id_rozrachunku = ?";
 
+/** What the update writes of an item. */
+struct Wyliczone {
+    qint64 rozliczono[2], pozostalo[2];
+    int rozliczony, przeterminowany;
+};
+
 struct Rozrachunek {
     qint64 id = 0;
-    bool wSql = false;   // left to the statements
     quint64 strona = 0;
-    bool pln = false, platnosc = false;   // sym_waluty 'PLN', rodzaj 'P'
-    qint64 kwota[2] = {0, 0}, stare[2] = {0, 0}, stanStary[2] = {0, 0}, pozostaloStare[2] = {0, 0};
-    qint64 termin = 0, dataStara = 0, czyKorekta = 0, czyRk = 0;
-    bool korektaPusta = false, stanZnany = true;
+    qint64 kwota[2] = {0, 0}, stare[2] = {0, 0}, pozostaloStare[2] = {0, 0};
+    qint64 termin = 0;
     qint64 inna[2] = {0, 0}, wszystkie[2] = {0, 0};
+    signed char stanStary[2] = {0, 0};
+    bool wSql = false;                    // left to the statements
+    bool pln = false, platnosc = false;   // sym_waluty 'PLN', rodzaj 'P'
+    bool korekta = false, rk = false;     // czy_korekta 1, czy_rk 1
+    bool aktualny = false;                // stored figures all known, computed today
     bool poTerminie = false;
-    struct {
-        qint64 rozliczono[2], pozostalo[2];
-        int rozliczony, przeterminowany;
-    } nowe{};
 
-    /** The new figures, by the statements' rules; whether any differs from what is stored. */
-    bool ustal(qint64 dzisiaj)
+    /** The new figures, by the statements' rules; false when they are all
+     *  what is stored. */
+    bool ustal(Wyliczone &nowe) const
     {
-        const bool korekta = !korektaPusta && czyKorekta == 1;
         const bool strony = strona == klucz("WN") || strona == klucz("MA");
         for (int i = 0; i < 2; ++i) {
             qint64 &r = nowe.rozliczono[i];
@@ -170,7 +174,7 @@ struct Rozrachunek {
                 r = kwota[i] < 0 ? -std::llabs(wszystkie[i]) : std::llabs(wszystkie[i]);
             else if (i == 1 && korekta && kwota[0] != 0)
                 r = 0;
-            else if (czyRk == 1)
+            else if (rk)
                 r = wszystkie[i];
             else
                 r = strony ? inna[i] : stare[i];
@@ -179,9 +183,8 @@ struct Rozrachunek {
         const int w = pln ? 0 : 1;
         nowe.rozliczony = nowe.rozliczono[w] == 0 ? 0 : nowe.rozliczono[w] != kwota[w] ? 1 : 2;
         nowe.przeterminowany = platnosc ? 0 : poTerminie ? 1 : nowe.rozliczony == 2 ? 0 : 2;
-        return !stanZnany || nowe.rozliczono[0] != stare[0] || nowe.rozliczono[1] != stare[1] || nowe.pozostalo[0] != pozostaloStare[0]
-               || nowe.pozostalo[1] != pozostaloStare[1] || dataStara != dzisiaj || stanStary[0] != nowe.rozliczony
-               || stanStary[1] != nowe.przeterminowany;
+        return !aktualny || nowe.rozliczono[0] != stare[0] || nowe.rozliczono[1] != stare[1] || nowe.pozostalo[0] != pozostaloStare[0]
+               || nowe.pozostalo[1] != pozostaloStare[1] || stanStary[0] != nowe.rozliczony || stanStary[1] != nowe.przeterminowany;
     }
 };
 
@@ -220,10 +223,15 @@ private:
 
 /** The items in scope with their entries added up; `wSql` names those the
  *  pass leaves to the statements. */
-db::Result policz(const QString &scope, const db::Params &scopeParams, Rozliczenia zrodlo, std::vector<Rozrachunek> &items,
-                  std::vector<qint64> &wSql)
+db::Result policz(const QString &scope, const db::Params &scopeParams, Rozliczenia zrodlo, qint64 dzisiaj,
+                  std::vector<Rozrachunek> &items, std::vector<qint64> &wSql)
 {
-    db::Result r = db::streamNative(
+    // as many as there are, at once: the items are large and many
+    db::Result r = db::executeNative(QStringLiteral("select count(*) from ROZRACHUNEK r where %1").arg(scope), scopeParams);
+    if (!r.ok)
+        return r;
+    items.reserve(size_t(r.rows.empty() ? 0 : r.rows.front().value(0).toLongLong()));
+    r = db::streamNative(
         QStringLiteral("select r.id_rozrachunku, r.strona, r.sym_waluty, r.rodzaj, r.kwota, r.kwota_w, r.rozliczono, r.rozliczono_w, "
                        "r.czy_korekta, r.czy_rk, r.termin_platnosci, r.pozostalo, r.pozostalo_w, r.data_systemowa_p, "
                        "r.czy_rozliczony, r.czy_przeterminowany from ROZRACHUNEK r where %1")
@@ -239,12 +247,18 @@ db::Result policz(const QString &scope, const db::Params &scopeParams, Rozliczen
             f.platnosc = rodzaj == (1 | quint64('P') << 8);
             for (int i = 0; i < 2; ++i)
                 czyste = czyste && grosze(row, 4 + i, f.kwota[i]) && grosze(row, 6 + i, f.stare[i]);
-            bool rkPuste = false;
-            czyste = czyste && calkowita(row, 8, f.czyKorekta, &f.korektaPusta) && calkowita(row, 9, f.czyRk, &rkPuste)
+            qint64 korekta = 0, rk = 0, data = 0, stan[2] = {0, 0};
+            bool korektaPusta = false, rkPuste = false;
+            czyste = czyste && calkowita(row, 8, korekta, &korektaPusta) && calkowita(row, 9, rk, &rkPuste)
                      && calkowita(row, 10, f.termin);
+            f.korekta = !korektaPusta && korekta == 1;
+            f.rk = !rkPuste && rk == 1;
             f.wSql = !czyste;
-            f.stanZnany = grosze(row, 11, f.pozostaloStare[0]) && grosze(row, 12, f.pozostaloStare[1])
-                          && calkowita(row, 13, f.dataStara) && calkowita(row, 14, f.stanStary[0]) && calkowita(row, 15, f.stanStary[1]);
+            f.aktualny = grosze(row, 11, f.pozostaloStare[0]) && grosze(row, 12, f.pozostaloStare[1]) && calkowita(row, 13, data)
+                         && data == dzisiaj && calkowita(row, 14, stan[0]) && calkowita(row, 15, stan[1]) && stan[0] >= 0
+                         && stan[0] <= 2 && stan[1] >= 0 && stan[1] <= 2;
+            f.stanStary[0] = static_cast<signed char>(stan[0]);
+            f.stanStary[1] = static_cast<signed char>(stan[1]);
             return true;
         });
     if (!r.ok)
@@ -363,15 +377,15 @@ db::Result przeliczSalda(const QString &scope, const db::Params &scopeParams, Ro
     const qint64 dzisiaj = dzisiajDN();
     std::vector<Rozrachunek> items;
     std::vector<qint64> wSql;
-    db::Result res = policz(scope, scopeParams, zrodlo, items, wSql);
+    db::Result res = policz(scope, scopeParams, zrodlo, dzisiaj, items, wSql);
     if (!res.ok)
         return res;
     std::vector<db::Params> zmiany;
-    for (Rozrachunek &f : items)
-        if (!f.wSql && f.ustal(dzisiaj))
-            zmiany.push_back({wartosc(f.nowe.rozliczono[0]), wartosc(f.nowe.rozliczono[1]), wartosc(f.nowe.pozostalo[0]),
-                              wartosc(f.nowe.pozostalo[1]), qlonglong(dzisiaj), f.nowe.rozliczony, f.nowe.przeterminowany,
-                              qlonglong(f.id)});
+    Wyliczone nowe{};
+    for (const Rozrachunek &f : items)
+        if (!f.wSql && f.ustal(nowe))
+            zmiany.push_back({wartosc(nowe.rozliczono[0]), wartosc(nowe.rozliczono[1]), wartosc(nowe.pozostalo[0]),
+                              wartosc(nowe.pozostalo[1]), qlonglong(dzisiaj), nowe.rozliczony, nowe.przeterminowany, qlonglong(f.id)});
     items.clear();
     if (!zmiany.empty()) {
         res = db::executeMany(QString::fromLatin1(kZapiszWyliczone), zmiany);
