@@ -307,8 +307,8 @@ db::Result wedlugKluczy(const QString &select, const std::vector<qint64> &ids, c
 }
 
 /** The company's items in key order, each with its entries as the view shows
- *  them summed. */
-db::Result rozrachunkiZRozliczeniami(qlonglong firma, std::vector<Rozrachunek> &out)
+ *  them summed; `bezBlokad`: the entries read without waiting for locks. */
+db::Result rozrachunkiZRozliczeniami(qlonglong firma, bool bezBlokad, std::vector<Rozrachunek> &out)
 {
     out.clear();
     Strony strony;
@@ -349,7 +349,8 @@ db::Result rozrachunkiZRozliczeniami(qlonglong firma, std::vector<Rozrachunek> &
         double g[2];
     };
     std::vector<Zwiazek> zwiazki;
-    r = db::stream(QStringLiteral("select id_rozrachunku, id_rozrachunku_zwiazek, strona, kwota, kwota_w from ROZLICZENIE"), {},
+    const QString nolock = bezBlokad ? QStringLiteral(" with (NOLOCK)") : QString();
+    r = db::stream(QStringLiteral("select id_rozrachunku, id_rozrachunku_zwiazek, strona, kwota, kwota_w from ROZLICZENIE%1").arg(nolock), {},
                    [&](const db::Row &row) {
                        if (row.type(0) != db::Row::Integer)
                            return true;   // such an entry belongs to no item
@@ -380,7 +381,7 @@ db::Result rozrachunkiZRozliczeniami(qlonglong firma, std::vector<Rozrachunek> &
         if (indeks.find(z.wlasny) == Indeks::npos && obce.emplace(z.wlasny, 0).second)
             szukane.push_back(z.wlasny);
     obce.clear();
-    r = wedlugKluczy(QStringLiteral("select id_rozrachunku, strona from ROZRACHUNEK where id_rozrachunku in (%1)"), szukane,
+    r = wedlugKluczy(QStringLiteral("select id_rozrachunku, strona from ROZRACHUNEK%1 where id_rozrachunku in (%2)").arg(nolock), szukane,
                      [&](const db::Row &row) {
                          obce[row.toInt(0)] = strony.klucz(row, 1);
                          return true;
@@ -762,7 +763,7 @@ long czytajSalda(ListyBledow &listy, bool sumy)
     auto &lista = listy.BLEDNE_ZAPISY;
     lista.clear();
     std::vector<Rozrachunek> items;
-    db::Result r = rozrachunkiZRozliczeniami(firma(), items);
+    db::Result r = rozrachunkiZRozliczeniami(firma(), sumy, items);
     std::array<std::vector<qint64>, 2> found;
     std::unordered_map<qint64, Kolumny> kolumny;
     if (r.ok) {
