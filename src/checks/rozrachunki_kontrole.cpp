@@ -402,7 +402,7 @@ db::Result rozrachunkiZRozliczeniami(qlonglong firma, bool bezBlokad, std::vecto
 
 // --- checks 13 and 14 in one pass over the items and the entries ---------------------
 
-/** Every item's key with what check 13 asks of it, in key order. */
+/** An item's key with what check 13 asks of it. */
 struct Klucz {
     qint64 id = 0;
     Rodzaj rk = Rodzaj::Pusty;     // czy_rk
@@ -411,20 +411,17 @@ struct Klucz {
     bool zNaglowkiem = false;
 };
 
-/** Every item's key; for check 13 (`rk`), also what it asks of the item. */
-db::Result klucze(std::vector<Klucz> &out, bool rk = false, qlonglong firma = 0, qlonglong rok = 0)
+/** Every item's key with what check 13 asks of it. */
+db::Result klucze(std::vector<Klucz> &out, qlonglong firma, qlonglong rok)
 {
     out.clear();
     const db::Result r = db::stream(
-        rk ? QStringLiteral("select id_rozrachunku, czy_rk, id_firmy, id_lata_obrot, id_nag_dok from ROZRACHUNEK_ZORDI_V")
-           : QStringLiteral("select id_rozrachunku from ROZRACHUNEK_ZORDI_V"),
-        {}, [&](const db::Row &row) {
+        QStringLiteral("select id_rozrachunku, czy_rk, id_firmy, id_lata_obrot, id_nag_dok from ROZRACHUNEK_ZORDI_V"), {},
+        [&](const db::Row &row) {
             if (row.type(0) != db::Row::Integer)
                 return true;   // a key no entry can name
             Klucz &k = out.emplace_back();
             k.id = row.toInt(0);
-            if (!rk)
-                return true;
             k.rk = rodzaj(row, 1);
             k.wRoku = row.type(2) == db::Row::Integer && row.toInt(2) == firma && row.type(3) == db::Row::Integer && row.toInt(3) == rok;
             k.zNaglowkiem = row.type(4) == db::Row::Integer;
@@ -444,7 +441,7 @@ db::Result ustaleniaRk(qlonglong firma, qlonglong rok, std::vector<Kolumny> &out
 {
     out.clear();
     std::vector<Klucz> items;
-    db::Result r = klucze(items, true, firma, rok);
+    db::Result r = klucze(items, firma, rok);
     if (!r.ok)
         return r;
     const Indeks indeks(items, [](const Klucz &k) { return k.id; });
@@ -523,11 +520,17 @@ db::Result ustaleniaRk(qlonglong firma, qlonglong rok, std::vector<Kolumny> &out
 db::Result ustaleniaNiepowiazanych(std::vector<Kolumny> &out)
 {
     out.clear();
-    std::vector<Klucz> items;
-    db::Result r = klucze(items);
+    std::vector<qint64> items;
+    db::Result r = db::stream(QStringLiteral("select id_rozrachunku from ROZRACHUNEK_ZORDI_V"), {}, [&](const db::Row &row) {
+        if (row.type(0) == db::Row::Integer)
+            items.push_back(row.toInt(0));   // a key of another kind no entry can name
+        return true;
+    });
     if (!r.ok)
         return r;
-    const Indeks indeks(items, [](const Klucz &k) { return k.id; });
+    if (!std::is_sorted(items.begin(), items.end()))
+        std::sort(items.begin(), items.end());
+    const Indeks indeks(items, [](qint64 id) { return id; });
     auto jest = [&](const db::Row &row, int c) { return row.type(c) == db::Row::Integer && indeks.find(row.toInt(c)) != Indeks::npos; };
     return db::stream(QStringLiteral("select nr_dok_org, data_dok_org, kwota, kwota_w, id_rozliczenia, id_rozrachunku, "
                                      "id_rozrachunku_zwiazek from ROZLICZENIE_ZORDI_V"),
