@@ -4,11 +4,19 @@
 #include <libs/coredata/coredata.h>
 
 #include <db/connection.h>
+#include <db/statement.h>
 #include <db/transaction.h>
 
 #include "runtime/message.h"
 
 #include <algorithm>
+#include <functional>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace checks::rozrachunki {
 namespace {
@@ -24,6 +32,9 @@ qlonglong firma() { return qlonglong(DANE_ID_FIRMY.get()); }
 qlonglong rok() { return qlonglong(DANE_LATA_OBROTOWE.get()); }
 qlonglong uzytkownik() { return qlonglong(DANE_ID_UZYTKOWNIKA_NR.get()); }
 
+/** A result row as the buffer VAX_FK holds it: every column as text. */
+using Kolumny = decltype(VAX_FK.KOL);
+
 // --- amounts compared in whole grosze -------------------------------------------
 //
 // An amount times 100, rounded to a whole number, is exact on both databases
@@ -32,9 +43,8 @@ qlonglong uzytkownik() { return qlonglong(DANE_ID_UZYTKOWNIKA_NR.get()); }
 
 QString grosze(const QString &expr) { return QStringLiteral("round((%1) * 100, 0)").arg(expr); }
 
-// The balance checks read each item f once with its rows v of
-// ROZLICZENIE_VIEW (a left join, grouped by the item) and test the sums in
-// HAVING: other side minus same side, and all rows, a missing sum as 0.
+// The sums the conversion's balance check tests in HAVING: other side minus
+// same side, and all rows, a missing sum as 0.
 QString innaMinusTa(const char *column)
 {
     return QStringLiteral("isnull(sum(%1), 0)")
@@ -43,76 +53,558 @@ QString innaMinusTa(const char *column)
 }
 QString wszystkie(const char *column) { return QStringLiteral("isnull(sum(%1), 0)").arg(grosze(QStringLiteral("v.%1").arg(QLatin1String(column)))); }
 
-/** select ... from the items f with their entries v, where ..., grouped by the
- *  item, having .... */
-QString saldaZapytanie(bool konwersja, const QString &warunek, const QString &having, const QString &nolock = {})
+/** The conversion's balance check of a company's items f (linked or not, an
+ *  empty amount in the currency as 0) with their rows v of ROZLICZENIE_VIEW
+ *  (a left join, grouped by the item), not corrections and corrections. */
+QStringList zapytaniaSald()
 {
-    const QString kolumny = konwersja ? QStringLiteral("f.symbol, f.nr_dok_org, f.data_dok_org, f.nr_konta, f.strona, f.kwota, "
-                                                       "f.pozostalo, f.sym_waluty, f.kwota_w, f.pozostalo_w")
-                                      : QStringLiteral("f.symbol, f.nr_dok, f.data_dok, f.nr_konta, f.strona, f.kwota, "
-                                                       "f.pozostalo, f.sym_waluty, f.kwota_w, f.pozostalo_w");
-    return QStringLiteral("select %1 from %2 f left join ROZLICZENIE_VIEW v%3 on v.id_rozrachunku = f.id_rozrachunku "
-                          "where %4 group by f.id_rozrachunku, f.czy_korekta, %1 having %5")
-        .arg(kolumny, konwersja ? QStringLiteral("ROZRACHUNEK") : QStringLiteral("ROZRACHUNEK_ZORDI_V"), nolock, warunek, having);
-}
-
-// Check 15: the stored balance against the entries, not corrections / corrections.
-// The conversion's balance check asks the same of every item of a company,
-// linked or not, with empty amounts in the currency counting as 0.
-QStringList zapytaniaSald(bool konwersja)
-{
-    const QString warunek = konwersja ? QStringLiteral("f.id_firmy = ? and ")
-                                      : QStringLiteral("f.id_firmy = ? and isnull(f.id_poz_dok_f, 0) > 0 and ");
-    auto kolumna = [konwersja](const char *c) {
+    const QString kolumny = QStringLiteral("f.symbol, f.nr_dok_org, f.data_dok_org, f.nr_konta, f.strona, f.kwota, f.pozostalo, "
+                                           "f.sym_waluty, f.kwota_w, f.pozostalo_w");
+    auto zapytanie = [&](const char *warunek, const QString &having) {
+        return QStringLiteral("select %1 from ROZRACHUNEK f left join ROZLICZENIE_VIEW v on v.id_rozrachunku = f.id_rozrachunku "
+                              "where f.id_firmy = ? and %2 group by f.id_rozrachunku, f.czy_korekta, %1 having %3")
+            .arg(kolumny, QLatin1String(warunek), having);
+    };
+    auto kolumna = [](const char *c) {
         const QString n = QStringLiteral("f.%1").arg(QLatin1String(c));
-        return konwersja && QByteArray(c).endsWith("_w") ? QStringLiteral("isnull(%1, 0)").arg(n) : n;
+        return QByteArray(c).endsWith("_w") ? QStringLiteral("isnull(%1, 0)").arg(n) : n;
     };
     auto rozne = [&](const char *stored, const char *amount, const QString &settled) {
         return QStringLiteral("%1 <> %2 - %3").arg(grosze(kolumna(stored)), grosze(kolumna(amount)), settled);
     };
     return {
-        saldaZapytanie(konwersja, warunek + QStringLiteral("f.czy_korekta <> 1"),
-                       QStringLiteral("%1 or %2").arg(rozne("pozostalo", "kwota", innaMinusTa("kwota")),
-                                                      rozne("pozostalo_w", "kwota_w", innaMinusTa("kwota_w")))),
-        saldaZapytanie(konwersja, warunek + QStringLiteral("f.czy_korekta = 1"),
-                       QStringLiteral("%1 or %2").arg(rozne("pozostalo", "kwota", wszystkie("kwota")),
-                                                      rozne("pozostalo_w", "kwota_w", wszystkie("kwota_w")))),
+        zapytanie("f.czy_korekta <> 1", QStringLiteral("%1 or %2").arg(rozne("pozostalo", "kwota", innaMinusTa("kwota")),
+                                                                      rozne("pozostalo_w", "kwota_w", innaMinusTa("kwota_w")))),
+        zapytanie("f.czy_korekta = 1", QStringLiteral("%1 or %2").arg(rozne("pozostalo", "kwota", wszystkie("kwota")),
+                                                                     rozne("pozostalo_w", "kwota_w", wszystkie("kwota_w")))),
     };
 }
 
-// Check 16: the computed balance has the opposite sign to the amount.
-QStringList zapytaniaSum()
+// --- checks 15 and 16 in one pass over the items and their entries ----------------
+//
+// Both checks ask of every item of the company its entries as ROZLICZENIE_VIEW
+// shows them: each stored entry for its own item, and for its paired item too
+// while the pair's other half is missing (with the side of the entry's own
+// item). The pass reads the company's items once and every entry once and
+// applies that rule in memory, instead of probing for the missing half of
+// every pair. Each amount counts as round(x * 100, 0), SQLite's own rounding
+// of its whole grosze, and the comparisons keep SQL's rules for empty values,
+// texts and other kinds, so that the findings are the grouped queries' own.
+
+// SQL's three answers of a condition: an empty value makes it unknown, which
+// no WHERE or HAVING takes.
+enum class Logika : unsigned char { Nie, Tak, Nieznane };
+Logika logika(bool b) { return b ? Logika::Tak : Logika::Nie; }
+Logika lub(Logika a, Logika b)
 {
-    auto saldo = [&](const char *column) {
-        const QString x = grosze(QStringLiteral("f.%1").arg(QLatin1String(column)));
-        return QStringLiteral("(case when isnull(f.czy_korekta, 0) = 0 then %1 - %2 when f.czy_korekta = 1 then %1 - %3 end)")
-            .arg(x, innaMinusTa(column), wszystkie(column));
-    };
-    auto znak = [](const QString &e) { return QStringLiteral("(case when %1 > 0 then 1 when %1 < 0 then -1 else 0 end)").arg(e); };
-    auto zapytanie = [&](const char *column, const char *waluta) {
-        const QString b = saldo(column);
-        return saldaZapytanie(false, QStringLiteral("f.id_firmy = ? and %1").arg(QLatin1String(waluta)),
-                              QStringLiteral("%1 <> 0 and %2 <> %3").arg(b, znak(b), znak(QStringLiteral("f.%1").arg(QLatin1String(column)))),
-                              QStringLiteral(" with (NOLOCK)"));
-    };
-    return {zapytanie("kwota", "f.sym_waluty = 'PLN'"), zapytanie("kwota_w", "f.sym_waluty <> 'PLN'")};
+    if (a == Logika::Tak || b == Logika::Tak)
+        return Logika::Tak;
+    return a == Logika::Nieznane || b == Logika::Nieznane ? Logika::Nieznane : Logika::Nie;
 }
 
-// Check 13: the counts of an item's entries by the kind of their paired item,
-// in one grouped pass over the entries of the company's year.
-const char *kZapytanieRk =
-    "select n.nr_ewid_dok, n.data_biezaca, n.nr_dok_org, n.data_dok_org, r.symbol, r.kwota, r.kwota_w, r.sym_waluty, "
-    "r.id_rozrachunku, e.id_rozrachunku_zwiazek "
-    "from ROZRACHUNEK_ZORDI_V r join NAG_DOK n on n.id_nag_dok = r.id_nag_dok "
-    "join (select e1.id_rozrachunku, sum(case when z1.czy_rk = 1 then 1 else 0 end) rk, "
-    "      sum(case when z1.czy_rk = 0 then 1 else 0 end) pierwotne "
-    "      from ROZLICZENIE_ZORDI_V e1 join ROZRACHUNEK_ZORDI_V z1 on z1.id_rozrachunku = e1.id_rozrachunku_zwiazek "
-    "      join ROZRACHUNEK_ZORDI_V r1 on r1.id_rozrachunku = e1.id_rozrachunku "
-    "      where r1.id_firmy = ? and r1.id_lata_obrot = ? group by e1.id_rozrachunku) k "
-    "  on k.id_rozrachunku = r.id_rozrachunku and k.rk <> k.pierwotne "
-    "join ROZLICZENIE_ZORDI_V e on e.id_rozrachunku = r.id_rozrachunku "
-    "join ROZRACHUNEK_ZORDI_V z on z.id_rozrachunku = e.id_rozrachunku_zwiazek "
-    "where z.czy_rk = 1";
+/** A text that is a plain number ("-12", "1230.10"), as a number. SQLite
+ *  keeps no such text in a numeric column (it stores the number), but a
+ *  server's driver may hand decimals over as texts. */
+std::optional<double> liczba(const db::Row &row, int c)
+{
+    const QByteArrayView b = row.utf8(c);
+    qsizetype i = b.startsWith('-') || b.startsWith('+') ? 1 : 0;
+    bool cyfry = false, kropka = false;
+    for (; i < b.size(); ++i) {
+        if (b[i] >= '0' && b[i] <= '9')
+            cyfry = true;
+        else if (b[i] == '.' && !kropka)
+            kropka = true;
+        else
+            return std::nullopt;
+    }
+    if (!cyfry)
+        return std::nullopt;
+    bool ok = false;
+    const double d = QByteArray(b.data(), b.size()).toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+/** A stored value (not empty) against a number written in the statement: a
+ *  text that is no number, or a blob, stands above every number. */
+int porownaj(const db::Row &row, int c, int n)
+{
+    double v = 0;
+    switch (row.type(c)) {
+    case db::Row::Integer: {
+        const qint64 i = row.toInt(c);
+        return i < n ? -1 : i > n ? 1 : 0;
+    }
+    case db::Row::Float:
+        v = row.toDouble(c);
+        break;
+    case db::Row::Text:
+        if (const std::optional<double> d = liczba(row, c)) {
+            v = *d;
+            break;
+        }
+        return 1;
+    default:
+        return 1;
+    }
+    return v < n ? -1 : v > n ? 1 : 0;
+}
+
+/** What the rules ask of a kind of item: empty, 0, 1 or another value. */
+enum class Rodzaj : unsigned char { Pusty, Zero, Jeden, Inny };
+Rodzaj rodzaj(const db::Row &row, int c)
+{
+    if (row.isNull(c))
+        return Rodzaj::Pusty;
+    const int v = porownaj(row, c, 0) == 0 ? 0 : porownaj(row, c, 1) == 0 ? 1 : 2;
+    return v == 0 ? Rodzaj::Zero : v == 1 ? Rodzaj::Jeden : Rodzaj::Inny;
+}
+
+/** Sides as keys that compare as SQL compares the texts: byte by byte, a
+ *  value of another kind apart from every text, an empty one with none (0).
+ *  A short text is its own key; a longer one gets a number. */
+class Strony {
+public:
+    quint64 klucz(const db::Row &row, int c)
+    {
+        const db::Row::Type typ = row.type(c);
+        if (typ == db::Row::Null)
+            return 0;
+        const QByteArrayView b = row.utf8(c);
+        if (typ == db::Row::Text && b.size() <= 6) {
+            quint64 k = 1 | quint64(b.size()) << 8;
+            for (qsizetype i = 0; i < b.size(); ++i)
+                k |= quint64(static_cast<unsigned char>(b[i])) << (16 + 8 * i);
+            return k;
+        }
+        std::string tekst(1, char(typ));
+        tekst.append(b.data(), size_t(b.size()));
+        return m_inne.emplace(std::move(tekst), quint64(m_inne.size() + 1) << 8 | 2).first->second;
+    }
+
+private:
+    std::unordered_map<std::string, quint64> m_inne;
+};
+
+constexpr double kBrak = std::numeric_limits<double>::quiet_NaN();
+bool jest(double g) { return !std::isnan(g); }
+
+/** round((x) * 100, 0) of one stored value; NaN for an empty one. The
+ *  database works out a text that is no plain number, or a blob, by its own
+ *  conversion, so it is asked for those. */
+double grosze(const db::Row &row, int c)
+{
+    switch (row.type(c)) {
+    case db::Row::Null:
+        return kBrak;
+    case db::Row::Integer: {
+        const qint64 v = row.toInt(c);
+        if (v > -(INT64_MAX / 100) && v < INT64_MAX / 100)
+            return double(v * 100);
+        break;
+    }
+    case db::Row::Float:
+    case db::Row::Text: {
+        const std::optional<double> d = row.type(c) == db::Row::Float ? std::optional<double>(row.toDouble(c)) : liczba(row, c);
+        if (!d)
+            break;
+        const double r = *d * 100.0;
+        if (r < -4503599627370496.0 || r > 4503599627370496.0)
+            return r;   // no fraction left to round
+        return double(qint64(r + (r < 0 ? -0.5 : 0.5)));
+    }
+    default:
+        break;
+    }
+    const db::Result r = db::execute(QStringLiteral("select round((?) * 100, 0)"), {row.value(c)});
+    if (!r.ok || r.rows.empty() || r.rows.front().value(0).isNull())
+        return kBrak;
+    return r.rows.front().value(0).toDouble();
+}
+
+/** One item with its entries summed in grosze: the other side minus its own
+ *  side, and all of them, for `kwota` [0] and `kwota_w` [1]. */
+struct Rozrachunek {
+    qint64 id = 0;
+    quint64 strona = 0;
+    Rodzaj korekta = Rodzaj::Pusty;
+    bool zPozycja = false;          // isnull(id_poz_dok_f, 0) > 0
+    Logika krajowa = Logika::Nieznane;   // sym_waluty = 'PLN'
+    signed char znak[2] = {0, 0};   // the sign of the amount as stored
+    double grosze[2] = {kBrak, kBrak}, pozostalo[2] = {kBrak, kBrak};
+    long double inna[2] = {0, 0}, wszystkie[2] = {0, 0};
+
+    /** An entry's amounts, on `side`: the same side gives back, the other
+     *  settles, and with an empty side on either it is neither. */
+    void dodaj(quint64 side, const double g[2])
+    {
+        const bool znana = side != 0 && strona != 0;
+        for (int i = 0; i < 2; ++i) {
+            if (!jest(g[i]))
+                continue;
+            wszystkie[i] += g[i];
+            if (znana)
+                inna[i] += side == strona ? -g[i] : g[i];
+        }
+    }
+};
+
+/** Positions of keys in a list of them in ascending order: by their offset
+ *  where they lie close together, as a company's keys do, else by a hash. */
+class Indeks {
+public:
+    static constexpr size_t npos = size_t(-1);
+    template <class T, class Key>
+    Indeks(const std::vector<T> &items, Key key)
+    {
+        if (items.empty())
+            return;
+        m_od = key(items.front());
+        const quint64 zakres = quint64(key(items.back())) - quint64(m_od) + 1;
+        if (zakres <= 4 * quint64(items.size()) + 1024) {
+            m_gesty.assign(size_t(zakres), npos);
+            for (size_t i = 0; i < items.size(); ++i)
+                m_gesty[size_t(key(items[i]) - m_od)] = i;
+        } else {
+            m_hash.reserve(items.size());
+            for (size_t i = 0; i < items.size(); ++i)
+                m_hash.emplace(key(items[i]), i);
+        }
+    }
+    size_t find(qint64 id) const
+    {
+        if (!m_gesty.empty()) {
+            const quint64 o = quint64(id) - quint64(m_od);
+            return o < m_gesty.size() ? m_gesty[size_t(o)] : npos;
+        }
+        const auto it = m_hash.find(id);
+        return it == m_hash.end() ? npos : it->second;
+    }
+
+private:
+    qint64 m_od = 0;
+    std::vector<size_t> m_gesty;
+    std::unordered_map<qint64, size_t> m_hash;
+};
+
+/** The rows of `select` ("... where id_rozrachunku in (%1)") for the items
+ *  `ids`, asked a group of keys at a time. */
+db::Result wedlugKluczy(const QString &select, const std::vector<qint64> &ids, const db::RowHandler &each)
+{
+    constexpr size_t kGrupa = 200;
+    for (size_t od = 0; od < ids.size(); od += kGrupa) {
+        db::Params p;
+        QStringList znaki;
+        for (size_t i = od; i < od + kGrupa; ++i) {
+            p << qlonglong(ids[std::min(i, ids.size() - 1)]);   // the last key again fills the group
+            znaki << QStringLiteral("?");
+        }
+        const db::Result r = db::stream(select.arg(znaki.join(u',')), p, each);
+        if (!r.ok)
+            return r;
+    }
+    return {};
+}
+
+/** The company's items in key order, each with its entries as the view shows
+ *  them summed; `bezBlokad`: the entries read without waiting for locks. */
+db::Result rozrachunkiZRozliczeniami(qlonglong firma, bool bezBlokad, std::vector<Rozrachunek> &out)
+{
+    out.clear();
+    Strony strony;
+    db::Result r = db::stream(
+        QStringLiteral("select id_rozrachunku, strona, czy_korekta, id_poz_dok_f, sym_waluty, kwota, kwota_w, pozostalo, pozostalo_w "
+                       "from ROZRACHUNEK_ZORDI_V where id_firmy = ?"),
+        {firma}, [&](const db::Row &row) {
+            if (row.type(0) != db::Row::Integer)
+                return true;
+            Rozrachunek &f = out.emplace_back();
+            f.id = row.toInt(0);
+            f.strona = strony.klucz(row, 1);
+            f.korekta = rodzaj(row, 2);
+            f.zPozycja = !row.isNull(3) && porownaj(row, 3, 0) > 0;
+            if (!row.isNull(4)) {
+                const QByteArrayView w = row.utf8(4);
+                f.krajowa = logika(row.type(4) == db::Row::Text && w == QByteArrayView("PLN"));
+            }
+            for (int i = 0; i < 2; ++i) {
+                f.znak[i] = row.isNull(5 + i) ? 0 : static_cast<signed char>(porownaj(row, 5 + i, 0));
+                f.grosze[i] = grosze(row, 5 + i);
+                f.pozostalo[i] = grosze(row, 7 + i);
+            }
+            return true;
+        });
+    if (!r.ok)
+        return r;
+    if (!std::is_sorted(out.begin(), out.end(), [](const Rozrachunek &a, const Rozrachunek &b) { return a.id < b.id; }))
+        std::sort(out.begin(), out.end(), [](const Rozrachunek &a, const Rozrachunek &b) { return a.id < b.id; });
+    const Indeks indeks(out, [](const Rozrachunek &f) { return f.id; });
+
+    // an entry of an item here (its pair kept, to tell which halves are
+    // missing), and an entry paired with an item here, that may stand for it
+    std::vector<std::pair<qint64, qint64>> pary;
+    struct Zwiazek {
+        size_t item;
+        qint64 wlasny;
+        double g[2];
+    };
+    std::vector<Zwiazek> zwiazki;
+    const QString nolock = bezBlokad ? QStringLiteral(" with (NOLOCK)") : QString();
+    r = db::stream(QStringLiteral("select id_rozrachunku, id_rozrachunku_zwiazek, strona, kwota, kwota_w from ROZLICZENIE%1").arg(nolock), {},
+                   [&](const db::Row &row) {
+                       if (row.type(0) != db::Row::Integer)
+                           return true;   // such an entry belongs to no item
+                       const qint64 wlasny = row.toInt(0);
+                       const size_t own = indeks.find(wlasny);
+                       const bool zwiazany = row.type(1) == db::Row::Integer;
+                       const size_t para = zwiazany ? indeks.find(row.toInt(1)) : Indeks::npos;
+                       if (own == Indeks::npos && para == Indeks::npos)
+                           return true;
+                       const double g[2] = {grosze(row, 3), grosze(row, 4)};
+                       if (own != Indeks::npos) {
+                           out[own].dodaj(strony.klucz(row, 2), g);
+                           if (zwiazany)
+                               pary.emplace_back(wlasny, row.toInt(1));
+                       }
+                       if (para != Indeks::npos)
+                           zwiazki.push_back({para, wlasny, {g[0], g[1]}});
+                       return true;
+                   });
+    if (!r.ok)
+        return r;
+    std::sort(pary.begin(), pary.end());
+
+    // the sides of the entries' own items that are not the company's
+    std::unordered_map<qint64, quint64> obce;
+    std::vector<qint64> szukane;
+    for (const Zwiazek &z : zwiazki)
+        if (indeks.find(z.wlasny) == Indeks::npos && obce.emplace(z.wlasny, 0).second)
+            szukane.push_back(z.wlasny);
+    obce.clear();
+    r = wedlugKluczy(QStringLiteral("select id_rozrachunku, strona from ROZRACHUNEK%1 where id_rozrachunku in (%2)").arg(nolock), szukane,
+                     [&](const db::Row &row) {
+                         obce[row.toInt(0)] = strony.klucz(row, 1);
+                         return true;
+                     });
+    if (!r.ok)
+        return r;
+    for (const Zwiazek &z : zwiazki) {
+        Rozrachunek &f = out[z.item];
+        if (std::binary_search(pary.begin(), pary.end(), std::make_pair(f.id, z.wlasny)))
+            continue;   // the pair's other half is stored
+        if (const size_t own = indeks.find(z.wlasny); own != Indeks::npos)
+            f.dodaj(out[own].strona, z.g);
+        else if (const auto o = obce.find(z.wlasny); o != obce.end())
+            f.dodaj(o->second, z.g);
+    }
+    return r;
+}
+
+// --- checks 13 and 14 in one pass over the items and the entries ---------------------
+
+/** An item's key with what check 13 asks of it. */
+struct Klucz {
+    qint64 id = 0;
+    Rodzaj rk = Rodzaj::Pusty;     // czy_rk
+    bool wRoku = false;            // of the company's working year
+    qint64 naglowek = 0;           // id_nag_dok
+    bool zNaglowkiem = false;
+};
+
+/** Every item's key with what check 13 asks of it. */
+db::Result klucze(std::vector<Klucz> &out, qlonglong firma, qlonglong rok)
+{
+    out.clear();
+    const db::Result r = db::stream(
+        QStringLiteral("select id_rozrachunku, czy_rk, id_firmy, id_lata_obrot, id_nag_dok from ROZRACHUNEK_ZORDI_V"), {},
+        [&](const db::Row &row) {
+            if (row.type(0) != db::Row::Integer)
+                return true;   // a key no entry can name
+            Klucz &k = out.emplace_back();
+            k.id = row.toInt(0);
+            k.rk = rodzaj(row, 1);
+            k.wRoku = row.type(2) == db::Row::Integer && row.toInt(2) == firma && row.type(3) == db::Row::Integer && row.toInt(3) == rok;
+            k.zNaglowkiem = row.type(4) == db::Row::Integer;
+            k.naglowek = k.zNaglowkiem ? row.toInt(4) : 0;
+            return true;
+        });
+    if (r.ok && !std::is_sorted(out.begin(), out.end(), [](const Klucz &a, const Klucz &b) { return a.id < b.id; }))
+        std::sort(out.begin(), out.end(), [](const Klucz &a, const Klucz &b) { return a.id < b.id; });
+    return r;
+}
+
+/** Check 13: the entries paired with an RK item of the items of the
+ *  company's year whose entries paired with RK items and with primary items
+ *  differ in number, each with its item's header and amounts, in the order
+ *  of the items and of their entries. */
+db::Result ustaleniaRk(qlonglong firma, qlonglong rok, std::vector<Kolumny> &out)
+{
+    out.clear();
+    std::vector<Klucz> items;
+    db::Result r = klucze(items, firma, rok);
+    if (!r.ok)
+        return r;
+    const Indeks indeks(items, [](const Klucz &k) { return k.id; });
+    struct Liczby {
+        long rk = 0, pierwotne = 0;
+        std::vector<qint64> zRk;   // the paired RK items, entry by entry
+    };
+    std::unordered_map<size_t, Liczby> liczby;
+    r = db::stream(QStringLiteral("select id_rozrachunku, id_rozrachunku_zwiazek from ROZLICZENIE_ZORDI_V"), {}, [&](const db::Row &row) {
+        if (row.type(0) != db::Row::Integer || row.type(1) != db::Row::Integer)
+            return true;
+        const size_t own = indeks.find(row.toInt(0));
+        if (own == Indeks::npos || !items[own].wRoku)
+            return true;
+        const size_t para = indeks.find(row.toInt(1));
+        if (para == Indeks::npos)
+            return true;   // its paired item is gone: it counts for neither
+        Liczby &l = liczby[own];
+        if (items[para].rk == Rodzaj::Jeden) {
+            ++l.rk;
+            l.zRk.push_back(items[para].id);
+        } else if (items[para].rk == Rodzaj::Zero) {
+            ++l.pierwotne;
+        }
+        return true;
+    });
+    if (!r.ok)
+        return r;
+    std::vector<size_t> znalezione;
+    for (const auto &[i, l] : liczby)
+        if (l.rk != l.pierwotne && !l.zRk.empty() && items[i].zNaglowkiem)
+            znalezione.push_back(i);
+    std::sort(znalezione.begin(), znalezione.end());
+    std::vector<qint64> ids, naglowki;
+    for (const size_t i : znalezione) {
+        ids.push_back(items[i].id);
+        naglowki.push_back(items[i].naglowek);
+    }
+    auto teksty = [](const db::Row &row, Kolumny &k, int od) {
+        for (int c = 1; c < row.columns(); ++c)
+            k[size_t(od + c - 1)] = coredata::cellText(row.value(c)).left(255);
+    };
+    std::unordered_map<qint64, Kolumny> n, f;
+    r = wedlugKluczy(QStringLiteral("select id_nag_dok, nr_ewid_dok, data_biezaca, nr_dok_org, data_dok_org from NAG_DOK "
+                                    "where id_nag_dok in (%1)"),
+                     naglowki, [&](const db::Row &row) {
+                         teksty(row, n[row.toInt(0)], 0);
+                         return true;
+                     });
+    if (r.ok)
+        r = wedlugKluczy(QStringLiteral("select id_rozrachunku, symbol, kwota, kwota_w, sym_waluty, id_rozrachunku from ROZRACHUNEK_ZORDI_V "
+                                        "where id_rozrachunku in (%1)"),
+                         ids, [&](const db::Row &row) {
+                             teksty(row, f[row.toInt(0)], 4);
+                             return true;
+                         });
+    if (!r.ok)
+        return r;
+    for (const size_t i : znalezione) {
+        const auto h = n.find(items[i].naglowek);
+        const auto it = f.find(items[i].id);
+        if (h == n.end() || it == f.end())
+            continue;   // no header: the item stands in no row
+        Kolumny k = it->second;
+        std::copy_n(h->second.begin(), 4, k.begin());
+        for (const qint64 z : liczby[i].zRk) {
+            k[9] = QString::number(z);
+            out.push_back(k);
+        }
+    }
+    return r;
+}
+
+/** Check 14: the entries, of every company, whose item or paired item does
+ *  not exist, in their stored order, with their shown columns. */
+db::Result ustaleniaNiepowiazanych(std::vector<Kolumny> &out)
+{
+    out.clear();
+    std::vector<qint64> items;
+    db::Result r = db::stream(QStringLiteral("select id_rozrachunku from ROZRACHUNEK_ZORDI_V"), {}, [&](const db::Row &row) {
+        if (row.type(0) == db::Row::Integer)
+            items.push_back(row.toInt(0));   // a key of another kind no entry can name
+        return true;
+    });
+    if (!r.ok)
+        return r;
+    if (!std::is_sorted(items.begin(), items.end()))
+        std::sort(items.begin(), items.end());
+    const Indeks indeks(items, [](qint64 id) { return id; });
+    auto jest = [&](const db::Row &row, int c) { return row.type(c) == db::Row::Integer && indeks.find(row.toInt(c)) != Indeks::npos; };
+    return db::stream(QStringLiteral("select nr_dok_org, data_dok_org, kwota, kwota_w, id_rozliczenia, id_rozrachunku, "
+                                     "id_rozrachunku_zwiazek from ROZLICZENIE_ZORDI_V"),
+                      {}, [&](const db::Row &row) {
+                          if (jest(row, 5) && jest(row, 6))
+                              return true;
+                          Kolumny &k = out.emplace_back();
+                          for (int c = 0; c < row.columns(); ++c)
+                              k[size_t(c)] = coredata::cellText(row.value(c)).left(255);
+                          return true;
+                      });
+}
+
+/** `stored` against `amount` less what the entries took (`settled`): SQL's
+ *  `<>` of the grosze, unknown where either is empty. */
+Logika rozne(double stored, double amount, long double settled)
+{
+    if (!jest(stored) || !jest(amount))
+        return Logika::Nieznane;
+    return logika(stored != amount - double(settled));
+}
+
+/** Check 15's two queries: items linked to a position, not corrections and
+ *  corrections (an empty kind stands in neither). */
+std::array<std::vector<qint64>, 2> ustaleniaSald(const std::vector<Rozrachunek> &items)
+{
+    std::array<std::vector<qint64>, 2> found;
+    for (const Rozrachunek &f : items) {
+        if (!f.zPozycja || f.korekta == Rodzaj::Pusty)
+            continue;
+        const bool korekta = f.korekta == Rodzaj::Jeden;
+        const long double *sumy = korekta ? f.wszystkie : f.inna;
+        if (lub(rozne(f.pozostalo[0], f.grosze[0], sumy[0]), rozne(f.pozostalo[1], f.grosze[1], sumy[1])) == Logika::Tak)
+            found[korekta ? 1 : 0].push_back(f.id);
+    }
+    return found;
+}
+
+/** Check 16's two queries: items in the home currency by their amount, the
+ *  others by their amount in the currency. */
+std::array<std::vector<qint64>, 2> ustaleniaSum(const std::vector<Rozrachunek> &items)
+{
+    std::array<std::vector<qint64>, 2> found;
+    for (const Rozrachunek &f : items) {
+        if (f.krajowa == Logika::Nieznane)
+            continue;
+        const int i = f.krajowa == Logika::Tak ? 0 : 1;
+        if (!jest(f.grosze[i]) || f.korekta == Rodzaj::Inny)
+            continue;   // a correction of another kind has no computed balance
+        const long double sumy = f.korekta == Rodzaj::Jeden ? f.wszystkie[i] : f.inna[i];
+        const double saldo = f.grosze[i] - double(sumy);
+        const int znak = saldo > 0 ? 1 : saldo < 0 ? -1 : 0;
+        if (saldo != 0 && znak != f.znak[i])
+            found[size_t(i)].push_back(f.id);
+    }
+    return found;
+}
+
+/** The shown columns of the items found, as the result buffer holds a row:
+ *  every value as text. */
+db::Result kolumnyRozrachunkow(const std::array<std::vector<qint64>, 2> &found, std::unordered_map<qint64, Kolumny> &out)
+{
+    std::vector<qint64> ids;
+    for (const auto &q : found)
+        ids.insert(ids.end(), q.begin(), q.end());
+    return wedlugKluczy(QStringLiteral("select id_rozrachunku, symbol, nr_dok, data_dok, nr_konta, strona, kwota, pozostalo, sym_waluty, "
+                                       "kwota_w, pozostalo_w from ROZRACHUNEK_ZORDI_V where id_rozrachunku in (%1)"),
+                        ids, [&](const db::Row &row) {
+                            Kolumny &k = out[row.toInt(0)];
+                            for (int c = 1; c < row.columns() && c <= int(k.size()); ++c)
+                                k[size_t(c - 1)] = coredata::cellText(row.value(c)).left(255);
+                            return true;
+                        });
+}
 
 const char *kZapytanieLustrzane =
     "select z.nr_ewid_dok, z.data_biezaca, z.nr_dok_org, z.data_dok_org, x.symbol, p.kwota, p.kwota_w, x.sym_waluty, "
@@ -193,39 +685,56 @@ const char *const kKrokiKoncowe[] = {
     "(select n.id_rozrachunku from ROZRACHUNEK n where n.czy_korekta = 1 and n.kwota < 0)",
 };
 
-const char *kZapytanieNiepowiazane =
-    "select p.nr_dok_org, p.data_dok_org, p.kwota, p.kwota_w, p.id_rozliczenia, p.id_rozrachunku, p.id_rozrachunku_zwiazek "
-    "from ROZLICZENIE_ZORDI_V p where (not exists (select 1 from ROZRACHUNEK_ZORDI_V n where n.id_rozrachunku = p.id_rozrachunku) "
-    "OR not exists (select 1 from ROZRACHUNEK_ZORDI_V nn where nn.id_rozrachunku = p.id_rozrachunku_zwiazek))";
+QString kol(const Kolumny &k, int n) { return n >= 1 && n <= int(k.size()) ? k[size_t(n - 1)] : QString(); }
+QString kwota(const Kolumny &k, int n) { return kwotaN14(db::Decimal::fromString(kol(k, n).trimmed())); }
+QString data(const Kolumny &k, int n) { return dataD6(dzienZTekstu(kol(k, n))); }
+QString identyfikator(const Kolumny &k, int n) { return numerN14(long(db::Decimal::fromString(kol(k, n).trimmed()).toLongLong())); }
 
-QString kol(int n) { return VAX_FK.col(std::size_t(n)); }
-QString kwota(int n) { return kwotaN14(VAX_FK.num(std::size_t(n))); }
-QString data(int n) { return dataD6(dzienZTekstu(kol(n))); }
-QString identyfikator(int n) { return numerN14(long(VAX_FK.num(std::size_t(n)).toLongLong())); }
-
-BledneZapisy wierszRk()
+BledneZapisy wierszRk(const Kolumny &k)
 {
     BledneZapisy z;
-    z.POLE1 = kol(1); z.POLE2 = data(2); z.POLE3 = kol(3); z.POLE4 = data(4); z.POLE5 = kol(5);
-    z.POLE6 = kwota(6); z.POLE7 = kwota(7); z.POLE8 = kol(8); z.POLE9 = identyfikator(9); z.POLE10 = identyfikator(10);
+    z.POLE1 = kol(k, 1); z.POLE2 = data(k, 2); z.POLE3 = kol(k, 3); z.POLE4 = data(k, 4); z.POLE5 = kol(k, 5);
+    z.POLE6 = kwota(k, 6); z.POLE7 = kwota(k, 7); z.POLE8 = kol(k, 8); z.POLE9 = identyfikator(k, 9); z.POLE10 = identyfikator(k, 10);
     return z;
 }
 
-BledneZapisy wierszNiepowiazany()
+BledneZapisy wierszNiepowiazany(const Kolumny &k)
 {
     BledneZapisy z;
-    z.POLE1 = kol(1); z.POLE2 = data(2); z.POLE3 = kwota(3); z.POLE4 = kwota(4);
-    z.POLE5 = kol(5); z.POLE6 = kol(6); z.POLE7 = kol(7);
+    z.POLE1 = kol(k, 1); z.POLE2 = data(k, 2); z.POLE3 = kwota(k, 3); z.POLE4 = kwota(k, 4);
+    z.POLE5 = kol(k, 5); z.POLE6 = kol(k, 6); z.POLE7 = kol(k, 7);
     return z;
 }
 
-BledneZapisy wierszSalda()
+BledneZapisy wierszSalda(const Kolumny &k)
 {
     BledneZapisy z;
-    z.POLE1 = kol(1); z.POLE2 = kol(2); z.POLE3 = data(3); z.POLE4 = kol(4);
-    z.POLE5 = kol(5).trimmed().toUpper() == QLatin1String("WN") ? QStringLiteral("Dt") : QStringLiteral("Ct");
-    z.POLE6 = kwota(6); z.POLE7 = kwota(7); z.POLE8 = kol(8); z.POLE9 = kwota(9); z.POLE10 = kwota(10);
+    z.POLE1 = kol(k, 1); z.POLE2 = kol(k, 2); z.POLE3 = data(k, 3); z.POLE4 = kol(k, 4);
+    z.POLE5 = kol(k, 5).trimmed().toUpper() == QLatin1String("WN") ? QStringLiteral("Dt") : QStringLiteral("Ct");
+    z.POLE6 = kwota(k, 6); z.POLE7 = kwota(k, 7); z.POLE8 = kol(k, 8); z.POLE9 = kwota(k, 9); z.POLE10 = kwota(k, 10);
     return z;
+}
+
+using Wiersz = BledneZapisy (*)(const Kolumny &);
+
+/** Appends the rows of one query to the list, with its own block counter;
+ *  `next` answers null after the last row. */
+void dopisz(std::vector<BledneZapisy> &lista, int interwal, Wiersz wiersz, const std::function<const Kolumny *()> &next)
+{
+    PytanieOBlok pytanie(interwal);
+    while (const Kolumny *k = next()) {
+        BledneZapisy r = wiersz(*k);
+        r.przytnij();
+        lista.push_back(std::move(r));
+        if (interwal && !pytanie.poWierszu())
+            break;
+    }
+}
+
+/** A list in symbol order: the rows of one symbol keep the order they came in. */
+void wgSymbolu(std::vector<BledneZapisy> &lista)
+{
+    std::stable_sort(lista.begin(), lista.end(), [](const BledneZapisy &a, const BledneZapisy &b) { return a.POLE1 < b.POLE1; });
 }
 
 struct Zapytanie {
@@ -234,10 +743,8 @@ struct Zapytanie {
     QString podpisOstrzezenia;
 };
 
-/** Reads each query into the list with its own block counter; a list in
- *  symbol order takes every row at its place. */
-long czytaj(ListyBledow &listy, const std::vector<Zapytanie> &zapytania, int interwal, BledneZapisy (*wiersz)(),
-            bool wgSymbolu)
+/** Reads each query into the list with its own block counter. */
+long czytaj(ListyBledow &listy, const std::vector<Zapytanie> &zapytania, int interwal, Wiersz wiersz, bool symbolami)
 {
     auto &lista = listy.BLEDNE_ZAPISY;
     lista.clear();
@@ -245,22 +752,46 @@ long czytaj(ListyBledow &listy, const std::vector<Zapytanie> &zapytania, int int
         EXECVAX(z.tekst, z.parametry);
         if (ERRORCODE() != 0)
             ostrzez(z.podpisOstrzezenia, FILEERROR());
-        PytanieOBlok pytanie(interwal);
-        while (NEXT(VAX_FK)) {
-            BledneZapisy r = wiersz();
-            r.przytnij();
-            if (wgSymbolu) {
-                auto at = std::upper_bound(lista.begin(), lista.end(), r, [](const BledneZapisy &a, const BledneZapisy &b) {
-                    return a.POLE1 < b.POLE1;
-                });
-                lista.insert(at, std::move(r));
-            } else {
-                lista.push_back(std::move(r));
-            }
-            if (interwal && !pytanie.poWierszu())
-                break;
-        }
+        dopisz(lista, interwal, wiersz, [] { return NEXT(VAX_FK) ? &VAX_FK.KOL : nullptr; });
     }
+    if (symbolami)
+        wgSymbolu(lista);
+    return long(lista.size());
+}
+
+/** Check 15 or 16 from one pass: the findings of each of its two queries in
+ *  turn, in key order, then the list in symbol order. */
+long czytajSalda(ListyBledow &listy, bool sumy)
+{
+    auto &lista = listy.BLEDNE_ZAPISY;
+    lista.clear();
+    std::vector<Rozrachunek> items;
+    db::Result r = rozrachunkiZRozliczeniami(firma(), sumy, items);
+    std::array<std::vector<qint64>, 2> found;
+    std::unordered_map<qint64, Kolumny> kolumny;
+    if (r.ok) {
+        found = sumy ? ustaleniaSum(items) : ustaleniaSald(items);
+        items.clear();
+        r = kolumnyRozrachunkow(found, kolumny);
+    }
+    // check 16 warns through CommonFuncs, whose caption is the spaced one
+    const QString podpisy[2] = {kCaptionOstrzezenie, sumy ? kCaptionOstrzezenie : kOstrzezenieBezSpacji};
+    for (int q = 0; q < 2; ++q) {
+        if (!r.ok) {
+            ostrzez(podpisy[q], r.error);
+            continue;
+        }
+        size_t i = 0;
+        dopisz(lista, 1000, wierszSalda, [&]() -> const Kolumny * {
+            while (i < found[size_t(q)].size()) {
+                const auto it = kolumny.find(found[size_t(q)][i++]);
+                if (it != kolumny.end())
+                    return &it->second;
+            }
+            return nullptr;
+        });
+    }
+    wgSymbolu(lista);
     return long(lista.size());
 }
 
@@ -396,21 +927,22 @@ long sprawdzZapytaniem(ListyBledow &listy, int operacja)
 {
     switch (operacja) {
     case kRk:
-        return czytaj(listy, {{QLatin1String(kZapytanieRk), {firma(), rok()}, kOstrzezenieBezSpacji}}, 500, wierszRk, false);
-    case kNiepowiazane:
-        return czytaj(listy, {{QLatin1String(kZapytanieNiepowiazane), {}, kOstrzezenieBezSpacji}}, 500, wierszNiepowiazany,
-                      false);
-    case kSalda: {
-        const QStringList q = zapytaniaSald(false);
-        return czytaj(listy, {{q[0], {firma()}, kCaptionOstrzezenie}, {q[1], {firma()}, kOstrzezenieBezSpacji}}, 1000,
-                      wierszSalda, true);
+    case kNiepowiazane: {
+        std::vector<Kolumny> wiersze;
+        const db::Result r = operacja == kRk ? ustaleniaRk(firma(), rok(), wiersze) : ustaleniaNiepowiazanych(wiersze);
+        auto &lista = listy.BLEDNE_ZAPISY;
+        lista.clear();
+        if (!r.ok)
+            ostrzez(kOstrzezenieBezSpacji, r.error);
+        size_t i = 0;
+        dopisz(lista, 500, operacja == kRk ? wierszRk : wierszNiepowiazany,
+               [&]() -> const Kolumny * { return r.ok && i < wiersze.size() ? &wiersze[i++] : nullptr; });
+        return long(lista.size());
     }
-    case kSumy: {
-        // this check warns through CommonFuncs, whose caption is the spaced one
-        const QStringList q = zapytaniaSum();
-        return czytaj(listy, {{q[0], {firma()}, kCaptionOstrzezenie}, {q[1], {firma()}, kCaptionOstrzezenie}}, 1000,
-                      wierszSalda, true);
-    }
+    case kSalda:
+        return czytajSalda(listy, false);
+    case kSumy:
+        return czytajSalda(listy, true);
     default:
         return 0;
     }
@@ -504,7 +1036,7 @@ long sprawdzSaldaKonwersji(ListyBledow &listy, const std::vector<FirmaKonwersji>
 {
     std::vector<BledneZapisy> wszystkie;
     for (const FirmaKonwersji &f : firmy) {
-        const QStringList q = zapytaniaSald(true);
+        const QStringList q = zapytaniaSald();
         czytaj(listy, {{q[0], {qlonglong(f.id)}, kOstrzezenieBezSpacji}, {q[1], {qlonglong(f.id)}, kOstrzezenieBezSpacji}}, 0,
                wierszSalda, false);
         for (BledneZapisy &z : listy.BLEDNE_ZAPISY) {

@@ -21,8 +21,9 @@ enum class Rozliczenia { Zapisane, Widok };
 /** Recomputes `rozliczono(_w)`, `pozostalo(_w)`, `data_systemowa_p`,
  *  `czy_rozliczony` and `czy_przeterminowany` of the ROZRACHUNEK rows that
  *  satisfy `scope` (a condition over the table's columns under the alias r,
- *  written by the caller from our own fragments, its values in `scopeParams`). Runs inside
- *  the caller's transaction; stops at the first failure with its text. */
+ *  written by the caller from our own fragments, its values in `scopeParams`), writing
+ *  only the rows whose figures change. Runs inside the caller's transaction;
+ *  stops at the first failure with its text. */
 db::Result przeliczSalda(const QString &scope, const db::Params &scopeParams, Rozliczenia zrodlo = Rozliczenia::Widok);
 
 /** The items of a company's year (two `?`: company, year; alias r, with

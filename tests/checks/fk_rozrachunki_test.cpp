@@ -1,5 +1,7 @@
 #include "rozrachunki_fixture.h"
 
+#include <algorithm>
+
 #include "ui/headless/driver.h"
 
 #include <checks/checks.h>
@@ -373,6 +375,43 @@ TEST_F(FkRozrachunki, AskedAfterEvery500FindingsAndNoKeepsWhatWasRead)
     d.settle(w);
     EXPECT_EQ(page(w), 2);
     EXPECT_EQ(d.rows(w, "?LIST1").size(), 1000u);
+}
+
+TEST_F(FkRozrachunki, BalanceCheckAsksAfter1000OfEachQueryAndNoStillReadsTheCorrections)
+{
+    std::vector<db::Params> rows;
+    for (int i = 0; i < 1500; ++i)
+        rows.push_back({qlonglong(100 + i), QStringLiteral("N%1").arg(2000 - i), 0});
+    for (int i = 0; i < 10; ++i)
+        rows.push_back({qlonglong(2000 + i), QStringLiteral("K%1").arg(i), 1});
+    // no entries: each balance should be its amount, 1, and is 5
+    db::executeMany(QStringLiteral("insert into ROZRACHUNEK (id_rozrachunku, id_firmy, id_lata_obrot, id_nag_dok, id_poz_dok, "
+                                   "symbol, strona, kwota, pozostalo, czy_korekta) values (?, 5, 51, 100, 1000, ?, 'WN', 1, 5, ?)"),
+                    rows);
+    auto w = open();
+    d.key(w, kCtrlShiftP);
+    choose(w, "?OPERACJA_15");
+    forward(w);
+    auto box = d.waitMessage();
+    EXPECT_EQ(box.request.text, QStringLiteral("Liczba znalezionych zapisów wynosi: 1000.|Czy chcesz szukać dalej?"));
+    d.answer(box, "&Nie");
+    d.settle(w);
+    ASSERT_EQ(page(w), 6);
+    const auto list = d.rows(w, "?LIST6");
+    ASSERT_EQ(list.size(), 1010u);
+    QStringList symbols;
+    for (const auto &r : list)
+        symbols << r.cells.value(0).trimmed();
+    QStringList sorted = symbols;
+    std::stable_sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(symbols, sorted);
+    // the first query's first thousand, by key, and every correction
+    EXPECT_EQ(symbols.front(), QStringLiteral("K0"));
+    EXPECT_EQ(symbols.back(), QStringLiteral("N2000"));
+    EXPECT_TRUE(symbols.contains(QStringLiteral("N1001")));
+    EXPECT_FALSE(symbols.contains(QStringLiteral("N1000")));
+    d.press(w, "?BUTTON2");
+    EXPECT_TRUE(d.waitThreadEnded(thread));
 }
 
 } // namespace
