@@ -49,6 +49,7 @@ private:
         const QString rok = w.idFirmy == 0 ? QString() : w.rokObrotowy.left(50);
         const QString uzytkownik = (w.identyfikator + QLatin1Char(' ') + w.nazwisko).trimmed().left(50);
         rt::Band b(156, kOffset);
+        b.reserve(18);
         b.text(10, 0, 281, QString::number(LP()).left(5), rt::Align::Center);
         b.text(333, 0, 1150, firma);
         b.text(1510, 0, 650, rok);
