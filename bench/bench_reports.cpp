@@ -1,10 +1,12 @@
 // The report frame's timings: 100 000 activity-log rows (and a tenth of
 // them; the argument) through the query-driven shape into the page model (the
-// row statement, every row's band, the page-fit rule and the page-count
-// filler), and the row statement read through the report's buffer alone, both
-// against the floor of the same statement stepped on SQLite itself with every
-// column's text read; median of 5 runs. Then 100 000 bands straight into the
-// page engine.
+// count, the row statement stepped typed into every row's band, the page-fit
+// rule and the page-count filler), and the frame's row statement stepped
+// alone with every column's text read, both against the floor of the same
+// statement stepped on SQLite itself with every column's text read; then the
+// same row statement with every column made a text as VAX_FK would hold it,
+// the texts a band takes. Median of 5 runs. Then 100 000 bands straight into
+// the page engine.
 
 #include "bench_fixture.h"
 

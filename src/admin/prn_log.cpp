@@ -10,6 +10,8 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include <QHash>
+
 namespace admin {
 namespace {
 
@@ -47,14 +49,16 @@ private:
         // a row without a company has neither a company nor a year, whatever its year id
         const QString firma = w.idFirmy == 0 ? QString() : w.nazwaFirmy.left(50);
         const QString rok = w.idFirmy == 0 ? QString() : w.rokObrotowy.left(50);
-        const QString uzytkownik = (w.identyfikator + QLatin1Char(' ') + w.nazwisko).trimmed().left(50);
         rt::Band b(156, kOffset);
         b.reserve(18);
         b.text(10, 0, 281, QString::number(LP()).left(5), rt::Align::Center);
         b.text(333, 0, 1150, firma);
         b.text(1510, 0, 650, rok);
-        b.text(2208, 0, 1450, uzytkownik);
-        b.text(3698, 0, 1406, (w.data() + QLatin1Char(' ') + w.godzina()).left(30), rt::Align::Right);
+        b.text(2208, 0, 1450, uzytkownik(w));
+        QString kiedy = w.data();
+        kiedy.reserve(kiedy.size() + 9);
+        kiedy.append(QLatin1Char(' ')).append(QStringView(w.dataczas).mid(11, 8));
+        b.text(3698, 0, 1406, kiedy.left(30), rt::Align::Right);
         b.text(5198, 0, 1400, LOG_DISPLAY(QStringLiteral("R"), w.rodzaj).left(50));
         b.text(6646, 0, 1400, LOG_DISPLAY(QStringLiteral("M"), w.modul).left(50));
         b.text(8104, 0, 2650, w.szczegoly.left(150));
@@ -64,8 +68,22 @@ private:
         return b;
     }
 
+    /** A log has few users and many rows: each user's text is made once. */
+    const QString &uzytkownik(const log::Wiersz &w)
+    {
+        auto found = m_uzytkownicy.find(w.idUzytkownika);
+        if (found == m_uzytkownicy.end() || found->identyfikator != w.identyfikator || found->nazwisko != w.nazwisko)
+            found = m_uzytkownicy.insert(w.idUzytkownika, {w.identyfikator, w.nazwisko,
+                                                           (w.identyfikator + QLatin1Char(' ') + w.nazwisko).trimmed().left(50)});
+        return found->tekst;
+    }
+
+    struct Uzytkownik {
+        QString identyfikator, nazwisko, tekst;
+    };
     const filtr::Filter m_filter;
     const bool m_rosnaco;
+    QHash<long, Uzytkownik> m_uzytkownicy;
 };
 
 } // namespace

@@ -70,6 +70,18 @@ Wiersz wiersz(const db::Row &r)
     return w;
 }
 
+// The joins are by the looked-up tables' keys: a row of the log is never
+// doubled nor lost by them, so they are left out where the filter tests no
+// joined column, and a long log is read and counted without a look-up a row.
+QString zrodlo(const filtr::Filter &filter)
+{
+    for (const auto &t : filter.terms)
+        for (const auto &c : t.anyOf)
+            if (!c.column.startsWith(QLatin1String("UFL:"), Qt::CaseInsensitive))
+                return QString::fromLatin1(kZrodlo);
+    return QStringLiteral(" from UZYTKOWNIK_FK_LOG l");
+}
+
 bool tekstowy(Porzadek p) { return p == Porzadek::TekstRosnaco || p == Porzadek::TekstMalejaco; }
 bool rosnacy(Porzadek p) { return p == Porzadek::DataRosnaco || p == Porzadek::TekstRosnaco; }
 
@@ -203,13 +215,9 @@ bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::funct
         blad = QStringLiteral("Błąd odczytu słowników logu.");
         return false;
     }
-    bool joined = false;
-    for (const auto &t : filter.terms)
-        for (const auto &c : t.anyOf)
-            joined = joined || !c.column.startsWith(QLatin1String("UFL:"), Qt::CaseInsensitive);
     const QString statement = QStringLiteral("select l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, "
                                              "l.ID_LATA_OBROT, l.ZRODLO, l.MODUL_OPERACJI, l.RODZAJ_OPERACJI")
-        + (joined ? QString::fromLatin1(kZrodlo) : QStringLiteral(" from UZYTKOWNIK_FK_LOG l"))
+        + zrodlo(filter)
         + (sql.where.isEmpty() ? QString() : QStringLiteral(" where ") + sql.where)
         + (rosnaco ? QStringLiteral(" order by l.DATACZAS") : QStringLiteral(" order by l.DATACZAS desc"));
     // each row goes on as it is stepped: a long log is never held whole
@@ -232,7 +240,7 @@ bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::funct
 
 long policz(const filtr::Filter &filter, QString &blad)
 {
-    return kolumny().count(filter, QString::fromLatin1(kZrodlo), blad);
+    return kolumny().count(filter, zrodlo(filter), blad);
 }
 
 } // namespace admin::log

@@ -93,7 +93,7 @@ QString describe(const PageItem &item)
     const QRect &r = item.rect;
     switch (item.kind) {
     case PageItem::Text: {
-        QString font = QStringLiteral("%1 %2").arg(item.font.face).arg(item.font.size);
+        QString font = QStringLiteral("%1 %2").arg(item.font.face()).arg(item.font.size);
         if (item.font.bold)
             font += QStringLiteral(" bold");
         if (item.font.italic)
@@ -206,7 +206,7 @@ Band &Band::box(int x, int y, int width, int h, long fill)
     PageItem i;
     i.kind = PageItem::Box;
     i.rect = QRect(x, y, width, h);
-    i.fill = fill;
+    i.fill = int(fill);
     items.push_back(std::move(i));
     return *this;
 }
@@ -215,7 +215,7 @@ void Band::refill(long colour)
 {
     for (auto &i : items)
         if (i.kind == PageItem::Box && i.fill >= 0)
-            i.fill = colour;
+            i.fill = int(colour);
 }
 
 QSize ReportDocument::paper() const

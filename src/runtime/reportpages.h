@@ -21,11 +21,14 @@ namespace rt {
 enum class Orientation { Portrait, Landscape };
 
 struct ReportFont {
-    QString face = QStringLiteral("Arial");
     int size = 8;              // points
     bool bold = false;
     bool italic = false;
     bool operator==(const ReportFont &) const = default;
+
+    /** Every report prints in the one typeface its texts are measured by
+     *  (`textWidth`); a text's item carries no name of it. */
+    QString face() const { return QStringLiteral("Arial"); }
 
     static ReportFont arial(int size, bool bold = false, bool italic = false)
     {
@@ -54,7 +57,7 @@ struct PageItem {
     QRect rect;
     QString text;
     ReportFont font;
-    long fill = -1;            // a box's RGB fill; -1: not filled
+    int fill = -1;             // a box's RGB fill; -1: not filled
     Kind kind = Text;
     Field field = Fixed;       // a page-number text gets its page's number
     Align align = Align::Left;
