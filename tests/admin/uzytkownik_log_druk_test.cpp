@@ -1,5 +1,7 @@
 #include "log_fixture.h"
 
+#include <admin/uzytkownik_fk_log.h>
+
 namespace {
 
 class DrukLoguTest : public LogTest {
@@ -56,4 +58,34 @@ TEST_F(DrukLoguTest, CancelledPrintOptionsPrintNothing)
     d.waitClosed(opcje);
     d.settle(w);
     EXPECT_TRUE(d.reports().empty());
+}
+
+TEST_F(DrukLoguTest, TheCountOfTheReportIsTheNumberOfRowsItPrints)
+{
+    // rows of a user, a company and a year that are gone, and of no company at all
+    wpis(9999, alfa, alfa2026, "DOK", "D", QStringLiteral("bez użytkownika"), "2026-04-01 08:00:00");
+    wpis(adam, 8888, 7777, "DOK", "D", QStringLiteral("bez firmy i roku"), "2026-04-02 08:00:00");
+    wpis(ewa, 0, 0, "SYS", "I", QStringLiteral("poza firmą"), "2026-04-03 08:00:00");
+    auto filtr = [](std::initializer_list<filtr::Comparison> terms) {
+        filtr::Filter f = admin::log::bezUkrytych();
+        for (const filtr::Comparison &c : terms)
+            f.add(c);
+        return f;
+    };
+    const std::pair<const char *, filtr::Filter> cases[] = {
+        {"hidden left out", filtr({})},
+        {"a column of the log", filtr({{QStringLiteral("UFL:MODUL_OPERACJI"), filtr::Op::Equal, QStringLiteral("DOK")}})},
+        {"a joined column", filtr({{QStringLiteral("UZY:IDENTYFIKATOR"), filtr::Op::NotEqual, QStringLiteral("EWA")}})},
+        {"the company's name", filtr({{QStringLiteral("bro_firma_nazwa"), filtr::Op::Equal, QString()}})},
+        {"nothing", filtr::Filter()},
+    };
+    for (const auto &[name, f] : cases) {
+        SCOPED_TRACE(name);
+        QString error;
+        long rows = 0;
+        ASSERT_TRUE(admin::log::czytajWszystkie(f, true, [&rows](const admin::log::Wiersz &) { ++rows; }, error))
+            << error.toStdString();
+        EXPECT_GT(rows, 0);
+        EXPECT_EQ(admin::log::policz(f, error), rows);
+    }
 }
