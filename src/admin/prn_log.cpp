@@ -59,8 +59,8 @@ private:
         kiedy.reserve(kiedy.size() + 9);
         kiedy.append(QLatin1Char(' ')).append(QStringView(w.dataczas).mid(11, 8));
         b.text(3698, 0, 1406, kiedy.left(30), rt::Align::Right);
-        b.text(5198, 0, 1400, LOG_DISPLAY(QStringLiteral("R"), w.rodzaj).left(50));
-        b.text(6646, 0, 1400, LOG_DISPLAY(QStringLiteral("M"), w.modul).left(50));
+        b.text(5198, 0, 1400, wyswietl(m_rodzaje, QStringLiteral("R"), w.rodzaj));
+        b.text(6646, 0, 1400, wyswietl(m_moduly, QStringLiteral("M"), w.modul));
         b.text(8104, 0, 2650, w.szczegoly.left(150));
         b.rule(0, 0, 10815);
         for (int x : {0, 302, 1490, 2177, 3667, 5156, 6604, 8052, 10815})
@@ -78,12 +78,22 @@ private:
         return found->tekst;
     }
 
+    /** The text of a code, looked up once for each code of the log. */
+    static const QString &wyswietl(QHash<QString, QString> &znane, const QString &typ, const QString &kod)
+    {
+        auto found = znane.find(kod);
+        if (found == znane.end())
+            found = znane.insert(kod, LOG_DISPLAY(typ, kod).left(50));
+        return *found;
+    }
+
     struct Uzytkownik {
         QString identyfikator, nazwisko, tekst;
     };
     const filtr::Filter m_filter;
     const bool m_rosnaco;
     QHash<long, Uzytkownik> m_uzytkownicy;
+    QHash<QString, QString> m_rodzaje, m_moduly;
 };
 
 } // namespace

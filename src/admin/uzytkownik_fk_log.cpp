@@ -8,6 +8,9 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <cstring>
+#include <vector>
+
 namespace admin::log {
 namespace {
 
@@ -48,8 +51,39 @@ QString tekstDaty(const db::Row &r, int c)
     return v.toString().left(19).replace(QLatin1Char('T'), QLatin1Char(' '));
 }
 
+/** A long log has a few codes of a few letters on all of its rows: the text
+ *  of each is made once, not once a row. */
+class Kody {
+public:
+    QString operator()(const db::Row &r, int c)
+    {
+        if (r.type(c) != db::Row::Text)
+            return tekst(r, c);
+        const QByteArrayView u = r.utf8(c);
+        if (u.size() > qsizetype(sizeof(quint64)))
+            return r.toString(c);
+        Kod kod{0, u.size(), {}};
+        std::memcpy(&kod.bajty, u.data(), size_t(u.size()));
+        for (const Kod &k : m_znane)
+            if (k.bajty == kod.bajty && k.dlugosc == kod.dlugosc)
+                return k.tekst;
+        kod.tekst = r.toString(c);
+        if (m_znane.size() < 32)
+            m_znane.push_back(kod);
+        return kod.tekst;
+    }
+
+private:
+    struct Kod {
+        quint64 bajty;
+        qsizetype dlugosc;
+        QString tekst;
+    };
+    std::vector<Kod> m_znane;
+};
+
 /** A row of the log's own columns, and of the joined ones when it has them. */
-Wiersz wiersz(const db::Row &r)
+Wiersz wiersz(const db::Row &r, Kody &kody)
 {
     Wiersz w;
     w.idLog = long(liczba(r, 0));
@@ -58,9 +92,9 @@ Wiersz wiersz(const db::Row &r)
     w.idUzytkownika = long(liczba(r, 3));
     w.idFirmy = long(liczba(r, 4));
     w.idRoku = long(liczba(r, 5));
-    w.zrodlo = tekst(r, 6);
-    w.modul = tekst(r, 7);
-    w.rodzaj = tekst(r, 8);
+    w.zrodlo = kody(r, 6);
+    w.modul = kody(r, 7);
+    w.rodzaj = kody(r, 8);
     if (r.columns() > 12) {
         w.identyfikator = tekst(r, 9).trimmed();
         w.nazwisko = tekst(r, 10).trimmed();
@@ -173,12 +207,13 @@ Strona czytajStrone(const filtr::Filter &filter, Porzadek porzadek, const Pozycj
     const QString rest = QString::fromLatin1(kKolumnyWiersza) + QString::fromLatin1(kZrodlo)
         + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where)
         + QStringLiteral(" order by %1%2, l.ID_LOG%2").arg(key, dir);
-    const db::Result r = db::stream(selectFirst(ile + 1, rest), params, [&s, ile](const db::Row &row) {
+    Kody kody;
+    const db::Result r = db::stream(selectFirst(ile + 1, rest), params, [&s, &kody, ile](const db::Row &row) {
         if (int(s.wiersze.size()) == ile) {
             s.wiecej = true;
             return false;
         }
-        s.wiersze.push_back(wiersz(row));
+        s.wiersze.push_back(wiersz(row, kody));
         return true;
     });
     if (!r.ok) {
@@ -221,8 +256,9 @@ bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::funct
         + (sql.where.isEmpty() ? QString() : QStringLiteral(" where ") + sql.where)
         + (rosnaco ? QStringLiteral(" order by l.DATACZAS") : QStringLiteral(" order by l.DATACZAS desc"));
     // each row goes on as it is stepped: a long log is never held whole
+    Kody kody;
     const db::Result r = db::stream(statement, sql.params, [&](const db::Row &row) {
-        Wiersz w = wiersz(row);
+        Wiersz w = wiersz(row, kody);
         const auto u = users.value(w.idUzytkownika);
         w.identyfikator = u.first;
         w.nazwisko = u.second;
