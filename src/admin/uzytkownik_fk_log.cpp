@@ -63,7 +63,8 @@ public:
         if (u.size() > qsizetype(sizeof(quint64)))
             return r.toString(c);
         Kod kod{0, u.size(), {}};
-        std::memcpy(&kod.bajty, u.data(), size_t(u.size()));
+        if (!u.isEmpty())
+            std::memcpy(&kod.bajty, u.data(), size_t(u.size()));
         for (const Kod &k : m_znane)
             if (k.bajty == kod.bajty && k.dlugosc == kod.dlugosc)
                 return k.tekst;
