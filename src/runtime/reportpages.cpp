@@ -229,7 +229,7 @@ void ReportDocument::fillPageCount()
     const QString total = QString::number(pages.size());
     for (auto &p : pages)
         for (auto &i : p.items)
-            if (i.kind == PageItem::Text && i.text == QLatin1String("?PP?"))
+            if (i.kind == PageItem::Text && i.text.size() == 4 && i.text == QLatin1String("?PP?"))
                 i.text = total;
 }
 
