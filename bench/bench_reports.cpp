@@ -145,7 +145,8 @@ int main(int argc, char **argv)
     for (const long count : bench::sizes(argc, argv, 100000)) {
         if (!fill(count))
             return 1;
-        size_t floorBytes = 0;
+        // one read before the clock: the file just written settles (its log folded in) the same for all
+        size_t floorBytes = floorRows(raw);
         const double floor = bench::medianSeconds(kRuns, [&] { floorBytes = floorRows(raw); });
         const double frame = bench::medianSeconds(kRuns, [&] {
             LogList report;
