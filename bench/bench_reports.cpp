@@ -1,10 +1,12 @@
 // The report frame's timings: 100 000 activity-log rows (and a tenth of
 // them; the argument) through the query-driven shape into the page model (the
-// row statement, every row's band, the page-fit rule and the page-count
-// filler), and the row statement read through the report's buffer alone, both
-// against the floor of the same statement stepped on SQLite itself with every
-// column's text read; median of 5 runs. Then 100 000 bands straight into the
-// page engine.
+// count, the row statement stepped typed into every row's band, the page-fit
+// rule and the page-count filler), and the frame's row statement stepped
+// alone with every column's text read, both against the floor of the same
+// statement stepped on SQLite itself with every column's text read; then the
+// same row statement with every column made a text as VAX_FK would hold it,
+// the texts a band takes. Median of 5 runs. Then 100 000 bands straight into
+// the page engine.
 
 #include "bench_fixture.h"
 
@@ -100,25 +102,23 @@ protected:
     long countRows() override { return FUNCVAY(QStringLiteral("select count(*) from UZYTKOWNIK_FK_LOG")).toLong(); }
     QString runRows(const RowPrinter &print) override
     {
-        EXECVAX(kRowStatement);
-        if (ERRORCODE() != 0)
-            return FILEERROR();
-        while (NEXT(VAX_FK)) {
+        return stepRows(kRowStatement, {}, [&](const db::Row &row) {
+            using coredata::cellText;
             rt::Band b(156, 104);
+            b.reserve(18);
             b.text(10, 0, 281, QString::number(LP()), rt::Align::Center);
-            b.text(333, 0, 1150, VAX_FK.col(1));
-            b.text(1510, 0, 650, VAX_FK.col(2));
-            b.text(2208, 0, 1450, VAX_FK.col(3));
-            b.text(3698, 0, 1406, VAX_FK.col(7).left(30), rt::Align::Right);
-            b.text(5198, 0, 1400, LOG_DISPLAY(QStringLiteral("R"), VAX_FK.col(5)));
-            b.text(6646, 0, 1400, LOG_DISPLAY(QStringLiteral("M"), VAX_FK.col(4)));
-            b.text(8104, 0, 2650, VAX_FK.col(6).left(150));
+            b.text(333, 0, 1150, cellText(row, 0));
+            b.text(1510, 0, 650, cellText(row, 1));
+            b.text(2208, 0, 1450, cellText(row, 2));
+            b.text(3698, 0, 1406, cellText(row, 6).left(30), rt::Align::Right);
+            b.text(5198, 0, 1400, LOG_DISPLAY(QStringLiteral("R"), cellText(row, 4)));
+            b.text(6646, 0, 1400, LOG_DISPLAY(QStringLiteral("M"), cellText(row, 3)));
+            b.text(8104, 0, 2650, cellText(row, 5).left(150));
             b.rule(0, 0, 10815);
             for (int x : {0, 302, 1490, 2177, 3667, 5156, 6604, 8052, 10815})
                 b.verticalRule(x, 0, 156);
-            print(b);
-        }
-        return QString();
+            print(std::move(b));
+        });
     }
     rt::Band PODSUMOWANIE_STRONY() override { return rt::Band(10, 104); }
     rt::Band LINIA() override { return rt::Band(10, 104).rule(10, 0, 10810); }
@@ -145,7 +145,8 @@ int main(int argc, char **argv)
     for (const long count : bench::sizes(argc, argv, 100000)) {
         if (!fill(count))
             return 1;
-        size_t floorBytes = 0;
+        // one read before the clock: the file just written settles (its log folded in) the same for all
+        size_t floorBytes = floorRows(raw);
         const double floor = bench::medianSeconds(kRuns, [&] { floorBytes = floorRows(raw); });
         const double frame = bench::medianSeconds(kRuns, [&] {
             LogList report;
@@ -155,15 +156,24 @@ int main(int argc, char **argv)
         size_t bytes = 0;
         const double rows = bench::medianSeconds(kRuns, [&] {
             bytes = 0;
-            EXECVAX(kRowStatement);
-            while (NEXT(VAX_FK))
-                for (int c = 1; c <= 7; ++c)
-                    bytes += size_t(VAX_FK.col(c).toUtf8().size());
+            admin::Prn_Raport::stepRows(kRowStatement, {}, [&bytes](const db::Row &row) {
+                for (int c = 0; c < 7; ++c)
+                    bytes += size_t(row.utf8(c).size());
+            });
         });
-        if (bytes != floorBytes)
+        size_t units = 0;
+        const double texts = bench::medianSeconds(kRuns, [&] {
+            units = 0;
+            admin::Prn_Raport::stepRows(kRowStatement, {}, [&units](const db::Row &row) {
+                for (int c = 0; c < 7; ++c)
+                    units += size_t(coredata::cellText(row, c).size());
+            });
+        });
+        if (bytes != floorBytes || units == 0)
             std::printf("the row statement and its floor read different rows\n");
         bench::figure("report frame into the page model, rows", count, frame, floor, "all of it, within 3");
         bench::figure("report frame's row statement, rows", count, rows, floor, "within 1.5");
+        bench::figure("row statement, every column as text, rows", count, texts, floor, "texts as VAX_FK holds them");
         std::printf("%57s %zu pages\n", "", pages);
     }
 

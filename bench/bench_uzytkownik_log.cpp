@@ -2,9 +2,11 @@
 // and years, every tenth row of the hidden module): the first page as the
 // browse reads it, newest first, and the whole opening of the window in the
 // headless view until its list shows that page; then the report of the same
-// log into its page model against its floor: the report's row statement
-// stepped on SQLite itself with every column read (median of 5 runs, at a
-// log of the size given and a tenth of it).
+// log on a thread of its own until the headless previewer has its pages (the
+// count, every row stepped into its band, the pages and the page count)
+// against its floor: the report's row statement stepped on SQLite itself
+// with every column read (median of 5 runs, at a log of the size given and a
+// tenth of it).
 
 #include "bench_fixture.h"
 

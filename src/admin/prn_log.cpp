@@ -10,6 +10,8 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include <QHash>
+
 namespace admin {
 namespace {
 
@@ -47,15 +49,18 @@ private:
         // a row without a company has neither a company nor a year, whatever its year id
         const QString firma = w.idFirmy == 0 ? QString() : w.nazwaFirmy.left(50);
         const QString rok = w.idFirmy == 0 ? QString() : w.rokObrotowy.left(50);
-        const QString uzytkownik = (w.identyfikator + QLatin1Char(' ') + w.nazwisko).trimmed().left(50);
         rt::Band b(156, kOffset);
+        b.reserve(18);
         b.text(10, 0, 281, QString::number(LP()).left(5), rt::Align::Center);
         b.text(333, 0, 1150, firma);
         b.text(1510, 0, 650, rok);
-        b.text(2208, 0, 1450, uzytkownik);
-        b.text(3698, 0, 1406, (w.data() + QLatin1Char(' ') + w.godzina()).left(30), rt::Align::Right);
-        b.text(5198, 0, 1400, LOG_DISPLAY(QStringLiteral("R"), w.rodzaj).left(50));
-        b.text(6646, 0, 1400, LOG_DISPLAY(QStringLiteral("M"), w.modul).left(50));
+        b.text(2208, 0, 1450, uzytkownik(w));
+        QString kiedy = w.data();
+        kiedy.reserve(kiedy.size() + 9);
+        kiedy.append(QLatin1Char(' ')).append(QStringView(w.dataczas).mid(11, 8));
+        b.text(3698, 0, 1406, kiedy.left(30), rt::Align::Right);
+        b.text(5198, 0, 1400, wyswietl(m_rodzaje, QStringLiteral("R"), w.rodzaj));
+        b.text(6646, 0, 1400, wyswietl(m_moduly, QStringLiteral("M"), w.modul));
         b.text(8104, 0, 2650, w.szczegoly.left(150));
         b.rule(0, 0, 10815);
         for (int x : {0, 302, 1490, 2177, 3667, 5156, 6604, 8052, 10815})
@@ -63,8 +68,32 @@ private:
         return b;
     }
 
+    /** A log has few users and many rows: each user's text is made once. */
+    const QString &uzytkownik(const log::Wiersz &w)
+    {
+        auto found = m_uzytkownicy.find(w.idUzytkownika);
+        if (found == m_uzytkownicy.end() || found->identyfikator != w.identyfikator || found->nazwisko != w.nazwisko)
+            found = m_uzytkownicy.insert(w.idUzytkownika, {w.identyfikator, w.nazwisko,
+                                                           (w.identyfikator + QLatin1Char(' ') + w.nazwisko).trimmed().left(50)});
+        return found->tekst;
+    }
+
+    /** The text of a code, looked up once for each code of the log. */
+    static const QString &wyswietl(QHash<QString, QString> &znane, const QString &typ, const QString &kod)
+    {
+        auto found = znane.find(kod);
+        if (found == znane.end())
+            found = znane.insert(kod, LOG_DISPLAY(typ, kod).left(50));
+        return *found;
+    }
+
+    struct Uzytkownik {
+        QString identyfikator, nazwisko, tekst;
+    };
     const filtr::Filter m_filter;
     const bool m_rosnaco;
+    QHash<long, Uzytkownik> m_uzytkownicy;
+    QHash<QString, QString> m_rodzaje, m_moduly;
 };
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <cstring>
+#include <vector>
+
 namespace admin::log {
 namespace {
 
@@ -33,30 +36,85 @@ const char *const kKolumnyWiersza =
     "l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, l.ID_LATA_OBROT, l.ZRODLO, "
     "l.MODUL_OPERACJI, l.RODZAJ_OPERACJI, u.identyfikator, u.nazwisko, r.rok_obrotowy, f.nazwa";
 
-QString tekstDaty(const QVariant &v)
+// Each column is read in its own type where it has the one expected, and
+// through the driver's value otherwise, so a row reads as it always has.
+qint64 liczba(const db::Row &r, int c) { return r.type(c) == db::Row::Integer ? r.toInt(c) : r.value(c).toLongLong(); }
+QString tekst(const db::Row &r, int c) { return r.type(c) == db::Row::Text ? r.toString(c) : r.value(c).toString(); }
+
+QString tekstDaty(const db::Row &r, int c)
 {
+    if (r.type(c) == db::Row::Text)
+        return r.toString(c).left(19).replace(QLatin1Char('T'), QLatin1Char(' '));
+    const QVariant v = r.value(c);
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return v.toString().left(19).replace(QLatin1Char('T'), QLatin1Char(' '));
 }
 
-Wiersz wiersz(const db::ResultRow &r)
+/** A long log has a few codes of a few letters on all of its rows: the text
+ *  of each is made once, not once a row. */
+class Kody {
+public:
+    QString operator()(const db::Row &r, int c)
+    {
+        if (r.type(c) != db::Row::Text)
+            return tekst(r, c);
+        const QByteArrayView u = r.utf8(c);
+        if (u.size() > qsizetype(sizeof(quint64)))
+            return r.toString(c);
+        Kod kod{0, u.size(), {}};
+        if (!u.isEmpty())
+            std::memcpy(&kod.bajty, u.data(), size_t(u.size()));
+        for (const Kod &k : m_znane)
+            if (k.bajty == kod.bajty && k.dlugosc == kod.dlugosc)
+                return k.tekst;
+        kod.tekst = r.toString(c);
+        if (m_znane.size() < 32)
+            m_znane.push_back(kod);
+        return kod.tekst;
+    }
+
+private:
+    struct Kod {
+        quint64 bajty;
+        qsizetype dlugosc;
+        QString tekst;
+    };
+    std::vector<Kod> m_znane;
+};
+
+/** A row of the log's own columns, and of the joined ones when it has them. */
+Wiersz wiersz(const db::Row &r, Kody &kody)
 {
     Wiersz w;
-    w.idLog = long(r.value(0).toLongLong());
-    w.dataczas = tekstDaty(r.value(1));
-    w.szczegoly = r.value(2).toString();
-    w.idUzytkownika = long(r.value(3).toLongLong());
-    w.idFirmy = long(r.value(4).toLongLong());
-    w.idRoku = long(r.value(5).toLongLong());
-    w.zrodlo = r.value(6).toString();
-    w.modul = r.value(7).toString();
-    w.rodzaj = r.value(8).toString();
-    w.identyfikator = r.value(9).toString().trimmed();
-    w.nazwisko = r.value(10).toString().trimmed();
-    w.rokObrotowy = r.value(11).toString().trimmed();
-    w.nazwaFirmy = r.value(12).toString().trimmed();
+    w.idLog = long(liczba(r, 0));
+    w.dataczas = tekstDaty(r, 1);
+    w.szczegoly = tekst(r, 2);
+    w.idUzytkownika = long(liczba(r, 3));
+    w.idFirmy = long(liczba(r, 4));
+    w.idRoku = long(liczba(r, 5));
+    w.zrodlo = kody(r, 6);
+    w.modul = kody(r, 7);
+    w.rodzaj = kody(r, 8);
+    if (r.columns() > 12) {
+        w.identyfikator = tekst(r, 9).trimmed();
+        w.nazwisko = tekst(r, 10).trimmed();
+        w.rokObrotowy = tekst(r, 11).trimmed();
+        w.nazwaFirmy = tekst(r, 12).trimmed();
+    }
     return w;
+}
+
+// The joins are by the looked-up tables' keys: a row of the log is never
+// doubled nor lost by them, so they are left out where the filter tests no
+// joined column, and a long log is read and counted without a look-up a row.
+QString zrodlo(const filtr::Filter &filter)
+{
+    for (const auto &t : filter.terms)
+        for (const auto &c : t.anyOf)
+            if (!c.column.startsWith(QLatin1String("UFL:"), Qt::CaseInsensitive))
+                return QString::fromLatin1(kZrodlo);
+    return QStringLiteral(" from UZYTKOWNIK_FK_LOG l");
 }
 
 bool tekstowy(Porzadek p) { return p == Porzadek::TekstRosnaco || p == Porzadek::TekstMalejaco; }
@@ -150,18 +208,20 @@ Strona czytajStrone(const filtr::Filter &filter, Porzadek porzadek, const Pozycj
     const QString rest = QString::fromLatin1(kKolumnyWiersza) + QString::fromLatin1(kZrodlo)
         + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where)
         + QStringLiteral(" order by %1%2, l.ID_LOG%2").arg(key, dir);
-    const db::Result r = db::execute(selectFirst(ile + 1, rest), params);
+    Kody kody;
+    const db::Result r = db::stream(selectFirst(ile + 1, rest), params, [&s, &kody, ile](const db::Row &row) {
+        if (int(s.wiersze.size()) == ile) {
+            s.wiecej = true;
+            return false;
+        }
+        s.wiersze.push_back(wiersz(row, kody));
+        return true;
+    });
     if (!r.ok) {
         s.ok = false;
         s.blad = r.error;
-        return s;
-    }
-    for (const auto &row : r.rows) {
-        if (int(s.wiersze.size()) == ile) {
-            s.wiecej = true;
-            break;
-        }
-        s.wiersze.push_back(wiersz(row));
+        s.wiersze.clear();
+        s.wiecej = false;
     }
     return s;
 }
@@ -191,35 +251,33 @@ bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::funct
         blad = QStringLiteral("Błąd odczytu słowników logu.");
         return false;
     }
-    bool joined = false;
-    for (const auto &t : filter.terms)
-        for (const auto &c : t.anyOf)
-            joined = joined || !c.column.startsWith(QLatin1String("UFL:"), Qt::CaseInsensitive);
     const QString statement = QStringLiteral("select l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, "
                                              "l.ID_LATA_OBROT, l.ZRODLO, l.MODUL_OPERACJI, l.RODZAJ_OPERACJI")
-        + (joined ? QString::fromLatin1(kZrodlo) : QStringLiteral(" from UZYTKOWNIK_FK_LOG l"))
+        + zrodlo(filter)
         + (sql.where.isEmpty() ? QString() : QStringLiteral(" where ") + sql.where)
         + (rosnaco ? QStringLiteral(" order by l.DATACZAS") : QStringLiteral(" order by l.DATACZAS desc"));
-    const db::Result r = db::execute(statement, sql.params);
-    if (!r.ok) {
-        blad = r.error;
-        return false;
-    }
-    for (const auto &row : r.rows) {
-        Wiersz w = wiersz(row);
+    // each row goes on as it is stepped: a long log is never held whole
+    Kody kody;
+    const db::Result r = db::stream(statement, sql.params, [&](const db::Row &row) {
+        Wiersz w = wiersz(row, kody);
         const auto u = users.value(w.idUzytkownika);
         w.identyfikator = u.first;
         w.nazwisko = u.second;
         w.rokObrotowy = years.value(w.idRoku);
         w.nazwaFirmy = companies.value(w.idFirmy);
         each(w);
+        return true;
+    });
+    if (!r.ok) {
+        blad = r.error;
+        return false;
     }
     return true;
 }
 
 long policz(const filtr::Filter &filter, QString &blad)
 {
-    return kolumny().count(filter, QString::fromLatin1(kZrodlo), blad);
+    return kolumny().count(filter, zrodlo(filter), blad);
 }
 
 } // namespace admin::log

@@ -1,6 +1,7 @@
 #include "reportpages.h"
 
 #include <algorithm>
+#include <utility>
 #include <map>
 
 namespace rt {
@@ -20,7 +21,7 @@ constexpr short kAdvance[95] = {
     556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584,        // p-z {|}~
 };
 
-int advance(QChar c)
+int measuredAdvance(QChar c)
 {
     // the letters of Polish and other Latin alphabets are as wide as their base letter
     if (c == QChar(0x0141))
@@ -33,6 +34,40 @@ int advance(QChar c)
     if (u >= 0x20 && u <= 0x7E)
         return kAdvance[u - 0x20];
     return 1000;   // anything else as wide as the font is high: never narrower than drawn
+}
+
+// The Latin letters of every report's texts, looked up once: a decomposition
+// is a lookup and a new string for each letter with a diacritic.
+constexpr ushort kLatinEnd = 0x0250;
+
+struct LatinAdvances {
+    short width[kLatinEnd];
+    LatinAdvances()
+    {
+        for (ushort u = 0; u < kLatinEnd; ++u)
+            width[u] = short(measuredAdvance(QChar(u)));
+    }
+};
+
+const LatinAdvances &latin()
+{
+    static const LatinAdvances table;
+    return table;
+}
+
+int advance(const LatinAdvances &latin, QChar c)
+{
+    return c.unicode() < kLatinEnd ? latin.width[c.unicode()] : measuredAdvance(c);
+}
+
+long advances(QStringView text)
+{
+    const LatinAdvances &table = latin();
+    long sum = 0;
+    for (QChar c : text)
+        if (!c.isLowSurrogate())
+            sum += advance(table, c);
+    return sum;
 }
 
 int scaled(long advances, const ReportFont &font)
@@ -58,7 +93,7 @@ QString describe(const PageItem &item)
     const QRect &r = item.rect;
     switch (item.kind) {
     case PageItem::Text: {
-        QString font = QStringLiteral("%1 %2").arg(item.font.face).arg(item.font.size);
+        QString font = QStringLiteral("%1 %2").arg(item.font.face()).arg(item.font.size);
         if (item.font.bold)
             font += QStringLiteral(" bold");
         if (item.font.italic)
@@ -82,22 +117,19 @@ QString describe(const PageItem &item)
 
 } // namespace
 
-int textWidth(const QString &text, const ReportFont &font)
-{
-    long sum = 0;
-    for (QChar c : text)
-        if (!c.isLowSurrogate())
-            sum += advance(c);
-    return scaled(sum, font);
-}
+int textWidth(const QString &text, const ReportFont &font) { return scaled(advances(text), font); }
 
 QString fitText(const QString &text, const ReportFont &font, int width)
 {
+    // most texts fit their place whole: one pass over them, and no cut
+    if (font.size > 0 && scaled(advances(text), font) <= width)
+        return text;
+    const LatinAdvances &table = latin();
     long sum = 0;
     for (qsizetype n = 0; n < text.size(); ++n) {
         if (text[n].isLowSurrogate())
             continue;
-        sum += advance(text[n]);
+        sum += advance(table, text[n]);
         if (scaled(sum, font) > width)
             return text.left(n);
     }
@@ -135,13 +167,12 @@ QString fitted(const QString &t, const ReportFont &font, int width)
 
 Band &Band::text(int x, int y, int width, const QString &t, Align align, ReportFont font)
 {
-    PageItem i;
+    PageItem &i = items.emplace_back();
     i.kind = PageItem::Text;
     i.rect = QRect(x, y, width, lineHeight(font));
     i.text = width > 0 ? fitted(t, font, width) : t;
     i.font = std::move(font);
     i.align = align;
-    items.push_back(std::move(i));
     return *this;
 }
 
@@ -175,7 +206,7 @@ Band &Band::box(int x, int y, int width, int h, long fill)
     PageItem i;
     i.kind = PageItem::Box;
     i.rect = QRect(x, y, width, h);
-    i.fill = fill;
+    i.fill = int(fill);
     items.push_back(std::move(i));
     return *this;
 }
@@ -184,7 +215,7 @@ void Band::refill(long colour)
 {
     for (auto &i : items)
         if (i.kind == PageItem::Box && i.fill >= 0)
-            i.fill = colour;
+            i.fill = int(colour);
 }
 
 QSize ReportDocument::paper() const
@@ -198,7 +229,7 @@ void ReportDocument::fillPageCount()
     const QString total = QString::number(pages.size());
     for (auto &p : pages)
         for (auto &i : p.items)
-            if (i.kind == PageItem::Text && i.text == QLatin1String("?PP?"))
+            if (i.kind == PageItem::Text && i.text.size() == 4 && i.text == QLatin1String("?PP?"))
                 i.text = total;
 }
 
@@ -250,8 +281,10 @@ ReportEngine::ReportEngine(Layout layout) : m_layout(std::move(layout))
 
 void ReportEngine::newPage()
 {
-    m_document.pages.emplace_back();
-    auto &page = m_document.pages.back();
+    // a page takes about as many items as the one before: room for them at once
+    const size_t before = m_document.pages.empty() ? 0 : std::as_const(m_document.pages).back().items.size();
+    auto &page = m_document.pages.emplace_back();
+    page.items.reserve(before + before / 8);
     const int number = int(m_document.pages.size());
     place(m_layout.pageHeader, m_layout.pageHeaderAt, page, number);
     place(m_layout.pageFooter, m_layout.pageFooterAt, page, number);
@@ -261,22 +294,48 @@ void ReportEngine::newPage()
 
 void ReportEngine::place(const Band &band, QPoint at, ReportPage &page, int number)
 {
-    for (PageItem i : band.items) {
-        i.rect.translate(at.x() + band.offset, at.y());
-        if (i.field == PageItem::PageNumber)
-            i.text = QString::number(number);
-        page.items.push_back(std::move(i));
-    }
+    for (const PageItem &i : band.items)
+        placeItem(i, at + QPoint(band.offset, 0), page, number);
+}
+
+void ReportEngine::placeItem(PageItem item, QPoint at, ReportPage &page, int number)
+{
+    item.rect.translate(at);
+    if (item.field == PageItem::PageNumber)
+        item.text = QString::number(number);
+    page.items.push_back(std::move(item));
+}
+
+QPoint ReportEngine::next(const Band &band)
+{
+    if (!m_pageOpen || (m_y > 0 && m_y + band.height > m_layout.detail.height()))
+        newPage();
+    return QPoint(m_layout.detail.x(), m_layout.detail.y() + m_y);
+}
+
+void ReportEngine::placed(const Band &band)
+{
+    m_y += band.height;
+    if (band.endsPage)
+        endPage();
 }
 
 void ReportEngine::print(const Band &band)
 {
-    if (!m_pageOpen || (m_y > 0 && m_y + band.height > m_layout.detail.height()))
-        newPage();
-    place(band, QPoint(m_layout.detail.x(), m_layout.detail.y() + m_y), m_document.pages.back(), pageCount());
-    m_y += band.height;
-    if (band.endsPage)
-        endPage();
+    const QPoint at = next(band);
+    place(band, at, m_document.pages.back(), pageCount());
+    placed(band);
+}
+
+void ReportEngine::print(Band &&band)
+{
+    const QPoint at = next(band) + QPoint(band.offset, 0);
+    ReportPage &page = m_document.pages.back();
+    const int number = pageCount();
+    for (PageItem &i : band.items)
+        placeItem(std::move(i), at, page, number);
+    band.items.clear();
+    placed(band);
 }
 
 void ReportEngine::endPage() { m_pageOpen = false; }

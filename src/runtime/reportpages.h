@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 #include "align.h"
@@ -20,11 +21,14 @@ namespace rt {
 enum class Orientation { Portrait, Landscape };
 
 struct ReportFont {
-    QString face = QStringLiteral("Arial");
     int size = 8;              // points
     bool bold = false;
     bool italic = false;
     bool operator==(const ReportFont &) const = default;
+
+    /** Every report prints in the one typeface its texts are measured by
+     *  (`textWidth`); a text's item carries no name of it. */
+    QString face() const { return QStringLiteral("Arial"); }
 
     static ReportFont arial(int size, bool bold = false, bool italic = false)
     {
@@ -47,15 +51,16 @@ QString fitText(const QString &text, const ReportFont &font, int width);
 /** One thing drawn on a page. A line is horizontal when its height is 0 and
  *  vertical when its width is 0. */
 struct PageItem {
-    enum Kind { Text, Line, Box };
-    enum Field { Fixed, PageNumber };
-    Kind kind = Text;
+    // a long report holds millions of items: the small members packed at the end
+    enum Kind : unsigned char { Text, Line, Box };
+    enum Field : unsigned char { Fixed, PageNumber };
     QRect rect;
     QString text;
     ReportFont font;
-    Align align = Align::Left;
-    long fill = -1;            // a box's RGB fill; -1: not filled
+    int fill = -1;             // a box's RGB fill; -1: not filled
+    Kind kind = Text;
     Field field = Fixed;       // a page-number text gets its page's number
+    Align align = Align::Left;
 };
 
 /** The light grey of the column-header boxes (222, 222, 222). */
@@ -77,6 +82,8 @@ public:
     Band &box(int x, int y, int width, int height, long fill = -1);
     /** Every filled box of the band filled with `colour` instead. */
     void refill(long colour);
+    /** Room for `count` items, for a band built item by item many times. */
+    void reserve(size_t count) { items.reserve(count); }
 
     int height = 0;
     int offset = 0;            // from the detail area's left edge
@@ -88,13 +95,61 @@ struct ReportPage {
     std::vector<PageItem> items;
 };
 
+/** The pages of a document, shared by its copies until one of them changes
+ *  its pages: the previewer, the printer and the test view keep a long
+ *  report's pages without copying every item of them. Reading a const
+ *  document never copies; a change to a shared one copies the pages first. */
+class ReportPages {
+public:
+    using Pages = std::vector<ReportPage>;
+    using value_type = ReportPage;
+    using iterator = Pages::iterator;
+    using const_iterator = Pages::const_iterator;
+
+    size_t size() const { return read().size(); }
+    bool empty() const { return read().empty(); }
+    const ReportPage &operator[](size_t i) const { return read()[i]; }
+    ReportPage &operator[](size_t i) { return own()[i]; }
+    const ReportPage &front() const { return read().front(); }
+    ReportPage &front() { return own().front(); }
+    const ReportPage &back() const { return read().back(); }
+    ReportPage &back() { return own().back(); }
+    const_iterator begin() const { return read().begin(); }
+    const_iterator end() const { return read().end(); }
+    iterator begin() { return own().begin(); }
+    iterator end() { return own().end(); }
+
+    void push_back(ReportPage page) { own().push_back(std::move(page)); }
+    ReportPage &emplace_back() { return own().emplace_back(); }
+    void clear() { m_pages.reset(); }
+    template <class It>
+    iterator insert(iterator at, It first, It last) { return own().insert(at, first, last); }
+
+private:
+    const Pages &read() const
+    {
+        static const Pages none;
+        return m_pages ? *m_pages : none;
+    }
+    Pages &own()
+    {
+        if (!m_pages)
+            m_pages = std::make_shared<Pages>();
+        else if (m_pages.use_count() > 1)
+            m_pages = std::make_shared<Pages>(*m_pages);
+        return *m_pages;
+    }
+
+    std::shared_ptr<Pages> m_pages;
+};
+
 /** The pages of one report run: what the previewer shows and the printer gets. */
 struct ReportDocument {
     QString job;               // the print job's name
     QString title;             // the report's title, for the previewer's caption
     Orientation orientation = Orientation::Portrait;
     int copies = 1;
-    std::vector<ReportPage> pages;
+    ReportPages pages;
 
     /** The paper in thousandths of an inch, turned for landscape (A4). */
     QSize paper() const;
@@ -126,6 +181,8 @@ public:
     explicit ReportEngine(Layout layout);
 
     void print(const Band &band);
+    /** The same for a band made for this print alone: its items move onto the page. */
+    void print(Band &&band);
     /** The page ends here; the next band starts a new one. */
     void endPage();
     int pageCount() const { return int(m_document.pages.size()); }
@@ -137,6 +194,10 @@ public:
 private:
     void newPage();
     void place(const Band &band, QPoint at, ReportPage &page, int number);
+    static void placeItem(PageItem item, QPoint at, ReportPage &page, int number);
+    /** Where the next band goes, a new page begun when it does not fit. */
+    QPoint next(const Band &band);
+    void placed(const Band &band);
 
     Layout m_layout;
     ReportDocument m_document;

@@ -1,5 +1,7 @@
 #include "log_fixture.h"
 
+#include <admin/uzytkownik_fk_log.h>
+
 namespace {
 
 class DrukLoguTest : public LogTest {
@@ -56,4 +58,96 @@ TEST_F(DrukLoguTest, CancelledPrintOptionsPrintNothing)
     d.waitClosed(opcje);
     d.settle(w);
     EXPECT_TRUE(d.reports().empty());
+}
+
+TEST_F(DrukLoguTest, TheCountOfTheReportIsTheNumberOfRowsItPrints)
+{
+    // rows of a user, a company and a year that are gone, and of no company at all
+    wpis(9999, alfa, alfa2026, "DOK", "D", QStringLiteral("bez użytkownika"), "2026-04-01 08:00:00");
+    wpis(adam, 8888, 7777, "DOK", "D", QStringLiteral("bez firmy i roku"), "2026-04-02 08:00:00");
+    wpis(ewa, 0, 0, "SYS", "I", QStringLiteral("poza firmą"), "2026-04-03 08:00:00");
+    auto filtr = [](std::initializer_list<filtr::Comparison> terms) {
+        filtr::Filter f = admin::log::bezUkrytych();
+        for (const filtr::Comparison &c : terms)
+            f.add(c);
+        return f;
+    };
+    const std::pair<const char *, filtr::Filter> cases[] = {
+        {"hidden left out", filtr({})},
+        {"a column of the log", filtr({{QStringLiteral("UFL:MODUL_OPERACJI"), filtr::Op::Equal, QStringLiteral("DOK")}})},
+        {"a joined column", filtr({{QStringLiteral("UZY:IDENTYFIKATOR"), filtr::Op::NotEqual, QStringLiteral("EWA")}})},
+        {"the company's name", filtr({{QStringLiteral("bro_firma_nazwa"), filtr::Op::Equal, QString()}})},
+        {"nothing", filtr::Filter()},
+    };
+    for (const auto &[name, f] : cases) {
+        SCOPED_TRACE(name);
+        QString error;
+        long rows = 0;
+        ASSERT_TRUE(admin::log::czytajWszystkie(f, true, [&rows](const admin::log::Wiersz &) { ++rows; }, error))
+            << error.toStdString();
+        EXPECT_GT(rows, 0);
+        EXPECT_EQ(admin::log::policz(f, error), rows);
+    }
+}
+
+TEST_F(DrukLoguTest, EveryCodeReadsAsWrittenHoweverOftenItComes)
+{
+    sql(QStringLiteral("delete from UZYTKOWNIK_FK_LOG"));
+    // codes of the known and of no known text, of other letters and cases,
+    // with a blank, empty, of more bytes than a few letters, and a number
+    struct Row { QVariant modul, rodzaj, zrodlo; } rows[] = {
+        {QStringLiteral("DOK"), QStringLiteral("D"), QStringLiteral("A")},
+        {QStringLiteral("dok"), QStringLiteral("d"), QStringLiteral("a")},
+        {QStringLiteral("ŁÓD"), QStringLiteral("Ł"), QStringLiteral("Ź")},
+        {QStringLiteral("DO "), QStringLiteral(" "), QStringLiteral(" ")},
+        {QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+        {QStringLiteral("𝄞𝄞𝄞"), QStringLiteral("𝄞"), QStringLiteral("𝄞")},
+        {qlonglong(12), qlonglong(1), qlonglong(7)},
+        {QStringLiteral("DO"), QStringLiteral("X"), QStringLiteral("B")},
+    };
+    QStringList moduly, rodzaje, zrodla;
+    for (int round = 0; round < 2; ++round)
+        for (const Row &r : rows) {
+            sql(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, MODUL_OPERACJI, "
+                               "RODZAJ_OPERACJI, SZCZEGOLY_OPERACJI, ZRODLO, DATACZAS) values (?, ?, ?, ?, ?, 'wpis', ?, ?)"),
+                {qlonglong(adam), qlonglong(alfa), qlonglong(alfa2026), r.modul, r.rodzaj, r.zrodlo,
+                 QStringLiteral("2026-05-01 08:%1:00").arg(moduly.size(), 2, 10, QLatin1Char('0'))});
+            moduly << r.modul.toString();
+            rodzaje << r.rodzaj.toString();
+            zrodla << r.zrodlo.toString();
+        }
+    QStringList readModuly, readRodzaje, readZrodla;
+    QString error;
+    ASSERT_TRUE(admin::log::czytajWszystkie(filtr::Filter(), true, [&](const admin::log::Wiersz &w) {
+        readModuly << w.modul;
+        readRodzaje << w.rodzaj;
+        readZrodla << w.zrodlo;
+    }, error)) << error.toStdString();
+    const QString sep = QStringLiteral("|");
+    EXPECT_EQ(readModuly.join(sep).toStdString(), moduly.join(sep).toStdString());
+    EXPECT_EQ(readRodzaje.join(sep).toStdString(), rodzaje.join(sep).toStdString());
+    EXPECT_EQ(readZrodla.join(sep).toStdString(), zrodla.join(sep).toStdString());
+    const admin::log::Strona strona = admin::log::czytajStrone(filtr::Filter(), admin::log::Porzadek::DataRosnaco, {}, 100);
+    QStringList pageModuly;
+    for (const admin::log::Wiersz &w : strona.wiersze)
+        pageModuly << w.modul;
+    EXPECT_EQ(pageModuly.join(sep).toStdString(), moduly.join(sep).toStdString());
+
+    // the report, newest first as the browse lists it, spells every code out as the log's codes are spelled
+    auto w = otworz();
+    const int next = int(d.reports().size()) + 1;
+    d.press(w, "?B_AKTYWNOSC");
+    d.press(d.waitWindow("PARAM_PRN_BRO"), "?OK");
+    const rt::ReportDocument doc = d.waitReport(next).document;
+    QStringList spelled;
+    for (int p = 1; p <= int(doc.pages.size()); ++p)
+        for (const QString &l : doc.lines(p))
+            if (l.endsWith(QLatin1String(" | wpis")))
+                spelled << l.section(QStringLiteral(" | "), -3, -2);
+    QStringList bySpelling;
+    for (int i = int(moduly.size()) - 1; i >= 0; --i)
+        bySpelling << LOG_DISPLAY(QStringLiteral("R"), rodzaje[i]) + QStringLiteral(" | ") + LOG_DISPLAY(QStringLiteral("M"), moduly[i]);
+    EXPECT_EQ(spelled.join(sep).toStdString(), bySpelling.join(sep).toStdString());
+    EXPECT_TRUE(spelled.contains(QStringLiteral("Dodawanie | Dokumenty księgowe")));
+    d.settle(w);
 }

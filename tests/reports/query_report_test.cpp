@@ -4,11 +4,19 @@
 
 #include "report_fixture.h"
 
+#include <cstring>
+
 namespace {
+
+/** The rows through VAX_FK, or stepped typed straight into their bands. */
+enum class Rows { Buffer, Stepped };
 
 class UserList : public admin::Prn_Raport {
 public:
-    explicit UserList(QString statement) : Prn_Raport(settings()), m_statement(std::move(statement)) {}
+    explicit UserList(QString statement, Rows rows = Rows::Buffer)
+        : Prn_Raport(settings()), m_statement(std::move(statement)), m_rows(rows)
+    {
+    }
 
 protected:
     rt::Band pageHeader() override { return standardPageHeader(7250, 10935); }
@@ -38,20 +46,29 @@ protected:
     long countRows() override { return FUNCVAY(QStringLiteral("select count(*) from UZYTKOWNIK_FK")).toLong(); }
     QString runRows(const RowPrinter &print) override
     {
+        if (m_rows == Rows::Stepped)
+            return stepRows(m_statement, {}, [&](const db::Row &row) {
+                print(POZYCJE(coredata::cellText(row, 0), coredata::cellText(row, 1)));
+            });
         EXECVAX(m_statement);
         if (ERRORCODE() != 0)
             return FILEERROR();
         while (NEXT(VAX_FK)) {
-            rt::Band b(156, 104);
-            b.text(10, 0, 281, QString::number(LP()), rt::Align::Center);
-            b.text(333, 0, 3900, VAX_FK.col(2));
-            b.text(4330, 0, 1400, VAX_FK.col(1), rt::Align::Right);
-            b.rule(0, 0, 5790);
-            for (int x : {0, 302, 4290, 5790})
-                b.verticalRule(x, 0, 156);
+            const rt::Band b = POZYCJE(VAX_FK.col(1), VAX_FK.col(2));
             print(b);
         }
         return QString();
+    }
+    rt::Band POZYCJE(const QString &identyfikator, const QString &nazwisko)
+    {
+        rt::Band b(156, 104);
+        b.text(10, 0, 281, QString::number(LP()), rt::Align::Center);
+        b.text(333, 0, 3900, nazwisko);
+        b.text(4330, 0, 1400, identyfikator, rt::Align::Right);
+        b.rule(0, 0, 5790);
+        for (int x : {0, 302, 4290, 5790})
+            b.verticalRule(x, 0, 156);
+        return b;
     }
     rt::Band PODSUMOWANIE_STRONY() override { return rt::Band(10, 104); }
     rt::Band LINIA() override
@@ -71,6 +88,7 @@ private:
                 .fit = FitCheck::AfterRow, .reserve = 1000 + 16 * 10};
     }
     QString m_statement;
+    Rows m_rows;
 };
 
 const QString kTitle = QStringLiteral("Użytkownicy programu");
@@ -86,18 +104,18 @@ protected:
             sql(QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator, nazwisko) values (?, ?)"),
                 {QStringLiteral("U%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Nowak-%1").arg(i)});
     }
-    int run(const QString &statement = kRows)
+    int run(const QString &statement = kRows, Rows rows = Rows::Buffer)
     {
-        return startReport([statement] {
+        return startReport([statement, rows] {
             DANE_OPIS_PRN.clear();
-            UserList r(statement);
+            UserList r(statement, rows);
             r.Run(kTitle);
         });
     }
-    rt::ReportDocument preview(const QString &statement = kRows)
+    rt::ReportDocument preview(const QString &statement = kRows, Rows rows = Rows::Buffer)
     {
         const int next = int(d.reports().size()) + 1;
-        const int t = run(statement);
+        const int t = run(statement, rows);
         const ui::ReportRecord r = d.waitReport(next);
         EXPECT_TRUE(d.waitThreadEnded(t));
         return r.document;
@@ -153,18 +171,48 @@ TEST_F(QueryReportTest, RowsPerPageAfterEachRowAndTheEnd)
     }
 }
 
+TEST_F(QueryReportTest, RowsSteppedIntoTheirBandsPrintAsThroughTheTextBuffer)
+{
+    // names at and past a column's edge, Polish letters, empty names, numbers
+    // whole and not, missing values, and enough rows for a second page
+    for (const char *name : {"Żółć-Źdźbło Łukasz Ćwikła-Śliwińska", "", "ąęółśżźćń ĄĘÓŁŚŻŹĆŃ", "   spacje z przodu",
+                             "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "1 234,50"})
+        sql(QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator, nazwisko) values (?, ?)"),
+            {QStringLiteral("P%1").arg(std::strlen(name)), QString::fromUtf8(name)});
+    users(40);
+    const QString statements[] = {
+        kRows,
+        QStringLiteral("select identyfikator, nazwisko || ' ' || nazwisko || ' ' || nazwisko from UZYTKOWNIK_FK order by identyfikator"),
+        QStringLiteral("select id_uzytkownika, nazwisko from UZYTKOWNIK_FK order by identyfikator"),
+        QStringLiteral("select id_uzytkownika * 1.25, null from UZYTKOWNIK_FK order by identyfikator"),
+        QStringLiteral("select 1e20 / id_uzytkownika, 0.1 + 0.2 from UZYTKOWNIK_FK order by identyfikator"),
+        QStringLiteral("select cast(nazwisko as blob), '' from UZYTKOWNIK_FK order by identyfikator"),
+    };
+    for (const QString &statement : statements) {
+        SCOPED_TRACE(statement.toStdString());
+        const rt::ReportDocument buffered = preview(statement, Rows::Buffer);
+        const rt::ReportDocument stepped = preview(statement, Rows::Stepped);
+        EXPECT_EQ(buffered.pages.size(), 2u);
+        EXPECT_EQ(stepped.layout(), buffered.layout());
+    }
+}
+
 TEST_F(QueryReportTest, AFailingRowStatementIsShownAndTheReportStillEnds)
 {
-    run(QStringLiteral("select identyfikator from NIE_MA_TAKIEJ_TABELI"));
-    const ui::MessageRecord box = d.waitMessage();
-    EXPECT_EQ(box.request.caption, kCaptionOstrzezenie);
-    EXPECT_TRUE(box.request.text.contains(QStringLiteral("NIE_MA_TAKIEJ_TABELI"))) << box.request.text.toStdString();
-    d.answer(box, 1);
-    const rt::ReportDocument doc = d.waitReport().document;
-    ASSERT_EQ(doc.pages.size(), 1u);
-    const QStringList lines = doc.lines(1);
-    EXPECT_TRUE(lines.contains(kColumns));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Koniec wydruku")));
+    int reports = 0;
+    for (Rows rows : {Rows::Buffer, Rows::Stepped}) {
+        SCOPED_TRACE(rows == Rows::Buffer ? "buffer" : "stepped");
+        run(QStringLiteral("select identyfikator from NIE_MA_TAKIEJ_TABELI"), rows);
+        const ui::MessageRecord box = d.waitMessage();
+        EXPECT_EQ(box.request.caption, kCaptionOstrzezenie);
+        EXPECT_TRUE(box.request.text.contains(QStringLiteral("NIE_MA_TAKIEJ_TABELI"))) << box.request.text.toStdString();
+        d.answer(box, 1);
+        const rt::ReportDocument doc = d.waitReport(++reports).document;
+        ASSERT_EQ(doc.pages.size(), 1u);
+        const QStringList lines = doc.lines(1);
+        EXPECT_TRUE(lines.contains(kColumns));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Koniec wydruku")));
+    }
 }
 
 TEST_F(QueryReportTest, NoCompanyNoReport)

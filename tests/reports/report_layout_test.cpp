@@ -199,6 +199,69 @@ TEST_F(ReportLayoutTest, NoTextOfAnyReportRunsOverItsPlace)
     }
 }
 
+TEST_F(ReportLayoutTest, ALetterWithADiacriticIsAsWideAsItsBaseLetter)
+{
+    // every Latin letter, in the faces the reports print in
+    for (const rt::ReportFont &font : {rt::ReportFont(), rt::ReportFont::arial(6), rt::ReportFont::arial(10, true)}) {
+        SCOPED_TRACE(font.size);
+        for (char16_t u = 0xC0; u < 0x0300; ++u) {
+            const QChar c(u);
+            const QString d = c.decomposition();
+            QChar base = d.isEmpty() ? c : d.at(0);
+            if (u == 0x0141 || u == 0x0142)
+                base = QLatin1Char(u == 0x0141 ? 'L' : 'l');
+            const int expected = base.unicode() >= 0x20 && base.unicode() <= 0x7E
+                ? rt::textWidth(QString(base), font)
+                : rt::textWidth(QStringLiteral("\u2603"), font);   // as wide as any other sign
+            EXPECT_EQ(rt::textWidth(QString(c), font), expected) << "U+" << std::hex << int(u);
+        }
+        EXPECT_EQ(rt::textWidth(QStringLiteral("Zażółć gęślą jaźń"), font), rt::textWidth(QStringLiteral("Zazolc gesla jazn"), font));
+    }
+}
+
+TEST_F(ReportLayoutTest, ATextIsCutAtEveryWidthAfterItsLongestBeginningThatFits)
+{
+    const QString texts[] = {QStringLiteral("Źdźbło Łąki – żółty ✓ 𝄞 koniec"), QStringLiteral("   -1 234,50"), QString(),
+                             QStringLiteral("WWWWWWWWWW")};
+    for (const rt::ReportFont &font : {rt::ReportFont(), rt::ReportFont::arial(10, true), rt::ReportFont::arial(6, false, true)})
+        for (const QString &text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            const int whole = rt::textWidth(text, font);
+            for (int width = 0; width <= whole + 2; ++width) {
+                qsizetype n = text.size();
+                while (n > 0 && rt::textWidth(text.left(n), font) > width)
+                    --n;
+                EXPECT_EQ(rt::fitText(text, font, width), text.left(n)) << "in " << width;
+            }
+        }
+}
+
+TEST_F(ReportLayoutTest, ACopyOfTheDocumentKeepsItsPagesWhateverHappensToTheOther)
+{
+    rt::ReportEngine::Layout layout;
+    layout.detail = QRect(417, 802, 11688, 1000);
+    layout.pageFooter = rt::Band(188).text(10177, 10, 375, QStringLiteral("?PP?"));
+    rt::ReportEngine engine(layout);
+    for (int i = 0; i < 20; ++i)
+        engine.print(rt::Band(156).text(10, 0, 2000, QStringLiteral("Wiersz %1").arg(i)));
+    const rt::ReportDocument kept = engine.document();
+    const QString before = kept.layout();
+    ASSERT_EQ(kept.pages.size(), 4u);
+
+    rt::ReportDocument changed = kept;
+    changed.fillPageCount();
+    changed.pages[0].items.clear();
+    engine.print(rt::Band(156).text(10, 0, 2000, QStringLiteral("Dalej")));
+    EXPECT_EQ(kept.layout(), before);
+    EXPECT_TRUE(changed.pages[0].items.empty());
+    EXPECT_TRUE(changed.layout().contains(QLatin1String("\"4\"")));
+    EXPECT_FALSE(changed.layout().contains(QLatin1String("?PP?")));
+    EXPECT_EQ(engine.document().pages.size(), 4u);
+    EXPECT_TRUE(engine.document().layout().contains(QLatin1String("Dalej")));
+    engine.discard();
+    EXPECT_EQ(kept.layout(), before);
+}
+
 TEST_F(ReportLayoutTest, ATextIsCutAfterItsLastWholeCharacterThatFits)
 {
     const rt::ReportFont font;

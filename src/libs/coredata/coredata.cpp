@@ -91,6 +91,19 @@ QString cellText(const QVariant &value)
     return value.toString();
 }
 
+QString cellText(const db::Row &row, int column)
+{
+    switch (row.type(column)) {
+    case db::Row::Text:
+        // a streamed select has no decimals of ours among its values: its texts are as they came
+        return row.toString(column);
+    case db::Row::Float:
+        return QString::number(row.toDouble(column), 'g', 15);
+    default:
+        return cellText(row.value(column));
+    }
+}
+
 ZapytanieSqlRecord ZapytanieSqlRecord::fromRow(const db::ResultRow &row)
 {
     ZapytanieSqlRecord r;

@@ -82,6 +82,9 @@ using VayFkBuffer = ResultBuffer<VayFkRecord>;
 /** Text of a result value as the buffers hold it: decimals without binary
  *  noise, dates as the database gave them, null as empty. */
 QString cellText(const QVariant &value);
+/** The same for a column of a streamed row, read in its own type: a report
+ *  puts the text VAX_FK would hold straight into its band. */
+QString cellText(const db::Row &row, int column);
 /** A text as a statement's value: an empty text goes as '' (the text
  *  columns take no nulls, and a null QString would bind as NULL). */
 QVariant sqlText(const QString &text);

@@ -141,6 +141,15 @@ private:
 Prn_Raport::Prn_Raport(Settings settings) : m_settings(std::move(settings)) {}
 Prn_Raport::~Prn_Raport() = default;
 
+QString Prn_Raport::stepRows(const QString &statement, const db::Params &params, const std::function<void(const db::Row &row)> &each)
+{
+    const db::Result r = db::stream(statement, params, [&each](const db::Row &row) {
+        each(row);
+        return true;
+    });
+    return r.ok ? QString() : r.error;
+}
+
 void Prn_Raport::Run(const QString &title)
 {
     rt::ErrorManager().SETPROCEDURENAME(m_settings.procedure);
@@ -268,7 +277,8 @@ void Prn_Raport::progressUpdate()
     ++m_done;
     if (m_percent < 100)
         m_percent = m_total > 0 ? int(std::min<long>(100, m_done * 100 / m_total)) : 0;
-    if (!m_window || !m_window->window)
+    // the window changes a hundred times at most, however long the report
+    if (m_percent == m_shown || !m_window || !m_window->window)
         return;
     auto &w = *m_window->window;
     const QString pct = QStringLiteral("%1").arg(m_percent, 3) + m_strings.ProgWinPctText;
@@ -276,10 +286,8 @@ void Prn_Raport::progressUpdate()
         w.setText(m_window->pctText, pct);
         m_window->lastPct = pct;
     }
-    if (m_percent != m_shown) {
-        w.setProgress(m_window->thermometer, m_percent);
-        m_shown = m_percent;
-    }
+    w.setProgress(m_window->thermometer, m_percent);
+    m_shown = m_percent;
 }
 
 bool Prn_Raport::tick()
@@ -287,10 +295,10 @@ bool Prn_Raport::tick()
     if (!m_opened)
         return false;
     if (m_settings.shape == Shape::Query) {
-        const QString error = runRows([this](const rt::Band &pozycje) {
+        const QString error = runRows(RowPrinter([this](rt::Band &&pozycje) {
             progressUpdate();
-            outputRow(pozycje);
-        });
+            outputRow(std::move(pozycje));
+        }));
         if (!error.isEmpty())
             MSG_OST(error);
         return true;
@@ -309,11 +317,11 @@ bool Prn_Raport::tick()
     return m_nextRow > m_total;
 }
 
-void Prn_Raport::outputRow(const rt::Band &pozycje)
+void Prn_Raport::outputRow(rt::Band &&pozycje)
 {
     if (m_settings.fit == FitCheck::BeforeRow)
         fitRule();
-    printBand(pozycje);
+    printBand(std::move(pozycje));
     ++m_lp;
     if (m_settings.fit == FitCheck::AfterRow)
         fitRule();
@@ -359,6 +367,12 @@ void Prn_Raport::printBand(const rt::Band &band)
 {
     m_used += band.height;
     m_engine->print(band);
+}
+
+void Prn_Raport::printBand(rt::Band &&band)
+{
+    m_used += band.height;
+    m_engine->print(std::move(band));
 }
 
 void Prn_Raport::printUncounted(const rt::Band &band) { m_engine->print(band); }

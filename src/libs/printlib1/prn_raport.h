@@ -33,6 +33,8 @@
 
 #include "runtime/reportpages.h"
 
+#include <db/statement.h>
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -76,6 +78,14 @@ public:
     };
 
     explicit Prn_Raport(Settings settings);
+
+    /** The row statement of a query-driven report, each row handed to `each`
+     *  as it is stepped, in the columns' own types: a row goes straight into
+     *  its band, through no text buffer (`coredata::cellText` gives a column
+     *  as VAX_FK would hold it). Returns the server's error text when the
+     *  statement failed, else an empty text. */
+    static QString stepRows(const QString &statement, const db::Params &params,
+                            const std::function<void(const db::Row &row)> &each);
     virtual ~Prn_Raport();
     Prn_Raport(const Prn_Raport &) = delete;
     Prn_Raport &operator=(const Prn_Raport &) = delete;
@@ -116,7 +126,17 @@ protected:
     // -- query-driven: the count, then every row in the first tick ------------------------
     /** The count statement's result. */
     virtual long countRows() { return 0; }
-    using RowPrinter = std::function<void(const rt::Band &pozycje)>;
+    /** Takes every row's POZYCJE band; a band made for this one print moves
+     *  onto its page instead of being copied there. */
+    class RowPrinter {
+    public:
+        explicit RowPrinter(std::function<void(rt::Band &&pozycje)> print) : m_print(std::move(print)) {}
+        void operator()(rt::Band &&pozycje) const { m_print(std::move(pozycje)); }
+        void operator()(const rt::Band &pozycje) const { m_print(rt::Band(pozycje)); }
+
+    private:
+        std::function<void(rt::Band &&)> m_print;
+    };
     /** Runs the row statement and hands every row's POZYCJE band to `print`,
      *  composed with the current LP(). Returns the server's error text when
      *  the statement failed (the frame shows it), else an empty text. */
@@ -143,6 +163,7 @@ protected:
 
     /** The band-printing step: the band's height counts on the page, then it prints. */
     void printBand(const rt::Band &band);
+    void printBand(rt::Band &&band);
     /** Prints a band whose height does not count (the band that ends a page). */
     void printUncounted(const rt::Band &band);
 
@@ -168,7 +189,7 @@ private:
     void progressUpdate();
     /** One timer tick; true when the data has been run through. */
     bool tick();
-    void outputRow(const rt::Band &pozycje);
+    void outputRow(rt::Band &&pozycje);
     void fitRule();
     void cancelAsked();
     rt::ReportDocument finishedPages();

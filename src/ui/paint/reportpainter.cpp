@@ -62,7 +62,7 @@ void paintReportPage(QPainter &painter, const rt::ReportPage &page, double s)
         case rt::PageItem::Text: {
             if (item.text.isEmpty())
                 break;
-            QFont font(item.font.face);
+            QFont font(item.font.face());
             font.setPointSizeF(item.font.size);
             font.setBold(item.font.bold);
             font.setItalic(item.font.italic);
