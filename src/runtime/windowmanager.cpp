@@ -334,19 +334,8 @@ void WindowManager::pressKey(int key)
             // an entry the user cannot type into has nothing to edit: Enter
             // in it is its confirmation, as for a button
             const bool readOnlyEntry = (t == Ctl::Entry || t == Ctl::Spin) && window->state(focus).readOnly;
-            if (t == Ctl::Button || t == Ctl::List || readOnlyEntry) {
+            if (t == Ctl::Button || t == Ctl::List || readOnlyEntry)
                 push(Event::Accepted, focus, key);
-            } else if (t == Ctl::Radio || t == Ctl::Check || t == Ctl::Option) {
-                // a choice has nothing to confirm by itself: Enter is the
-                // dialog's, and presses the button drawn as its default
-                for (int c : window->controls())
-                    if (window->typeOf(c) == Ctl::Button && window->reachable(c)
-                        && (window->state(c).decl.key == Key::F10 || window->idOf(c).compare(QLatin1String("?OK"), Qt::CaseInsensitive) == 0)) {
-                        window->setFocus(c);
-                        push(Event::Accepted, c, key);
-                        break;
-                    }
-            }
         }
         break;
     case Key::Up:

@@ -22,7 +22,6 @@ TEST(PrintOptions, WhereThePrintoutGoesAndWhetherItPrintsAtAll)
         {"1", "?CANCEL", 0, 0},        // cancelled: nothing changes
         {nullptr, "Esc", 0, 0},
         {"1", "F10", 1, 1},
-        {"2", "Enter", 1, 0},          // Enter on the choice presses the default button
     };
     DANE_DRUKARKA_EKRAN = 0;
     for (const auto &s : steps) {
@@ -37,10 +36,6 @@ TEST(PrintOptions, WhereThePrintoutGoesAndWhetherItPrintsAtAll)
             d.key(w, rt::Key::Esc);
         else if (QLatin1String(s.leave) == QLatin1String("F10"))
             d.key(w, rt::Key::F10);
-        else if (QLatin1String(s.leave) == QLatin1String("Enter")) {
-            EXPECT_NE(w->typeOf(w->focus()), rt::Ctl::Button);   // the focus is on the choice
-            d.key(w, rt::Key::Enter);
-        }
         else
             d.press(w, QLatin1String(s.leave));
         ASSERT_TRUE(d.waitThreadEnded(t));
