@@ -26,7 +26,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QShortcut>
 #include <QThread>
 #include <QTimer>
@@ -168,8 +171,35 @@ QtView::~QtView()
     delete m_frame;
 }
 
+namespace {
+
+// The style marks a focused entry but not a focused drop-down list; a form
+// walked by the keyboard needs to show where it stands on either.
+class FocusMarkStyle : public QProxyStyle {
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option);
+        if (control != CC_ComboBox || !combo || combo->editable || !(option->state & State_HasFocus)
+            || !(option->state & State_Enabled))
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(option->palette.color(QPalette::Highlight), 1.2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        painter->restore();
+    }
+};
+
+} // namespace
+
 void QtView::installPolish()
 {
+    if (!dynamic_cast<FocusMarkStyle *>(qApp->style()))
+        qApp->setStyle(new FocusMarkStyle);
     // numbers and dates in the Polish form, and Qt's own dialogs and buttons in Polish
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     static QTranslator *translator = nullptr;
@@ -352,6 +382,11 @@ void QtView::openOnGui(const rt::WindowPtr &w)
             return QRect(mdi->viewport()->mapToGlobal(QPoint(0, 0)), mdi->viewport()->size());
         }, caller == m_frame ? nullptr : caller);
     }
+    // the keyboard is the bookkeeper's tool: the field that has it is marked
+    // from the start, not only after a Tab the style happened to see (the
+    // windows move the focus themselves, which the style does not count)
+    if (o.host)
+        o.host->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     m_open[w->serial()] = o;
     o.view->syncAll();
 }
