@@ -44,12 +44,14 @@ protected:
     }
 
 private:
-    rt::Band POZYCJE(const log::Wiersz &w)
+    // one band for every row: its items move onto the page, its room stays for the next row
+    rt::Band &&POZYCJE(const log::Wiersz &w)
     {
         // a row without a company has neither a company nor a year, whatever its year id
         const QString firma = w.idFirmy == 0 ? QString() : w.nazwaFirmy.left(50);
         const QString rok = w.idFirmy == 0 ? QString() : w.rokObrotowy.left(50);
-        rt::Band b(156, kOffset);
+        rt::Band &b = m_pozycje;
+        b.items.clear();
         b.reserve(18);
         b.text(10, 0, 281, QString::number(LP()).left(5), rt::Align::Center);
         b.text(333, 0, 1150, firma);
@@ -65,7 +67,7 @@ private:
         b.rule(0, 0, 10815);
         for (int x : {0, 302, 1490, 2177, 3667, 5156, 6604, 8052, 10815})
             b.verticalRule(x, 0, 156);
-        return b;
+        return std::move(b);
     }
 
     /** A log has few users and many rows: each user's text is made once. */
@@ -92,6 +94,7 @@ private:
     };
     const filtr::Filter m_filter;
     const bool m_rosnaco;
+    rt::Band m_pozycje{156, kOffset};
     QHash<long, Uzytkownik> m_uzytkownicy;
     QHash<QString, QString> m_rodzaje, m_moduly;
 };
