@@ -57,10 +57,7 @@ private:
         b.text(333, 0, 1150, firma);
         b.text(1510, 0, 650, rok);
         b.text(2208, 0, 1450, uzytkownik(w));
-        QString kiedy = w.data();
-        kiedy.reserve(kiedy.size() + 9);
-        kiedy.append(QLatin1Char(' ')).append(QStringView(w.dataczas).mid(11, 8));
-        b.text(3698, 0, 1406, kiedy.left(30), rt::Align::Right);
+        b.text(3698, 0, 1406, w.dataIGodzina(), rt::Align::Right);
         b.text(5198, 0, 1400, wyswietl(m_rodzaje, QStringLiteral("R"), w.rodzaj));
         b.text(6646, 0, 1400, wyswietl(m_moduly, QStringLiteral("M"), w.modul));
         b.text(8104, 0, 2650, w.szczegoly.left(150));
