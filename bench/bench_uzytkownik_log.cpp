@@ -9,9 +9,9 @@
 // own, as the report's thread reads (median of 5 runs, at a log of the size
 // given and a tenth of it).
 //
-// On this machine, shared with other builds: 100 000 rows 0.30 s against a
-// floor of 0.045-0.055 s, ratio 5.5-6.7; 10 000 rows 0.038-0.042 s against
-// 0.008-0.0095 s, ratio 4.0-5.4. What is left above the floor is the
+// On this machine, shared with other builds: 100 000 rows 0.28-0.35 s against
+// a floor of 0.050-0.067 s, ratio 4.5-5.8; 10 000 rows 0.041-0.046 s against
+// 0.0089-0.0103 s, ratio 4.5-4.8. What is left above the floor is the
 // making of the pages: eight texts and ten rules a row, about 900 000 texts
 // and 1 000 000 rules at 100 000 rows, written to memory the process takes
 // fresh from the system (its first-touch faults are a fifth of the time).
