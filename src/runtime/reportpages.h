@@ -81,6 +81,7 @@ public:
     Band &pageNumber(int x, int y, int width, Align align = Align::Left, ReportFont font = {});
     Band &rule(int x, int y, int length);
     Band &verticalRule(int x, int y, int length);
+    /** A box filled with the RGB colour `fill` (0xRRGGBB; -1: not filled). */
     Band &box(int x, int y, int width, int height, long fill = -1);
     /** Every filled box of the band filled with `colour` instead. */
     void refill(long colour);
