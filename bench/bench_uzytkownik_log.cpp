@@ -5,8 +5,16 @@
 // log on a thread of its own until the headless previewer has its pages (the
 // count, every row stepped into its band, the pages and the page count)
 // against its floor: the report's row statement stepped on SQLite itself
-// with every column read (median of 5 runs, at a log of the size given and a
-// tenth of it).
+// with every column read, on a thread of its own with a connection of its
+// own, as the report's thread reads (median of 5 runs, at a log of the size
+// given and a tenth of it).
+//
+// On this machine, shared with other builds: 100 000 rows 0.28-0.35 s against
+// a floor of 0.050-0.067 s, ratio 4.5-5.8; 10 000 rows 0.041-0.046 s against
+// 0.0089-0.0103 s, ratio 4.5-4.8. What is left above the floor is the
+// making of the pages: eight texts and ten rules a row, about 900 000 texts
+// and 1 000 000 rules at 100 000 rows, written to memory the process takes
+// fresh from the system (its first-touch faults are a fifth of the time).
 
 #include "bench_fixture.h"
 
@@ -100,15 +108,21 @@ int main(int argc, char **argv)
             pages = int(d.waitReport(++reports).document.pages.size());
             rt::joinAll(5000);
         });
+        // the report's thread opens a connection of its own, its pages not yet
+        // read: the floor steps on a fresh one on a thread of its own too
         const double floor = bench::medianSeconds(kRuns, [&] {
-            bench::Raw::Statement st(raw, "select l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, "
-                                          "l.ID_LATA_OBROT, l.ZRODLO, l.MODUL_OPERACJI, l.RODZAJ_OPERACJI "
-                                          "from UZYTKOWNIK_FK_LOG l where l.MODUL_OPERACJI <> ?1 order by l.DATACZAS");
-            st.bindText(1, "HID");
-            volatile size_t bytes = 0;
-            while (st.step())
-                for (int c = 0; c < 9; ++c)
-                    bytes = bytes + st.text(c).size();
+            rt::start([](const QString &, const QString &, const QString &) {
+                const bench::Raw fresh;
+                bench::Raw::Statement st(fresh, "select l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, "
+                                                "l.ID_LATA_OBROT, l.ZRODLO, l.MODUL_OPERACJI, l.RODZAJ_OPERACJI "
+                                                "from UZYTKOWNIK_FK_LOG l where l.MODUL_OPERACJI <> ?1 order by l.DATACZAS");
+                st.bindText(1, "HID");
+                volatile size_t bytes = 0;
+                while (st.step())
+                    for (int c = 0; c < 9; ++c)
+                        bytes = bytes + st.text(c).size();
+            }, 25000);
+            rt::joinAll(5000);
         });
 
         const bench::Times strona = bench::times(page), otwarcie = bench::times(opening);

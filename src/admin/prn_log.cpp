@@ -44,28 +44,27 @@ protected:
     }
 
 private:
-    rt::Band POZYCJE(const log::Wiersz &w)
+    // one band for every row: its items move onto the page, its room stays for the next row
+    rt::Band &&POZYCJE(const log::Wiersz &w)
     {
         // a row without a company has neither a company nor a year, whatever its year id
         const QString firma = w.idFirmy == 0 ? QString() : w.nazwaFirmy.left(50);
         const QString rok = w.idFirmy == 0 ? QString() : w.rokObrotowy.left(50);
-        rt::Band b(156, kOffset);
+        rt::Band &b = m_pozycje;
+        b.items.clear();
         b.reserve(18);
         b.text(10, 0, 281, QString::number(LP()).left(5), rt::Align::Center);
         b.text(333, 0, 1150, firma);
         b.text(1510, 0, 650, rok);
         b.text(2208, 0, 1450, uzytkownik(w));
-        QString kiedy = w.data();
-        kiedy.reserve(kiedy.size() + 9);
-        kiedy.append(QLatin1Char(' ')).append(QStringView(w.dataczas).mid(11, 8));
-        b.text(3698, 0, 1406, kiedy.left(30), rt::Align::Right);
+        b.text(3698, 0, 1406, w.dataIGodzina(), rt::Align::Right);
         b.text(5198, 0, 1400, wyswietl(m_rodzaje, QStringLiteral("R"), w.rodzaj));
         b.text(6646, 0, 1400, wyswietl(m_moduly, QStringLiteral("M"), w.modul));
         b.text(8104, 0, 2650, w.szczegoly.left(150));
         b.rule(0, 0, 10815);
         for (int x : {0, 302, 1490, 2177, 3667, 5156, 6604, 8052, 10815})
             b.verticalRule(x, 0, 156);
-        return b;
+        return std::move(b);
     }
 
     /** A log has few users and many rows: each user's text is made once. */
@@ -92,6 +91,7 @@ private:
     };
     const filtr::Filter m_filter;
     const bool m_rosnaco;
+    rt::Band m_pozycje{156, kOffset};
     QHash<long, Uzytkownik> m_uzytkownicy;
     QHash<QString, QString> m_rodzaje, m_moduly;
 };

@@ -166,19 +166,35 @@ filtr::Filter bezUkrytych()
     return f;
 }
 
-QString Wiersz::data() const
+namespace {
+// "yyyy-MM-dd..." cut and turned: a report prints this for every row
+void dopiszDate(QString &d, const QString &dataczas)
 {
-    // "yyyy-MM-dd..." cut and turned: a report prints this for every row
     if (dataczas.size() < 10 || dataczas[4] != QLatin1Char('-') || dataczas[7] != QLatin1Char('-'))
-        return QString();
-    QString d;
-    d.reserve(10);
+        return;
     d.append(QStringView(dataczas).mid(8, 2)).append(QLatin1Char('-')).append(QStringView(dataczas).mid(5, 2));
     d.append(QLatin1Char('-')).append(QStringView(dataczas).left(4));
+}
+} // namespace
+
+QString Wiersz::data() const
+{
+    QString d;
+    d.reserve(10);
+    dopiszDate(d, dataczas);
     return d;
 }
 
 QString Wiersz::godzina() const { return dataczas.mid(11, 8); }
+
+QString Wiersz::dataIGodzina() const
+{
+    QString d;
+    d.reserve(19);
+    dopiszDate(d, dataczas);
+    d.append(QLatin1Char(' ')).append(QStringView(dataczas).mid(11, 8));
+    return d;
+}
 
 Pozycja po(const Wiersz &w, Porzadek porzadek)
 {

@@ -51,6 +51,7 @@ struct Wiersz {
     QString rokTekst() const { return idRoku == 0 ? QString() : rokObrotowy; }
     QString data() const;     // dd-mm-yyyy
     QString godzina() const;  // HH:mm:ss
+    QString dataIGodzina() const;   // the two with a blank between, in one text
 };
 
 /** Where a page continues: after the last row of the page before. */

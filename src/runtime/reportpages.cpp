@@ -206,7 +206,7 @@ Band &Band::box(int x, int y, int width, int h, long fill)
     PageItem i;
     i.kind = PageItem::Box;
     i.rect = QRect(x, y, width, h);
-    i.fill = int(fill);
+    i.fill = fill < 0 ? -1 : int(fill & 0xFFFFFF);
     items.push_back(std::move(i));
     return *this;
 }
@@ -215,7 +215,7 @@ void Band::refill(long colour)
 {
     for (auto &i : items)
         if (i.kind == PageItem::Box && i.fill >= 0)
-            i.fill = int(colour);
+            i.fill = colour < 0 ? -1 : int(colour & 0xFFFFFF);
 }
 
 QSize ReportDocument::paper() const
@@ -240,8 +240,7 @@ QString ReportDocument::layout() const
                       .arg(pages.size());
     for (size_t p = 0; p < pages.size(); ++p) {
         out += QStringLiteral("page %1\n").arg(p + 1);
-        for (const auto &i : pages[p].items)
-            out += QStringLiteral("  ") + describe(i) + QLatin1Char('\n');
+        pages[p].forEach([&out](const PageItem &i) { out += QStringLiteral("  ") + describe(i) + QLatin1Char('\n'); });
     }
     return out;
 }
@@ -252,12 +251,13 @@ QStringList ReportDocument::lines(int page) const
         return {};
     // a rule sorts before the texts of its own height
     std::map<std::pair<int, int>, std::vector<const PageItem *>> rows;
-    for (const auto &i : pages[size_t(page - 1)].items) {
+    const ReportPage &p = pages[size_t(page - 1)];
+    for (const auto &i : p.items)
         if (i.kind == PageItem::Text && !i.text.trimmed().isEmpty())
             rows[{i.rect.y(), 1}].push_back(&i);
-        else if (i.kind == PageItem::Line && i.rect.height() == 0)
-            rows[{i.rect.y(), 0}].push_back(&i);
-    }
+    for (const auto &r : p.rules)
+        if (r.rect.height() == 0)
+            rows[{r.rect.y(), 0}];
     QStringList out;
     for (auto &[key, items] : rows) {
         if (key.second == 0) {
@@ -283,8 +283,10 @@ void ReportEngine::newPage()
 {
     // a page takes about as many items as the one before: room for them at once
     const size_t before = m_document.pages.empty() ? 0 : std::as_const(m_document.pages).back().items.size();
+    const size_t rulesBefore = m_document.pages.empty() ? 0 : std::as_const(m_document.pages).back().rules.size();
     auto &page = m_document.pages.emplace_back();
     page.items.reserve(before + before / 8);
+    page.rules.reserve(rulesBefore + rulesBefore / 8);
     const int number = int(m_document.pages.size());
     place(m_layout.pageHeader, m_layout.pageHeaderAt, page, number);
     place(m_layout.pageFooter, m_layout.pageFooterAt, page, number);
@@ -301,6 +303,10 @@ void ReportEngine::place(const Band &band, QPoint at, ReportPage &page, int numb
 void ReportEngine::placeItem(PageItem item, QPoint at, ReportPage &page, int number)
 {
     item.rect.translate(at);
+    if (item.kind == PageItem::Line) {
+        page.rules.push_back({item.rect, unsigned(page.items.size())});
+        return;
+    }
     if (item.field == PageItem::PageNumber)
         item.text = QString::number(number);
     page.items.push_back(std::move(item));

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "align.h"
@@ -21,7 +22,7 @@ namespace rt {
 enum class Orientation { Portrait, Landscape };
 
 struct ReportFont {
-    int size = 8;              // points
+    short size = 8;            // points
     bool bold = false;
     bool italic = false;
     bool operator==(const ReportFont &) const = default;
@@ -33,7 +34,7 @@ struct ReportFont {
     static ReportFont arial(int size, bool bold = false, bool italic = false)
     {
         ReportFont f;
-        f.size = size;
+        f.size = short(size);
         f.bold = bold;
         f.italic = italic;
         return f;
@@ -57,11 +58,12 @@ struct PageItem {
     QRect rect;
     QString text;
     ReportFont font;
-    int fill = -1;             // a box's RGB fill; -1: not filled
-    Kind kind = Text;
-    Field field = Fixed;       // a page-number text gets its page's number
-    Align align = Align::Left;
+    int fill : 25 = -1;        // a box's RGB fill; -1: not filled
+    Kind kind : 2 = Text;
+    Field field : 1 = Fixed;   // a page-number text gets its page's number
+    Align align : 2 = Align::Left;
 };
+static_assert(sizeof(PageItem) <= 48, "a long report holds millions of page items");
 
 /** The light grey of the column-header boxes (222, 222, 222). */
 constexpr long kReportGrey = 0xDEDEDE;
@@ -79,6 +81,7 @@ public:
     Band &pageNumber(int x, int y, int width, Align align = Align::Left, ReportFont font = {});
     Band &rule(int x, int y, int length);
     Band &verticalRule(int x, int y, int length);
+    /** A box filled with the RGB colour `fill` (0xRRGGBB; -1: not filled). */
     Band &box(int x, int y, int width, int height, long fill = -1);
     /** Every filled box of the band filled with `colour` instead. */
     void refill(long colour);
@@ -91,8 +94,38 @@ public:
     std::vector<PageItem> items;
 };
 
+/** A page: its texts and boxes, and its rules apart from them. A long report
+ *  draws about as many rules as texts, and a rule is no more than where it
+ *  runs: kept as that, a page takes a third less room and time to fill. */
 struct ReportPage {
-    std::vector<PageItem> items;
+    /** A rule, drawn right before the item `before` of `items` (after the
+     *  last when there is none). */
+    struct Rule {
+        QRect rect;
+        unsigned before = 0;
+    };
+    std::vector<PageItem> items;   // texts and boxes
+    std::vector<Rule> rules;       // in the order they were placed
+
+    /** Every item of the page in the order it was placed, each rule as a line. */
+    template <class F>
+    void forEach(F &&f) const
+    {
+        PageItem line;
+        line.kind = PageItem::Line;
+        size_t r = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            for (; r < rules.size() && rules[r].before <= i; ++r) {
+                line.rect = rules[r].rect;
+                f(std::as_const(line));
+            }
+            f(items[i]);
+        }
+        for (; r < rules.size(); ++r) {
+            line.rect = rules[r].rect;
+            f(std::as_const(line));
+        }
+    }
 };
 
 /** The pages of a document, shared by its copies until one of them changes

@@ -151,3 +151,20 @@ TEST_F(DrukLoguTest, EveryCodeReadsAsWrittenHoweverOftenItComes)
     EXPECT_TRUE(spelled.contains(QStringLiteral("Dodawanie | Dokumenty księgowe")));
     d.settle(w);
 }
+
+namespace {
+
+TEST(MomentLoguTest, TheMomentInOneTextIsTheDateABlankAndTheTime)
+{
+    for (const char *dataczas : {"2026-03-01 08:09:10", "2026-03-01", "2026-03-01 08:09", "", "abc", "2026/03/01 08:09:10",
+                                 "2026-03-01 08:09:10.123"}) {
+        admin::log::Wiersz w;
+        w.dataczas = QString::fromLatin1(dataczas);
+        EXPECT_EQ(w.dataIGodzina(), w.data() + QLatin1Char(' ') + w.godzina()) << dataczas;
+    }
+    admin::log::Wiersz w;
+    w.dataczas = QStringLiteral("2026-03-01 08:09:10");
+    EXPECT_EQ(w.dataIGodzina(), QStringLiteral("01-03-2026 08:09:10"));
+}
+
+} // namespace

@@ -42,22 +42,22 @@ QStringList overruns(const rt::ReportDocument &doc)
     for (size_t p = 0; p < doc.pages.size(); ++p) {
         const QString page = QStringLiteral("page %1: ").arg(p + 1);
         std::vector<Extent> texts;
-        std::vector<const rt::PageItem *> rules;
-        for (const rt::PageItem &i : doc.pages[p].items) {
+        std::vector<QRect> rules;
+        for (const rt::PageItem &i : doc.pages[p].items)
             if (i.kind == rt::PageItem::Text && !i.text.trimmed().isEmpty())
                 texts.push_back(extent(i));
-            else if (i.kind == rt::PageItem::Line && i.rect.width() == 0)
-                rules.push_back(&i);
-        }
+        for (const rt::ReportPage::Rule &r : doc.pages[p].rules)
+            if (r.rect.width() == 0)
+                rules.push_back(r.rect);
         for (const Extent &e : texts) {
             const QRect &r = e.item->rect;
             if (r.width() > 0 && e.right - e.left > r.width())
                 out << page + name(*e.item) + QStringLiteral(" is wider than its place of %1").arg(r.width());
             if (e.left < paper.left() || e.right > paper.right() || e.top < paper.top() || e.bottom > paper.bottom())
                 out << page + name(*e.item) + QStringLiteral(" leaves the paper");
-            for (const rt::PageItem *v : rules)
-                if (v->rect.x() > e.left && v->rect.x() < e.right && v->rect.y() < e.bottom && v->rect.y() + v->rect.height() > e.top)
-                    out << page + name(*e.item) + QStringLiteral(" crosses the rule at %1").arg(v->rect.x());
+            for (const QRect &v : rules)
+                if (v.x() > e.left && v.x() < e.right && v.y() < e.bottom && v.y() + v.height() > e.top)
+                    out << page + name(*e.item) + QStringLiteral(" crosses the rule at %1").arg(v.x());
         }
         for (size_t a = 0; a < texts.size(); ++a)
             for (size_t b = a + 1; b < texts.size(); ++b) {
@@ -260,6 +260,50 @@ TEST_F(ReportLayoutTest, ACopyOfTheDocumentKeepsItsPagesWhateverHappensToTheOthe
     EXPECT_TRUE(engine.document().layout().contains(QLatin1String("Dalej")));
     engine.discard();
     EXPECT_EQ(kept.layout(), before);
+}
+
+TEST_F(ReportLayoutTest, APageListsAndDrawsItsRulesAmongItsTextsAndBoxesInTheOrderTheyWerePlaced)
+{
+    rt::ReportEngine::Layout layout;
+    layout.detail = QRect(417, 802, 11688, 1000);
+    layout.pageHeader = rt::Band(100).rule(0, 90, 500);
+    layout.pageFooter = rt::Band(188).verticalRule(5, 0, 100).text(10, 10, 375, QStringLiteral("?PP?"));
+    rt::ReportEngine engine(layout);
+    rt::Band band(156, 7);
+    band.rule(0, 0, 800).verticalRule(0, 0, 156).text(10, 0, 300, QStringLiteral("A")).verticalRule(320, 0, 156);
+    band.box(330, 0, 100, 156, rt::kReportGrey).rule(0, 155, 800).rule(0, 156, 800);
+    engine.print(band);
+    engine.print(rt::Band(156).text(10, 0, 300, QStringLiteral("B")).verticalRule(320, 0, 156));
+    engine.document().fillPageCount();
+
+    // the header's rule, the footer's rule before its text, then each band's items as it built them
+    const QStringList expected = {
+        QStringLiteral("job \"\" portrait, 1 page(s)"),
+        QStringLiteral("page 1"),
+        QStringLiteral("  line 0,90 w500"),
+        QStringLiteral("  line 5,0 h100"),
+        QStringLiteral("  text 10,10 w375 Arial 8 left \"1\""),
+        QStringLiteral("  line 424,802 w800"),
+        QStringLiteral("  line 424,802 h156"),
+        QStringLiteral("  text 434,802 w300 Arial 8 left \"A\""),
+        QStringLiteral("  line 744,802 h156"),
+        QStringLiteral("  box 754,802 w100 h156 fill DEDEDE"),
+        QStringLiteral("  line 424,957 w800"),
+        QStringLiteral("  line 424,958 w800"),
+        QStringLiteral("  text 427,958 w300 Arial 8 left \"B\""),
+        QStringLiteral("  line 737,958 h156"),
+        QString(),
+    };
+    EXPECT_EQ(engine.document().layout().split(QLatin1Char('\n')), expected);
+    EXPECT_EQ(engine.document().lines(1), (QStringList{QStringLiteral("1"), QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("A"),
+                                                       QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("B")}));
+
+    std::vector<std::pair<int, QRect>> drawn;
+    engine.document().pages[0].forEach([&drawn](const rt::PageItem &i) { drawn.push_back({i.kind, i.rect}); });
+    ASSERT_EQ(drawn.size(), 12u);
+    EXPECT_EQ(drawn[5], std::make_pair(int(rt::PageItem::Text), QRect(434, 802, 300, rt::Band().text(0, 0, 1, {}).items[0].rect.height())));
+    EXPECT_EQ(drawn[7], std::make_pair(int(rt::PageItem::Box), QRect(754, 802, 100, 156)));
+    EXPECT_EQ(drawn[11], std::make_pair(int(rt::PageItem::Line), QRect(737, 958, 0, 156)));
 }
 
 TEST_F(ReportLayoutTest, ATextIsCutAfterItsLastWholeCharacterThatFits)

@@ -514,7 +514,7 @@ rt::Band Prn_Raport::companyBand(int rokX, QPoint data, QPoint title, int titleW
 rt::ReportFont arial(int size, bool bold, bool italic)
 {
     rt::ReportFont f;
-    f.size = size;
+    f.size = short(size);
     f.bold = bold;
     f.italic = italic;
     return f;

@@ -47,7 +47,7 @@ void paintReportPage(QPainter &painter, const rt::ReportPage &page, double s)
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPen pen(Qt::black);
     pen.setWidthF(kRuleThou * s);
-    for (const rt::PageItem &item : page.items) {
+    page.forEach([&](const rt::PageItem &item) {
         const QRect &r = item.rect;
         switch (item.kind) {
         case rt::PageItem::Box:
@@ -76,7 +76,7 @@ void paintReportPage(QPainter &painter, const rt::ReportPage &page, double s)
             break;
         }
         }
-    }
+    });
     painter.restore();
 }
 
