@@ -63,7 +63,6 @@ std::vector<rt::ControlDecl> strony()
         rt::ControlDecl l = rt::control(id, Ctl::List, {}, parent);
         l.columns = std::move(columns);
         l.look.columns = std::move(look);
-        rt::focusBars(l.look);
         k.push_back(l);
     };
     constexpr auto R = rt::Align::Right;

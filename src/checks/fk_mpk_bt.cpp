@@ -126,7 +126,6 @@ std::vector<rt::ControlDecl> strony(const Rodzaj &r)
         lista.look.columns = rt::columns({{65}, {40, R}, {20, R}, {60}, {24}, {53, R}, {200}});
         if (!r.stronaNaLiscie)
             lista.look.columns.erase(lista.look.columns.begin() + 4);
-        rt::focusBars(lista.look);
     }
     k.push_back(lista);
     // the key hint comes before its button, as the view pairs them: a hint

@@ -52,7 +52,6 @@ std::vector<rt::ControlDecl> strony()
     {
         constexpr auto R = rt::Align::Right;
         lista.look.columns = rt::columns({{20}, {70}, {40, R}, {60, R}, {60, R}, {30}, {50}});
-        rt::focusBars(lista.look);
     }
     k.push_back(lista);
     dodajDrukuj(k, "?B_DRUKUJ", "?TAB1");

@@ -280,6 +280,8 @@ KreatorKontroli::KreatorKontroli(const OknoKontroli &okno, std::vector<rt::Contr
                          [&] {
                              rt::WindowDecl d = rt::windowDecl(okno.title, okno.width, okno.height);
                              d.controls = ksztalt(okno, std::move(strony));
+                             // every check window's lists show which of them has the focus
+                             rt::focusBarsOnLists(d);
                              return d;
                          }()),
       m_okno(okno)

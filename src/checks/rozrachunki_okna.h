@@ -18,13 +18,12 @@ inline rt::ControlDecl tekst(const QString &id, const QString &text, const QStri
     return rt::control(id, rt::Ctl::String, text, tab);
 }
 
-/** A result list; its selection bar follows the focus as every check window's does. */
+/** A result list with its columns' widths and alignment. */
 inline rt::ControlDecl lista(const QString &id, const QString &tab, QStringList columns, std::vector<rt::Column> look = {})
 {
     rt::ControlDecl l = rt::control(id, rt::Ctl::List, {}, tab);
     l.columns = std::move(columns);
     l.look.columns = std::move(look);
-    rt::focusBars(l.look);
     return l;
 }
 
