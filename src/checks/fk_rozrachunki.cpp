@@ -129,7 +129,7 @@ std::vector<rt::ControlDecl> strony()
                       {QString(), QStringLiteral("Nr ewidencyjny"), QStringLiteral("Nr poz."), QStringLiteral("Strona"),
                        QStringLiteral("Kwota pozycji"), QStringLiteral("Kwota rozrachunku"), QStringLiteral("Waluta"),
                        QStringLiteral("Konto pozycji"), QStringLiteral("Konto rozrachunku")},
-                      {{14}, {65}, {30, R}, {24}, {65, R}, {65, R}, {25}, {65}, {65}}));
+                      szerokosciPozycji(8)));
     k.back().look.lineHeight = 12;
     dodajDrukuj(k, QStringLiteral("?B_DRUKUJ"), t2);
 
@@ -149,7 +149,7 @@ std::vector<rt::ControlDecl> strony()
     k.push_back(lista(QStringLiteral("?LIST4"), t4,
                       kolumny34 + QStringList{QStringLiteral("Kwota /wal./"), QStringLiteral("Waluta"), QStringLiteral("Id rozrachunku"),
                                               QStringLiteral("Id rozrachunku zw.")},
-                      {{60}, {40, R}, {60}, {40, R}, {60}, {50, R}, {50, R}, {27}, {70, R}, {70, R}}));
+                      szerokosciZapisow()));
 
     const QString t5 = QStringLiteral("?TAB5");
     k.push_back(tekst(QStringLiteral("?STR_TAB5_1"),
@@ -165,7 +165,7 @@ std::vector<rt::ControlDecl> strony()
     const QString t6 = QStringLiteral("?TAB6");
     k.push_back(tekst(QStringLiteral("?STR_TAB6_1"),
                       QStringLiteral("Poniższa lista przedstawia takie rozrachunki, których saldo nie zgadza się z sumą rozliczenia."), t6));
-    const std::vector<rt::Column> szerokosci67 = {{80}, {80}, {60, R}, {80}, {24}, {60, R}, {60, R}, {30}, {60, R}, {60, R}};
+    const std::vector<rt::Column> szerokosci67 = szerokosciSald();
     k.push_back(lista(QStringLiteral("?LIST6"), t6, kolumny67, szerokosci67));
     const QString t7 = QStringLiteral("?TAB7");
     k.push_back(tekst(QStringLiteral("?STR_TAB7_1"),

@@ -27,6 +27,30 @@ inline rt::ControlDecl lista(const QString &id, const QString &tab, QStringList 
     return l;
 }
 
+/** The widths of the markable list: the mark, then `kolumn` of the
+ *  position's columns, as `wierszePozycji` fills them. */
+inline std::vector<rt::Column> szerokosciPozycji(int kolumn)
+{
+    constexpr auto R = rt::Align::Right;
+    std::vector<rt::Column> k = {{14}, {65}, {30, R}, {24}, {65, R}, {65, R}, {25}, {65}, {65}};
+    k.resize(size_t(kolumn) + 1);
+    return k;
+}
+
+/** The widths of the list of entries without their pair. */
+inline std::vector<rt::Column> szerokosciZapisow()
+{
+    constexpr auto R = rt::Align::Right;
+    return {{60}, {40, R}, {60}, {40, R}, {60}, {50, R}, {50, R}, {27}, {70, R}, {70, R}};
+}
+
+/** The widths of the list of items whose balance disagrees with their entries. */
+inline std::vector<rt::Column> szerokosciSald()
+{
+    constexpr auto R = rt::Align::Right;
+    return {{80}, {80}, {60, R}, {80}, {24}, {60, R}, {60, R}, {30}, {60, R}, {60, R}};
+}
+
 /** The markable list: the mark as the row's icon, then the position's
  *  columns; `kolumn` of them (the conversion shows no accounts). */
 inline std::vector<rt::Row> wierszePozycji(const std::vector<BledneDokumenty> &lista, int kolumn)

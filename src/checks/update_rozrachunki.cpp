@@ -60,11 +60,10 @@ std::vector<rt::ControlDecl> strony()
     k.push_back(tekst(QStringLiteral("?STR_POZ2"), QStringLiteral("zastąpienie obecnych kwot rozrachunków kwotami wynikającymi z dokumentów."), t2));
     k.push_back(tekst(QStringLiteral("?STR_POZ3"),
                       QStringLiteral("W wyniku operacji zostaną anulowane wszystkie rozliczenia odtwarzanych rozrachunków."), t2));
-    constexpr auto R = rt::Align::Right;
     k.push_back(lista(QStringLiteral("?LIST_POZ"), t2,
                       {QString(), QStringLiteral("Nr ewidencyjny"), QStringLiteral("Nr poz."), QStringLiteral("Strona"),
                        QStringLiteral("Kwota pozycji"), QStringLiteral("Kwota rozrachunku"), QStringLiteral("Waluta")},
-                      {{14}, {65}, {30, R}, {24}, {65, R}, {65, R}, {25}}));
+                      szerokosciPozycji(6)));
     k.push_back(tekst(QStringLiteral("?STR_POZ_ZGODNE"), QStringLiteral("Rozrachunki są zgodne z dokumentami w wybranym roku obrotowym."), t2));
 
     const QString t3 = QStringLiteral("?TAB4");
@@ -75,7 +74,7 @@ std::vector<rt::ControlDecl> strony()
                       {QStringLiteral("Nr ewidencyjny"), QStringLiteral("Data księg."), QStringLiteral("Nr dokumentu"), QStringLiteral("Data dok."),
                        QStringLiteral("Symbol"), QStringLiteral("Kwota"), QStringLiteral("Kwota /wal./"), QStringLiteral("Waluta"),
                        QStringLiteral("Id rozrachunku"), QStringLiteral("Id rozrachunku zw.")},
-                      {{60}, {40, R}, {60}, {40, R}, {60}, {50, R}, {50, R}, {27}, {70, R}, {70, R}}));
+                      szerokosciZapisow()));
     k.push_back(tekst(QStringLiteral("?STR_ZAP_ZGODNE"), QStringLiteral("Wszystkie rozliczenia posiadają odpowiednie pary zapisów."), t3));
 
     const QString t4 = QStringLiteral("?TAB6");
@@ -84,7 +83,7 @@ std::vector<rt::ControlDecl> strony()
                       {QStringLiteral("Symbol"), QStringLiteral("Nr dokumentu"), QStringLiteral("Data dok."), QStringLiteral("Konto"),
                        QStringLiteral("Strona"), QStringLiteral("Kwota"), QStringLiteral("Pozostało"), QStringLiteral("Waluta"),
                        QStringLiteral("Kwota /wal./"), QStringLiteral("Pozostało /wal./")},
-                      {{80}, {80}, {60, R}, {80}, {24}, {60, R}, {60, R}, {30}, {60, R}, {60, R}}));
+                      szerokosciSald()));
     k.push_back(tekst(QStringLiteral("?STR_SALDA1"),
                       QStringLiteral("Lista przedstawia takie rozrachunki, których saldo nie zgadza się z sumą rozliczenia."), t4));
     k.push_back(tekst(QStringLiteral("?STR_SALDA_LICZBA"), QStringLiteral("Liczba znalezionych rekordów:"), t4));
