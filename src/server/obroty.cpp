@@ -57,6 +57,17 @@ public:
         row.status = status;
         return row;
     }
+    /** One line's two sides: its columns from `c` are konto_wn, kwota_wn,
+     *  konto_ma and kwota_ma; an empty account posts nothing. */
+    void dodaj(const db::Row &row, int status, int c)
+    {
+        const QByteArrayView wn = row.utf8(c);
+        if (!wn.isEmpty())
+            at(status, wn).wn.add(row, c + 1);
+        const QByteArrayView ma = row.utf8(c + 2);
+        if (!ma.isEmpty())
+            at(status, ma).ma.add(row, c + 3);
+    }
     bool empty() const { return m_rows.empty(); }
     std::vector<ObrotDokumentow> take()
     {
@@ -111,12 +122,7 @@ std::optional<db::Result> sumujRokPoKolei(long company, long year, const OkresSu
                                  ostatni = n->second.okres;
                                  grupy = &okresy[ostatni];
                              }
-                             const QByteArrayView wn = row.utf8(1);
-                             if (!wn.isEmpty())
-                                 grupy->at(n->second.status, wn).wn.add(row, 2);
-                             const QByteArrayView ma = row.utf8(3);
-                             if (!ma.isEmpty())
-                                 grupy->at(n->second.status, ma).ma.add(row, 4);
+                             grupy->dodaj(row, n->second.status, 1);
                              return true;
                          });
     if (!r.ok)
@@ -157,13 +163,7 @@ db::Result sumujDokumenty(long company, long year, long period, const OkresSum &
             return false;
         }
         biezacy = o;
-        const int status = int(row.toInt(1));
-        const QByteArrayView wn = row.utf8(2);
-        if (!wn.isEmpty())
-            grupy.at(status, wn).wn.add(row, 3);
-        const QByteArrayView ma = row.utf8(4);
-        if (!ma.isEmpty())
-            grupy.at(status, ma).ma.add(row, 5);
+        grupy.dodaj(row, int(row.toInt(1)), 2);
         return true;
     });
     if (!r.ok || stop)
