@@ -565,25 +565,24 @@ TEST_F(ZamkniecieTest, TheYearApprovalCarriesDay28OfTheLastMonthAndRunsBesideOth
 
 TEST_F(ZamkniecieTest, TheServerAnswersFromTheStateOfTheYearAndItsPredecessor)
 {
-    const auto call = [&](const char *procedure, long period, int mode) { return kod(procedure, period, mode); };
     const long bz = dn(2026, 12, 28);
     const long r2025 = year(alfa, "2025", QDate(2025, 1, 1), QDate(2025, 12, 31));
-    EXPECT_EQ(call("SPR_ZAMKNIECIE_ROKU", bz, 1), 9);   // the year before is open
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_ROKU", bz, 1), 9);   // the year before is open
     sql("update LATA_OBROTOWE set status = '2' where id_lata_obrot = ?", {qlonglong(r2025)});
-    EXPECT_EQ(call("SPR_ZAMKNIECIE_ROKU", bz, 1), 6);
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_ROKU", bz, 1), 6);
     sql("update LATA_OBROTOWE set zamkniete_bo = 1, zamkniety_okres = ? where id_lata_obrot = ?",
         {qlonglong(dn(2026, 11, 2)), qlonglong(rok)});
-    EXPECT_EQ(call("SPR_ZAMKNIECIE_ROKU", bz, 1), 2);   // December is open
-    EXPECT_EQ(call("SPR_ZAMKNIECIE_OKRESU", dn(2026, 12, 2), 1), 0);
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_ROKU", bz, 1), 2);   // December is open
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", dn(2026, 12, 2), 1), 0);
     EXPECT_EQ(pole("zamkniety_okres"), dn(2026, 12, 2));
-    EXPECT_EQ(call("SPR_ZAMKNIECIE_OKRESU", dn(2026, 1, 1), 3), 2);   // the opening balance is approved
-    EXPECT_EQ(call("SPR_ZAMKNIECIE_ROKU", bz, 0), 0);
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", dn(2026, 1, 1), 3), 2);   // the opening balance is approved
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_ROKU", bz, 0), 0);
     EXPECT_EQ(pole("status"), 2);
-    EXPECT_EQ(call("SPR_ZAMKNIECIE_OKRESU", dn(2026, 6, 2), 2), 1);   // an approved year closes every month
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", dn(2026, 6, 2), 2), 1);   // an approved year closes every month
     // periods that are none of this year's, and a closing-balance code of another day, fail
-    EXPECT_EQ(call("SPR_ZAMKNIECIE_OKRESU", dn(2027, 1, 2), 2), -1);
-    EXPECT_EQ(call("SPR_ZAMKNIECIE_OKRESU", dn(2026, 3, 15), 2), -1);
-    EXPECT_EQ(call("SPR_ZAMKNIECIE_ROKU", dn(2026, 12, 31), 1), -1);
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", dn(2027, 1, 2), 2), -1);
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_OKRESU", dn(2026, 3, 15), 2), -1);
+    EXPECT_EQ(kod("SPR_ZAMKNIECIE_ROKU", dn(2026, 12, 31), 1), -1);
 }
 
 TEST_F(ZamkniecieTest, EachModeAnswersFromTheBooksWhetherCalledAloneOrAfterTheChecks)
