@@ -328,19 +328,15 @@ rt::Level KreatorKontroli::TakeAccepted()
 
 rt::Level KreatorKontroli::TakeFieldEvent()
 {
-    if (event() == rt::Event::AlertKey && wykonajKlawiszem(keyCode()))
+    if (klawiszOkna())
         return rt::Level::Benign;
-    if (event() == rt::Event::AlertKey)
-        Klawisz(keyCode());
     return rt::StandardWindow::TakeFieldEvent();
 }
 
 rt::Level KreatorKontroli::TakeWindowEvent()
 {
-    if (event() == rt::Event::AlertKey && wykonajKlawiszem(keyCode()))
+    if (klawiszOkna())
         return rt::Level::Benign;
-    if (event() == rt::Event::AlertKey)
-        Klawisz(keyCode());
     if (event() == rt::Event::CloseWindow)
         for (const QString &box : m_okno.keptBoxes)
             if (c(box))
@@ -376,10 +372,14 @@ void KreatorKontroli::pokazDalej(bool on)
     ukryj(QStringLiteral("?HINT_DALEJ"), !on);
 }
 
-bool KreatorKontroli::wykonajKlawiszem(int keyCode)
+bool KreatorKontroli::klawiszOkna()
 {
-    if (keyCode != rt::Key::F10)
+    if (event() != rt::Event::AlertKey)
         return false;
+    if (keyCode() != rt::Key::F10) {
+        Klawisz(keyCode());
+        return false;
+    }
     const int forward = c(m_okno.forwardId);
     if (dalejCaption() == QLatin1String("Wykonaj") && window->reachable(forward))
         Dalej();

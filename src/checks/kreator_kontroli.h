@@ -126,8 +126,9 @@ protected:
     void wlaczDalej(bool on);
     void pokazDalej(bool on);
     QString dalejCaption() const;
-    /** F10 runs the step the forward button offers as "Wykonaj"; true when it was F10. */
-    bool wykonajKlawiszem(int keyCode);
+    /** An alert key: F10 runs the step the forward button offers as
+     *  "Wykonaj" and is taken (true); any other goes on to Klawisz(). */
+    bool klawiszOkna();
     void wlaczWstecz(bool on);
     /** The width of a result page (true) or of the other pages (false). */
     void szerokoscWynikow(bool wynik);
