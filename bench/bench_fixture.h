@@ -158,6 +158,12 @@ inline void insertDocuments(const QString &headers, const std::vector<db::Params
 }
 
 /** Median of `runs` rounds of `f`, in seconds. */
+inline double median(std::vector<double> s)
+{
+    std::sort(s.begin(), s.end());
+    return s[s.size() / 2];
+}
+
 inline double medianSeconds(int runs, const std::function<void()> &f)
 {
     std::vector<double> s;
@@ -167,8 +173,7 @@ inline double medianSeconds(int runs, const std::function<void()> &f)
         f();
         s.push_back(t.nsecsElapsed() / 1e9);
     }
-    std::sort(s.begin(), s.end());
-    return s[s.size() / 2];
+    return median(std::move(s));
 }
 
 /** One line of figures: the program's, the floor's and their ratio. */

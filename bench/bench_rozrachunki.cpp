@@ -285,8 +285,7 @@ double medianAfter(const std::function<void()> &before, const std::function<void
         before();
         s.push_back(bench::medianSeconds(1, work));
     }
-    std::sort(s.begin(), s.end());
-    return s[s.size() / 2];
+    return bench::median(std::move(s));
 }
 
 } // namespace

@@ -52,12 +52,6 @@ long code(const QString &procedureCall, long period, int mode)
     return long(ZAPYTANIESQL.KOL1.toLongLong());
 }
 
-double median(std::vector<double> s)
-{
-    std::sort(s.begin(), s.end());
-    return s[s.size() / 2];
-}
-
 /** Approved documents of the lines given, spread over the periods in turn,
  *  and the turnovers they posted. */
 void fill(long lines, const std::vector<long> &periods)
@@ -314,8 +308,8 @@ int main(int argc, char **argv)
         }
         if (!agree)
             std::printf("the floor refuses the period the program closes\n");
-        bench::figure("period checks (mode 2), lines", lines, median(checks), median(floorChecks), "within 1.5");
-        bench::figure("period closing (modes 2, 3, 1), lines", lines, median(closings), median(floorClosings), "within 1.5");
+        bench::figure("period checks (mode 2), lines", lines, bench::median(checks), bench::median(floorChecks), "within 1.5");
+        bench::figure("period closing (modes 2, 3, 1), lines", lines, bench::median(closings), bench::median(floorClosings), "within 1.5");
 
         // the same number of lines over the whole year, its months closed
         std::vector<long> periods{bo};
@@ -341,7 +335,7 @@ int main(int argc, char **argv)
         }
         if (!agree)
             std::printf("the floor refuses the year the program approves\n");
-        bench::figure("year approval (modes 1, 0), lines of the year", lines, median(years), median(floorYears), "within 1.5");
+        bench::figure("year approval (modes 1, 0), lines of the year", lines, bench::median(years), bench::median(floorYears), "within 1.5");
     }
     return 0;
 }
