@@ -102,7 +102,7 @@ protected:
     long countRows() override { return FUNCVAY(QStringLiteral("select count(*) from UZYTKOWNIK_FK_LOG")).toLong(); }
     QString runRows(const RowPrinter &print) override
     {
-        return stepRows(kRowStatement, {}, [&](const db::Row &row) {
+        const db::Result r = db::stream(kRowStatement, {}, [&](const db::Row &row) {
             using coredata::cellText;
             rt::Band b(156, 104);
             b.reserve(18);
@@ -118,7 +118,9 @@ protected:
             for (int x : {0, 302, 1490, 2177, 3667, 5156, 6604, 8052, 10815})
                 b.verticalRule(x, 0, 156);
             print(std::move(b));
+            return true;
         });
+        return r.ok ? QString() : r.error;
     }
     rt::Band PODSUMOWANIE_STRONY() override { return rt::Band(10, 104); }
     rt::Band LINIA() override { return rt::Band(10, 104).rule(10, 0, 10810); }
@@ -156,17 +158,19 @@ int main(int argc, char **argv)
         size_t bytes = 0;
         const double rows = bench::medianSeconds(kRuns, [&] {
             bytes = 0;
-            admin::Prn_Raport::stepRows(kRowStatement, {}, [&bytes](const db::Row &row) {
+            db::stream(kRowStatement, {}, [&bytes](const db::Row &row) {
                 for (int c = 0; c < 7; ++c)
                     bytes += size_t(row.utf8(c).size());
+                return true;
             });
         });
         size_t units = 0;
         const double texts = bench::medianSeconds(kRuns, [&] {
             units = 0;
-            admin::Prn_Raport::stepRows(kRowStatement, {}, [&units](const db::Row &row) {
+            db::stream(kRowStatement, {}, [&units](const db::Row &row) {
                 for (int c = 0; c < 7; ++c)
                     units += size_t(coredata::cellText(row, c).size());
+                return true;
             });
         });
         if (bytes != floorBytes || units == 0)

@@ -37,3 +37,14 @@ void DbTest::SetUp()
     rt::setView(&view);
     takeMessages();
 }
+
+QString DbTest::upgradedOlder(const QString &path, const QStringList &steps, int version)
+{
+    const QString made = testsupport::olderFile(dbPath(), path, steps, version);
+    if (!made.isEmpty())
+        return made;
+    QString message;
+    if (testsupport::openUpgraded(path, &message) != db::OpenStatus::Upgraded)
+        return QStringLiteral("not upgraded: ") + message;
+    return QString();
+}

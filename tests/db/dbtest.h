@@ -25,5 +25,9 @@ class DbTest : public testsupport::EmbeddedTest {
 protected:
     void SetUp() override;
     QString dbPath() const { return home.dbPath(); }
+    /** This database written to `path` as a file of schema `version` (made
+     *  so by `steps`), then opened as the program opens it: empty when it
+     *  was made and upgraded, else what went wrong. */
+    QString upgradedOlder(const QString &path, const QStringList &steps, int version);
     testsupport::EmbeddedHome &m_dir = home;
 };

@@ -15,18 +15,13 @@ TEST_F(GrupySchema, AnOlderFileKeepsEveryGroupAndRefusesANameTwiceAfterTheUpgrad
 {
     sql(QStringLiteral("select 1"));
     const QString path = home.filePath(QStringLiteral("wersja3.db"));
-    ASSERT_EQ(testsupport::olderFile(dbPath(), path,
-                                     {"drop table GRUPA",
-                                      "create table GRUPA (id_firmy integer not null, id_grupy integer not null, nazwa_grupy varchar(30) not null, "
-                                      "czy_aktywna integer not null default 1, primary key (id_firmy, id_grupy))",
-                                      "create unique index KEY_WG_NAZWA_GRUPY on GRUPA(id_firmy, nazwa_grupy)",
-                                      "insert into GRUPA values (0, 0, 'Administratorzy', 1), (1, 1, 'Biuro', 1), (1, 2, 'BIURO', 0), "
-                                      "(1, 3, 'biuro ', 1), (2, 1, 'Biuro', 1)",
-                                      "drop table GLO_UPRAWNIENIA_UZYTKOWNIK"},
-                                     3),
-              QString());
-    QString message;
-    ASSERT_EQ(testsupport::openUpgraded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
+    ASSERT_EQ(upgradedOlder(path, {"drop table GRUPA",
+                                   "create table GRUPA (id_firmy integer not null, id_grupy integer not null, nazwa_grupy varchar(30) not null, "
+                                   "czy_aktywna integer not null default 1, primary key (id_firmy, id_grupy))",
+                                   "create unique index KEY_WG_NAZWA_GRUPY on GRUPA(id_firmy, nazwa_grupy)",
+                                   "insert into GRUPA values (0, 0, 'Administratorzy', 1), (1, 1, 'Biuro', 1), (1, 2, 'BIURO', 0), "
+                                   "(1, 3, 'biuro ', 1), (2, 1, 'Biuro', 1)",
+                                   "drop table GLO_UPRAWNIENIA_UZYTKOWNIK"}, 3), QString());
     EXPECT_EQ(one(QStringLiteral("select group_concat(nazwa_grupy, '|') from (select nazwa_grupy from GRUPA "
                                  "where id_firmy = 1 order by id_grupy)")).toString(),
               QStringLiteral("Biuro|BIURO (2)|biuro (3)"));

@@ -22,19 +22,14 @@ TEST_F(LataSchema, AnOlderFileKeepsItsYearsAndNeverGivesADeletedYearsIdAgain)
 {
     sql(QStringLiteral("select 1"));
     const QString path = home.filePath(QStringLiteral("wersja5.db"));
-    ASSERT_EQ(testsupport::olderFile(dbPath(), path,
-                                     {"drop table LATA_OBROTOWE",
-                                      "create table LATA_OBROTOWE (id_lata_obrot integer primary key, id_firmy integer not null, "
-                                      "rok_obrotowy varchar(50) not null default '', poczatek_roku integer not null default 0, "
-                                      "koniec_roku integer not null default 0, data_zamkniecia integer not null default 0, "
-                                      "status varchar(1) not null default '0', zamkniety_okres integer not null default 0, "
-                                      "zamkniete_bo integer not null default 0, odciety integer not null default 0)",
-                                      "insert into LATA_OBROTOWE (id_lata_obrot, id_firmy, rok_obrotowy) values (1, 0, 'Wzorzec'), "
-                                      "(6, 3, '2015'), (7, 3, '2016')"},
-                                     5),
-              QString());
-    QString message;
-    ASSERT_EQ(testsupport::openUpgraded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
+    ASSERT_EQ(upgradedOlder(path, {"drop table LATA_OBROTOWE",
+                                   "create table LATA_OBROTOWE (id_lata_obrot integer primary key, id_firmy integer not null, "
+                                   "rok_obrotowy varchar(50) not null default '', poczatek_roku integer not null default 0, "
+                                   "koniec_roku integer not null default 0, data_zamkniecia integer not null default 0, "
+                                   "status varchar(1) not null default '0', zamkniety_okres integer not null default 0, "
+                                   "zamkniete_bo integer not null default 0, odciety integer not null default 0)",
+                                   "insert into LATA_OBROTOWE (id_lata_obrot, id_firmy, rok_obrotowy) values (1, 0, 'Wzorzec'), "
+                                   "(6, 3, '2015'), (7, 3, '2016')"}, 5), QString());
     EXPECT_EQ(one(QStringLiteral("select group_concat(id_lata_obrot || ':' || rok_obrotowy, '|') from "
                                  "(select * from LATA_OBROTOWE order by id_lata_obrot)")).toString(),
               QStringLiteral("1:Wzorzec|6:2015|7:2016"));

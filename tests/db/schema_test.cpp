@@ -203,20 +203,15 @@ TEST_F(Schema, AFileOfVersionFiveKeepsItsAllocationsAndCostPairs)
 {
     made();
     const QString path = home.filePath(QStringLiteral("wersja5.db"));
-    ASSERT_EQ(testsupport::olderFile(dbPath(), path,
-                                     {"drop table MPK_DANE",
-                                      "create table MPK_DANE (id_mpk_dane integer primary key, id_poz_dok integer not null, "
-                                      "strona varchar(2) not null, kwota decimal(15,2) not null default 0)",
-                                      "insert into MPK_DANE values (1, 7, 'WN', 35), (2, 7, 'WN', 35)",
-                                      "drop table KONTA_KREGU_KOSZTOW",
-                                      "create table KONTA_KREGU_KOSZTOW (id_firmy integer not null, id_lata_obrot integer not null, "
-                                      "nr_konta varchar(60) not null)",
-                                      "insert into KONTA_KREGU_KOSZTOW values (1, 1, '402')",
-                                      "drop table REJESTR_VAT", "drop table VAT_GRUPY"},
-                                     5),
-              QString());
-    QString message;
-    ASSERT_EQ(testsupport::openUpgraded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
+    ASSERT_EQ(upgradedOlder(path, {"drop table MPK_DANE",
+                                   "create table MPK_DANE (id_mpk_dane integer primary key, id_poz_dok integer not null, "
+                                   "strona varchar(2) not null, kwota decimal(15,2) not null default 0)",
+                                   "insert into MPK_DANE values (1, 7, 'WN', 35), (2, 7, 'WN', 35)",
+                                   "drop table KONTA_KREGU_KOSZTOW",
+                                   "create table KONTA_KREGU_KOSZTOW (id_firmy integer not null, id_lata_obrot integer not null, "
+                                   "nr_konta varchar(60) not null)",
+                                   "insert into KONTA_KREGU_KOSZTOW values (1, 1, '402')",
+                                   "drop table REJESTR_VAT", "drop table VAT_GRUPY"}, 5), QString());
     EXPECT_EQ(one(QStringLiteral("select group_concat(id_mpk_dane || ':' || mpk || ':' || kwota, '|') from MPK_DANE")).toString(),
               QStringLiteral("1::35|2::35"));
     EXPECT_EQ(one(QStringLiteral("select nr_konta || '/' || nr_konta_wn || '/' || nr_konta_ma from KONTA_KREGU_KOSZTOW")).toString(),
@@ -262,23 +257,18 @@ TEST_F(Schema, ADatabaseOfTheLastVersionIsUpgradedInPlace)
     const QString path = home.filePath(QStringLiteral("wersja2.db"));
     // as the last version wrote it: the program's collations in the
     // columns, no length checks, fewer columns, a sum's noise stored
-    ASSERT_EQ(testsupport::olderFile(dbPath(), path, 
-                                     {"drop table FIRMA",
-                                      "create table FIRMA (id_firmy integer primary key, nazwa varchar(50) not null default '' COLLATE PL, "
-                                      "nazwa_pelna varchar(100) not null default '' COLLATE PL, zordi integer not null default 0)",
-                                      "create unique index KEY_WG_NAZWA_SKR_FIRMY on FIRMA(nazwa)",
-                                      "insert into FIRMA (id_firmy, nazwa, nazwa_pelna, zordi) values (0, 'Wzorzec', 'Wzorzec', 1), (1, 'Łąka', 'Łąka sp. j.', 1), "
-                                      "(2, 'Alfa', 'Alfa SA', 1), (3, printf('%.60c', 'X'), '', 0)",
-                                      "drop table GRUPA_MENU",
-                                      "create table GRUPA_MENU (id_firmy integer not null, id_grupy integer not null, id_menu varchar(20) not null COLLATE MENUID, "
-                                      "unique (id_firmy, id_grupy, id_menu))",
-                                      "insert into GRUPA_MENU values (1, 1, '1_1'), (1, 1, '10')",
-                                      "insert into POZ_DOK (id_nag_dok, nr_poz_dok, kwota_wn) values (1, 1, 0.1 + 0.2)",
-                                      "delete from PARAMETRY_BAZY"},
-                                     2),
-              QString());
-    QString message;
-    ASSERT_EQ(testsupport::openUpgraded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
+    ASSERT_EQ(upgradedOlder(path, {"drop table FIRMA",
+                                   "create table FIRMA (id_firmy integer primary key, nazwa varchar(50) not null default '' COLLATE PL, "
+                                   "nazwa_pelna varchar(100) not null default '' COLLATE PL, zordi integer not null default 0)",
+                                   "create unique index KEY_WG_NAZWA_SKR_FIRMY on FIRMA(nazwa)",
+                                   "insert into FIRMA (id_firmy, nazwa, nazwa_pelna, zordi) values (0, 'Wzorzec', 'Wzorzec', 1), (1, 'Łąka', 'Łąka sp. j.', 1), "
+                                   "(2, 'Alfa', 'Alfa SA', 1), (3, printf('%.60c', 'X'), '', 0)",
+                                   "drop table GRUPA_MENU",
+                                   "create table GRUPA_MENU (id_firmy integer not null, id_grupy integer not null, id_menu varchar(20) not null COLLATE MENUID, "
+                                   "unique (id_firmy, id_grupy, id_menu))",
+                                   "insert into GRUPA_MENU values (1, 1, '1_1'), (1, 1, '10')",
+                                   "insert into POZ_DOK (id_nag_dok, nr_poz_dok, kwota_wn) values (1, 1, 0.1 + 0.2)",
+                                   "delete from PARAMETRY_BAZY"}, 2), QString());
     {
         PlainSqlite plain(path);
         QStringList rows;

@@ -127,11 +127,7 @@ TEST_F(Statements, OlderDatabaseGetsTheTurnoverIndexes)
 {
     EXECSQL(QStringLiteral("select 1"));
     const QString path = m_dir.filePath(QStringLiteral("wersja1.db"));
-    ASSERT_EQ(testsupport::olderFile(dbPath(), path,
-                                     {"drop index KEY_POZ_DOK_NAG", "create index KEY_POZ_DOK_NAG on POZ_DOK(id_nag_dok, nr_poz_dok)"}, 1),
-              QString());
-    QString message;
-    ASSERT_EQ(testsupport::openUpgraded(path, &message), db::OpenStatus::Upgraded) << message.toStdString();
+    ASSERT_EQ(upgradedOlder(path, {"drop index KEY_POZ_DOK_NAG", "create index KEY_POZ_DOK_NAG on POZ_DOK(id_nag_dok, nr_poz_dok)"}, 1), QString());
     EXPECT_EQ(FUNCVAY(QStringLiteral("select group_concat(name) from pragma_index_info('KEY_POZ_DOK_NAG')")),
               QStringLiteral("id_nag_dok,nr_poz_dok,konto_wn,kwota_wn,konto_ma,kwota_ma"));
     EXPECT_EQ(FUNCVAY(QStringLiteral("PRAGMA user_version")).toInt(), server::schemaVersion());

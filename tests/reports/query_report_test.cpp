@@ -46,10 +46,13 @@ protected:
     long countRows() override { return FUNCVAY(QStringLiteral("select count(*) from UZYTKOWNIK_FK")).toLong(); }
     QString runRows(const RowPrinter &print) override
     {
-        if (m_rows == Rows::Stepped)
-            return stepRows(m_statement, {}, [&](const db::Row &row) {
+        if (m_rows == Rows::Stepped) {
+            const db::Result r = db::stream(m_statement, {}, [&](const db::Row &row) {
                 print(POZYCJE(coredata::cellText(row, 0), coredata::cellText(row, 1)));
+                return true;
             });
+            return r.ok ? QString() : r.error;
+        }
         EXECVAX(m_statement);
         if (ERRORCODE() != 0)
             return FILEERROR();

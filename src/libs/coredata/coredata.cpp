@@ -93,15 +93,10 @@ QString cellText(const QVariant &value)
 
 QString cellText(const db::Row &row, int column)
 {
-    switch (row.type(column)) {
-    case db::Row::Text:
-        // a streamed select has no decimals of ours among its values: its texts are as they came
+    // a streamed select has no decimals of ours among its values: its texts are as they came
+    if (row.type(column) == db::Row::Text)
         return row.toString(column);
-    case db::Row::Float:
-        return QString::number(row.toDouble(column), 'g', 15);
-    default:
-        return cellText(row.value(column));
-    }
+    return cellText(row.value(column));
 }
 
 ZapytanieSqlRecord ZapytanieSqlRecord::fromRow(const db::ResultRow &row)

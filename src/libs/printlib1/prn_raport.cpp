@@ -141,15 +141,6 @@ private:
 Prn_Raport::Prn_Raport(Settings settings) : m_settings(std::move(settings)) {}
 Prn_Raport::~Prn_Raport() = default;
 
-QString Prn_Raport::stepRows(const QString &statement, const db::Params &params, const std::function<void(const db::Row &row)> &each)
-{
-    const db::Result r = db::stream(statement, params, [&each](const db::Row &row) {
-        each(row);
-        return true;
-    });
-    return r.ok ? QString() : r.error;
-}
-
 void Prn_Raport::Run(const QString &title)
 {
     rt::ErrorManager().SETPROCEDURENAME(m_settings.procedure);

@@ -78,14 +78,6 @@ public:
     };
 
     explicit Prn_Raport(Settings settings);
-
-    /** The row statement of a query-driven report, each row handed to `each`
-     *  as it is stepped, in the columns' own types: a row goes straight into
-     *  its band, through no text buffer (`coredata::cellText` gives a column
-     *  as VAX_FK would hold it). Returns the server's error text when the
-     *  statement failed, else an empty text. */
-    static QString stepRows(const QString &statement, const db::Params &params,
-                            const std::function<void(const db::Row &row)> &each);
     virtual ~Prn_Raport();
     Prn_Raport(const Prn_Raport &) = delete;
     Prn_Raport &operator=(const Prn_Raport &) = delete;
