@@ -97,6 +97,7 @@ struct Row {
     std::vector<long> backgrounds{};   // background of each column, as `colors`
     /** Marked by the user in a list in marking mode. */
     bool marked = false;
+    bool operator==(const Row &) const = default;
 };
 
 /** What a window has drawn on itself (the highlighter's box and indicator). */

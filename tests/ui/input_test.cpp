@@ -128,6 +128,28 @@ bool pumpUntil(const std::function<bool()> &pred, int ms = 10000)
     return true;
 }
 
+// A small modal window of one row, as the cases on the screen below open it.
+rt::WindowDecl modalDecl(const QString &title, int width)
+{
+    rt::WindowDecl d;
+    d.title = title;
+    d.width = width;
+    d.height = 80;
+    d.modal = true;
+    return d;
+}
+
+// The view of an opened window once it is on the screen, its first changes
+// shown; null when it never comes.
+ui::WindowView *shownView(ui::QtView &view, const rt::WindowPtr &w)
+{
+    ui::WindowView *v = nullptr;
+    if (!pumpUntil([&] { return (v = view.viewOf(w)) != nullptr; }))
+        return nullptr;
+    pumpUntil([] { return false; }, 100);
+    return v;
+}
+
 std::vector<Seen> onScreen()
 {
     std::mutex mutex;
@@ -214,11 +236,7 @@ TEST(InputPath, AnOptionShowsAndStoresTheValueOfItsList)
     rt::adoptCurrentThread();
     ui::QtView view;
     view.install();
-    rt::WindowDecl d;
-    d.title = QStringLiteral("Firma");
-    d.width = 200;
-    d.height = 80;
-    d.modal = true;
+    rt::WindowDecl d = modalDecl(QStringLiteral("Firma"), 200);
     auto option = control("?FIR:RODZAJ_PLATNIKA", rt::Ctl::Option);
     option.from = QStringList{QStringLiteral("Płatnik nie będący osobą fizyczną"), QStringLiteral("Osoba fizyczna")};
     d.controls = {control("?P", rt::Ctl::Prompt, "Rodzaj płatnika"), option,
@@ -228,9 +246,8 @@ TEST(InputPath, AnOptionShowsAndStoresTheValueOfItsList)
     w->open();
     const int opt = w->ctl(QStringLiteral("?FIR:RODZAJ_PLATNIKA"));
     w->setValue(opt, QStringLiteral("Płatnik nie będący osobą fizyczną"));
-    ui::WindowView *v = nullptr;
-    ASSERT_TRUE(pumpUntil([&] { return (v = view.viewOf(w)) != nullptr; }));
-    pumpUntil([] { return false; }, 100);
+    ui::WindowView *v = shownView(view, w);
+    ASSERT_NE(v, nullptr);
     auto *r1 = qobject_cast<QAbstractButton *>(v->widgetOf(w->ctl(QStringLiteral("?R1"))));
     auto *r2 = qobject_cast<QAbstractButton *>(v->widgetOf(w->ctl(QStringLiteral("?R2"))));
     ASSERT_TRUE(r1 && r2);
@@ -254,11 +271,7 @@ TEST(InputPath, ADropListOfTwoColumnsShowsBothInItsList)
     rt::adoptCurrentThread();
     ui::QtView view;
     view.install();
-    rt::WindowDecl d;
-    d.title = QStringLiteral("Odtwierdzenie dokumentów");
-    d.width = 220;
-    d.height = 80;
-    d.modal = true;
+    rt::WindowDecl d = modalDecl(QStringLiteral("Odtwierdzenie dokumentów"), 220);
     auto drop = rt::control("?QDT:SYMBOL", rt::Ctl::DropList);
     drop.columns = QStringList{QStringLiteral("Symbol"), QStringLiteral("Nazwa")};
     d.controls = {drop};
@@ -269,9 +282,8 @@ TEST(InputPath, ADropListOfTwoColumnsShowsBothInItsList)
                       rt::row({QStringLiteral("KB"), QStringLiteral("Kasa bieżąca")})});
     w->setSelected(list, 2);
     w->setValue(list, QStringLiteral("KB"));
-    ui::WindowView *v = nullptr;
-    ASSERT_TRUE(pumpUntil([&] { return (v = view.viewOf(w)) != nullptr; }));
-    pumpUntil([] { return false; }, 100);
+    ui::WindowView *v = shownView(view, w);
+    ASSERT_NE(v, nullptr);
     auto *combo = qobject_cast<QComboBox *>(v->widgetOf(list));
     ASSERT_NE(combo, nullptr);
     ASSERT_EQ(combo->count(), 2);

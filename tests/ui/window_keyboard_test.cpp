@@ -33,11 +33,13 @@ TEST(WindowKeyboard, EveryWindowOpensWithAFocusedControlAndItsTextSelected)
         walk::pump([&] { return focused && focused->hasFocus(); }, 300);
         EXPECT_TRUE(focused && focused->hasFocus()) << o.procedure.toStdString() << ": the screen's focus is not on "
                                                     << w->idOf(w->focus()).toStdString();
-        if (auto *line = qobject_cast<QLineEdit *>(focused); line && !line->text().isEmpty() && !line->isReadOnly())
+        if (auto *line = qobject_cast<QLineEdit *>(focused); line && !line->text().isEmpty() && !line->isReadOnly()) {
             EXPECT_EQ(line->selectedText(), line->text()) << o.procedure.toStdString() << ": the text is not selected";
-        if (qobject_cast<QDialog *>(o.host))
+        }
+        if (qobject_cast<QDialog *>(o.host)) {
             EXPECT_FALSE(o.host->windowFlags() & Qt::WindowMaximizeButtonHint)
                 << o.procedure.toStdString() << " offers a maximise box";
+        }
     });
     EXPECT_GT(seen, 50);
     walk::closeEverything();

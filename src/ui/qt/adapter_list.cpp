@@ -19,14 +19,6 @@
 namespace ui {
 namespace {
 
-bool sameRows(const std::vector<rt::Row> &a, const std::vector<rt::Row> &b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const rt::Row &x, const rt::Row &y) {
-        return x.cells == y.cells && x.level == y.level && x.expanded == y.expanded && x.icon == y.icon && x.colors == y.colors &&
-               x.look == y.look && x.backgrounds == y.backgrounds && x.marked == y.marked;
-    });
-}
-
 const char *const kRowMime = "application/x-kvzordi-row";
 
 // A tree widget whose rows are dragged as a note of where they come from; a
@@ -168,7 +160,7 @@ public:
 
     void show(const rt::ControlState &st) override
     {
-        if (!sameRows(m_rows, st.rows)) {
+        if (m_rows != st.rows) {
             m_rows = st.rows;
             m_tree->clear();
             std::vector<QTreeWidgetItem *> open;

@@ -31,15 +31,24 @@ const rt::ControlState *LayoutEngine::splitterOf(const std::vector<const rt::Con
 
 namespace {
 
-void watchSplit(WindowView &view, QSplitter *split, int region)
+// The splitter of a region, its sides still empty; where the user moves its
+// border the model learns.
+QSplitter *newSplitter(WindowView &view, const rt::ControlState &region, QWidget *parent)
 {
-    QObject::connect(split, &QSplitter::splitterMoved, split, [v = &view, split, region] {
+    auto *split = new QSplitter(region.decl.splitVertical ? Qt::Horizontal : Qt::Vertical, parent);
+    split->setChildrenCollapsible(false);
+    split->setObjectName(region.decl.id);
+    QObject::connect(split, &QSplitter::splitterMoved, split, [v = &view, split, n = region.number] {
         const QList<int> sizes = split->sizes();
         const int total = sizes.value(0) + sizes.value(1);
         if (total > 0)
-            v->act(rt::input::moveSplit(v->window(), region, sizes.value(0) * 1000 / total));
+            v->act(rt::input::moveSplit(v->window(), n, sizes.value(0) * 1000 / total));
     });
+    return split;
 }
+
+// A side's lists and texts take its height; its other controls keep theirs.
+int sideStretch(const rt::ControlState &st) { return st.decl.type == rt::Ctl::List || st.decl.type == rt::Ctl::Text ? 1 : 0; }
 
 } // namespace
 
@@ -50,9 +59,7 @@ void LayoutEngine::splitPlaced(QWidget *canvas, const std::vector<const rt::Cont
         const auto &d = region->decl;
         if (d.type != rt::Ctl::Region || d.splitFirst.isEmpty() || d.splitSecond.isEmpty())
             continue;
-        auto *split = new QSplitter(d.splitVertical ? Qt::Horizontal : Qt::Vertical, canvas);
-        split->setChildrenCollapsible(false);
-        split->setObjectName(d.id);
+        QSplitter *split = newSplitter(m_view, *region, canvas);
         QRect place;
         QList<int> sizes;
         for (const QStringList &ids : {d.splitFirst, d.splitSecond}) {
@@ -68,8 +75,7 @@ void LayoutEngine::splitPlaced(QWidget *canvas, const std::vector<const rt::Cont
                 if (it == out.end())
                     continue;
                 sideRect |= it->second;
-                const bool list = st->decl.type == rt::Ctl::List || st->decl.type == rt::Ctl::Text;
-                v->addWidget(w, list ? 1 : 0);
+                v->addWidget(w, sideStretch(*st));
                 out.erase(it);
             }
             split->addWidget(sideWidget);
@@ -79,7 +85,6 @@ void LayoutEngine::splitPlaced(QWidget *canvas, const std::vector<const rt::Cont
         split->setSizes(sizes);
         split->setStretchFactor(0, 0);
         split->setStretchFactor(1, 1);
-        watchSplit(m_view, split, region->number);
         // made after them, it would cover the editors laid over its lists
         split->lower();
         out.emplace_back(split, place);
@@ -88,9 +93,7 @@ void LayoutEngine::splitPlaced(QWidget *canvas, const std::vector<const rt::Cont
 
 QWidget *LayoutEngine::splitter(const rt::ControlState &region, QWidget *parent)
 {
-    auto *split = new QSplitter(region.decl.splitVertical ? Qt::Horizontal : Qt::Vertical, parent);
-    split->setChildrenCollapsible(false);
-    split->setObjectName(region.decl.id);
+    QSplitter *split = newSplitter(m_view, region, parent);
     auto side = [&](const QStringList &ids) {
         auto *w = new QWidget(split);
         auto *v = new QVBoxLayout(w);
@@ -104,10 +107,9 @@ QWidget *LayoutEngine::splitter(const rt::ControlState &region, QWidget *parent)
                 prompt = qobject_cast<QLabel *>(m_view.widgetFor(*st, Role::Field, w));
                 continue;
             }
-            const bool list = st->decl.type == rt::Ctl::List || st->decl.type == rt::Ctl::Text;
             QWidget *row = fieldRow(*st, w);
             if (!prompt) {
-                v->addWidget(row, list ? 1 : 0);
+                v->addWidget(row, sideStretch(*st));
                 continue;
             }
             // a prompt names the field after it and stands at its left
@@ -127,12 +129,8 @@ QWidget *LayoutEngine::splitter(const rt::ControlState &region, QWidget *parent)
     // the first side keeps its width as the window grows; the second takes the rest
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
-    const int first = region.split;
-    if (first > 0) {
-        const int total = 1000;
-        split->setSizes({first, total - first});
-    }
-    watchSplit(m_view, split, region.number);
+    if (const int first = region.split; first > 0)
+        split->setSizes({first, 1000 - first});
     return split;
 }
 

@@ -37,22 +37,19 @@ namespace {
 
 const char *kControlProperty = "rtControl";
 
-// A field the focus comes to by the window's opening or by Tab shows its text
-// selected: what the user types then replaces it.
-void selectOnArrival(QWidget *w)
-{
-    if (auto *line = qobject_cast<QLineEdit *>(w))
-        line->selectAll();
-    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
-        spin->selectAll();
-    else if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
-        combo->lineEdit()->selectAll();
-}
-
-
 } // namespace
 
-void WindowView::selectText(QWidget *field) { selectOnArrival(field); }
+// A field the focus comes to by the window's opening or by Tab shows its text
+// selected: what the user types then replaces it.
+void WindowView::selectText(QWidget *field)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->selectAll();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
+        spin->selectAll();
+    else if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+}
 
 void buildMenusAndToolbar(WindowView &view, const std::vector<rt::ControlState> &all);
 QWidget *makeDrawingOverlay(WindowView &view);
@@ -827,7 +824,7 @@ void WindowView::applyFocus()
     if (w && w->hasFocus() && !m_arrivalSelected) {
         // the window system gave the field the focus as the window opened
         m_arrivalSelected = true;
-        selectOnArrival(w);
+        selectText(w);
     }
     if (!w || w->hasFocus() || !w->isVisibleTo(this))
         return;
@@ -838,7 +835,7 @@ void WindowView::applyFocus()
     ++m_syncing;
     w->setFocus(Qt::OtherFocusReason);
     m_arrivalSelected = true;
-    selectOnArrival(w);
+    selectText(w);
     --m_syncing;
 }
 

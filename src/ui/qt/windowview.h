@@ -158,7 +158,7 @@ private:
     QSize m_designPixels;
     qint64 m_layoutMicros = 0;
     int m_defaultButton = 0;
-    bool m_arrivalSelected = false;
+    bool m_arrivalSelected = false;     // the field that first had the focus showed its text selected
     void keepInsideTheFrame(bool centre);
     void scrollWhenTooBig(QSize room);
     QWidget *m_client = nullptr;        // the window's controls, above its button row
@@ -166,7 +166,7 @@ private:
     QSize m_decoration{0, 0};           // a dialog's frame from the window manager, as last known
     std::function<QRect()> m_clientArea;
     QPointer<QWidget> m_caller;
-    bool m_placed = false;              // placed once: later only kept inside the frame     // the field that first had the focus showed its text selected
+    bool m_placed = false;              // placed once: later only kept inside the frame
 };
 
 } // namespace ui
