@@ -421,6 +421,7 @@ TEST(QtViewTest, ThePointersGesturesReachTheWindowsThread)
     groups->hidePopup();
     QWidget *link = widget("?LINK");
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(link->font().underline());   // drawn as a link, whatever its look
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(link, &enter);
     QEvent leave(QEvent::Leave);

@@ -2,6 +2,7 @@
 // leaving it reports. A text that shows the hand is a link: underlined, and
 // releasing the mouse button over it presses it.
 #include "adapters.h"
+#include "look_qt.h"
 
 #include "windowview.h"
 
@@ -61,7 +62,7 @@ void watchPointer(WindowView &view, QWidget *widget, const rt::ControlState &st)
         return;
     if (hand)
         widget->setCursor(Qt::PointingHandCursor);
-    const bool link = hand && (st.decl.type == rt::Ctl::String || st.decl.type == rt::Ctl::Prompt);
+    const bool link = isLink(st);
     if (link) {
         QFont f = widget->font();
         f.setUnderline(true);

@@ -86,6 +86,11 @@ void paintBarPalette(QTreeWidget *tree)
 
 QColor fromRowColor(long rgb) { return QColor(QRgb(rgb & 0xFFFFFF)); }
 
+bool isLink(const rt::ControlState &st)
+{
+    return st.decl.pointer == rt::Pointer::Hand && (st.decl.type == rt::Ctl::String || st.decl.type == rt::Ctl::Prompt);
+}
+
 QFont lookFont(QFont base, const rt::ControlState &st)
 {
     const rt::Font &f = st.look.font;
@@ -94,7 +99,7 @@ QFont lookFont(QFont base, const rt::ControlState &st)
     if (f.points > 0)
         base.setPointSize(f.points);
     base.setItalic(f.italic);
-    base.setUnderline(f.underline);
+    base.setUnderline(f.underline || isLink(st));
     return base;
 }
 

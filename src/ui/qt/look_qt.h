@@ -26,6 +26,8 @@ struct DialogUnits {
 /** A row colour of the runtime (0xRRGGBB) as a Qt colour. */
 QColor fromRowColor(long rgb);
 /** The font a control shows in: its base with the control's style and look. */
+/** A text under a pointing hand is a link: it is drawn underlined whatever its look. */
+bool isLink(const rt::ControlState &st);
 QFont lookFont(QFont base, const rt::ControlState &st);
 /** Column widths (dialog units through the view's scale, never narrower than
  *  the header's text) and header alignment. */
