@@ -12,6 +12,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <charconv>
+
 namespace admin {
 namespace {
 
@@ -48,19 +51,22 @@ private:
     rt::Band &&POZYCJE(const log::Wiersz &w)
     {
         // a row without a company has neither a company nor a year, whatever its year id
-        const QString firma = w.idFirmy == 0 ? QString() : w.nazwaFirmy.left(50);
-        const QString rok = w.idFirmy == 0 ? QString() : w.rokObrotowy.left(50);
+        const QStringView firma = w.idFirmy == 0 ? QStringView() : QStringView(w.nazwaFirmy).left(50);
+        const QStringView rok = w.idFirmy == 0 ? QStringView() : QStringView(w.rokObrotowy).left(50);
         rt::Band &b = m_pozycje;
-        b.items.clear();
-        b.reserve(18);
-        b.text(10, 0, 281, QString::number(LP()).left(5), rt::Align::Center);
+        b.clear();
+        b.reserve(18, 160);
+        char lp[24];
+        const auto [end, ec] = std::to_chars(lp, lp + sizeof lp, LP());
+        b.utf8Text(10, 0, 281, QByteArrayView(lp, std::min<qsizetype>(5, end - lp)), rt::Align::Center);
         b.text(333, 0, 1150, firma);
         b.text(1510, 0, 650, rok);
         b.text(2208, 0, 1450, uzytkownik(w));
-        b.text(3698, 0, 1406, w.dataIGodzina(), rt::Align::Right);
+        w.dataIGodzina(m_data);
+        b.text(3698, 0, 1406, m_data, rt::Align::Right);
         b.text(5198, 0, 1400, wyswietl(m_rodzaje, QStringLiteral("R"), w.rodzaj));
         b.text(6646, 0, 1400, wyswietl(m_moduly, QStringLiteral("M"), w.modul));
-        b.text(8104, 0, 2650, w.szczegoly.left(150));
+        b.text(8104, 0, 2650, QStringView(w.szczegoly).left(150));
         b.rule(0, 0, 10815);
         for (int x : {0, 302, 1490, 2177, 3667, 5156, 6604, 8052, 10815})
             b.verticalRule(x, 0, 156);
@@ -71,18 +77,31 @@ private:
     const QString &uzytkownik(const log::Wiersz &w)
     {
         auto found = m_uzytkownicy.find(w.idUzytkownika);
-        if (found == m_uzytkownicy.end() || found->identyfikator != w.identyfikator || found->nazwisko != w.nazwisko)
+        if (found == m_uzytkownicy.end() || !same(found->identyfikator, w.identyfikator) || !same(found->nazwisko, w.nazwisko))
             found = m_uzytkownicy.insert(w.idUzytkownika, {w.identyfikator, w.nazwisko,
                                                            (w.identyfikator + QLatin1Char(' ') + w.nazwisko).trimmed().left(50)});
         return found->tekst;
     }
 
-    /** The text of a code, looked up once for each code of the log. */
-    static const QString &wyswietl(QHash<QString, QString> &znane, const QString &typ, const QString &kod)
+    /** The rows' texts share those the reader looked up once: most are the same string, not only equal. */
+    static bool same(const QString &a, const QString &b) { return a.isSharedWith(b) || a == b; }
+
+    /** The texts of the codes, each looked up once. */
+    struct Kody {
+        QHash<QString, QString> znane;
+        std::vector<std::pair<QString, QString>> ostatnie;   // the codes the rows share with the reader
+    };
+
+    static const QString &wyswietl(Kody &kody, const QString &typ, const QString &kod)
     {
-        auto found = znane.find(kod);
-        if (found == znane.end())
-            found = znane.insert(kod, LOG_DISPLAY(typ, kod).left(50));
+        for (const auto &[k, tekst] : kody.ostatnie)
+            if (k.isSharedWith(kod))
+                return tekst;
+        auto found = kody.znane.find(kod);
+        if (found == kody.znane.end())
+            found = kody.znane.insert(kod, LOG_DISPLAY(typ, kod).left(50));
+        if (kody.ostatnie.size() < 32)
+            kody.ostatnie.emplace_back(kod, *found);
         return *found;
     }
 
@@ -92,8 +111,9 @@ private:
     const filtr::Filter m_filter;
     const bool m_rosnaco;
     rt::Band m_pozycje{156, kOffset};
+    QString m_data;
     QHash<long, Uzytkownik> m_uzytkownicy;
-    QHash<QString, QString> m_rodzaje, m_moduly;
+    Kody m_rodzaje, m_moduly;
 };
 
 } // namespace

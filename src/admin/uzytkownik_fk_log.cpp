@@ -39,39 +39,59 @@ const char *const kKolumnyWiersza =
 // Each column is read in its own type where it has the one expected, and
 // through the driver's value otherwise, so a row reads as it always has.
 qint64 liczba(const db::Row &r, int c) { return r.type(c) == db::Row::Integer ? r.toInt(c) : r.value(c).toLongLong(); }
-QString tekst(const db::Row &r, int c) { return r.type(c) == db::Row::Text ? r.toString(c) : r.value(c).toString(); }
-
-QString tekstDaty(const db::Row &r, int c)
+// The texts are written over the row's own, in the room they have: a long
+// log is read row after row into one.
+void tekst(const db::Row &r, int c, QString &to)
 {
     if (r.type(c) == db::Row::Text)
-        return r.toString(c).left(19).replace(QLatin1Char('T'), QLatin1Char(' '));
+        r.readString(c, to);
+    else
+        to = r.value(c).toString();
+}
+
+void tekstDaty(const db::Row &r, int c, QString &to)
+{
+    if (r.type(c) == db::Row::Text) {
+        r.readString(c, to);
+        to.truncate(19);
+        to.replace(QLatin1Char('T'), QLatin1Char(' '));
+        return;
+    }
     const QVariant v = r.value(c);
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return v.toString().left(19).replace(QLatin1Char('T'), QLatin1Char(' '));
+        to = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    else
+        to = v.toString().left(19).replace(QLatin1Char('T'), QLatin1Char(' '));
+}
+
+/** `to` takes the text `from`, unless it shares it already. */
+void wez(QString &to, const QString &from)
+{
+    if (!to.isSharedWith(from))
+        to = from;
 }
 
 /** A long log has a few codes of a few letters on all of its rows: the text
  *  of each is made once, not once a row. */
 class Kody {
 public:
-    QString operator()(const db::Row &r, int c)
+    void operator()(const db::Row &r, int c, QString &to)
     {
         if (r.type(c) != db::Row::Text)
-            return tekst(r, c);
+            return tekst(r, c, to);
         const QByteArrayView u = r.utf8(c);
         if (u.size() > qsizetype(sizeof(quint64)))
-            return r.toString(c);
+            return r.readString(c, to);
         Kod kod{0, u.size(), {}};
         if (!u.isEmpty())
             std::memcpy(&kod.bajty, u.data(), size_t(u.size()));
         for (const Kod &k : m_znane)
             if (k.bajty == kod.bajty && k.dlugosc == kod.dlugosc)
-                return k.tekst;
+                return wez(to, k.tekst);
         kod.tekst = r.toString(c);
+        to = kod.tekst;
         if (m_znane.size() < 32)
-            m_znane.push_back(kod);
-        return kod.tekst;
+            m_znane.push_back(std::move(kod));
     }
 
 private:
@@ -84,25 +104,27 @@ private:
 };
 
 /** A row of the log's own columns, and of the joined ones when it has them. */
-Wiersz wiersz(const db::Row &r, Kody &kody)
+void wczytaj(const db::Row &r, Kody &kody, Wiersz &w)
 {
-    Wiersz w;
     w.idLog = long(liczba(r, 0));
-    w.dataczas = tekstDaty(r, 1);
-    w.szczegoly = tekst(r, 2);
+    tekstDaty(r, 1, w.dataczas);
+    tekst(r, 2, w.szczegoly);
     w.idUzytkownika = long(liczba(r, 3));
     w.idFirmy = long(liczba(r, 4));
     w.idRoku = long(liczba(r, 5));
-    w.zrodlo = kody(r, 6);
-    w.modul = kody(r, 7);
-    w.rodzaj = kody(r, 8);
+    kody(r, 6, w.zrodlo);
+    kody(r, 7, w.modul);
+    kody(r, 8, w.rodzaj);
     if (r.columns() > 12) {
-        w.identyfikator = tekst(r, 9).trimmed();
-        w.nazwisko = tekst(r, 10).trimmed();
-        w.rokObrotowy = tekst(r, 11).trimmed();
-        w.nazwaFirmy = tekst(r, 12).trimmed();
+        tekst(r, 9, w.identyfikator);
+        w.identyfikator = w.identyfikator.trimmed();
+        tekst(r, 10, w.nazwisko);
+        w.nazwisko = w.nazwisko.trimmed();
+        tekst(r, 11, w.rokObrotowy);
+        w.rokObrotowy = w.rokObrotowy.trimmed();
+        tekst(r, 12, w.nazwaFirmy);
+        w.nazwaFirmy = w.nazwaFirmy.trimmed();
     }
-    return w;
 }
 
 // The joins are by the looked-up tables' keys: a row of the log is never
@@ -191,9 +213,15 @@ QString Wiersz::dataIGodzina() const
 {
     QString d;
     d.reserve(19);
+    dataIGodzina(d);
+    return d;
+}
+
+void Wiersz::dataIGodzina(QString &d) const
+{
+    d.resize(0);
     dopiszDate(d, dataczas);
     d.append(QLatin1Char(' ')).append(QStringView(dataczas).mid(11, 8));
-    return d;
 }
 
 Pozycja po(const Wiersz &w, Porzadek porzadek)
@@ -230,7 +258,7 @@ Strona czytajStrone(const filtr::Filter &filter, Porzadek porzadek, const Pozycj
             s.wiecej = true;
             return false;
         }
-        s.wiersze.push_back(wiersz(row, kody));
+        wczytaj(row, kody, s.wiersze.emplace_back());
         return true;
     });
     if (!r.ok) {
@@ -274,13 +302,19 @@ bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::funct
         + (rosnaco ? QStringLiteral(" order by l.DATACZAS") : QStringLiteral(" order by l.DATACZAS desc"));
     // each row goes on as it is stepped: a long log is never held whole
     Kody kody;
+    Wiersz w;   // one for every row: its texts keep their room from row to row
+    const QString none;
+    const std::pair<QString, QString> noUser;
     const db::Result r = db::stream(statement, sql.params, [&](const db::Row &row) {
-        Wiersz w = wiersz(row, kody);
-        const auto u = users.value(w.idUzytkownika);
-        w.identyfikator = u.first;
-        w.nazwisko = u.second;
-        w.rokObrotowy = years.value(w.idRoku);
-        w.nazwaFirmy = companies.value(w.idFirmy);
+        wczytaj(row, kody, w);
+        const auto u = users.constFind(w.idUzytkownika);
+        const auto &user = u == users.cend() ? noUser : *u;
+        wez(w.identyfikator, user.first);
+        wez(w.nazwisko, user.second);
+        const auto y = years.constFind(w.idRoku);
+        wez(w.rokObrotowy, y == years.cend() ? none : *y);
+        const auto c = companies.constFind(w.idFirmy);
+        wez(w.nazwaFirmy, c == companies.cend() ? none : *c);
         each(w);
         return true;
     });

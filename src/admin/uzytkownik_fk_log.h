@@ -52,6 +52,8 @@ struct Wiersz {
     QString data() const;     // dd-mm-yyyy
     QString godzina() const;  // HH:mm:ss
     QString dataIGodzina() const;   // the two with a blank between, in one text
+    /** The same written over `tekst`, in the room it has (a report's rows). */
+    void dataIGodzina(QString &tekst) const;
 };
 
 /** Where a page continues: after the last row of the page before. */

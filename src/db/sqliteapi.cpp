@@ -10,7 +10,9 @@
 
 namespace db::Internal {
 
-const SqliteApi &sqliteApi()
+std::atomic<const SqliteApi *> g_sqliteApi{nullptr};
+
+const SqliteApi &loadSqliteApi()
 {
     static const SqliteApi a = [] {
         SqliteApi r;
@@ -65,6 +67,7 @@ const SqliteApi &sqliteApi()
 #endif
         return r;
     }();
+    g_sqliteApi.store(&a, std::memory_order_release);
     return a;
 }
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 class QSqlDatabase;
 
 namespace db::Internal {
@@ -51,7 +53,15 @@ struct SqliteApi {
     bool ok = false;
 };
 
-const SqliteApi &sqliteApi();
+const SqliteApi &loadSqliteApi();
+extern std::atomic<const SqliteApi *> g_sqliteApi;
+
+/** Asked for every column of every row stepped: found once, then read as it is. */
+inline const SqliteApi &sqliteApi()
+{
+    const SqliteApi *a = g_sqliteApi.load(std::memory_order_acquire);
+    return a ? *a : loadSqliteApi();
+}
 
 /** The SQLite handle behind a QSQLITE connection; null for any other driver. */
 sqlite3 *sqliteHandle(QSqlDatabase &db);

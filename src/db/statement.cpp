@@ -257,6 +257,25 @@ QString Row::toString(int column) const
     return m_values->at(column).toString();
 }
 
+void Row::readString(int column, QString &into) const
+{
+    if (!m_stmt) {
+        into = m_values->at(column).toString();
+        return;
+    }
+    const QByteArrayView u = utf8(column);
+    for (char c : u)
+        if (uchar(c) >= 0x80) {
+            into = QString::fromUtf8(u);
+            return;
+        }
+    // plain ASCII widens as it is; a text another string shares is left to it
+    into.resize(u.size());
+    QChar *out = into.data();
+    for (char c : u)
+        *out++ = QLatin1Char(c);
+}
+
 QVariant Row::value(int column) const
 {
     return m_stmt ? Internal::SqliteStatement::value(static_cast<sqlite3_stmt *>(m_stmt), column) : m_values->at(column);

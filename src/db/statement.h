@@ -77,6 +77,10 @@ public:
     /** The value as UTF-8 text (a number as SQLite writes it). */
     QByteArrayView utf8(int column) const;
     QString toString(int column) const;
+    /** The value as toString() gives it, written over `into` in the room it
+     *  has: a long read fills one row's texts row after row, without a new
+     *  string for every one. */
+    void readString(int column, QString &into) const;
     /** The value as a buffered Result row holds it. */
     QVariant value(int column) const;
     /** The value as Decimal::fromVariant() reads it from that row. */

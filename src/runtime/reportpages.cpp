@@ -1,6 +1,7 @@
 #include "reportpages.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <map>
 
@@ -64,19 +65,21 @@ long advances(QStringView text)
 {
     const LatinAdvances &table = latin();
     long sum = 0;
-    for (QChar c : text)
-        if (!c.isLowSurrogate())
-            sum += advance(table, c);
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < kLatinEnd)
+            sum += table.width[u];
+        else if (!c.isLowSurrogate())
+            sum += measuredAdvance(c);
+    }
     return sum;
 }
 
-int scaled(long advances, const ReportFont &font)
-{
-    // thousandths of the font's size -> thousandths of an inch, rounded up
-    const long num = advances * font.size * (font.bold ? 6 : 5);
-    const long den = 72L * 5;
-    return int((num + den - 1) / den);
-}
+// thousandths of the font's size -> thousandths of an inch, rounded up
+constexpr long kScaleDen = 72L * 5;
+long scaleNum(const ReportFont &font) { return long(font.size) * (font.bold ? 6 : 5); }
+
+int scaled(long advances, const ReportFont &font) { return int((advances * scaleNum(font) + kScaleDen - 1) / kScaleDen); }
 
 QString alignName(Align a)
 {
@@ -88,7 +91,7 @@ QString alignName(Align a)
     return {};
 }
 
-QString describe(const PageItem &item)
+QString describe(const PageItem &item, QStringView text)
 {
     const QRect &r = item.rect;
     switch (item.kind) {
@@ -99,7 +102,7 @@ QString describe(const PageItem &item)
         if (item.font.italic)
             font += QStringLiteral(" italic");
         return QStringLiteral("text %1,%2 w%3 %4 %5 \"%6\"")
-            .arg(r.x()).arg(r.y()).arg(r.width()).arg(font, alignName(item.align), item.text);
+            .arg(r.x()).arg(r.y()).arg(r.width()).arg(font, alignName(item.align), text);
     }
     case PageItem::Line:
         if (r.height() == 0)
@@ -119,27 +122,73 @@ QString describe(const PageItem &item)
 
 int textWidth(const QString &text, const ReportFont &font) { return scaled(advances(text), font); }
 
-QString fitText(const QString &text, const ReportFont &font, int width)
+qsizetype fitLength(QStringView text, const ReportFont &font, int width)
 {
+    // rounded up, a width is at most `width` while its advances times the
+    // scale are at most `width` scaled units: no division a character
+    const long num = scaleNum(font);
+    const long limit = long(width) * kScaleDen;
     // most texts fit their place whole: one pass over them, and no cut
-    if (font.size > 0 && scaled(advances(text), font) <= width)
-        return text;
+    if (num > 0 && advances(text) * num <= limit)
+        return text.size();
     const LatinAdvances &table = latin();
     long sum = 0;
     for (qsizetype n = 0; n < text.size(); ++n) {
         if (text[n].isLowSurrogate())
             continue;
         sum += advance(table, text[n]);
-        if (scaled(sum, font) > width)
-            return text.left(n);
+        if (sum * num > limit)
+            return n;
     }
-    return text;
+    return text.size();
+}
+
+QString fitText(const QString &text, const ReportFont &font, int width) { return text.left(fitLength(text, font, width)); }
+
+void *PageMemory::take(size_t bytes, size_t align)
+{
+    std::lock_guard lock(m_mutex);
+    auto fits = [&] {
+        const size_t skip = (align - reinterpret_cast<std::uintptr_t>(m_free) % align) % align;
+        if (!m_free || skip + bytes > m_left)
+            return false;
+        m_free += skip;
+        m_left -= skip;
+        return true;
+    };
+    if (!fits()) {
+        // pieces grow with the document, so that a short one takes little and a long one few
+        const size_t size = std::max(m_next, bytes + align);
+        m_next = std::min(m_next * 2, size_t(2) << 20);
+        m_pieces.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        m_free = m_pieces.back().get();
+        m_left = size;
+        fits();
+    }
+    void *p = m_free;
+    m_free += bytes;
+    m_left -= bytes;
+    return p;
+}
+
+void ReportTexts::put(PageItem &i, QStringView text)
+{
+    i.textAt = unsigned(m_chars.size());
+    i.textSize = unsigned(text.size());
+    m_chars.append(text.utf16(), size_t(text.size()));
+}
+
+void ReportTexts::put(PageItem &i, char16_t c, qsizetype count)
+{
+    i.textAt = unsigned(m_chars.size());
+    i.textSize = unsigned(count);
+    m_chars.append(size_t(count), c);
 }
 
 namespace {
 // A number cut short would show another number: one too wide for its place
 // is shown as a row of '#' instead, as a picture shows a value it cannot hold.
-bool isNumber(const QString &t)
+bool isNumber(QStringView t)
 {
     bool digit = false;
     for (QChar c : t) {
@@ -151,29 +200,48 @@ bool isNumber(const QString &t)
     return digit;
 }
 
-QString fitted(const QString &t, const ReportFont &font, int width)
+void putFitted(ReportTexts &texts, PageItem &i, QStringView t, const ReportFont &font, int width)
 {
-    QString kept = fitText(t, font, width);
-    if (kept.size() == t.size())
-        return kept;
+    if (fitLength(t, font, width) == t.size())
+        return texts.put(i, t);
     // the blanks a picture pads with are the first to go
-    const QString bare = t.trimmed();
-    kept = fitText(bare, font, width);
-    if (kept.size() == bare.size() || !isNumber(bare))
-        return kept;
-    return fitText(QString(bare.size(), QLatin1Char('#')), font, width);
+    const QStringView bare = t.trimmed();
+    const qsizetype kept = fitLength(bare, font, width);
+    if (kept == bare.size() || !isNumber(bare))
+        return texts.put(i, bare.left(kept));
+    const QString marks(bare.size(), QLatin1Char('#'));
+    texts.put(i, u'#', fitLength(marks, font, width));
 }
 } // namespace
 
-Band &Band::text(int x, int y, int width, const QString &t, Align align, ReportFont font)
+Band &Band::text(int x, int y, int width, QStringView t, Align align, ReportFont font)
 {
     PageItem &i = items.emplace_back();
     i.kind = PageItem::Text;
     i.rect = QRect(x, y, width, lineHeight(font));
-    i.text = width > 0 ? fitted(t, font, width) : t;
-    i.font = std::move(font);
+    if (width > 0)
+        putFitted(texts, i, t, font, width);
+    else
+        texts.put(i, t);
+    i.font = font;
     i.align = align;
     return *this;
+}
+
+Band &Band::utf8Text(int x, int y, int width, QByteArrayView t, Align align, ReportFont font)
+{
+    // a row's texts are mostly short and plain ASCII: widened on the stack, with no string made for them
+    char16_t wide[256];
+    if (t.size() <= qsizetype(std::size(wide))) {
+        qsizetype n = 0;
+        for (char c : t) {
+            if (uchar(c) >= 0x80)
+                return text(x, y, width, QString::fromUtf8(t), align, font);
+            wide[n++] = char16_t(uchar(c));
+        }
+        return text(x, y, width, QStringView(wide, n), align, font);
+    }
+    return text(x, y, width, QString::fromUtf8(t), align, font);
 }
 
 Band &Band::pageNumber(int x, int y, int width, Align align, ReportFont font)
@@ -227,10 +295,19 @@ QSize ReportDocument::paper() const
 void ReportDocument::fillPageCount()
 {
     const QString total = QString::number(pages.size());
-    for (auto &p : pages)
-        for (auto &i : p.items)
-            if (i.kind == PageItem::Text && i.text.size() == 4 && i.text == QLatin1String("?PP?"))
-                i.text = total;
+    for (auto &p : pages) {
+        PageItem filled;
+        for (auto &t : p.textsOfPrints) {
+            if (t.size != 4)
+                continue;
+            filled.textAt = t.at;
+            filled.textSize = t.size;
+            if (p.textOf(filled) != QLatin1String("?PP?"))
+                continue;
+            p.texts.put(filled, total);
+            t = {filled.textAt, filled.textSize};
+        }
+    }
 }
 
 QString ReportDocument::layout() const
@@ -240,7 +317,8 @@ QString ReportDocument::layout() const
                       .arg(pages.size());
     for (size_t p = 0; p < pages.size(); ++p) {
         out += QStringLiteral("page %1\n").arg(p + 1);
-        pages[p].forEach([&out](const PageItem &i) { out += QStringLiteral("  ") + describe(i) + QLatin1Char('\n'); });
+        const ReportPage &page = pages[p];
+        page.forEach([&](const PageItem &i) { out += QStringLiteral("  ") + describe(i, page.textOf(i)) + QLatin1Char('\n'); });
     }
     return out;
 }
@@ -250,24 +328,27 @@ QStringList ReportDocument::lines(int page) const
     if (page < 1 || page > int(pages.size()))
         return {};
     // a rule sorts before the texts of its own height
-    std::map<std::pair<int, int>, std::vector<const PageItem *>> rows;
+    std::map<std::pair<int, int>, std::vector<std::pair<int, QString>>> rows;
     const ReportPage &p = pages[size_t(page - 1)];
-    for (const auto &i : p.items)
-        if (i.kind == PageItem::Text && !i.text.trimmed().isEmpty())
-            rows[{i.rect.y(), 1}].push_back(&i);
-    for (const auto &r : p.rules)
-        if (r.rect.height() == 0)
-            rows[{r.rect.y(), 0}];
+    p.forEach([&](const PageItem &i) {
+        if (i.kind == PageItem::Text) {
+            const QStringView text = p.textOf(i).trimmed();
+            if (!text.isEmpty())
+                rows[{i.rect.y(), 1}].push_back({i.rect.x(), text.toString()});
+        } else if (i.kind == PageItem::Line && i.rect.height() == 0) {
+            rows[{i.rect.y(), 0}];
+        }
+    });
     QStringList out;
     for (auto &[key, items] : rows) {
         if (key.second == 0) {
             out << QStringLiteral("---");
             continue;
         }
-        std::stable_sort(items.begin(), items.end(), [](const PageItem *a, const PageItem *b) { return a->rect.x() < b->rect.x(); });
+        std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         QStringList texts;
-        for (const PageItem *i : items)
-            texts << i->text.trimmed();
+        for (const auto &i : items)
+            texts << i.second;
         out << texts.join(QStringLiteral(" | "));
     }
     return out;
@@ -281,12 +362,24 @@ ReportEngine::ReportEngine(Layout layout) : m_layout(std::move(layout))
 
 void ReportEngine::newPage()
 {
-    // a page takes about as many items as the one before: room for them at once
-    const size_t before = m_document.pages.empty() ? 0 : std::as_const(m_document.pages).back().items.size();
-    const size_t rulesBefore = m_document.pages.empty() ? 0 : std::as_const(m_document.pages).back().rules.size();
-    auto &page = m_document.pages.emplace_back();
-    page.items.reserve(before + before / 8);
-    page.rules.reserve(rulesBefore + rulesBefore / 8);
+    // a page takes about as much as the one before: room for it at once
+    const ReportPages &pages = std::as_const(m_document.pages);
+    size_t prints = 0, texts = 0, chars = 0;
+    if (!pages.empty()) {
+        prints = pages.back().prints.size();
+        texts = pages.back().textsOfPrints.size();
+        chars = pages.back().texts.size();
+    }
+    if (!m_memory)
+        m_memory = std::make_shared<PageMemory>();
+    m_document.pages.push_back(ReportPage(m_memory));
+    ReportPage &page = m_document.pages.back();
+    page.prints.reserve(prints + prints / 8);
+    page.textsOfPrints.reserve(texts + texts / 8);
+    page.texts.reserve(chars + chars / 8);
+    for (KnownShape &k : m_shapes)
+        k.onPage = -1;
+    m_lastPrint.clear();
     const int number = int(m_document.pages.size());
     place(m_layout.pageHeader, m_layout.pageHeaderAt, page, number);
     place(m_layout.pageFooter, m_layout.pageFooterAt, page, number);
@@ -294,22 +387,85 @@ void ReportEngine::newPage()
     m_pageOpen = true;
 }
 
-void ReportEngine::place(const Band &band, QPoint at, ReportPage &page, int number)
+namespace {
+bool sameLook(const PageItem &a, const PageItem &b)
 {
-    for (const PageItem &i : band.items)
-        placeItem(i, at + QPoint(band.offset, 0), page, number);
+    return a.rect == b.rect && a.kind == b.kind && a.field == b.field && a.align == b.align && a.font == b.font && a.fill == b.fill;
 }
 
-void ReportEngine::placeItem(PageItem item, QPoint at, ReportPage &page, int number)
+bool looksLike(const Band &band, const BandShape &shape)
 {
-    item.rect.translate(at);
-    if (item.kind == PageItem::Line) {
-        page.rules.push_back({item.rect, unsigned(page.items.size())});
-        return;
+    return band.items.size() == shape.items.size()
+        && std::equal(band.items.begin(), band.items.end(), shape.items.begin(), sameLook);
+}
+} // namespace
+
+unsigned ReportEngine::shapeOf(const Band &band, ReportPage &page)
+{
+    size_t k = m_lastShape;
+    if (k >= m_shapes.size() || !looksLike(band, *m_shapes[k].shape)) {
+        k = 0;
+        while (k < m_shapes.size() && !looksLike(band, *m_shapes[k].shape))
+            ++k;
     }
-    if (item.field == PageItem::PageNumber)
-        item.text = QString::number(number);
-    page.items.push_back(std::move(item));
+    if (k == m_shapes.size()) {
+        // a report of ever new looks is not searched through all of them
+        constexpr size_t kKept = 32;
+        if (m_shapes.size() == kKept)
+            m_shapes.erase(m_shapes.begin());
+        auto shape = std::make_shared<BandShape>();
+        shape->items = band.items;
+        for (PageItem &i : shape->items) {
+            i.textAt = 0;
+            i.textSize = 0;
+            if (i.kind == PageItem::Text)
+                ++shape->texts;
+        }
+        m_shapes.push_back({std::move(shape), -1});
+        k = m_shapes.size() - 1;
+    }
+    m_lastShape = k;
+    KnownShape &known = m_shapes[k];
+    if (known.onPage < 0) {
+        known.onPage = int(page.shapes.size());
+        page.shapes.push_back(known.shape);
+        m_lastPrint.push_back(~0u);
+    }
+    return unsigned(known.onPage);
+}
+
+void ReportEngine::place(const Band &band, QPoint at, ReportPage &page, int number)
+{
+    at += QPoint(band.offset, 0);
+    const unsigned shape = shapeOf(band, page);
+    const unsigned before = m_lastPrint[shape];
+    const unsigned first = unsigned(page.textsOfPrints.size());
+    page.prints.push_back({shape, at.x(), at.y(), first});
+    m_lastPrint[shape] = unsigned(page.prints.size() - 1);
+    unsigned k = 0;
+    for (const PageItem &from : band.items) {
+        if (from.kind != PageItem::Text)
+            continue;
+        PageItem i;
+        if (from.field == PageItem::PageNumber) {
+            page.texts.put(i, QString::number(number));
+        } else {
+            const QStringView text = band.textOf(from);
+            // a column repeats its text down the page (the company, the user):
+            // the page keeps one copy of a text its print before had at the same place
+            bool same = false;
+            if (before != ~0u) {
+                const ReportPage::Text &t = page.textsOfPrints[page.prints[before].text + k];
+                i.textAt = t.at;
+                i.textSize = t.size;
+                same = t.size == text.size() && page.textOf(i) == text;
+            }
+            if (!same)
+                page.texts.put(i, text);
+        }
+        page.textsOfPrints.push_back({i.textAt, i.textSize});
+        ++k;
+    }
 }
 
 QPoint ReportEngine::next(const Band &band)
@@ -335,13 +491,8 @@ void ReportEngine::print(const Band &band)
 
 void ReportEngine::print(Band &&band)
 {
-    const QPoint at = next(band) + QPoint(band.offset, 0);
-    ReportPage &page = m_document.pages.back();
-    const int number = pageCount();
-    for (PageItem &i : band.items)
-        placeItem(std::move(i), at, page, number);
-    band.items.clear();
-    placed(band);
+    print(std::as_const(band));
+    band.clear();
 }
 
 void ReportEngine::endPage() { m_pageOpen = false; }
@@ -349,6 +500,8 @@ void ReportEngine::endPage() { m_pageOpen = false; }
 void ReportEngine::discard()
 {
     m_document.pages.clear();
+    m_memory.reset();
+    m_lastPrint.clear();
     m_pageOpen = false;
     m_y = 0;
 }

@@ -5,8 +5,13 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QByteArrayView>
 
+#include <cstddef>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,21 +54,99 @@ int textWidth(const QString &text, const ReportFont &font);
  *  `width` wide. */
 QString fitText(const QString &text, const ReportFont &font, int width);
 
+/** The longest beginning of `text`, in whole characters, that is at most
+ *  `width` wide: how many characters of it that is. */
+qsizetype fitLength(QStringView text, const ReportFont &font, int width);
+
 /** One thing drawn on a page. A line is horizontal when its height is 0 and
- *  vertical when its width is 0. */
+ *  vertical when its width is 0. A text's characters are kept by the band or
+ *  page that holds the item (`textOf`): a long report holds millions of
+ *  texts, and one buffer a page spares a string of its own for each. */
 struct PageItem {
     // a long report holds millions of items: the small members packed at the end
     enum Kind : unsigned char { Text, Line, Box };
     enum Field : unsigned char { Fixed, PageNumber };
     QRect rect;
-    QString text;
     ReportFont font;
+    unsigned textAt = 0;       // where its text starts in its holder's texts
+    unsigned textSize = 0;
     int fill : 25 = -1;        // a box's RGB fill; -1: not filled
     Kind kind : 2 = Text;
     Field field : 1 = Fixed;   // a page-number text gets its page's number
     Align align : 2 = Align::Left;
 };
-static_assert(sizeof(PageItem) <= 48, "a long report holds millions of page items");
+static_assert(sizeof(PageItem) <= 32, "a long report holds millions of page items");
+
+/** Memory for the pages of one document, taken from the system in large
+ *  pieces: a long report fills thousands of pages, and going to the system
+ *  for every page costs more than filling it. What is taken is given back
+ *  when the last page holding any of it goes. */
+class PageMemory {
+public:
+    void *take(size_t bytes, size_t align);
+
+private:
+    std::mutex m_mutex;        // a copy of a page may be changed on another thread
+    std::vector<std::unique_ptr<std::byte[]>> m_pieces;
+    std::byte *m_free = nullptr;
+    size_t m_left = 0;
+    size_t m_next = size_t(64) << 10;
+};
+
+/** Takes the memory of a document's pages from its PageMemory, or from the
+ *  heap when it has none (a page made on its own, a copy of a page). */
+template <class T>
+class PageAllocator {
+public:
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
+
+    PageAllocator() = default;
+    explicit PageAllocator(std::shared_ptr<PageMemory> memory) : memory(std::move(memory)) {}
+    template <class U>
+    PageAllocator(const PageAllocator<U> &other) : memory(other.memory)
+    {
+    }
+
+    T *allocate(size_t n)
+    {
+        return memory ? static_cast<T *>(memory->take(n * sizeof(T), alignof(T))) : std::allocator<T>().allocate(n);
+    }
+    void deallocate(T *p, size_t n)
+    {
+        // the document's memory goes all at once
+        if (!memory)
+            std::allocator<T>().deallocate(p, n);
+    }
+    /** A copy lives on its own: in the heap, not in the memory of the document it was copied from. */
+    PageAllocator select_on_container_copy_construction() const { return {}; }
+    template <class U>
+    bool operator==(const PageAllocator<U> &other) const { return memory == other.memory; }
+
+    std::shared_ptr<PageMemory> memory;
+};
+
+/** The characters of the texts of a band or a page, one after another. */
+class ReportTexts {
+public:
+    ReportTexts() = default;
+    explicit ReportTexts(const PageAllocator<char16_t> &memory) : m_chars(memory) {}
+
+    QStringView of(const PageItem &i) const { return QStringView(m_chars.data() + i.textAt, qsizetype(i.textSize)); }
+    /** Adds `text` and points `i` at it. */
+    void put(PageItem &i, QStringView text);
+    /** The same for `count` copies of `c`. */
+    void put(PageItem &i, char16_t c, qsizetype count);
+    void clear() { m_chars.clear(); }
+    void reserve(size_t n) { m_chars.reserve(n); }
+    size_t size() const { return m_chars.size(); }
+    bool operator==(const ReportTexts &) const = default;
+
+private:
+    std::basic_string<char16_t, std::char_traits<char16_t>, PageAllocator<char16_t>> m_chars;
+};
 
 /** The light grey of the column-header boxes (222, 222, 222). */
 constexpr long kReportGrey = 0xDEDEDE;
@@ -77,53 +160,93 @@ public:
     /** A text in a place `width` wide, cut after its last whole character
      *  that fits (a number too wide shows as '#' marks that fit); a width of
      *  0 lets the text run as long as it is. */
-    Band &text(int x, int y, int width, const QString &text, Align align = Align::Left, ReportFont font = {});
+    Band &text(int x, int y, int width, QStringView text, Align align = Align::Left, ReportFont font = {});
     Band &pageNumber(int x, int y, int width, Align align = Align::Left, ReportFont font = {});
     Band &rule(int x, int y, int length);
     Band &verticalRule(int x, int y, int length);
     /** A box filled with the RGB colour `fill` (0xRRGGBB; -1: not filled). */
     Band &box(int x, int y, int width, int height, long fill = -1);
+    /** The text of the band's utf-8 `text`, for a text stepped from a row. */
+    Band &utf8Text(int x, int y, int width, QByteArrayView text, Align align = Align::Left, ReportFont font = {});
     /** Every filled box of the band filled with `colour` instead. */
     void refill(long colour);
-    /** Room for `count` items, for a band built item by item many times. */
-    void reserve(size_t count) { items.reserve(count); }
+    /** Room for `count` items and `chars` characters of text, for a band
+     *  built item by item many times. */
+    void reserve(size_t count, size_t chars = 0)
+    {
+        items.reserve(count);
+        texts.reserve(chars);
+    }
+    /** No items, the room for them kept. */
+    void clear()
+    {
+        items.clear();
+        texts.clear();
+    }
+    QStringView textOf(const PageItem &i) const { return texts.of(i); }
 
     int height = 0;
     int offset = 0;            // from the detail area's left edge
     bool endsPage = false;     // the page ends after this band
     std::vector<PageItem> items;
+    ReportTexts texts;
 };
 
-/** A page: its texts and boxes, and its rules apart from them. A long report
- *  draws about as many rules as texts, and a rule is no more than where it
- *  runs: kept as that, a page takes a third less room and time to fill. */
-struct ReportPage {
-    /** A rule, drawn right before the item `before` of `items` (after the
-     *  last when there is none). */
-    struct Rule {
-        QRect rect;
-        unsigned before = 0;
-    };
-    std::vector<PageItem> items;   // texts and boxes
-    std::vector<Rule> rules;       // in the order they were placed
+/** What a band draws apart from its texts' characters: one look of band,
+ *  kept once for every print of it on every page. */
+struct BandShape {
+    std::vector<PageItem> items;   // placed within the band; texts without their characters
+    unsigned texts = 0;            // how many of them are texts
+};
 
-    /** Every item of the page in the order it was placed, each rule as a line. */
+/** A page: the bands printed on it, each as its shape, where it went and its
+ *  texts. A long report prints one look of band row after row: kept as that,
+ *  a page takes a fraction of the room and time it would take with each
+ *  thing drawn kept whole. */
+struct ReportPage {
+    struct Print {
+        unsigned shape = 0;        // in `shapes`
+        int x = 0;                 // where the band went
+        int y = 0;
+        unsigned text = 0;         // its first text in `textsOfPrints`
+    };
+    struct Text {
+        unsigned at = 0;           // in `texts`
+        unsigned size = 0;
+    };
+    ReportPage() = default;
+    /** A page whose prints and texts take their memory from `memory`. */
+    explicit ReportPage(const std::shared_ptr<PageMemory> &memory)
+        : prints(PageAllocator<Print>(memory)), textsOfPrints(PageAllocator<Text>(memory)), texts(PageAllocator<char16_t>(memory))
+    {
+    }
+
+    std::vector<std::shared_ptr<const BandShape>> shapes;   // the looks printed on this page
+    std::vector<Print, PageAllocator<Print>> prints;        // in the order they were printed
+    std::vector<Text, PageAllocator<Text>> textsOfPrints;   // each print's texts, in its shape's order
+    ReportTexts texts;                                      // their characters
+
+    bool empty() const { return prints.empty(); }
+    QStringView textOf(const PageItem &i) const { return texts.of(i); }
+
+    /** Every item of the page in the order it was placed, where it is on the
+     *  page and with its text (`textOf`). */
     template <class F>
     void forEach(F &&f) const
     {
-        PageItem line;
-        line.kind = PageItem::Line;
-        size_t r = 0;
-        for (size_t i = 0; i < items.size(); ++i) {
-            for (; r < rules.size() && rules[r].before <= i; ++r) {
-                line.rect = rules[r].rect;
-                f(std::as_const(line));
+        for (const Print &p : prints) {
+            const BandShape &shape = *shapes[p.shape];
+            unsigned t = p.text;
+            for (const PageItem &from : shape.items) {
+                PageItem i = from;
+                i.rect.translate(p.x, p.y);
+                if (i.kind == PageItem::Text) {
+                    i.textAt = textsOfPrints[t].at;
+                    i.textSize = textsOfPrints[t].size;
+                    ++t;
+                }
+                f(std::as_const(i));
             }
-            f(items[i]);
-        }
-        for (; r < rules.size(); ++r) {
-            line.rect = rules[r].rect;
-            f(std::as_const(line));
         }
     }
 };
@@ -214,7 +337,8 @@ public:
     explicit ReportEngine(Layout layout);
 
     void print(const Band &band);
-    /** The same for a band made for this print alone: its items move onto the page. */
+    /** The same for a band made for this print alone: it is left empty, its
+     *  room kept for the next. */
     void print(Band &&band);
     /** The page ends here; the next band starts a new one. */
     void endPage();
@@ -227,13 +351,23 @@ public:
 private:
     void newPage();
     void place(const Band &band, QPoint at, ReportPage &page, int number);
-    static void placeItem(PageItem item, QPoint at, ReportPage &page, int number);
+    /** The shape of `band` in the page's shapes, added when it is new to it. */
+    unsigned shapeOf(const Band &band, ReportPage &page);
     /** Where the next band goes, a new page begun when it does not fit. */
     QPoint next(const Band &band);
     void placed(const Band &band);
 
     Layout m_layout;
     ReportDocument m_document;
+    std::shared_ptr<PageMemory> m_memory;
+    struct KnownShape {
+        std::shared_ptr<const BandShape> shape;
+        int onPage = -1;       // in the shapes of the page being filled
+    };
+    std::vector<KnownShape> m_shapes;   // the looks printed lately
+    size_t m_lastShape = 0;             // a band most often looks like the one before
+    // for each shape of the page being filled: its last print, whose texts a print often repeats
+    std::vector<unsigned> m_lastPrint;
     int m_y = 0;
     bool m_pageOpen = false;
 };

@@ -56,6 +56,9 @@ public:
      *  come, between the other events. */
     void setTimer(int hundredths);
     int timer() const { return m_timer; }
+    /** The running timer's next tick comes once the events waiting are
+     *  taken, the later ones at its pace. */
+    void tickAtOnce() { m_nextTick = std::chrono::steady_clock::now(); }
     /** Tests step the timers themselves: while on, no timer ticks by itself
      *  and a tick is an Event::Timer posted to the window. */
     static void setTimersStepped(bool on);

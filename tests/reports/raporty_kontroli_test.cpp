@@ -132,11 +132,11 @@ TEST_F(RaportyKontroliTest, AnEmptyListGivesOnePageWithItsEnd)
     const rt::ReportDocument doc = print(checks::Prn_Raport_Przenum_Dok, "Przenumerowanie dokumentów - raport", 0, przenumerowanyRow);
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_TRUE(doc.lines(1).contains("Koniec wydruku"));
-    for (const rt::PageItem &item : doc.pages[0].items) {
+    doc.pages[0].forEach([](const rt::PageItem &item) {
         if (item.kind == rt::PageItem::Box) {
             EXPECT_EQ(item.fill, rt::kReportWhite);
         }
-    }
+    });
 }
 
 } // namespace

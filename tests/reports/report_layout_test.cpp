@@ -15,24 +15,26 @@
 namespace {
 
 struct Extent {
-    const rt::PageItem *item;
+    rt::PageItem item;
+    QString text;
     int left, right, top, bottom;
 };
 
 /** Where a text is drawn, by the widths of the report typeface. */
-Extent extent(const rt::PageItem &i)
+Extent extent(const rt::ReportPage &page, const rt::PageItem &i)
 {
     const QRect &r = i.rect;
-    const int w = rt::textWidth(i.text, i.font);
+    const QString text = page.textOf(i).toString();
+    const int w = rt::textWidth(text, i.font);
     int left = r.x();
     if (r.width() > 0 && i.align == rt::Align::Right)
         left = r.x() + r.width() - w;
     else if (r.width() > 0 && i.align == rt::Align::Center)
         left = r.x() + (r.width() - w) / 2;
-    return {&i, left, left + w, r.y(), r.y() + r.height()};
+    return {i, text, left, left + w, r.y(), r.y() + r.height()};
 }
 
-QString name(const rt::PageItem &i) { return QStringLiteral("\"%1\" at %2,%3").arg(i.text).arg(i.rect.x()).arg(i.rect.y()); }
+QString name(const Extent &e) { return QStringLiteral("\"%1\" at %2,%3").arg(e.text).arg(e.item.rect.x()).arg(e.item.rect.y()); }
 
 /** What runs over on the pages of `doc`, one fault a line; empty when nothing does. */
 QStringList overruns(const rt::ReportDocument &doc)
@@ -43,27 +45,27 @@ QStringList overruns(const rt::ReportDocument &doc)
         const QString page = QStringLiteral("page %1: ").arg(p + 1);
         std::vector<Extent> texts;
         std::vector<QRect> rules;
-        for (const rt::PageItem &i : doc.pages[p].items)
-            if (i.kind == rt::PageItem::Text && !i.text.trimmed().isEmpty())
-                texts.push_back(extent(i));
-        for (const rt::ReportPage::Rule &r : doc.pages[p].rules)
-            if (r.rect.width() == 0)
-                rules.push_back(r.rect);
+        doc.pages[p].forEach([&](const rt::PageItem &i) {
+            if (i.kind == rt::PageItem::Text && !doc.pages[p].textOf(i).trimmed().isEmpty())
+                texts.push_back(extent(doc.pages[p], i));
+            else if (i.kind == rt::PageItem::Line && i.rect.width() == 0)
+                rules.push_back(i.rect);
+        });
         for (const Extent &e : texts) {
-            const QRect &r = e.item->rect;
+            const QRect &r = e.item.rect;
             if (r.width() > 0 && e.right - e.left > r.width())
-                out << page + name(*e.item) + QStringLiteral(" is wider than its place of %1").arg(r.width());
+                out << page + name(e) + QStringLiteral(" is wider than its place of %1").arg(r.width());
             if (e.left < paper.left() || e.right > paper.right() || e.top < paper.top() || e.bottom > paper.bottom())
-                out << page + name(*e.item) + QStringLiteral(" leaves the paper");
+                out << page + name(e) + QStringLiteral(" leaves the paper");
             for (const QRect &v : rules)
                 if (v.x() > e.left && v.x() < e.right && v.y() < e.bottom && v.y() + v.height() > e.top)
-                    out << page + name(*e.item) + QStringLiteral(" crosses the rule at %1").arg(v.x());
+                    out << page + name(e) + QStringLiteral(" crosses the rule at %1").arg(v.x());
         }
         for (size_t a = 0; a < texts.size(); ++a)
             for (size_t b = a + 1; b < texts.size(); ++b) {
                 const Extent &x = texts[a], &y = texts[b];
                 if (x.left < y.right && y.left < x.right && x.top < y.bottom && y.top < x.bottom)
-                    out << page + name(*x.item) + QStringLiteral(" runs into ") + name(*y.item);
+                    out << page + name(x) + QStringLiteral(" runs into ") + name(y);
             }
     }
     return out;
@@ -250,10 +252,10 @@ TEST_F(ReportLayoutTest, ACopyOfTheDocumentKeepsItsPagesWhateverHappensToTheOthe
 
     rt::ReportDocument changed = kept;
     changed.fillPageCount();
-    changed.pages[0].items.clear();
+    changed.pages[0] = rt::ReportPage();
     engine.print(rt::Band(156).text(10, 0, 2000, QStringLiteral("Dalej")));
     EXPECT_EQ(kept.layout(), before);
-    EXPECT_TRUE(changed.pages[0].items.empty());
+    EXPECT_TRUE(changed.pages[0].empty());
     EXPECT_TRUE(changed.layout().contains(QLatin1String("\"4\"")));
     EXPECT_FALSE(changed.layout().contains(QLatin1String("?PP?")));
     EXPECT_EQ(engine.document().pages.size(), 4u);
@@ -306,6 +308,43 @@ TEST_F(ReportLayoutTest, APageListsAndDrawsItsRulesAmongItsTextsAndBoxesInTheOrd
     EXPECT_EQ(drawn[11], std::make_pair(int(rt::PageItem::Line), QRect(737, 958, 0, 156)));
 }
 
+TEST_F(ReportLayoutTest, BandsOfOneLookKeepEachTheirOwnTextsAndPageNumbers)
+{
+    rt::ReportEngine::Layout layout;
+    layout.detail = QRect(417, 802, 11688, 3 * 156);
+    layout.pageFooter = rt::Band(188).pageNumber(9865, 10, 250).text(10177, 10, 375, QStringLiteral("?PP?"));
+    rt::ReportEngine engine(layout);
+    auto row = [](const QString &a, const QString &b) {
+        return rt::Band(156).text(10, 0, 2000, a).text(2100, 0, 2000, b).verticalRule(0, 0, 156);
+    };
+    // the same look with texts kept, changed, emptied and longer; another look between; pages across
+    const std::vector<std::pair<QString, QString>> rows = {
+        {QStringLiteral("Alfa"), QStringLiteral("1")}, {QStringLiteral("Alfa"), QStringLiteral("2")},
+        {QStringLiteral("Beta"), QStringLiteral("2")}, {QString(), QStringLiteral("2")},
+        {QStringLiteral("Alfa"), QStringLiteral("22")}, {QStringLiteral("Alfa"), QStringLiteral("22")},
+    };
+    QStringList expected;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i == 2) {
+            engine.print(rt::Band(156).text(10, 0, 3000, QStringLiteral("Inny")));
+            expected << QStringLiteral("Inny");
+        }
+        engine.print(row(rows[i].first, rows[i].second));
+        expected << (rows[i].first.isEmpty() ? rows[i].second : rows[i].first + QStringLiteral(" | ") + rows[i].second);
+    }
+    rt::ReportDocument doc = engine.document();
+    doc.fillPageCount();
+    ASSERT_EQ(doc.pages.size(), 3u);
+    QStringList printed;
+    for (int p = 1; p <= 3; ++p) {
+        QStringList lines = doc.lines(p);
+        EXPECT_EQ(lines.takeFirst(), QStringLiteral("%1 | 3").arg(p)) << "the page number and the page count of page " << p;
+        printed << lines;
+    }
+    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(doc.layout().count(QLatin1String(" h156")), 6) << "every band of the look draws its own rule";
+}
+
 TEST_F(ReportLayoutTest, ATextIsCutAfterItsLastWholeCharacterThatFits)
 {
     const rt::ReportFont font;
@@ -327,11 +366,11 @@ TEST_F(ReportLayoutTest, ATextIsCutAfterItsLastWholeCharacterThatFits)
     b.text(0, 0, 0, kFirma);
     b.text(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font) - 1, QStringLiteral("-1 234,50"), rt::Align::Right);
     b.text(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font), QStringLiteral("-1 234,50"), rt::Align::Right);
-    EXPECT_EQ(b.items[0].text, QStringLiteral("Żół"));
-    EXPECT_EQ(b.items[1].text, kFirma);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(b.items[2].text).hasMatch())
-        << "a number cut short would read as another: " << b.items[2].text.toStdString();
-    EXPECT_EQ(b.items[3].text, QStringLiteral("-1 234,50"));
+    EXPECT_EQ(b.textOf(b.items[0]), QStringLiteral("Żół"));
+    EXPECT_EQ(b.textOf(b.items[1]), kFirma);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(b.textOf(b.items[2]).toString()).hasMatch())
+        << "a number cut short would read as another: " << b.textOf(b.items[2]).toString().toStdString();
+    EXPECT_EQ(b.textOf(b.items[3]), QStringLiteral("-1 234,50"));
     b.text(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font), QStringLiteral("     -1 234,50"), rt::Align::Right);
-    EXPECT_EQ(b.items[4].text, QStringLiteral("-1 234,50")) << "the blanks of a picture go first";
+    EXPECT_EQ(b.textOf(b.items[4]), QStringLiteral("-1 234,50")) << "the blanks of a picture go first";
 }

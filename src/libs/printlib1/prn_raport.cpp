@@ -100,6 +100,9 @@ public:
         switch (event()) {
         case rt::Event::OpenWindow:
             m_report.opened();
+            // the window is up and the report ready: the work starts without waiting a tick
+            if (timer() > 0)
+                tickAtOnce();
             break;
         case rt::Event::Timer:
             if (timer() > 0 && m_report.tick()) {

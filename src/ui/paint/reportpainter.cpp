@@ -60,7 +60,8 @@ void paintReportPage(QPainter &painter, const rt::ReportPage &page, double s)
             painter.drawLine(QPointF(r.x() * s, r.y() * s), QPointF((r.x() + r.width()) * s, (r.y() + r.height()) * s));
             break;
         case rt::PageItem::Text: {
-            if (item.text.isEmpty())
+            const QString text = page.textOf(item).toString();
+            if (text.isEmpty())
                 break;
             QFont font(item.font.face());
             font.setPointSizeF(item.font.size);
@@ -70,9 +71,9 @@ void paintReportPage(QPainter &painter, const rt::ReportPage &page, double s)
             painter.setPen(Qt::black);
             // a text without a width runs to the right as long as it is
             const double width = r.width() > 0 ? r.width() * s : 1e6;
-            const QString text = r.width() > 0 ? fitted(QFontMetricsF(font, painter.device()), item.text, width) : item.text;
             painter.drawText(QRectF(r.x() * s, r.y() * s, width, r.height() * s),
-                             int(alignment(item.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), text);
+                             int(alignment(item.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
+                             r.width() > 0 ? fitted(QFontMetricsF(font, painter.device()), text, width) : text);
             break;
         }
         }
