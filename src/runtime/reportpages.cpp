@@ -22,6 +22,17 @@ constexpr short kAdvance[95] = {
     556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584,        // p-z {|}~
 };
 
+// No character is wider than the widest of the table, nor than the width
+// anything else is given.
+constexpr long widestAdvance()
+{
+    long widest = 1000;
+    for (short a : kAdvance)
+        widest = std::max<long>(widest, a);
+    return widest;
+}
+constexpr long kWidest = widestAdvance();
+
 int measuredAdvance(QChar c)
 {
     // the letters of Polish and other Latin alphabets are as wide as their base letter
@@ -128,8 +139,9 @@ qsizetype fitLength(QStringView text, const ReportFont &font, int width)
     // scale are at most `width` scaled units: no division a character
     const long num = scaleNum(font);
     const long limit = long(width) * kScaleDen;
-    // most texts fit their place whole: one pass over them, and no cut
-    if (num > 0 && advances(text) * num <= limit)
+    // most texts fit their place whole: a short one in a wide place without
+    // a look at its letters, the others with one pass over them, and no cut
+    if (num > 0 && (text.size() * kWidest * num <= limit || advances(text) * num <= limit))
         return text.size();
     const LatinAdvances &table = latin();
     long sum = 0;
@@ -296,17 +308,12 @@ void ReportDocument::fillPageCount()
 {
     const QString total = QString::number(pages.size());
     for (auto &p : pages) {
-        PageItem filled;
-        for (auto &t : p.textsOfPrints) {
-            if (t.size != 4)
-                continue;
-            filled.textAt = t.at;
-            filled.textSize = t.size;
-            if (p.textOf(filled) != QLatin1String("?PP?"))
-                continue;
+        for (unsigned k : p.pageCounts) {
+            PageItem filled;
             p.texts.put(filled, total);
-            t = {filled.textAt, filled.textSize};
+            p.textsOfPrints[k] = {filled.textAt, filled.textSize};
         }
+        p.pageCounts.clear();
     }
 }
 
@@ -462,6 +469,8 @@ void ReportEngine::place(const Band &band, QPoint at, ReportPage &page, int numb
             }
             if (!same)
                 page.texts.put(i, text);
+            if (text.size() == 4 && text == QLatin1String("?PP?"))
+                page.pageCounts.push_back(unsigned(page.textsOfPrints.size()));
         }
         page.textsOfPrints.push_back({i.textAt, i.textSize});
         ++k;

@@ -63,7 +63,7 @@ qsizetype fitLength(QStringView text, const ReportFont &font, int width);
  *  page that holds the item (`textOf`): a long report holds millions of
  *  texts, and one buffer a page spares a string of its own for each. */
 struct PageItem {
-    // a long report holds millions of items: the small members packed at the end
+    // a band holds its items whole; a page its bands' looks once and their texts
     enum Kind : unsigned char { Text, Line, Box };
     enum Field : unsigned char { Fixed, PageNumber };
     QRect rect;
@@ -75,7 +75,7 @@ struct PageItem {
     Field field : 1 = Fixed;   // a page-number text gets its page's number
     Align align : 2 = Align::Left;
 };
-static_assert(sizeof(PageItem) <= 32, "a long report holds millions of page items");
+static_assert(sizeof(PageItem) <= 32, "a band is built and compared item by item, row after row");
 
 /** Memory for the pages of one document, taken from the system in large
  *  pieces: a long report fills thousands of pages, and going to the system
@@ -225,6 +225,7 @@ struct ReportPage {
     std::vector<Print, PageAllocator<Print>> prints;        // in the order they were printed
     std::vector<Text, PageAllocator<Text>> textsOfPrints;   // each print's texts, in its shape's order
     ReportTexts texts;                                      // their characters
+    std::vector<unsigned> pageCounts;                       // the texts that wait for the page count ("?PP?")
 
     bool empty() const { return prints.empty(); }
     QStringView textOf(const PageItem &i) const { return texts.of(i); }

@@ -59,7 +59,10 @@ rt::Band Prn_Raport_Logu::OPIS(const QString &line)
 
 rt::Band Prn_Raport_Logu::NAGLOWEKSTRONY()
 {
-    rt::Band b(417, kOffset);
+    if (!m_naglowekStrony.items.empty())
+        return m_naglowekStrony;
+    rt::Band &b = m_naglowekStrony;
+    b = rt::Band(417, kOffset);
     for (const Kolumna &k : m_columns) {
         b.box(k.box, 0, k.width, 417, rt::kReportGrey);
         if (k.bottom) {

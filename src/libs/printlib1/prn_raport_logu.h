@@ -45,6 +45,7 @@ private:
 
     const std::vector<Kolumna> m_columns;
     const Wiersze m_lines;
+    rt::Band m_naglowekStrony;   // the same on every page: made once
 };
 
 } // namespace admin
