@@ -9,12 +9,13 @@
 // own, as the report's thread reads (median of 5 runs, at a log of the size
 // given and a tenth of it).
 //
-// On this machine, shared with other builds: 100 000 rows 0.28-0.35 s against
-// a floor of 0.050-0.067 s, ratio 4.5-5.8; 10 000 rows 0.041-0.046 s against
-// 0.0089-0.0103 s, ratio 4.5-4.8. What is left above the floor is the
-// making of the pages: eight texts and ten rules a row, about 900 000 texts
-// and 1 000 000 rules at 100 000 rows, written to memory the process takes
-// fresh from the system (its first-touch faults are a fifth of the time).
+// On this machine, shared with other builds: 100 000 rows 0.115-0.14 s
+// against a floor of 0.034-0.037 s, ratio 3.3-3.7; 10 000 rows 0.013-0.015 s
+// against 0.0042-0.0049 s, ratio 2.8-3.4. Above the floor: the count
+// statement (a scan of the whole log, about 8 ms), reading each row into the
+// reader's row (about a fifth), the bands with their texts measured, and the
+// pages: each print of a band as its look, its place and its texts, about
+// 20 MB at 100 000 rows, written to memory taken fresh from the system.
 
 #include "bench_fixture.h"
 
