@@ -117,7 +117,7 @@ protected:
             b.rule(0, 0, 10815);
             for (int x : {0, 302, 1490, 2177, 3667, 5156, 6604, 8052, 10815})
                 b.verticalRule(x, 0, 156);
-            print(std::move(b));
+            print(b);
             return true;
         });
         return r.ok ? QString() : r.error;

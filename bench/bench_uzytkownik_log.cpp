@@ -9,13 +9,13 @@
 // own, as the report's thread reads (median of 5 runs, at a log of the size
 // given and a tenth of it).
 //
-// On this machine, shared with other builds: 100 000 rows 0.115-0.14 s
-// against a floor of 0.034-0.037 s, ratio 3.3-3.7; 10 000 rows 0.013-0.015 s
-// against 0.0042-0.0049 s, ratio 2.8-3.4. Above the floor: the count
+// On this machine, shared with other builds: 100 000 rows 0.103-0.12 s
+// against a floor of 0.032-0.036 s, ratio 3.0-3.4; 10 000 rows 0.011-0.016 s
+// against 0.0039-0.0055 s, ratio 2.9-3.4. Above the floor: the count
 // statement (a scan of the whole log, about 8 ms), reading each row into the
-// reader's row (about a fifth), the bands with their texts measured, and the
-// pages: each print of a band as its look, its place and its texts, about
-// 20 MB at 100 000 rows, written to memory taken fresh from the system.
+// reader's row, measuring the row's texts, and the pages: each print of a
+// band as its look, its place and its texts, about 20 MB at 100 000 rows,
+// written to memory taken fresh from the system.
 
 #include "bench_fixture.h"
 

@@ -47,30 +47,35 @@ protected:
     }
 
 private:
-    // one band for every row: its items move onto the page, its room stays for the next row
-    rt::Band &&POZYCJE(const log::Wiersz &w)
+    // one band for every row, made once: each row gives it its texts
+    const rt::Band &POZYCJE(const log::Wiersz &w)
     {
         // a row without a company has neither a company nor a year, whatever its year id
         const QStringView firma = w.idFirmy == 0 ? QStringView() : QStringView(w.nazwaFirmy).left(50);
         const QStringView rok = w.idFirmy == 0 ? QStringView() : QStringView(w.rokObrotowy).left(50);
-        rt::Band &b = m_pozycje;
-        b.clear();
-        b.reserve(18, 160);
-        char lp[24];
-        const auto [end, ec] = std::to_chars(lp, lp + sizeof lp, LP());
-        b.utf8Text(10, 0, 281, QByteArrayView(lp, std::min<qsizetype>(5, end - lp)), rt::Align::Center);
-        b.text(333, 0, 1150, firma);
-        b.text(1510, 0, 650, rok);
-        b.text(2208, 0, 1450, uzytkownik(w));
+        char16_t lp[24];
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, LP()).ptr;
+        const qsizetype n = std::min<qsizetype>(5, end - digits);
+        std::copy(digits, digits + n, lp);
         w.dataIGodzina(m_data);
-        b.text(3698, 0, 1406, m_data, rt::Align::Right);
-        b.text(5198, 0, 1400, wyswietl(m_rodzaje, QStringLiteral("R"), w.rodzaj));
-        b.text(6646, 0, 1400, wyswietl(m_moduly, QStringLiteral("M"), w.modul));
-        b.text(8104, 0, 2650, QStringView(w.szczegoly).left(150));
-        b.rule(0, 0, 10815);
-        for (int x : {0, 302, 1490, 2177, 3667, 5156, 6604, 8052, 10815})
-            b.verticalRule(x, 0, 156);
-        return std::move(b);
+        rt::Band &b = m_pozycje;
+        if (b.items.empty()) {
+            b.text(10, 0, 281, {}, rt::Align::Center);
+            b.text(333, 0, 1150, {});
+            b.text(1510, 0, 650, {});
+            b.text(2208, 0, 1450, {});
+            b.text(3698, 0, 1406, {}, rt::Align::Right);
+            b.text(5198, 0, 1400, {});
+            b.text(6646, 0, 1400, {});
+            b.text(8104, 0, 2650, {});
+            b.rule(0, 0, 10815);
+            for (int x : {0, 302, 1490, 2177, 3667, 5156, 6604, 8052, 10815})
+                b.verticalRule(x, 0, 156);
+        }
+        b.setTexts({QStringView(lp, n), firma, rok, uzytkownik(w), m_data, wyswietl(m_rodzaje, QStringLiteral("R"), w.rodzaj),
+                    wyswietl(m_moduly, QStringLiteral("M"), w.modul), QStringView(w.szczegoly).left(150)});
+        return b;
     }
 
     /** A log has few users and many rows: each user's text is made once. */

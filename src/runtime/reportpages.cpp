@@ -240,6 +240,25 @@ Band &Band::text(int x, int y, int width, QStringView t, Align align, ReportFont
     return *this;
 }
 
+void Band::setTexts(std::initializer_list<QStringView> list)
+{
+    texts.clear();
+    auto next = list.begin();
+    for (PageItem &i : items) {
+        if (i.kind != PageItem::Text)
+            continue;
+        if (i.field == PageItem::PageNumber) {
+            texts.put(i, QStringView());
+            continue;
+        }
+        const QStringView t = next != list.end() ? *next++ : QStringView();
+        if (i.rect.width() > 0)
+            putFitted(texts, i, t, i.font, i.rect.width());
+        else
+            texts.put(i, t);
+    }
+}
+
 Band &Band::utf8Text(int x, int y, int width, QByteArrayView t, Align align, ReportFont font)
 {
     // a row's texts are mostly short and plain ASCII: widened on the stack, with no string made for them
@@ -496,12 +515,6 @@ void ReportEngine::print(const Band &band)
     const QPoint at = next(band);
     place(band, at, m_document.pages.back(), pageCount());
     placed(band);
-}
-
-void ReportEngine::print(Band &&band)
-{
-    print(std::as_const(band));
-    band.clear();
 }
 
 void ReportEngine::endPage() { m_pageOpen = false; }

@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -168,6 +169,10 @@ public:
     Band &box(int x, int y, int width, int height, long fill = -1);
     /** The text of the band's utf-8 `text`, for a text stepped from a row. */
     Band &utf8Text(int x, int y, int width, QByteArrayView text, Align align = Align::Left, ReportFont font = {});
+    /** New texts for a band made once and printed row after row: its texts
+     *  in the order of its text items, each cut as text() cuts it; an item
+     *  past their end is left empty. */
+    void setTexts(std::initializer_list<QStringView> texts);
     /** Every filled box of the band filled with `colour` instead. */
     void refill(long colour);
     /** Room for `count` items and `chars` characters of text, for a band
@@ -338,9 +343,6 @@ public:
     explicit ReportEngine(Layout layout);
 
     void print(const Band &band);
-    /** The same for a band made for this print alone: it is left empty, its
-     *  room kept for the next. */
-    void print(Band &&band);
     /** The page ends here; the next band starts a new one. */
     void endPage();
     int pageCount() const { return int(m_document.pages.size()); }

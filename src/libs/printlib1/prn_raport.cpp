@@ -289,9 +289,9 @@ bool Prn_Raport::tick()
     if (!m_opened)
         return false;
     if (m_settings.shape == Shape::Query) {
-        const QString error = runRows(RowPrinter([this](rt::Band &&pozycje) {
+        const QString error = runRows(RowPrinter([this](const rt::Band &pozycje) {
             progressUpdate();
-            outputRow(std::move(pozycje));
+            outputRow(pozycje);
         }));
         if (!error.isEmpty())
             MSG_OST(error);
@@ -311,11 +311,11 @@ bool Prn_Raport::tick()
     return m_nextRow > m_total;
 }
 
-void Prn_Raport::outputRow(rt::Band &&pozycje)
+void Prn_Raport::outputRow(const rt::Band &pozycje)
 {
     if (m_settings.fit == FitCheck::BeforeRow)
         fitRule();
-    printBand(std::move(pozycje));
+    printBand(pozycje);
     ++m_lp;
     if (m_settings.fit == FitCheck::AfterRow)
         fitRule();
@@ -361,12 +361,6 @@ void Prn_Raport::printBand(const rt::Band &band)
 {
     m_used += band.height;
     m_engine->print(band);
-}
-
-void Prn_Raport::printBand(rt::Band &&band)
-{
-    m_used += band.height;
-    m_engine->print(std::move(band));
 }
 
 void Prn_Raport::printUncounted(const rt::Band &band) { m_engine->print(band); }

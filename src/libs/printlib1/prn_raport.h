@@ -118,16 +118,15 @@ protected:
     // -- query-driven: the count, then every row in the first tick ------------------------
     /** The count statement's result. */
     virtual long countRows() { return 0; }
-    /** Takes every row's POZYCJE band; a band made for this one print moves
-     *  onto its page instead of being copied there. */
+    /** Takes every row's POZYCJE band; the band stays the caller's, so that
+     *  one band made once can be printed row after row with new texts. */
     class RowPrinter {
     public:
-        explicit RowPrinter(std::function<void(rt::Band &&pozycje)> print) : m_print(std::move(print)) {}
-        void operator()(rt::Band &&pozycje) const { m_print(std::move(pozycje)); }
-        void operator()(const rt::Band &pozycje) const { m_print(rt::Band(pozycje)); }
+        explicit RowPrinter(std::function<void(const rt::Band &pozycje)> print) : m_print(std::move(print)) {}
+        void operator()(const rt::Band &pozycje) const { m_print(pozycje); }
 
     private:
-        std::function<void(rt::Band &&)> m_print;
+        std::function<void(const rt::Band &)> m_print;
     };
     /** Runs the row statement and hands every row's POZYCJE band to `print`,
      *  composed with the current LP(). Returns the server's error text when
@@ -155,7 +154,6 @@ protected:
 
     /** The band-printing step: the band's height counts on the page, then it prints. */
     void printBand(const rt::Band &band);
-    void printBand(rt::Band &&band);
     /** Prints a band whose height does not count (the band that ends a page). */
     void printUncounted(const rt::Band &band);
 
@@ -181,7 +179,7 @@ private:
     void progressUpdate();
     /** One timer tick; true when the data has been run through. */
     bool tick();
-    void outputRow(rt::Band &&pozycje);
+    void outputRow(const rt::Band &pozycje);
     void fitRule();
     void cancelAsked();
     rt::ReportDocument finishedPages();
