@@ -343,6 +343,13 @@ TEST_F(ReportLayoutTest, BandsOfOneLookKeepEachTheirOwnTextsAndPageNumbers)
     }
     EXPECT_EQ(printed, expected);
     EXPECT_EQ(doc.layout().count(QLatin1String(" h156")), 6) << "every band of the look draws its own rule";
+
+    // a band made once takes each row's texts, cut to their places; one not given is empty
+    rt::Band again = row(QStringLiteral("Alfa"), QStringLiteral("1"));
+    again.setTexts({kFirma});
+    EXPECT_EQ(again.textOf(again.items[0]), rt::fitText(kFirma, {}, 2000));
+    EXPECT_TRUE(again.textOf(again.items[1]).isEmpty());
+    EXPECT_EQ(again.items.size(), 3u);
 }
 
 TEST_F(ReportLayoutTest, ATextIsCutAfterItsLastWholeCharacterThatFits)
