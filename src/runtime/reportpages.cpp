@@ -259,22 +259,6 @@ void Band::setTexts(std::initializer_list<QStringView> list)
     }
 }
 
-Band &Band::utf8Text(int x, int y, int width, QByteArrayView t, Align align, ReportFont font)
-{
-    // a row's texts are mostly short and plain ASCII: widened on the stack, with no string made for them
-    char16_t wide[256];
-    if (t.size() <= qsizetype(std::size(wide))) {
-        qsizetype n = 0;
-        for (char c : t) {
-            if (uchar(c) >= 0x80)
-                return text(x, y, width, QString::fromUtf8(t), align, font);
-            wide[n++] = char16_t(uchar(c));
-        }
-        return text(x, y, width, QStringView(wide, n), align, font);
-    }
-    return text(x, y, width, QString::fromUtf8(t), align, font);
-}
-
 Band &Band::pageNumber(int x, int y, int width, Align align, ReportFont font)
 {
     text(x, y, width, QString(), align, std::move(font));
@@ -444,8 +428,6 @@ unsigned ReportEngine::shapeOf(const Band &band, ReportPage &page)
         for (PageItem &i : shape->items) {
             i.textAt = 0;
             i.textSize = 0;
-            if (i.kind == PageItem::Text)
-                ++shape->texts;
         }
         m_shapes.push_back({std::move(shape), -1});
         k = m_shapes.size() - 1;

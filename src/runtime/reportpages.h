@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <QByteArrayView>
 
 #include <cstddef>
 #include <initializer_list>
@@ -167,27 +166,14 @@ public:
     Band &verticalRule(int x, int y, int length);
     /** A box filled with the RGB colour `fill` (0xRRGGBB; -1: not filled). */
     Band &box(int x, int y, int width, int height, long fill = -1);
-    /** The text of the band's utf-8 `text`, for a text stepped from a row. */
-    Band &utf8Text(int x, int y, int width, QByteArrayView text, Align align = Align::Left, ReportFont font = {});
     /** New texts for a band made once and printed row after row: its texts
      *  in the order of its text items, each cut as text() cuts it; an item
      *  past their end is left empty. */
     void setTexts(std::initializer_list<QStringView> texts);
     /** Every filled box of the band filled with `colour` instead. */
     void refill(long colour);
-    /** Room for `count` items and `chars` characters of text, for a band
-     *  built item by item many times. */
-    void reserve(size_t count, size_t chars = 0)
-    {
-        items.reserve(count);
-        texts.reserve(chars);
-    }
-    /** No items, the room for them kept. */
-    void clear()
-    {
-        items.clear();
-        texts.clear();
-    }
+    /** Room for `count` items, for a band built item by item many times. */
+    void reserve(size_t count) { items.reserve(count); }
     QStringView textOf(const PageItem &i) const { return texts.of(i); }
 
     int height = 0;
@@ -201,7 +187,6 @@ public:
  *  kept once for every print of it on every page. */
 struct BandShape {
     std::vector<PageItem> items;   // placed within the band; texts without their characters
-    unsigned texts = 0;            // how many of them are texts
 };
 
 /** A page: the bands printed on it, each as its shape, where it went and its
