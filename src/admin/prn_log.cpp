@@ -92,12 +92,12 @@ private:
     static bool same(const QString &a, const QString &b) { return a.isSharedWith(b) || a == b; }
 
     /** The texts of the codes, each looked up once. */
-    struct Kody {
+    struct Wyswietlane {
         QHash<QString, QString> znane;
         std::vector<std::pair<QString, QString>> ostatnie;   // the codes the rows share with the reader
     };
 
-    static const QString &wyswietl(Kody &kody, const QString &typ, const QString &kod)
+    static const QString &wyswietl(Wyswietlane &kody, const QString &typ, const QString &kod)
     {
         for (const auto &[k, tekst] : kody.ostatnie)
             if (k.isSharedWith(kod))
@@ -118,7 +118,7 @@ private:
     rt::Band m_pozycje{156, kOffset};
     QString m_data;
     QHash<long, Uzytkownik> m_uzytkownicy;
-    Kody m_rodzaje, m_moduly;
+    Wyswietlane m_rodzaje, m_moduly;
 };
 
 } // namespace
