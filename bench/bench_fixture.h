@@ -176,6 +176,19 @@ inline double medianSeconds(int runs, const std::function<void()> &f)
     return median(std::move(s));
 }
 
+/** The medians of `runs` rounds of `program` and of `floor`, in seconds, the
+ *  two taken by turns: a machine shared with other work slows both alike. */
+inline std::pair<double, double> alternatingMedians(int runs, const std::function<void()> &program,
+                                                    const std::function<void()> &floor)
+{
+    std::vector<double> p, f;
+    for (int i = 0; i < runs; ++i) {
+        p.push_back(medianSeconds(1, program));
+        f.push_back(medianSeconds(1, floor));
+    }
+    return {median(std::move(p)), median(std::move(f))};
+}
+
 /** One line of figures: the program's, the floor's and their ratio. */
 inline void figure(const char *what, long size, double program, double floor, const char *target)
 {

@@ -102,29 +102,31 @@ int main(int argc, char **argv)
             return 1;
 
         int pages = 0;
-        const double report = bench::medianSeconds(kRuns, [&] {
-            rt::start([](const QString &, const QString &, const QString &) {
-                admin::Prn_log(QStringLiteral("Aktywność użytkowników   "), admin::log::bezUkrytych(), 0, 1, 0);
-            }, 25000);
-            pages = int(d.waitReport(++reports).document.pages.size());
-            rt::joinAll(5000);
-        });
         // the report's thread opens a connection of its own, its pages not yet
         // read: the floor steps on a fresh one on a thread of its own too
-        const double floor = bench::medianSeconds(kRuns, [&] {
-            rt::start([](const QString &, const QString &, const QString &) {
-                const bench::Raw fresh;
-                bench::Raw::Statement st(fresh, "select l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, "
-                                                "l.ID_LATA_OBROT, l.ZRODLO, l.MODUL_OPERACJI, l.RODZAJ_OPERACJI "
-                                                "from UZYTKOWNIK_FK_LOG l where l.MODUL_OPERACJI <> ?1 order by l.DATACZAS");
-                st.bindText(1, "HID");
-                volatile size_t bytes = 0;
-                while (st.step())
-                    for (int c = 0; c < 9; ++c)
-                        bytes = bytes + st.text(c).size();
-            }, 25000);
-            rt::joinAll(5000);
-        });
+        const auto [report, floor] = bench::alternatingMedians(
+            kRuns,
+            [&] {
+                rt::start([](const QString &, const QString &, const QString &) {
+                    admin::Prn_log(QStringLiteral("Aktywność użytkowników   "), admin::log::bezUkrytych(), 0, 1, 0);
+                }, 25000);
+                pages = int(d.waitReport(++reports).document.pages.size());
+                rt::joinAll(5000);
+            },
+            [&] {
+                rt::start([](const QString &, const QString &, const QString &) {
+                    const bench::Raw fresh;
+                    bench::Raw::Statement st(fresh, "select l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, "
+                                                    "l.ID_LATA_OBROT, l.ZRODLO, l.MODUL_OPERACJI, l.RODZAJ_OPERACJI "
+                                                    "from UZYTKOWNIK_FK_LOG l where l.MODUL_OPERACJI <> ?1 order by l.DATACZAS");
+                    st.bindText(1, "HID");
+                    volatile size_t bytes = 0;
+                    while (st.step())
+                        for (int c = 0; c < 9; ++c)
+                            bytes = bytes + st.text(c).size();
+                }, 25000);
+                rt::joinAll(5000);
+            });
 
         const bench::Times strona = bench::times(page), otwarcie = bench::times(opening);
         std::printf("log rows: %ld\n", rows);
