@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -219,6 +220,16 @@ QString Wiersz::dataIGodzina() const
 
 void Wiersz::dataIGodzina(QString &d) const
 {
+    if (dataczas.size() >= 19 && dataczas[4] == QLatin1Char('-') && dataczas[7] == QLatin1Char('-')) {
+        // every row of a report: written in place, "dd-mm-yyyy HH:mm:ss"
+        static constexpr int kFrom[19] = {8, 9, 7, 5, 6, 4, 0, 1, 2, 3, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+        d.resize(19);
+        QChar *out = d.data();
+        for (int k = 0; k < 19; ++k)
+            out[k] = dataczas[kFrom[k]];
+        out[10] = QLatin1Char(' ');
+        return;
+    }
     d.resize(0);
     dopiszDate(d, dataczas);
     d.append(QLatin1Char(' ')).append(QStringView(dataczas).mid(11, 8));
@@ -270,6 +281,34 @@ Strona czytajStrone(const filtr::Filter &filter, Porzadek porzadek, const Pozycj
     return s;
 }
 
+namespace {
+/** A small table read once, by its key. A long log has a few users, years
+ *  and companies on all of its rows: the last ones asked for are found again
+ *  without a look into the table. */
+template <class T>
+class Slownik {
+public:
+    void insert(qlonglong id, T value) { m_all.insert(id, std::move(value)); }
+    const T &operator[](qlonglong id)
+    {
+        for (const auto &[known, value] : m_last)
+            if (value && known == id)
+                return *value;
+        const auto found = m_all.constFind(id);
+        const T *value = found == m_all.cend() ? &m_none : &*found;
+        m_last[m_next] = {id, value};
+        m_next = (m_next + 1) % m_last.size();
+        return *value;
+    }
+
+private:
+    QHash<qlonglong, T> m_all;
+    const T m_none{};
+    std::array<std::pair<qlonglong, const T *>, 8> m_last{};
+    size_t m_next = 0;
+};
+} // namespace
+
 bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::function<void(const Wiersz &)> &each,
                      QString &blad)
 {
@@ -278,8 +317,8 @@ bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::funct
         return false;
     // The look-ups are small tables: read once, they spare a join on every row
     // of a long log. The joins stay where the filter tests a joined column.
-    QHash<qlonglong, std::pair<QString, QString>> users;
-    QHash<qlonglong, QString> years, companies;
+    Slownik<std::pair<QString, QString>> users;
+    Slownik<QString> years, companies;
     auto load = [&](const char *statement, auto put) {
         const db::Result r = db::execute(QString::fromLatin1(statement));
         for (const auto &row : r.rows)
@@ -303,18 +342,13 @@ bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::funct
     // each row goes on as it is stepped: a long log is never held whole
     Kody kody;
     Wiersz w;   // one for every row: its texts keep their room from row to row
-    const QString none;
-    const std::pair<QString, QString> noUser;
     const db::Result r = db::stream(statement, sql.params, [&](const db::Row &row) {
         wczytaj(row, kody, w);
-        const auto u = users.constFind(w.idUzytkownika);
-        const auto &user = u == users.cend() ? noUser : *u;
+        const auto &user = users[w.idUzytkownika];
         wez(w.identyfikator, user.first);
         wez(w.nazwisko, user.second);
-        const auto y = years.constFind(w.idRoku);
-        wez(w.rokObrotowy, y == years.cend() ? none : *y);
-        const auto c = companies.constFind(w.idFirmy);
-        wez(w.nazwaFirmy, c == companies.cend() ? none : *c);
+        wez(w.rokObrotowy, years[w.idRoku]);
+        wez(w.nazwaFirmy, companies[w.idFirmy]);
         each(w);
         return true;
     });

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
 
 #include <cmath>
 #include <mutex>
@@ -264,16 +265,12 @@ void Row::readString(int column, QString &into) const
         return;
     }
     const QByteArrayView u = utf8(column);
-    for (char c : u)
-        if (uchar(c) >= 0x80) {
-            into = QString::fromUtf8(u);
-            return;
-        }
-    // plain ASCII widens as it is; a text another string shares is left to it
+    // a text is never longer in UTF-16 than in UTF-8: decoded straight into
+    // the room, then cut to what it took (a string another shares is left to it)
     into.resize(u.size());
-    QChar *out = into.data();
-    for (char c : u)
-        *out++ = QLatin1Char(c);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QChar *end = decoder.appendToBuffer(into.data(), u);
+    into.truncate(end - into.constData());
 }
 
 QVariant Row::value(int column) const

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <map>
 
@@ -61,27 +62,21 @@ struct LatinAdvances {
     }
 };
 
-const LatinAdvances &latin()
-{
-    static const LatinAdvances table;
-    return table;
-}
-
-int advance(const LatinAdvances &latin, QChar c)
-{
-    return c.unicode() < kLatinEnd ? latin.width[c.unicode()] : measuredAdvance(c);
-}
+// made as the program starts: the measuring of every text of a long report
+// asks no guard whether it is made yet
+const LatinAdvances kLatin;
 
 long advances(QStringView text)
 {
-    const LatinAdvances &table = latin();
+    const short *width = kLatin.width;
     long sum = 0;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < kLatinEnd)
-            sum += table.width[u];
-        else if (!c.isLowSurrogate())
-            sum += measuredAdvance(c);
+    const char16_t *p = text.utf16();
+    for (const char16_t *end = p + text.size(); p != end; ++p) {
+        const char16_t u = *p;
+        if (u < kLatinEnd) [[likely]]
+            sum += width[u];
+        else if (!QChar::isLowSurrogate(u))
+            sum += measuredAdvance(QChar(u));
     }
     return sum;
 }
@@ -136,20 +131,28 @@ int textWidth(const QString &text, const ReportFont &font) { return scaled(advan
 qsizetype fitLength(QStringView text, const ReportFont &font, int width)
 {
     // rounded up, a width is at most `width` while its advances times the
-    // scale are at most `width` scaled units: no division a character
+    // scale are at most `width` scaled units: while the advances are at most
+    // that over the scale, with no division a character
     const long num = scaleNum(font);
     const long limit = long(width) * kScaleDen;
-    // most texts fit their place whole: a short one in a wide place without
-    // a look at its letters, the others with one pass over them, and no cut
-    if (num > 0 && (text.size() * kWidest * num <= limit || advances(text) * num <= limit))
+    if (num <= 0)
         return text.size();
-    const LatinAdvances &table = latin();
+    // a short text in a wide place fits without a look at its letters
+    if (text.size() * kWidest * num <= limit)
+        return text.size();
+    // most texts fit their place whole: one pass over their letters, and no cut
+    const long most = limit / num;
+    if (advances(text) <= most)
+        return text.size();
+    const short *widths = kLatin.width;
     long sum = 0;
     for (qsizetype n = 0; n < text.size(); ++n) {
-        if (text[n].isLowSurrogate())
-            continue;
-        sum += advance(table, text[n]);
-        if (sum * num > limit)
+        const char16_t u = text.utf16()[n];
+        if (u < kLatinEnd)
+            sum += widths[u];
+        else if (!QChar::isLowSurrogate(u))
+            sum += measuredAdvance(QChar(u));
+        if (sum > most)
             return n;
     }
     return text.size();
@@ -212,17 +215,29 @@ bool isNumber(QStringView t)
     return digit;
 }
 
+// How many of `count` marks '#' fit `width`: as fitLength() measures them,
+// without a text of them to measure.
+qsizetype fitMarks(qsizetype count, const ReportFont &font, int width)
+{
+    const long num = scaleNum(font);
+    const long each = kLatin.width[u'#'];
+    if (num <= 0 || each <= 0)
+        return count;
+    const long most = long(width) * kScaleDen / num;
+    return std::clamp<qsizetype>(most / each, 0, count);
+}
+
 void putFitted(ReportTexts &texts, PageItem &i, QStringView t, const ReportFont &font, int width)
 {
-    if (fitLength(t, font, width) == t.size())
+    const qsizetype whole = fitLength(t, font, width);
+    if (whole == t.size())
         return texts.put(i, t);
     // the blanks a picture pads with are the first to go
     const QStringView bare = t.trimmed();
-    const qsizetype kept = fitLength(bare, font, width);
+    const qsizetype kept = bare.size() == t.size() ? whole : fitLength(bare, font, width);
     if (kept == bare.size() || !isNumber(bare))
         return texts.put(i, bare.left(kept));
-    const QString marks(bare.size(), QLatin1Char('#'));
-    texts.put(i, u'#', fitLength(marks, font, width));
+    texts.put(i, u'#', fitMarks(bare.size(), font, width));
 }
 } // namespace
 
@@ -466,7 +481,8 @@ void ReportEngine::place(const Band &band, QPoint at, ReportPage &page, int numb
                 const ReportPage::Text &t = page.textsOfPrints[page.prints[before].text + k];
                 i.textAt = t.at;
                 i.textSize = t.size;
-                same = t.size == text.size() && page.textOf(i) == text;
+                same = t.size == text.size()
+                    && (text.isEmpty() || std::memcmp(page.textOf(i).utf16(), text.utf16(), size_t(text.size()) * sizeof(char16_t)) == 0);
             }
             if (!same)
                 page.texts.put(i, text);

@@ -380,4 +380,19 @@ TEST_F(ReportLayoutTest, ATextIsCutAfterItsLastWholeCharacterThatFits)
     EXPECT_EQ(b.textOf(b.items[3]), QStringLiteral("-1 234,50"));
     b.text(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font), QStringLiteral("     -1 234,50"), rt::Align::Right);
     EXPECT_EQ(b.textOf(b.items[4]), QStringLiteral("-1 234,50")) << "the blanks of a picture go first";
+
+    // a number too wide shows as many marks as fit its place, in every font and width
+    for (const rt::ReportFont &f : {font, rt::ReportFont::arial(10, true), rt::ReportFont::arial(6, false, true)}) {
+        const QString number = QStringLiteral("  12345");
+        for (int width = 1; width <= rt::textWidth(number, f) + 2; ++width) {
+            rt::Band row(156);
+            row.text(0, 0, width, {}, rt::Align::Left, f);
+            row.setTexts({number});
+            const QString bare = number.trimmed();
+            const QString expected = rt::textWidth(number, f) <= width ? number
+                : rt::textWidth(bare, f) <= width                      ? bare
+                                                                        : rt::fitText(QString(bare.size(), QLatin1Char('#')), f, width);
+            EXPECT_EQ(row.textOf(row.items[0]), expected) << "in " << width << " at " << f.size;
+        }
+    }
 }
