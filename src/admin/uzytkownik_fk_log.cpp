@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -53,6 +54,16 @@ void tekst(const db::Row &r, int c, QString &to)
 void tekstDaty(const db::Row &r, int c, QString &to)
 {
     if (r.type(c) == db::Row::Text) {
+        // a moment of the log is plain ASCII: its 19 characters read as they stand
+        const QByteArrayView all = r.utf8(c);
+        const QByteArrayView u = all.first(std::min<qsizetype>(19, all.size()));
+        if (std::all_of(u.begin(), u.end(), [](char b) { return uchar(b) < 0x80; })) {
+            to.resize(u.size());
+            QChar *out = to.data();
+            for (const char b : u)
+                *out++ = QLatin1Char(b == 'T' ? ' ' : b);
+            return;
+        }
         r.readString(c, to);
         to.truncate(19);
         to.replace(QLatin1Char('T'), QLatin1Char(' '));
@@ -289,13 +300,15 @@ template <class T>
 class Slownik {
 public:
     void insert(qlonglong id, T value) { m_all.insert(id, std::move(value)); }
-    const T &operator[](qlonglong id)
+    /** The entry of `id`, an empty one when the table has none. Its texts may
+     *  be lent to a row (Pozyczone) and come back; no entry is added. */
+    T &operator[](qlonglong id)
     {
         for (const auto &[known, value] : m_last)
             if (value && known == id)
                 return *value;
-        const auto found = m_all.constFind(id);
-        const T *value = found == m_all.cend() ? &m_none : &*found;
+        const auto found = m_all.find(id);
+        T *value = found == m_all.end() ? &m_none : &*found;
         m_last[m_next] = {id, value};
         m_next = (m_next + 1) % m_last.size();
         return *value;
@@ -303,9 +316,36 @@ public:
 
 private:
     QHash<qlonglong, T> m_all;
-    const T m_none{};
-    std::array<std::pair<qlonglong, const T *>, 8> m_last{};
+    T m_none{};
+    std::array<std::pair<qlonglong, T *>, 8> m_last{};
     size_t m_next = 0;
+};
+
+/** The looked-up texts of a row, lent to it while its handler reads it and
+ *  given back after: a long log hands its few users and companies to row
+ *  after row without counting a reference to them on every row. A handler
+ *  that keeps one copies it as any string. */
+class Pozyczone {
+public:
+    Pozyczone() = default;
+    Pozyczone(const Pozyczone &) = delete;
+    Pozyczone &operator=(const Pozyczone &) = delete;
+    ~Pozyczone()
+    {
+        while (m_count > 0) {
+            auto [to, from] = m_lent[--m_count];
+            to->swap(*from);
+        }
+    }
+    void pozycz(QString &to, QString &from)
+    {
+        to.swap(from);
+        m_lent[m_count++] = {&to, &from};
+    }
+
+private:
+    std::array<std::pair<QString *, QString *>, 4> m_lent{};
+    size_t m_count = 0;
 };
 } // namespace
 
@@ -344,11 +384,13 @@ bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::funct
     Wiersz w;   // one for every row: its texts keep their room from row to row
     const db::Result r = db::stream(statement, sql.params, [&](const db::Row &row) {
         wczytaj(row, kody, w);
-        const auto &user = users[w.idUzytkownika];
-        wez(w.identyfikator, user.first);
-        wez(w.nazwisko, user.second);
-        wez(w.rokObrotowy, years[w.idRoku]);
-        wez(w.nazwaFirmy, companies[w.idFirmy]);
+        auto &user = users[w.idUzytkownika];
+        // four texts of four tables: no entry is lent twice in a row
+        Pozyczone lent;
+        lent.pozycz(w.identyfikator, user.first);
+        lent.pozycz(w.nazwisko, user.second);
+        lent.pozycz(w.rokObrotowy, years[w.idRoku]);
+        lent.pozycz(w.nazwaFirmy, companies[w.idFirmy]);
         each(w);
         return true;
     });

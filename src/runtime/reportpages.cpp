@@ -1,6 +1,7 @@
 #include "reportpages.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -131,28 +132,21 @@ int textWidth(const QString &text, const ReportFont &font) { return scaled(advan
 qsizetype fitLength(QStringView text, const ReportFont &font, int width)
 {
     // rounded up, a width is at most `width` while its advances times the
-    // scale are at most `width` scaled units: while the advances are at most
-    // that over the scale, with no division a character
+    // scale are at most `width` scaled units: no division a text
     const long num = scaleNum(font);
     const long limit = long(width) * kScaleDen;
-    if (num <= 0)
-        return text.size();
-    // a short text in a wide place fits without a look at its letters
-    if (text.size() * kWidest * num <= limit)
-        return text.size();
-    // most texts fit their place whole: one pass over their letters, and no cut
-    const long most = limit / num;
-    if (advances(text) <= most)
+    // most texts fit their place whole: a short one in a wide place without
+    // a look at its letters, the others with one pass over them, and no cut
+    if (num > 0 && (text.size() * kWidest * num <= limit || advances(text) * num <= limit))
         return text.size();
     const short *widths = kLatin.width;
     long sum = 0;
     for (qsizetype n = 0; n < text.size(); ++n) {
         const char16_t u = text.utf16()[n];
-        if (u < kLatinEnd)
-            sum += widths[u];
-        else if (!QChar::isLowSurrogate(u))
-            sum += measuredAdvance(QChar(u));
-        if (sum > most)
+        if (QChar::isLowSurrogate(u))
+            continue;
+        sum += u < kLatinEnd ? widths[u] : measuredAdvance(QChar(u));
+        if (sum * num > limit)
             return n;
     }
     return text.size();
@@ -186,11 +180,17 @@ void *PageMemory::take(size_t bytes, size_t align)
     return p;
 }
 
+unsigned ReportTexts::append(QStringView text)
+{
+    const unsigned at = unsigned(m_chars.size());
+    m_chars.append(text.utf16(), size_t(text.size()));
+    return at;
+}
+
 void ReportTexts::put(PageItem &i, QStringView text)
 {
-    i.textAt = unsigned(m_chars.size());
+    i.textAt = append(text);
     i.textSize = unsigned(text.size());
-    m_chars.append(text.utf16(), size_t(text.size()));
 }
 
 void ReportTexts::put(PageItem &i, char16_t c, qsizetype count)
@@ -215,16 +215,17 @@ bool isNumber(QStringView t)
     return digit;
 }
 
-// How many of `count` marks '#' fit `width`: as fitLength() measures them,
-// without a text of them to measure.
+// How many of `count` marks '#' fit `width`, as fitLength() measures them:
+// without a text of them, nor a division.
 qsizetype fitMarks(qsizetype count, const ReportFont &font, int width)
 {
     const long num = scaleNum(font);
+    const long limit = long(width) * kScaleDen;
     const long each = kLatin.width[u'#'];
-    if (num <= 0 || each <= 0)
-        return count;
-    const long most = long(width) * kScaleDen / num;
-    return std::clamp<qsizetype>(most / each, 0, count);
+    qsizetype n = count;
+    while (n > 0 && n * each * num > limit)
+        --n;
+    return n;
 }
 
 void putFitted(ReportTexts &texts, PageItem &i, QStringView t, const ReportFont &font, int width)
@@ -413,9 +414,24 @@ void ReportEngine::newPage()
 }
 
 namespace {
+// Two texts of one length: a number or a moment down a column differs in its
+// last character most often, a text from a list in its first.
+bool sameText(QStringView a, QStringView b)
+{
+    const qsizetype n = a.size();
+    return a[n - 1] == b[n - 1] && a[0] == b[0] && std::memcmp(a.utf16(), b.utf16(), size_t(n) * sizeof(char16_t)) == 0;
+}
+
+// The place and the font lie first in an item, with nothing between them:
+// compared as one piece of memory, then what the bit fields hold.
+constexpr size_t kPlaceAndFont = sizeof(QRect) + sizeof(ReportFont);
+static_assert(offsetof(PageItem, font) == sizeof(QRect) && offsetof(PageItem, textAt) == kPlaceAndFont
+              && sizeof(ReportFont) == sizeof(short) + 2 * sizeof(bool));
+
 bool sameLook(const PageItem &a, const PageItem &b)
 {
-    return a.rect == b.rect && a.kind == b.kind && a.field == b.field && a.align == b.align && a.font == b.font && a.fill == b.fill;
+    return std::memcmp(&a, &b, kPlaceAndFont) == 0 && a.kind == b.kind && a.field == b.field && a.align == b.align
+        && a.fill == b.fill;
 }
 
 bool looksLike(const Band &band, const BandShape &shape)
@@ -469,27 +485,26 @@ void ReportEngine::place(const Band &band, QPoint at, ReportPage &page, int numb
     for (const PageItem &from : band.items) {
         if (from.kind != PageItem::Text)
             continue;
-        PageItem i;
+        // only where its text lies: an item made for it would be written and read back a text at a time
+        ReportPage::Text t;
         if (from.field == PageItem::PageNumber) {
-            page.texts.put(i, QString::number(number));
+            const QString n = QString::number(number);
+            t = {page.texts.append(n), unsigned(n.size())};
         } else {
             const QStringView text = band.textOf(from);
             // a column repeats its text down the page (the company, the user):
             // the page keeps one copy of a text its print before had at the same place
             bool same = false;
             if (before != ~0u) {
-                const ReportPage::Text &t = page.textsOfPrints[page.prints[before].text + k];
-                i.textAt = t.at;
-                i.textSize = t.size;
-                same = t.size == text.size()
-                    && (text.isEmpty() || std::memcmp(page.textOf(i).utf16(), text.utf16(), size_t(text.size()) * sizeof(char16_t)) == 0);
+                t = page.textsOfPrints[page.prints[before].text + k];
+                same = t.size == text.size() && (text.isEmpty() || sameText(page.texts.of(t.at, t.size), text));
             }
             if (!same)
-                page.texts.put(i, text);
-            if (text.size() == 4 && text == QLatin1String("?PP?"))
+                t = {page.texts.append(text), unsigned(text.size())};
+            if (text.size() == 4 && text[0] == u'?' && text[3] == u'?' && text[1] == u'P' && text[2] == u'P')
                 page.pageCounts.push_back(unsigned(page.textsOfPrints.size()));
         }
-        page.textsOfPrints.push_back({i.textAt, i.textSize});
+        page.textsOfPrints.push_back(t);
         ++k;
     }
 }

@@ -134,9 +134,12 @@ public:
     ReportTexts() = default;
     explicit ReportTexts(const PageAllocator<char16_t> &memory) : m_chars(memory) {}
 
-    QStringView of(const PageItem &i) const { return QStringView(m_chars.data() + i.textAt, qsizetype(i.textSize)); }
+    QStringView of(const PageItem &i) const { return of(i.textAt, i.textSize); }
+    QStringView of(unsigned at, unsigned size) const { return QStringView(m_chars.data() + at, qsizetype(size)); }
     /** Adds `text` and points `i` at it. */
     void put(PageItem &i, QStringView text);
+    /** Adds `text`: where it starts. */
+    unsigned append(QStringView text);
     /** The same for `count` copies of `c`. */
     void put(PageItem &i, char16_t c, qsizetype count);
     void clear() { m_chars.clear(); }

@@ -7,6 +7,8 @@
 #include <db/connection.h>
 #include <db/decimal.h>
 
+#include <climits>
+
 #include "runtime/events.h"
 #include "runtime/ini.h"
 #include "runtime/message.h"
@@ -157,6 +159,7 @@ void Prn_Raport::Run(const QString &title)
     m_opened = false;
     m_partial = false;
     m_done = 0;
+    m_nextPercentAt = 0;
     m_percent = 0;
     m_shown = -1;
     m_nextRow = 1;
@@ -193,6 +196,7 @@ void Prn_Raport::opened()
     if (m_settings.shape == Shape::Queue) {
         m_total = rowCount();
         m_done = 0;
+        m_nextPercentAt = 0;
         OpenReport();
         return;
     }
@@ -269,8 +273,12 @@ rt::Band Prn_Raport::columnHeader()
 void Prn_Raport::progressUpdate()
 {
     ++m_done;
+    // between two whole percents nothing changes: a long report divides once a percent, not once a row
+    if (m_done < m_nextPercentAt && m_percent == m_shown)
+        return;
     if (m_percent < 100)
         m_percent = m_total > 0 ? int(std::min<long>(100, m_done * 100 / m_total)) : 0;
+    m_nextPercentAt = m_total > 0 && m_percent < 100 ? ((m_percent + 1) * m_total + 99) / 100 : LONG_MAX;
     // the window changes a hundred times at most, however long the report
     if (m_percent == m_shown || !m_window || !m_window->window)
         return;

@@ -205,6 +205,7 @@ private:
     int m_copies = 1;
     long m_total = 0;
     long m_done = 0;
+    long m_nextPercentAt = 0;  // the row at which the percent goes up
     int m_percent = 0;
     int m_shown = -1;
     long m_lp = 0;
