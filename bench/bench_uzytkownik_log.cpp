@@ -35,7 +35,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int kRuns = 5;
+constexpr int kRuns = 15;
 }
 
 int main(int argc, char **argv)

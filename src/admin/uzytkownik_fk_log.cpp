@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
 
 namespace admin::log {
@@ -94,13 +93,16 @@ public:
         const QByteArrayView u = r.utf8(c);
         if (u.size() > qsizetype(sizeof(quint64)))
             return r.readString(c, to);
-        Kod kod{0, u.size(), {}};
-        if (!u.isEmpty())
-            std::memcpy(&kod.bajty, u.data(), size_t(u.size()));
+        // the key made in a register: bytes copied into memory and read back
+        // as one word would wait for each other on every row
+        quint64 bajty = 0;
+        for (qsizetype k = 0; k < u.size(); ++k)
+            bajty |= quint64(uchar(u[k])) << (8 * k);
+        const qsizetype dlugosc = u.size();
         for (const Kod &k : m_znane)
-            if (k.bajty == kod.bajty && k.dlugosc == kod.dlugosc)
+            if (k.bajty == bajty && k.dlugosc == dlugosc)
                 return wez(to, k.tekst);
-        kod.tekst = r.toString(c);
+        Kod kod{bajty, dlugosc, r.toString(c)};
         to = kod.tekst;
         if (m_znane.size() < 32)
             m_znane.push_back(std::move(kod));

@@ -33,6 +33,7 @@ const SqliteApi &loadSqliteApi()
         sym(r.valueText, "sqlite3_value_text");
         sym(r.valueInt64, "sqlite3_value_int64");
         sym(r.valueDouble, "sqlite3_value_double");
+        sym(r.valueBytes, "sqlite3_value_bytes");
         sym(r.resultValue, "sqlite3_result_value");
         sym(r.resultText, "sqlite3_result_text");
         sym(r.resultInt64, "sqlite3_result_int64");
@@ -62,6 +63,7 @@ const SqliteApi &loadSqliteApi()
         sym(r.columnBytes16, "sqlite3_column_bytes16");
         sym(r.columnBlob, "sqlite3_column_blob");
         sym(r.columnBytes, "sqlite3_column_bytes");
+        sym(r.columnValue, "sqlite3_column_value");
         sym(r.errcode, "sqlite3_errcode");
         r.ok = all;
 #endif

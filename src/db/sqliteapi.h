@@ -20,6 +20,7 @@ struct SqliteApi {
     decltype(&sqlite3_value_text) valueText = nullptr;
     decltype(&sqlite3_value_int64) valueInt64 = nullptr;
     decltype(&sqlite3_value_double) valueDouble = nullptr;
+    decltype(&sqlite3_value_bytes) valueBytes = nullptr;
     decltype(&sqlite3_result_value) resultValue = nullptr;
     decltype(&sqlite3_result_text) resultText = nullptr;
     decltype(&sqlite3_result_int64) resultInt64 = nullptr;
@@ -49,6 +50,7 @@ struct SqliteApi {
     decltype(&sqlite3_column_bytes16) columnBytes16 = nullptr;
     decltype(&sqlite3_column_blob) columnBlob = nullptr;
     decltype(&sqlite3_column_bytes) columnBytes = nullptr;
+    decltype(&sqlite3_column_value) columnValue = nullptr;
     decltype(&sqlite3_errcode) errcode = nullptr;
     bool ok = false;
 };

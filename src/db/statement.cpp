@@ -18,8 +18,11 @@ namespace db {
 struct RowAccess {
     static void set(Row &row, sqlite3_stmt *stmt)
     {
+        if (row.m_stmt != stmt)
+            row.m_columns = -1;
         row.m_stmt = stmt;
         row.m_values = nullptr;
+        row.m_cellColumn = -1;
     }
     static void set(Row &row, const ResultRow &values)
     {
@@ -198,13 +201,30 @@ bool mayBeCall(const QString &statement)
 
 int Row::columns() const
 {
-    return m_stmt ? Internal::sqliteApi().columnCount(static_cast<sqlite3_stmt *>(m_stmt)) : int(m_values->size());
+    if (!m_stmt)
+        return int(m_values->size());
+    // a statement's rows all have its columns
+    if (m_columns < 0)
+        m_columns = Internal::sqliteApi().columnCount(static_cast<sqlite3_stmt *>(m_stmt));
+    return m_columns;
+}
+
+// The value is read on the thread that steps the statement, on a connection
+// no other thread uses: what a column's own reads would do, without asking
+// the statement for the column again.
+void *Row::cell(int column) const
+{
+    if (m_cellColumn != column) {
+        m_cell = Internal::sqliteApi().columnValue(static_cast<sqlite3_stmt *>(m_stmt), column);
+        m_cellColumn = column;
+    }
+    return m_cell;
 }
 
 Row::Type Row::type(int column) const
 {
     if (m_stmt)
-        return Type(Internal::sqliteApi().columnType(static_cast<sqlite3_stmt *>(m_stmt), column));
+        return Type(Internal::sqliteApi().valueType(static_cast<sqlite3_value *>(cell(column))));
     const QVariant &v = m_values->at(column);
     if (v.isNull())
         return Null;
@@ -227,22 +247,22 @@ Row::Type Row::type(int column) const
 
 qint64 Row::toInt(int column) const
 {
-    return m_stmt ? Internal::sqliteApi().columnInt64(static_cast<sqlite3_stmt *>(m_stmt), column)
+    return m_stmt ? Internal::sqliteApi().valueInt64(static_cast<sqlite3_value *>(cell(column)))
                   : m_values->at(column).toLongLong();
 }
 
 double Row::toDouble(int column) const
 {
-    return m_stmt ? Internal::sqliteApi().columnDouble(static_cast<sqlite3_stmt *>(m_stmt), column)
+    return m_stmt ? Internal::sqliteApi().valueDouble(static_cast<sqlite3_value *>(cell(column)))
                   : m_values->at(column).toDouble();
 }
 
 QByteArrayView Row::utf8(int column) const
 {
     if (m_stmt) {
-        auto *st = static_cast<sqlite3_stmt *>(m_stmt);
-        const unsigned char *t = Internal::sqliteApi().columnText(st, column);
-        return QByteArrayView(reinterpret_cast<const char *>(t), t ? Internal::sqliteApi().columnBytes(st, column) : 0);
+        auto *v = static_cast<sqlite3_value *>(cell(column));
+        const unsigned char *t = Internal::sqliteApi().valueText(v);
+        return QByteArrayView(reinterpret_cast<const char *>(t), t ? Internal::sqliteApi().valueBytes(v) : 0);
     }
     if (m_texts.size() < size_t(m_values->size()))
         m_texts.resize(m_values->size());

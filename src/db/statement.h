@@ -88,7 +88,13 @@ public:
 
 private:
     friend struct RowAccess;
+    /** The stepped statement's value of `column`: a column is most often asked
+     *  its type and then its value, and the value is looked up once for both. */
+    void *cell(int column) const;
     void *m_stmt = nullptr;                       // the stepped statement on the direct path
+    mutable void *m_cell = nullptr;               // the value of the column asked last on this row
+    mutable int m_cellColumn = -1;
+    mutable int m_columns = -1;                   // of the stepped statement, asked once
     const ResultRow *m_values = nullptr;          // otherwise a row of the driver
     mutable std::vector<QByteArray> m_texts;
 };
