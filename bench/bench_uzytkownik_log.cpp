@@ -6,16 +6,16 @@
 // count, every row stepped into its band, the pages and the page count)
 // against its floor: the report's row statement stepped on SQLite itself
 // with every column read, on a thread of its own with a connection of its
-// own, as the report's thread reads (median of 5 runs, at a log of the size
-// given and a tenth of it).
+// own, as the report's thread reads (the median of 15 runs of each, taken by
+// turns, at a log of the size given and a tenth of it).
 //
-// On this machine, shared with other builds: 100 000 rows 0.103-0.12 s
-// against a floor of 0.032-0.036 s, ratio 3.0-3.4; 10 000 rows 0.011-0.016 s
-// against 0.0039-0.0055 s, ratio 2.9-3.4. Above the floor: the count
-// statement (a scan of the whole log, about 8 ms), reading each row into the
-// reader's row, measuring the row's texts, and the pages: each print of a
-// band as its look, its place and its texts, about 20 MB at 100 000 rows,
-// written to memory taken fresh from the system.
+// On this machine, shared with other builds: 100 000 rows 0.11-0.13 s
+// against a floor of 0.042-0.056 s, ratio 2.3-2.7 (2.7-2.8 with the process
+// held to one processor); 10 000 rows ratio 2.2-2.5. Above the floor: the
+// count statement (a scan of the whole log, about 7 ms), reading each row
+// into the reader's row, measuring the row's texts, and the pages: each
+// print of a band as its look, its place and its texts, about 28 MB at
+// 100 000 rows, written to memory taken fresh from the system (about 13 ms).
 
 #include "bench_fixture.h"
 
