@@ -2,10 +2,10 @@
 // of it): its whole opening in the headless view until the list shows them
 // all (this program's companies first, then all of them), against its floor:
 // the same two statements stepped on SQLite itself with every column read;
-// median of 5 openings (target under 100 ms at 1 000, within 2 of the floor). And the delete of a
-// company whose fiscal year holds 100 000 postings (10 000 documents of 10
-// lines), beside another company of the same size that stays (target under
-// 1 s).
+// the median of 11 openings, each by turns with its floor (target under
+// 100 ms at 1 000, within 2 of the floor). And the delete of a company whose
+// fiscal year holds 100 000 postings (10 000 documents of 10 lines), beside
+// another company of the same size that stays (target under 1 s).
 
 #include "bench_fixture.h"
 
@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 11;
 
 void postings(long firma, long year, int documents)
 {
@@ -74,13 +74,9 @@ int main(int argc, char **argv)
                             companies);
             t.commit();
         }
-        // all companies, not only this program's
-        const std::vector<double> opening = bench::openings(
-            d, QStringLiteral("Firma"), kRuns, [&d](const rt::WindowPtr &w) { d.choose(w, QStringLiteral("?FILTROWANIE"), 3); },
-            [&d, count](const rt::WindowPtr &w) { return long(d.rows(w, QStringLiteral("?LIST")).size()) == count; });
-        if (opening.empty())
-            return 1;
-        const double floor = bench::medianSeconds(kRuns, [&] {
+        // all companies, not only this program's; an opening and its floor by
+        // turns, so that a busy machine slows both alike
+        const auto floorRun = [&] {
             for (const char *where : {"f.zordi = 1 and f.id_firmy <> 0", "f.id_firmy <> 0"}) {
                 const std::string sql = std::string("select f.id_firmy, f.nazwa, f.nazwa_pelna, f.zordi, f.kesa, f.darvix, f.drumel, "
                                                     "f.pallo, z.LICZBA_ZALACZNIKOW, f.aktywna from FIRMA f "
@@ -92,7 +88,18 @@ int main(int argc, char **argv)
                     for (int c = 0; c < 10; ++c)
                         bytes = bytes + st.text(c).size();
             }
-        });
+        };
+        std::vector<double> opening, floors;
+        for (int i = 0; i < kRuns; ++i) {
+            const std::vector<double> one = bench::openings(
+                d, QStringLiteral("Firma"), 1, [&d](const rt::WindowPtr &w) { d.choose(w, QStringLiteral("?FILTROWANIE"), 3); },
+                [&d, count](const rt::WindowPtr &w) { return long(d.rows(w, QStringLiteral("?LIST")).size()) == count; });
+            if (one.empty())
+                return 1;
+            opening.push_back(one.front());
+            floors.push_back(bench::medianSeconds(1, floorRun));
+        }
+        const double floor = bench::median(floors);
         bench::figure("company list opened, companies", count, bench::times(opening).median / 1e3, floor, "within 2");
     }
 
