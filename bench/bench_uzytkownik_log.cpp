@@ -10,7 +10,7 @@
 // turns, at a log of the size given and a tenth of it).
 //
 // On this machine, shared with other builds: 100 000 rows 0.11-0.13 s
-// against a floor of 0.042-0.056 s, ratio 2.3-2.7 (2.7-2.8 with the process
+// against a floor of 0.040-0.056 s, ratio 2.2-3.0 (2.6-2.8 with the process
 // held to one processor); 10 000 rows ratio 2.2-2.5. Above the floor: the
 // count statement (a scan of the whole log, about 7 ms), reading each row
 // into the reader's row, measuring the row's texts, and the pages: each
