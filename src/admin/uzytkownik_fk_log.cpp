@@ -130,14 +130,14 @@ void wczytaj(const db::Row &r, Kody &kody, Wiersz &w)
     kody(r, 7, w.modul);
     kody(r, 8, w.rodzaj);
     if (r.columns() > 12) {
-        tekst(r, 9, w.identyfikator);
-        w.identyfikator = w.identyfikator.trimmed();
-        tekst(r, 10, w.nazwisko);
-        w.nazwisko = w.nazwisko.trimmed();
-        tekst(r, 11, w.rokObrotowy);
-        w.rokObrotowy = w.rokObrotowy.trimmed();
-        tekst(r, 12, w.nazwaFirmy);
-        w.nazwaFirmy = w.nazwaFirmy.trimmed();
+        auto obciety = [&r](int c, QString &to) {
+            tekst(r, c, to);
+            to = to.trimmed();
+        };
+        obciety(9, w.identyfikator);
+        obciety(10, w.nazwisko);
+        obciety(11, w.rokObrotowy);
+        obciety(12, w.nazwaFirmy);
     }
 }
 

@@ -67,18 +67,21 @@ struct LatinAdvances {
 // asks no guard whether it is made yet
 const LatinAdvances kLatin;
 
+// One UTF-16 unit's advance: the second half of a pair adds nothing, the
+// pair counting once.
+inline long advanceOf(char16_t u)
+{
+    if (u < kLatinEnd) [[likely]]
+        return kLatin.width[u];
+    return QChar::isLowSurrogate(u) ? 0 : measuredAdvance(QChar(u));
+}
+
 long advances(QStringView text)
 {
-    const short *width = kLatin.width;
     long sum = 0;
     const char16_t *p = text.utf16();
-    for (const char16_t *end = p + text.size(); p != end; ++p) {
-        const char16_t u = *p;
-        if (u < kLatinEnd) [[likely]]
-            sum += width[u];
-        else if (!QChar::isLowSurrogate(u))
-            sum += measuredAdvance(QChar(u));
-    }
+    for (const char16_t *end = p + text.size(); p != end; ++p)
+        sum += advanceOf(*p);
     return sum;
 }
 
@@ -139,13 +142,12 @@ qsizetype fitLength(QStringView text, const ReportFont &font, int width)
     // a look at its letters, the others with one pass over them, and no cut
     if (num > 0 && (text.size() * kWidest * num <= limit || advances(text) * num <= limit))
         return text.size();
-    const short *widths = kLatin.width;
     long sum = 0;
     for (qsizetype n = 0; n < text.size(); ++n) {
         const char16_t u = text.utf16()[n];
         if (QChar::isLowSurrogate(u))
             continue;
-        sum += u < kLatinEnd ? widths[u] : measuredAdvance(QChar(u));
+        sum += advanceOf(u);
         if (sum * num > limit)
             return n;
     }
