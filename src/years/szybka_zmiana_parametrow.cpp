@@ -2,6 +2,7 @@
 #include "ustawienia_pracy.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
+#include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
 
 #include "runtime/message.h"
@@ -186,6 +187,8 @@ rt::Level ThisWindow::TakeAccepted()
             m_okres = sel;
         regulaDaty();
     } else if (id == QLatin1String("?DATA_K")) {
+        if (!dataWPolu(*this, field()))
+            return rt::Level::Benign;
         const long d = coredata::dayFromText(window->valueText(field()));
         if (d)
             m_data = d;
@@ -198,6 +201,8 @@ rt::Level ThisWindow::TakeAccepted()
         if (sel >= 1 && sel <= int(rows.size()))
             m_waluta = rows[sel - 1].cells.value(0);
     } else if (id == QLatin1String("?B_OK")) {
+        if (!dataWPolu(*this, ctl(QStringLiteral("?DATA_K"))))
+            return rt::Level::Benign;
         if (rt::DANE_WATKI().count() > 0) {
             MSG_INF(QStringLiteral("W celu wykonania tej operacji, konieczne jest zamknięcie wszystkich innych okien aplikacji."));
             return rt::Level::Benign;

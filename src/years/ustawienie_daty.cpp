@@ -3,6 +3,7 @@
 
 #include <libs/commonfuncs/blad_zapisu.h>
 #include <libs/commonfuncs/commonfuncs.h>
+#include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
 
 #include <db/transaction.h>
@@ -329,7 +330,10 @@ rt::Level ThisWindow::TakeAccepted()
             m_okres = sel;
         Dopasuj_date_ksiegowania();
     } else if (id == QLatin1String("?DANE_DATA_BIEZACA")) {
-        // a text that is no date leaves the date as it was
+        // a text that is no date is refused where it was typed; an emptied
+        // entry gets the date back
+        if (!dataWPolu(*this, field()))
+            return rt::Level::Benign;
         const long d = coredata::dayFromText(window->valueText(field()));
         if (d)
             DANE_DATA_BIEZACA = d;
@@ -344,6 +348,8 @@ rt::Level ThisWindow::TakeAccepted()
         if (sel >= 1 && sel <= int(rows.size()))
             DANE_AKTYWNA_WALUTA = rows[sel - 1].cells.value(0);
     } else if (id == QLatin1String("?B_OK")) {
+        if (!dataWPolu(*this, ctl(QStringLiteral("?DANE_DATA_BIEZACA"))))
+            return rt::Level::Benign;
         const coredata::OkresRow okres = biezacyOkres();
         if (!TRYB_AWARYJNY.get() && okres.DATA &&
             !Internal::potwierdzDateKsiegowania(DANE_ID_FIRMY, DANE_LATA_OBROTOWE, DANE_DATA_BIEZACA, okres.DATA))
