@@ -140,6 +140,7 @@ bool Window::hidden(int control) const { RT_GET(c->hidden, true); }
 bool Window::disabled(int control) const { RT_GET(c->disabled, true); }
 std::vector<Row> Window::rows(int control) const { RT_GET(c->rows, std::vector<Row>{}); }
 int Window::selected(int control) const { RT_GET(c->selected, 0); }
+int Window::pressedColumn(int control) const { RT_GET(c->pressedColumn, 0); }
 ControlLook Window::look(int control) const { RT_GET(c->look, ControlLook{}); }
 int Window::alertSlot(int control, int slot) const { RT_GET((slot >= 1 && slot <= 255 ? c->alerts[slot] : 0), 0); }
 bool Window::alerts(int control, int key) const
@@ -202,6 +203,8 @@ void Window::setHidden(int control, bool on) { RT_SET(c->hidden = on); }
 void Window::setDisabled(int control, bool on) { RT_SET(c->disabled = on); }
 void Window::setReadOnly(int control, bool on) { RT_SET(c->readOnly = on); }
 void Window::setRequired(int control, bool on) { RT_SET(c->required = on); }
+void Window::setRange(int control, const QVariant &low, const QVariant &high) { RT_SET(c->low = low; c->high = high); }
+void Window::setPressedColumn(int control, int column) { RT_SET(c->pressedColumn = column); }
 void Window::setRows(int control, std::vector<Row> rows)
 {
     RT_SET(c->rows = std::move(rows); if (c->selected > int(c->rows.size())) c->selected = int(c->rows.size()));

@@ -130,6 +130,12 @@ struct ControlState {
     QRect rect;
     ControlLook look;
     int split = 0;            // a splitter's first side, per mille (0 = as laid out)
+    /** The least and greatest value a spin box offers (a date spin: day
+     *  numbers); a null one leaves that side open. */
+    QVariant low;
+    QVariant high;
+    /** The column (1-based) of a list the mouse pressed last; 0 before any. */
+    int pressedColumn = 0;
 };
 
 class Window;
@@ -208,6 +214,11 @@ public:
     void setFontStyle(int control, int style);
     void setFontColor(int control, long color);
     void setProgress(int control, int percent);
+    /** The bounds of a spin box (see `ControlState::low`). */
+    void setRange(int control, const QVariant &low, const QVariant &high);
+    /** The column of a list the mouse pressed last (see `ControlState`). */
+    void setPressedColumn(int control, int column);
+    int pressedColumn(int control) const;
     ControlLook look(int control) const;
     void setLook(int control, const ControlLook &look);
     /** A row (1-based) of a list marked or unmarked; the rows read back. */

@@ -88,6 +88,8 @@ rt::WindowDecl declaration()
     return d;
 }
 
+const QString kPomoc = QStringLiteral("05_07a_definiowanie_roku_obrotowego.htm");
+
 rt::FrameOptions frameOptions()
 {
     rt::FrameOptions o = rt::frameOptions(QStringLiteral("Lata_Obrotowe"), QStringLiteral("?CLOSE"),
@@ -115,6 +117,7 @@ public:
     rt::Level TakeEvent() override;
     rt::Level TakeAccepted() override;
     rt::Level TakeSelected() override;
+    rt::Level TakeWindowEvent() override;
 
 private:
     void Sprawdz_prawa_lat();
@@ -153,7 +156,17 @@ rt::Level ThisWindow::Setup()
     rt::locator::alertCharacters(*window, lista(), 1, true);
     odswiez();
     window->setFocus(lista());
+    Help.SetTopic(kPomoc);
     return rt::Level::Benign;
+}
+
+rt::Level ThisWindow::TakeWindowEvent()
+{
+    const rt::Level level = rt::StandardWindow::TakeWindowEvent();
+    // brought forward by a second opening or the user: its own help again
+    if (event() == rt::Event::GainFocus)
+        Help.SetTopic(kPomoc);
+    return level;
 }
 
 void ThisWindow::Sprawdz_prawa_lat()
