@@ -57,6 +57,8 @@ public:
     void mark(const rt::WindowPtr &w, const QString &id, int row, bool on);
     /** A click in a list's mark column on a row. */
     void clickMark(const rt::WindowPtr &w, const QString &id, int row);
+    /** A double click on a list's cell: row and column 1-based. */
+    void doubleClick(const rt::WindowPtr &w, const QString &id, int row, int column);
     /** The pointer enters (or leaves) a control. */
     void hover(const rt::WindowPtr &w, const QString &id, bool entered);
     /** A drop list about to drop down. */

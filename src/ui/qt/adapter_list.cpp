@@ -130,6 +130,9 @@ public:
                 return;
             act(rt::input::choose(window(), m_number, cur->data(0, Qt::UserRole).toInt()));
         });
+        // the column pressed last tells some lists what a double click means
+        QObject::connect(m_tree, &QTreeWidget::itemPressed, m_tree,
+                         [this](QTreeWidgetItem *, int column) { act(rt::input::pressColumn(window(), m_number, column + 1)); });
         QObject::connect(m_tree, &QTreeWidget::itemDoubleClicked, m_tree, [this] { act(rt::input::press(window(), m_number)); });
         QObject::connect(m_tree, &QWidget::customContextMenuRequested, m_tree, [this](const QPoint &at) {
             QTreeWidgetItem *i = m_tree->itemAt(at);
