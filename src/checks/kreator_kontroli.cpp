@@ -381,8 +381,19 @@ bool KreatorKontroli::klawiszOkna()
         return false;
     }
     const int forward = c(m_okno.forwardId);
-    if (dalejCaption() == QLatin1String("Wykonaj") && window->reachable(forward))
+    if (dalejCaption() == QLatin1String("Wykonaj") && window->reachable(forward)) {
         Dalej();
+        return true;
+    }
+    // a page whose own button carries F10 ("Napraw") has it pressed: the
+    // window's alert comes first and would keep the key from it
+    for (int n : window->controls())
+        if (n != forward && window->state(n).decl.key == rt::Key::F10 && window->reachable(n)) {
+            if (window->canFocus(n))
+                window->setFocus(n);
+            rt::post(rt::Event::Accepted, n, window->thread());
+            break;
+        }
     return true;
 }
 
