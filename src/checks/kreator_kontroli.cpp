@@ -4,6 +4,7 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/cursor.h"
 #include "runtime/firstfield.h"
 #include "runtime/events.h"
 #include "runtime/openurl.h"
@@ -480,6 +481,7 @@ bool KreatorKontroli::krok(const std::function<void()> &praca, Przerwanie przerw
     }
     ukryj(kPrzerwij, !moznaPrzerwac);
     {
+        rt::WaitCursor czekaj;
         rt::progress::Scope scope([this, moznaPrzerwac](int percent) {
             pompuj(percent);
             return !(moznaPrzerwac && m_przerwano);

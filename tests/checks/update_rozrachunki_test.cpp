@@ -1,4 +1,5 @@
 #include "rozrachunki_fixture.h"
+#include "support/waitsteps.h"
 
 #include "ui/headless/driver.h"
 
@@ -14,6 +15,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <functional>
 
 // The conversion of the settlements at start-up, walked company by company on
 // the fixture's book: Alfa (two years, the working one with a wrong item) and
@@ -162,6 +164,33 @@ TEST_F(UpdateRozrachunki, F10RepairsOnThePagesOfPositionsAndOfPairs)
     EXPECT_TRUE(d.noMessagePending());
     d.press(w, "?BUTTON2");
     ASSERT_TRUE(d.waitThreadEnded(thread));
+}
+
+// Every step that reaches the server shows the wait pointer while it runs and
+// gives the arrow back, the final steps over the whole database too.
+TEST_F(UpdateRozrachunki, EveryStepShowsTheWaitCursor)
+{
+    start();
+    auto w = d.waitWindow(kTytul);
+    const testsupport::WaitSteps steps = {
+        {"Alfa's positions", [&] { dalej(w); }},
+        {"their repair", [&] {
+             d.press(w, "?B_NAPRAW");
+             d.expectMessage(QStringLiteral("Operacja została wykonana."));
+         }},
+        {"Alfa's pairs", [&] { dalej(w); }},
+        {"the next company", [&] { dalej(w); }},
+        {"Beta's positions", [&] { dalej(w); }},
+        {"Beta's pairs", [&] { dalej(w); }},
+    };
+    EXPECT_EQ(testsupport::stepsWithoutWait(d, [&] { return w->thread(); }, steps, [&] { d.settle(w); }), QStringList{});
+    const size_t mark = d.cursorMark();
+    const int t = w->thread();
+    dalej(w);
+    d.waitClosed(w);
+    ASSERT_TRUE(d.waitThreadEnded(thread));
+    EXPECT_TRUE(d.waited(t, mark)) << "the final steps";
+    EXPECT_EQ(wynik.load(), 1);
 }
 
 TEST_F(UpdateRozrachunki, ClosedHalfWayTheConversionIsNotFinished)

@@ -720,7 +720,7 @@ void QtView::openMenu()
 // The pointer is the application's: it waits while any thread waits.
 void QtView::showCursor(rt::Cursor cursor, int thread)
 {
-    toGui(*m_shared, [cursor, thread](QtView &v) {
+    auto show = [cursor, thread](QtView &v) {
         const bool before = !v.m_waiting.empty();
         if (cursor == rt::Cursor::Wait)
             v.m_waiting.insert(thread);
@@ -731,7 +731,13 @@ void QtView::showCursor(rt::Cursor cursor, int thread)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else if (before && !after)
             QApplication::restoreOverrideCursor();
-    });
+    };
+    // the frame's own work runs on the GUI thread without turning its loop:
+    // queued, its pointer would come only when the work is over
+    if (QThread::currentThread() == QObject::thread())
+        show(*this);
+    else
+        toGui(*m_shared, std::move(show));
 }
 
 } // namespace ui
