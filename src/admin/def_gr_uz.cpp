@@ -5,6 +5,7 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/cursor.h"
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
 #include "runtime/toolkit.h"
@@ -284,6 +285,7 @@ void ThisWindow::pokaz(Para p)
 // The users pair for the highlighted group: members on the right.
 void ThisWindow::Wypelnij_uzytkownikow()
 {
+    rt::WaitCursor czekaj;
     m_pary[Dostepni].clear();
     m_pary[Przypisani].clear();
     const Grupa *g = grupa();
@@ -503,6 +505,7 @@ void ThisWindow::zmienCzlonkostwo(Para z)
     const bool dodanie = z == Dostepni || z == Dostepne;
     Usuniecie wynik = Usuniecie::Blad;
     QString error;
+    rt::WaitCursor czekaj;
     const bool ok = zapiszRazem(
         [&](QString &error) {
             if (dodanie)
@@ -515,6 +518,7 @@ void ThisWindow::zmienCzlonkostwo(Para z)
         przenies(z, drugaLista(z));
         return;
     }
+    czekaj.restore();
     if (wynik == Usuniecie::Ostatni)
         rt::Message(kOstatniAdministrator, kPrzypisywanie, rt::Icon::Exclamation, QStringLiteral("&OK"));
     else if (wynik != Usuniecie::Brak)

@@ -7,6 +7,7 @@
 
 #include <db/statement.h>
 
+#include "runtime/cursor.h"
 #include "runtime/events.h"
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
@@ -149,9 +150,12 @@ rt::Level ThisWindow::Setup()
     UkryteMenu ukryte;
     ukryte.budzet = DANE_CZY_WERSJA_BUDZET.get() == 1;
     ukryte.cechy = GGG::IS_FUNKCJONALNOSC_CECH.get() == 1;
-    Wczytaj_menu(m_menu, ukryte);
-    pokaz(c("?LIST1"));
-    window->setSelected(c("?LIST1"), std::min<int>(6, int(m_menu.size())));
+    {
+        rt::WaitCursor czekaj;
+        Wczytaj_menu(m_menu, ukryte);
+        pokaz(c("?LIST1"));
+        window->setSelected(c("?LIST1"), std::min<int>(6, int(m_menu.size())));
+    }
     for (const char *lista : {"?LIST1", "?LIST3", "?LIST4"}) {
         window->alert(c(lista), 1, rt::Key::Space);
         window->alert(c(lista), 2, rt::Key::Enter);
@@ -248,6 +252,7 @@ void ThisWindow::wczytajGrupe()
     if (row < 1 || row > int(m_grupy.size()))
         return;
     window->setDisabled(c("?B_ZASTOSUJ"), true);
+    rt::WaitCursor czekaj;
     m_grupa = m_grupy[size_t(row - 1)];
     wczytajStanyMenu(m_menu, m_grupa);
     m_zasoby = Wczytaj_zasoby(m_grupa, DANE_LATA_OBROTOWE.get());

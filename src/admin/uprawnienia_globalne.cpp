@@ -5,6 +5,7 @@
 #include <db/statement.h>
 #include <db/transaction.h>
 
+#include "runtime/cursor.h"
 #include "runtime/events.h"
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
@@ -99,6 +100,7 @@ rt::Level ThisWindow::Setup()
 
 void ThisWindow::Wczytaj()
 {
+    rt::WaitCursor czekaj;
     m_wiersze.clear();
     db::Result r = db::execute(QStringLiteral("select nazwa, id_glo_uprawnienia from GLO_UPRAWNIENIA order by nazwa collate PL"));
     if (!r.ok)
@@ -149,6 +151,7 @@ void ThisWindow::zamknijEdytor()
 // False when the database refused; nothing of the set was then stored.
 bool ThisWindow::Zapisz()
 {
+    rt::WaitCursor czekaj;
     db::Transaction tx;
     db::Result r = tx.isActive() ? db::execute(QStringLiteral("delete from GLO_UPRAWNIENIA_UZYTKOWNIK where id_uzytkownika = ?"),
                                                {qlonglong(m_uzytkownik)})

@@ -3,6 +3,8 @@
 #include <db/statement.h>
 #include <db/transaction.h>
 
+#include "runtime/cursor.h"
+
 #include <QSet>
 
 #include <functional>
@@ -147,6 +149,7 @@ bool Zapisz_uprawnienia(const coredata::GrupaRecord &grupa, long rok, const Drze
 {
     if (!zmiany.any())
         return true;
+    rt::WaitCursor czekaj;
     db::Transaction tx;
     if (!tx.isActive()) {
         error = tx.error();

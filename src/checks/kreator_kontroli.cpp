@@ -4,6 +4,7 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/cursor.h"
 #include "runtime/firstfield.h"
 #include "runtime/events.h"
 #include "runtime/openurl.h"
@@ -381,8 +382,19 @@ bool KreatorKontroli::klawiszOkna()
         return false;
     }
     const int forward = c(m_okno.forwardId);
-    if (dalejCaption() == QLatin1String("Wykonaj") && window->reachable(forward))
+    if (dalejCaption() == QLatin1String("Wykonaj") && window->reachable(forward)) {
         Dalej();
+        return true;
+    }
+    // a page whose own button carries F10 ("Napraw") has it pressed: the
+    // window's alert comes first and would keep the key from it
+    for (int n : window->controls())
+        if (n != forward && window->state(n).decl.key == rt::Key::F10 && window->reachable(n)) {
+            if (window->canFocus(n))
+                window->setFocus(n);
+            rt::post(rt::Event::Accepted, n, window->thread());
+            break;
+        }
     return true;
 }
 
@@ -469,6 +481,7 @@ bool KreatorKontroli::krok(const std::function<void()> &praca, Przerwanie przerw
     }
     ukryj(kPrzerwij, !moznaPrzerwac);
     {
+        rt::WaitCursor czekaj;
         rt::progress::Scope scope([this, moznaPrzerwac](int percent) {
             pompuj(percent);
             return !(moznaPrzerwac && m_przerwano);

@@ -226,7 +226,9 @@ void INIClass::Update(const QString &procedure, const WindowPtr &window)
     const QString f = file();
     if (!window || f.isEmpty())
         return;
-    const QRect r = window->geometry();
+    // a maximized window keeps the place it goes back to: the next start
+    // opens it there and maximizes it on top of it
+    const QRect r = window->normalGeometry();
     ini::put(f, procedure, QStringLiteral("XPos"), QString::number(r.x()));
     ini::put(f, procedure, QStringLiteral("YPos"), QString::number(r.y()));
     ini::put(f, procedure, QStringLiteral("Width"), QString::number(r.width()));

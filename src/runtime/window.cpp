@@ -156,6 +156,11 @@ QRect Window::geometry() const { std::lock_guard lock(m_mutex); return m_geometr
 bool Window::isHidden() const { std::lock_guard lock(m_mutex); return m_hidden; }
 bool Window::isIconized() const { std::lock_guard lock(m_mutex); return m_iconized; }
 bool Window::isMaximized() const { std::lock_guard lock(m_mutex); return m_maximized; }
+QRect Window::normalGeometry() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_maximized && m_normal.isValid() ? m_normal : m_geometry;
+}
 bool Window::isActive() const { std::lock_guard lock(m_mutex); return m_active; }
 std::vector<Drawing> Window::drawings() const { std::lock_guard lock(m_mutex); return m_drawings; }
 QSize Window::minimumSize() const { std::lock_guard lock(m_mutex); return m_minimum; }
@@ -285,7 +290,26 @@ void Window::setMinimumSize(int w, int h)
 
 void Window::setWindowHidden(bool on) { { std::lock_guard lock(m_mutex); m_hidden = on; } changed(0); }
 void Window::setIconized(bool on) { { std::lock_guard lock(m_mutex); m_iconized = on; } changed(0); }
-void Window::setMaximized(bool on) { { std::lock_guard lock(m_mutex); m_maximized = on; } changed(0); }
+void Window::setMaximized(bool on)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        // the place it had is the one it goes back to, whatever sizes it is
+        // given while maximized; given back its size, it tells its place anew
+        if (on && !m_maximized && !m_normal.isValid())
+            m_normal = m_geometry;
+        if (!on)
+            m_normal = QRect();
+        m_maximized = on;
+    }
+    changed(0);
+}
+
+void Window::setNormalGeometry(const QRect &r)
+{
+    { std::lock_guard lock(m_mutex); m_normal = r; }
+    changed(0);
+}
 void Window::setActive(bool on) { { std::lock_guard lock(m_mutex); m_active = on; } changed(0); }
 
 void Window::alertWindow(int key)

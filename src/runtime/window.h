@@ -189,6 +189,9 @@ public:
     bool isHidden() const;
     bool isIconized() const;
     bool isMaximized() const;
+    /** Where the window stands and how large it is when not maximized: while
+     *  it is maximized, the place it goes back to; otherwise geometry(). */
+    QRect normalGeometry() const;
     bool isOpen() const { return m_open.load(); }
     bool isActive() const;
     std::vector<Drawing> drawings() const;
@@ -233,6 +236,8 @@ public:
     void setWindowHidden(bool on);
     void setIconized(bool on);
     void setMaximized(bool on);
+    /** The place a maximized window goes back to, as the view knows it. */
+    void setNormalGeometry(const QRect &r);
     void setActive(bool on);                      // brought to the front
     void alert(int control, int slot, int key);   // slot 1..255; key 0 clears
     int alertSlot(int control, int slot) const;
@@ -274,6 +279,7 @@ private:
     bool m_hidden = false;
     bool m_iconized = false;
     bool m_maximized = false;
+    QRect m_normal;                               // while maximized: the place it goes back to
     bool m_active = false;
     std::vector<int> m_windowAlerts;
     std::vector<Drawing> m_drawings;

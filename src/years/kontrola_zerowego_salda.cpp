@@ -4,6 +4,7 @@
 #include <libs/coredata/coredata.h>
 #include <libs/printlib1/drukuj_raport.h>
 
+#include "runtime/cursor.h"
 #include "runtime/events.h"
 #include "runtime/text.h"
 #include "runtime/toolkit.h"
@@ -94,10 +95,13 @@ public:
     rt::Level Setup() override
     {
         window->setFontStyle(ctl(QStringLiteral("?STRING1")), 700);
-        m_dt = czytajStrone("tekst1", "tekst2");
-        m_ct = czytajStrone("tekst3", "tekst4");
-        pokaz(ctl(QStringLiteral("?LIST1")), m_dt);
-        pokaz(ctl(QStringLiteral("?LIST2")), m_ct);
+        {
+            rt::WaitCursor czekaj;
+            m_dt = czytajStrone("tekst1", "tekst2");
+            m_ct = czytajStrone("tekst3", "tekst4");
+            pokaz(ctl(QStringLiteral("?LIST1")), m_dt);
+            pokaz(ctl(QStringLiteral("?LIST2")), m_ct);
+        }
         window->setDisabled(ctl(QStringLiteral("?B_DRUKUJ")), m_dt.empty() && m_ct.empty());
         return rt::Level::Benign;
     }

@@ -757,6 +757,7 @@ bool ThisWindow::Zastosuj()
 
 bool ThisWindow::Zapisz_opcje()
 {
+    rt::WaitCursor czekaj;
     const qlonglong firma = DANE_ID_FIRMY.get(), rok = DANE_LATA_OBROTOWE.get();
     std::map<long, QString> zapisane;
     QString blad;

@@ -5,6 +5,7 @@
 #include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/cursor.h"
 #include "runtime/message.h"
 #include "runtime/register.h"
 #include "runtime/stdwindow.h"
@@ -84,6 +85,7 @@ rt::Level ThisWindow::Setup()
 {
     // a cancel of this window answers "cancelled"
     AddItem(ctl(QStringLiteral("?BUTTON3")), rt::Response::Cancelled);
+    rt::WaitCursor czekaj;
     m_waluta = DANE_AKTYWNA_WALUTA;
     m_data = DANE_DATA_BIEZACA;
 
@@ -230,7 +232,10 @@ void ThisWindow::zapisz()
     DANE_DATA_OKRESU = o.DATA;
     DANE_AKTYWNA_WALUTA = m_waluta;
 
-    Internal::zapiszUstawienia(m_data, rok.nazwa, o.NAZWA, m_waluta);
+    {
+        rt::WaitCursor czekaj;
+        Internal::zapiszUstawienia(m_data, rok.nazwa, o.NAZWA, m_waluta);
+    }
     Ramka_aplikacji.setStatus(4, QStringLiteral("Rok obrotowy:") + rok.nazwa);
     Ramka_aplikacji.setStatus(5, QStringLiteral("Okres obrotowy:") + o.NAZWA);
     Ramka_aplikacji.setStatus(6, QStringLiteral("Data księgowania:") + coredata::dayText(m_data));

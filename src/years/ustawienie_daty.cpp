@@ -8,6 +8,7 @@
 
 #include <db/transaction.h>
 
+#include "runtime/cursor.h"
 #include "runtime/ini.h"
 #include "runtime/stdwindow.h"
 #include "runtime/text.h"
@@ -107,6 +108,7 @@ rt::Level ThisWindow::Setup()
 
 void ThisWindow::Ustaw_firme()
 {
+    rt::WaitCursor czekaj;
     Uzupelnij_opcje_uzytkownika();
     Wczytaj_ustawienia();
     Wczytaj_lata();

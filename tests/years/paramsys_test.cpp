@@ -51,6 +51,20 @@ TEST_F(ParamSysTest, ARuleForcesAndGreysADependentOptionAndTheSaveLogsBoth)
     EXPECT_EQ(count("OPCJE_LOG"), 2);
 }
 
+// The save shows the wait pointer while it writes and gives the arrow back.
+TEST_F(ParamSysTest, TheSaveShowsTheWaitCursor)
+{
+    parametr(185, "ręcznie");
+    auto w = otworz();
+    wybierz(w, 185, "automatycznie");
+    const size_t mark = d.cursorMark();
+    d.press(w, "?B_ZASTOSUJ");
+    d.settle(w);
+    EXPECT_TRUE(d.waited(w->thread(), mark));
+    EXPECT_EQ(stored(185), "automatycznie");
+    zamknijBezPytania(w);
+}
+
 // A parameter kept alike in every year is written into each of them, kept
 // within its dates, and logged once under the working year.
 TEST_F(ParamSysTest, ADateParameterIsStoredAsADayNumberInEveryYear)

@@ -71,6 +71,24 @@ TEST_F(SzybkaZmianaTest, RefusedWhileAnotherToolWindowIsOpen)
     d.waitThreadEnded(thread);
 }
 
+// Opening and saving show the wait pointer and give the arrow back.
+TEST_F(SzybkaZmianaTest, OpeningAndSavingShowTheWaitCursor)
+{
+    size_t mark = d.cursorMark();
+    auto w = open();
+    d.settle(w);
+    EXPECT_TRUE(d.waited(w->thread(), mark)) << "opening";
+    d.choose(w, "?KR:NAZWA", "2023");
+    d.choose(w, "?OKO:N", "Luty");
+    d.type(w, "?DATA_K", "14-02-2023");
+    d.settle(w);
+    mark = d.cursorMark();
+    d.press(w, "?B_OK");
+    d.waitThreadEnded(thread);
+    EXPECT_TRUE(d.waited(thread, mark)) << "saving";
+    EXPECT_EQ(GETPARAMETRU(7), "2023");
+}
+
 TEST_F(SzybkaZmianaTest, CancelLeavesEverythingAndSaveWritesTheChoice)
 {
     Ramka_aplikacji.setStatus(4, "");

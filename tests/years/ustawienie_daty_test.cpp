@@ -85,6 +85,16 @@ TEST_F(UstawienieDatyTest, FirstVisitCreatesTheUsersSettingsAndOpensOnTheLatestY
     EXPECT_EQ(Ramka_aplikacji.status(7), "BD: zordi, Serwer: (lokalna baza danych)");
 }
 
+// The company's settings are read under the wait pointer, which gives way to the arrow.
+TEST_F(UstawienieDatyTest, ReadingTheCompanysSettingsShowsTheWaitCursor)
+{
+    const size_t mark = d.cursorMark();
+    auto w = open();
+    d.settle(w);
+    EXPECT_TRUE(d.waited(w->thread(), mark));
+    ok(w);
+}
+
 TEST_F(UstawienieDatyTest, StoredSettingsComeBackAndTheDisplayNameFollowsOption69)
 {
     firstVisit();

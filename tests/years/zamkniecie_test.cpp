@@ -338,8 +338,11 @@ TEST_F(ZamkniecieTest, TheZeroBalanceReportPrintsBothSidesWithThePeriodLine)
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.mode));
         const int next = int(d.reports().size()) + 1;
+        const size_t mark = d.cursorMark();
         thread = d.start("Kontrola_zerowego_salda", QString::number(c.mode));
         auto k = d.waitWindow("Kontrola_zerowego_salda");
+        d.settle(k);
+        EXPECT_TRUE(d.waited(thread, mark)) << "the wait pointer while the lists fill";
         EXPECT_EQ(d.column(k, "?LIST1"), (QStringList{"201-1", "201-2", "201-3"}));
         d.press(k, "?B_DRUKUJ");
         d.press(d.waitWindow("PARAM_PRN_BRO"), "?OK");

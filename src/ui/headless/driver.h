@@ -96,6 +96,14 @@ public:
     bool noMessagePending() const { return !m_view.pendingMessage(); }
     std::vector<MessageRecord> messages() const { return m_view.messageHistory(); }
 
+    /** The pointers one thread asked for, in order, from entry `from` of the
+     *  whole history on (cursorMark() taken before a step gives its own). */
+    std::vector<rt::Cursor> cursors(int thread, size_t from = 0) const;
+    size_t cursorMark() const { return m_view.cursorHistory().size(); }
+    /** Whether the thread showed the wait pointer since `from`, and gave the
+     *  arrow back after each time. */
+    bool waited(int thread, size_t from) const;
+
     /** The reports finished so far: previewed, printed or written as PDF. */
     std::vector<ReportRecord> reports() const { return m_view.reports(); }
     /** Waits until the `n`-th report (1-based) has been finished. */

@@ -441,7 +441,8 @@ bool WindowView::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::WindowStateChange:
             if (!m_syncing && m_host->isMaximized() != m_window->isMaximized())
-                act(rt::input::maximize(m_window, m_host->isMaximized()));
+                act(m_host->isMaximized() ? rt::input::maximize(m_window, normalPlaceInUnits())
+                                          : rt::input::maximize(m_window, false));
             if (m_marginsKept && !m_host->isMaximized()) {
                 // given back its size, it stands where it stood: the subwindow
                 // itself would go back to the place with the margins
@@ -502,6 +503,22 @@ void WindowView::rememberNormalPlace()
 {
     if (!m_marginsKept && !m_restoringPlace && !m_host->isMaximized() && !m_host->isMinimized())
         m_normalPlace = m_host->geometry();
+}
+
+QRect WindowView::normalPlaceInUnits() const
+{
+    // a window of its own knows where it goes back to; a subwindow's place is
+    // the one it last had unmaximized
+    QRect place = m_host->isWindow() ? m_host->normalGeometry() : m_normalPlace;
+    if (!place.isValid())
+        return m_lastGeometry;
+    QSize size = place.size();
+    if (m_host->isWindow())
+        place.moveTopLeft(place.topLeft() - (m_host->geometry().topLeft() - m_host->frameGeometry().topLeft()));
+    else
+        size -= chrome();
+    const QSize at = toUnits(QSize(place.x(), place.y()));
+    return QRect(QPoint(at.width(), at.height()), toUnits(size));
 }
 
 void WindowView::sizedTo(QSize pixels)

@@ -124,6 +124,8 @@ private:
     void sizedTo(QSize pixels);
     void keepMaximizeMargins();
     void rememberNormalPlace();
+    /** Where the host stands when not maximized, in window units. */
+    QRect normalPlaceInUnits() const;
     void placeHost();
     void fitContents();
     void resizeHost(QSize size);
