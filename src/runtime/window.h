@@ -130,6 +130,15 @@ struct ControlState {
     QRect rect;
     ControlLook look;
     int split = 0;            // a splitter's first side, per mille (0 = as laid out)
+    QString tip;              // the tooltip shown now (the declared one until changed)
+};
+
+/** A picture filling the back of a frame's client area, tiled or drawn once
+ *  to its size; an empty file means none. */
+struct Wallpaper {
+    QString file;             // "~1600_bg_belvo.jpg": a picture of the program, else a path
+    bool tiled = false;
+    bool operator==(const Wallpaper &) const = default;
 };
 
 class Window;
@@ -208,6 +217,13 @@ public:
     void setFontStyle(int control, int style);
     void setFontColor(int control, long color);
     void setProgress(int control, int percent);
+    void setTip(int control, const QString &tip);
+    /** Moves (and sizes) a control; window units. */
+    void setRect(int control, const QRect &r);
+    QRect rect(int control) const;
+    /** The back of a frame's client area. */
+    void setWallpaper(const Wallpaper &w);
+    Wallpaper wallpaper() const;
     ControlLook look(int control) const;
     void setLook(int control, const ControlLook &look);
     /** A row (1-based) of a list marked or unmarked; the rows read back. */
@@ -267,6 +283,7 @@ private:
     std::vector<int> m_windowAlerts;
     std::vector<Drawing> m_drawings;
     std::array<QString, 10> m_status;
+    Wallpaper m_wallpaper;
     int m_first = 0;
     int m_last = 0;
     std::atomic<bool> m_open{false};

@@ -1,4 +1,5 @@
 #include "windowview.h"
+#include "wallpaper.h"
 #include "look_qt.h"
 
 #include "keys.h"
@@ -795,8 +796,10 @@ void WindowView::syncWindow()
         m_host->activateWindow();
     }
     m_lastActive = active;
-    if (auto *main = qobject_cast<QMainWindow *>(m_host.data()))
+    if (auto *main = qobject_cast<QMainWindow *>(m_host.data())) {
         syncStatusBar(main);
+        showWallpaper(qobject_cast<QMdiArea *>(main->centralWidget()), m_window->wallpaper());
+    }
     applyFocus();
     m_overlay->setGeometry(rect());
     showDrawings(m_overlay, m_window->drawings());
