@@ -4,7 +4,10 @@
 #include "window_walk.h"
 
 #include "runtime/look.h"
+#include "runtime/message.h"
+#include "runtime/toolkit.h"
 
+#include <QAbstractButton>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -133,4 +136,34 @@ TEST(FrameLook, AToolWindowsTopBarIsItsHeaderNotTwoPictureBoxes)
         }
         walk::closeEverything();
     }
+}
+
+TEST(FrameLook, TitlesAndCaptionsStandWholeInNarrowWindowsAndBoxes)
+{
+    walk::OnScreen s;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QString title = QStringLiteral("Grupa użytkowników / Dodaj");
+    for (const bool modal : {false, true}) {
+        rt::WindowDecl d = modal ? rt::dialogDecl(title, 90, 40) : rt::windowDecl(title, 90, 40);
+        d.controls = {rt::control("?NAZWA", rt::Ctl::Entry), rt::control("?OK", rt::Ctl::Button, "&Zapisz")};
+        rt::WindowPtr w = rt::Window::create(d, QStringLiteral("Grupy_Up"));
+        w->open();
+        ui::WindowView *v = walk::shownView(QStringLiteral("Grupy_Up"));
+        ASSERT_NE(v, nullptr);
+        EXPECT_TRUE(walk::pump([&] { return v->host()->width() > QFontMetrics(bold).horizontalAdvance(title) + 60; }, 2000))
+            << (modal ? "dialog " : "window ") << v->host()->width();
+        w->close();
+        walk::pump([] { return false; }, 50);
+    }
+
+    const QString caption = QStringLiteral("KV-Zordi: Informacja");
+    const int t = rt::start([caption](const QString &, const QString &, const QString &) {
+        rt::Message(QStringLiteral("Tak."), caption, rt::Icon::Information, QStringLiteral("OK"), 1);
+    }, 25000);
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(walk::pump([&] { return (box = walk::shownBox()) != nullptr; }, 3000));
+    EXPECT_GT(box->width(), QFontMetrics(bold).horizontalAdvance(caption) + 60) << box->width();
+    box->buttons().first()->click();
+    walk::pump([&] { return !rt::isAlive(t); }, 3000);
 }
