@@ -3,6 +3,8 @@
 // window's links, and the top bar of the tool windows.
 #include "window_walk.h"
 
+#include <admin/admin.h>
+
 #include "runtime/look.h"
 #include "runtime/message.h"
 #include "runtime/toolkit.h"
@@ -165,5 +167,32 @@ TEST(FrameLook, TitlesAndCaptionsStandWholeInNarrowWindowsAndBoxes)
     ASSERT_TRUE(walk::pump([&] { return (box = walk::shownBox()) != nullptr; }, 3000));
     EXPECT_GT(box->width(), QFontMetrics(bold).horizontalAdvance(caption) + 60) << box->width();
     box->buttons().first()->click();
+    walk::pump([&] { return !rt::isAlive(t); }, 3000);
+}
+
+// "do [I II III IV] kwartału [rok] włącznie" reads as one sentence on one line.
+TEST(FrameLook, TheSmallTaxpayerPeriodReadsAsOneLine)
+{
+    walk::OnScreen s;
+    const int t = rt::start([](const QString &, const QString &, const QString &) { admin::Up_Historia_MP(0, 0); }, 25000);
+    ui::WindowView *v = walk::shownView(QStringLiteral("Up_Historia_MP"));
+    ASSERT_NE(v, nullptr);
+    walk::pump([] { return false; }, 100);
+    const char *sentence[] = {"?PROMPT_DO", "?RADIO_KW_I", "?RADIO_KW_II", "?RADIO_KW_III", "?RADIO_KW_IV",
+                              "?PROMPT_KWARTALU", "?L_ROK", "?PROMPT_WLACZNIE"};
+    int right = -1, middle = -1;
+    for (const char *id : sentence) {
+        QWidget *w = v->widgetOf(v->window()->ctl(QString::fromLatin1(id)));
+        ASSERT_NE(w, nullptr) << id;
+        const QRect r(w->mapTo(v, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(w->isVisible()) << id;
+        if (middle >= 0)
+            EXPECT_LE(std::abs(r.center().y() - middle), 6) << id << " on the sentence's line";
+        else
+            middle = r.center().y();
+        EXPECT_GT(r.left(), right) << id << " after the word before it";
+        right = r.right();
+    }
+    walk::press(v, "?B_ZAMKNIJ");
     walk::pump([&] { return !rt::isAlive(t); }, 3000);
 }
