@@ -62,6 +62,7 @@ Window::Window(const WindowDecl &decl, const QString &procedure)
         s.from = c.from;
         s.rect = c.rect;
         s.look = c.look;
+        s.tip = c.tip;
         if (c.type == Ctl::Check && !s.value.isValid())
             s.value = 0;
         m_controls.push_back(std::move(s));
@@ -220,6 +221,32 @@ void Window::setBackground(int control, long color) { RT_SET(c->background = col
 void Window::setFontStyle(int control, int style) { RT_SET(c->fontStyle = style); }
 void Window::setFontColor(int control, long color) { RT_SET(c->fontColor = color); }
 void Window::setProgress(int control, int percent) { RT_SET(c->progress = percent); }
+void Window::setTip(int control, const QString &tip) { RT_SET(c->tip = tip); }
+void Window::setRect(int control, const QRect &r) { RT_SET(c->rect = r); }
+
+QRect Window::rect(int control) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto *c = find(control);
+    return c ? c->rect : QRect();
+}
+
+void Window::setWallpaper(const Wallpaper &w)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_wallpaper == w)
+            return;
+        m_wallpaper = w;
+    }
+    changed(0);
+}
+
+Wallpaper Window::wallpaper() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_wallpaper;
+}
 void Window::setLook(int control, const ControlLook &look)
 {
     {

@@ -136,6 +136,15 @@ struct ControlState {
     QVariant high;
     /** The column (1-based) of a list the mouse pressed last; 0 before any. */
     int pressedColumn = 0;
+    QString tip;              // the tooltip shown now (the declared one until changed)
+};
+
+/** A picture filling the back of a frame's client area, tiled or drawn once
+ *  to its size; an empty file means none. */
+struct Wallpaper {
+    QString file;             // "~1600_bg_belvo.jpg": a picture of the program, else a path
+    bool tiled = false;
+    bool operator==(const Wallpaper &) const = default;
 };
 
 class Window;
@@ -222,6 +231,13 @@ public:
     /** The column of a list the mouse pressed last (see `ControlState`). */
     void setPressedColumn(int control, int column);
     int pressedColumn(int control) const;
+    void setTip(int control, const QString &tip);
+    /** Moves (and sizes) a control; window units. */
+    void setRect(int control, const QRect &r);
+    QRect rect(int control) const;
+    /** The back of a frame's client area. */
+    void setWallpaper(const Wallpaper &w);
+    Wallpaper wallpaper() const;
     ControlLook look(int control) const;
     void setLook(int control, const ControlLook &look);
     /** A row (1-based) of a list marked or unmarked; the rows read back. */
@@ -284,6 +300,7 @@ private:
     std::vector<int> m_windowAlerts;
     std::vector<Drawing> m_drawings;
     std::array<QString, 10> m_status;
+    Wallpaper m_wallpaper;
     int m_first = 0;
     int m_last = 0;
     std::atomic<bool> m_open{false};

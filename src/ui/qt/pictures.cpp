@@ -18,7 +18,7 @@ enum class Sign {
     Tick, Cross, BoxEmpty, BoxTicked, Marker, Clip, Folder, Building, User, Users, Key, Gear, Document,
     Sheet, Calendar, Clock, Calculator, Book, ArrowUp, ArrowDown, Plus, Minus, Refresh, Filter, Exit, Help, Search,
     Globe, Mail, Phone, Import, Export, Bank, Coins, Chart, Lock, Approve, Wrench, Wand, Cascade, Tile, Margins,
-    Window, Link, Logo, Package, Network, Tax, Numbers, Desktop, Pen, Undo, Percent,
+    Window, Link, Logo, Package, Network, Tax, Numbers, Desktop, Pen, Undo, Percent, Bullet,
 };
 
 // Panels and bands fill the place a window gives them.
@@ -510,6 +510,11 @@ void paintSign(QPainter &p, Sign s, const QColor &c)
         p.drawLine(QPointF(7.5, 12.5), QPointF(16.5, 12.5));
         p.drawLine(QPointF(7, 16), QPointF(16, 16));
         break;
+    case Sign::Bullet:
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(QPointF(12, 12), 6, 6);
+        break;
     case Sign::Desktop:
         p.setPen(pen(kGrey.darker(120), 1.3));
         p.setBrush(c.lighter(160));
@@ -661,6 +666,7 @@ const QHash<QString, Entry> &catalogue()
         add({"zatwierdzenie_bo"}, Sign::Approve, kTeal, Large::Panel);
         add({"zatwierdzenie_roku"}, Sign::Approve, kGreen, Large::Panel);
         add({"toolbar1", "toolbar2"}, Sign::Window, kBlue);
+        add({"punktor"}, Sign::Bullet, kBlue);
         // the commands of the menus, the ribbon and the icon toolbar
         add({"firmy"}, Sign::Building, kBlue);
         add({"pracownicy", "grupy_kont"}, Sign::Users, kTeal);
@@ -789,5 +795,17 @@ QPixmap picturePixmap(const QString &name, QSize size)
 }
 
 QStringList pictureKeys() { return catalogue().keys(); }
+
+int pictureSide(const QString &name)
+{
+    // the marks that stand before a line of text are as small as its letters
+    return pictureKey(name) == QLatin1String("punktor") ? 8 : 0;
+}
+
+bool isBarPicture(const QString &name)
+{
+    const QString key = pictureKey(name);
+    return key == QLatin1String("toolbar1") || key == QLatin1String("toolbar2");
+}
 
 } // namespace ui

@@ -21,7 +21,9 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QMainWindow>
+#include <QGridLayout>
 #include <QMdiArea>
+#include <QStyle>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -605,6 +607,14 @@ int QtView::message(const rt::MessageRequest &request)
         // a box destroyed unanswered (its owner window closed under it)
         // gives the waiting caller the default button
         connect(box, &QObject::destroyed, this, [reply, request] { reply(request.defaultButton); });
+        // a short message still leaves its caption whole in the title bar
+        if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+            QFont bold = box->font();
+            bold.setBold(true);
+            const int bar = std::max(box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box), 18);
+            const int need = QFontMetrics(bold).horizontalAdvance(request.caption) + 4 * bar + 24;
+            grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1, grid->columnCount());
+        }
         box->show();
     });
     return answer.toInt();

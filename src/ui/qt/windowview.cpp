@@ -1,4 +1,5 @@
 #include "windowview.h"
+#include "wallpaper.h"
 #include "look_qt.h"
 
 #include "keys.h"
@@ -97,6 +98,16 @@ void WindowView::setHost(QWidget *host)
     m_host = host;
     if (m_host != this)
         m_host->installEventFilter(this);
+    if (qobject_cast<QDialog *>(host) && host->parentWidget()) {
+        host->parentWidget()->installEventFilter(this);
+        // the frame's client area takes its size after the frame's own
+        if (auto *main = qobject_cast<QMainWindow *>(host->parentWidget()))
+            if (auto *mdi = qobject_cast<QMdiArea *>(main->centralWidget()))
+            {
+                m_ownerArea = mdi->viewport();
+                m_ownerArea->installEventFilter(this);
+            }
+    }
     // a frame made smaller keeps its windows inside it
     if (auto *sub = qobject_cast<QMdiSubWindow *>(host); sub && sub->mdiArea())
         sub->mdiArea()->viewport()->installEventFilter(this);
@@ -407,6 +418,13 @@ bool WindowView::takeKeyRelease(QKeyEvent *e)
 
 bool WindowView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_followOwner && m_host && m_host->isWindow() && m_host->parentWidget()
+        && (watched == m_host->parentWidget() || (m_ownerArea && watched == m_ownerArea))
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_followOwner && m_host && m_host->pos() == m_centredAt)
+                keepInsideTheFrame(true);
+        }, Qt::QueuedConnection);
     if (event->type() == QEvent::Resize && watched != m_host && m_host && m_placed && watched == m_host->parentWidget())
         QMetaObject::invokeMethod(this, [this] { keepInsideTheFrame(false); }, Qt::QueuedConnection);
     if (watched == m_host && m_host != this) {
@@ -684,6 +702,13 @@ void WindowView::keepInsideTheFrame(bool centre)
     if (!m_clientArea || !m_host || m_host == this || qobject_cast<QMainWindow *>(m_host.data()) || m_host->isMaximized()
         || m_host->isMinimized())
         return;
+    const bool following = m_host->isWindow() && (centre || (m_followOwner && m_host->pos() == m_centredAt));
+    if (following) {
+        m_followOwner = true;
+        m_centredAt = m_host->pos();
+    } else {
+        m_followOwner = false;
+    }
     const QRect area = m_clientArea();   // global coordinates
     if (!area.isValid())
         return;
@@ -721,6 +746,8 @@ void WindowView::keepInsideTheFrame(bool centre)
     const QPoint place = parent ? parent->mapFromGlobal(at.topLeft()) : at.topLeft();
     if (place != m_host->pos())
         m_host->move(place);
+    if (following)
+        m_centredAt = m_host->pos();
 }
 
 // Controls that need more room than the frame has scroll under the window's
@@ -812,11 +839,34 @@ void WindowView::syncWindow()
         m_host->activateWindow();
     }
     m_lastActive = active;
-    if (auto *main = qobject_cast<QMainWindow *>(m_host.data()))
+    if (auto *main = qobject_cast<QMainWindow *>(m_host.data())) {
         syncStatusBar(main);
+        showWallpaper(qobject_cast<QMdiArea *>(main->centralWidget()), m_window->wallpaper());
+    }
     applyFocus();
     m_overlay->setGeometry(rect());
     showDrawings(m_overlay, m_window->drawings());
+    keepTitleWhole();
+}
+
+void WindowView::keepTitleWhole()
+{
+    if (!m_host || m_host == this || qobject_cast<QMainWindow *>(m_host.data()) || m_host->isMaximized() || m_host->isMinimized())
+        return;
+    const QString title = m_host->windowTitle();
+    if (title == m_titleKept || title.isEmpty())
+        return;
+    m_titleKept = title;
+    // the title bar's letters are bold, beside the window's icon and its buttons
+    QFont f = m_host->font();
+    f.setBold(true);
+    const int bar = m_host->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_host);
+    const int need = QFontMetrics(f).horizontalAdvance(title) + 5 * std::max(bar, 18) + 24;
+    if (m_host->width() >= need)
+        return;
+    resizeHost(QSize(need, m_host->height()));
+    if (m_placed)
+        keepInsideTheFrame(m_followOwner);
 }
 
 void WindowView::syncStatusBar(QMainWindow *main)

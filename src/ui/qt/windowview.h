@@ -162,6 +162,14 @@ private:
     int m_defaultButton = 0;
     bool m_arrivalSelected = false;     // the field that first had the focus showed its text selected
     void keepInsideTheFrame(bool centre);
+    /** A window is never so narrow that its title bar cuts its title. */
+    void keepTitleWhole();
+    QString m_titleKept;
+    /** A dialog centred over its owner follows it while the owner still
+     *  finds its place (the frame at start) and the user has not moved it. */
+    bool m_followOwner = false;
+    QPoint m_centredAt;
+    QPointer<QWidget> m_ownerArea;
     void scrollWhenTooBig(QSize room);
     QWidget *m_client = nullptr;        // the window's controls, above its button row
     QSize m_room;                       // what the frame leaves the controls once they scroll
