@@ -203,20 +203,6 @@ void ReportTexts::put(PageItem &i, char16_t c, qsizetype count)
 }
 
 namespace {
-// A number cut short would show another number: one too wide for its place
-// is shown as a row of '#' instead, as a picture shows a value it cannot hold.
-bool isNumber(QStringView t)
-{
-    bool digit = false;
-    for (QChar c : t) {
-        if (c.isDigit())
-            digit = true;
-        else if (c != QLatin1Char('-') && c != QLatin1Char(',') && c != QLatin1Char('.') && !c.isSpace())
-            return false;
-    }
-    return digit;
-}
-
 // How many of `count` marks '#' fit `width`, as fitLength() measures them:
 // without a text of them, nor a division.
 qsizetype fitMarks(qsizetype count, const ReportFont &font, int width)
@@ -230,31 +216,45 @@ qsizetype fitMarks(qsizetype count, const ReportFont &font, int width)
     return n;
 }
 
-void putFitted(ReportTexts &texts, PageItem &i, QStringView t, const ReportFont &font, int width)
+// A text is cut after its last whole character that fits; a number cut short
+// would read as another, so one too wide shows as a row of '#' instead, as a
+// picture shows a value it cannot hold.
+void putFitted(ReportTexts &texts, PageItem &i, QStringView t)
 {
-    const qsizetype whole = fitLength(t, font, width);
+    const int width = i.rect.width();
+    if (width <= 0)
+        return texts.put(i, t);
+    const qsizetype whole = fitLength(t, i.font, width);
     if (whole == t.size())
         return texts.put(i, t);
     // the blanks a picture pads with are the first to go
     const QStringView bare = t.trimmed();
-    const qsizetype kept = bare.size() == t.size() ? whole : fitLength(bare, font, width);
-    if (kept == bare.size() || !isNumber(bare))
+    const qsizetype kept = bare.size() == t.size() ? whole : fitLength(bare, i.font, width);
+    if (kept == bare.size() || !i.number)
         return texts.put(i, bare.left(kept));
-    texts.put(i, u'#', fitMarks(bare.size(), font, width));
+    texts.put(i, u'#', fitMarks(bare.size(), i.font, width));
 }
 } // namespace
 
 Band &Band::text(int x, int y, int width, QStringView t, Align align, ReportFont font)
 {
+    return cell(x, y, width, t, align, false, font);
+}
+
+Band &Band::number(int x, int y, int width, QStringView t, Align align, ReportFont font)
+{
+    return cell(x, y, width, t, align, true, font);
+}
+
+Band &Band::cell(int x, int y, int width, QStringView t, Align align, bool number, const ReportFont &font)
+{
     PageItem &i = items.emplace_back();
     i.kind = PageItem::Text;
+    i.number = number;
     i.rect = QRect(x, y, width, lineHeight(font));
-    if (width > 0)
-        putFitted(texts, i, t, font, width);
-    else
-        texts.put(i, t);
     i.font = font;
     i.align = align;
+    putFitted(texts, i, t);
     return *this;
 }
 
@@ -269,11 +269,7 @@ void Band::setTexts(std::initializer_list<QStringView> list)
             texts.put(i, QStringView());
             continue;
         }
-        const QStringView t = next != list.end() ? *next++ : QStringView();
-        if (i.rect.width() > 0)
-            putFitted(texts, i, t, i.font, i.rect.width());
-        else
-            texts.put(i, t);
+        putFitted(texts, i, next != list.end() ? *next++ : QStringView());
     }
 }
 

@@ -74,6 +74,7 @@ struct PageItem {
     Kind kind : 2 = Text;
     Field field : 1 = Fixed;   // a page-number text gets its page's number
     Align align : 2 = Align::Left;
+    bool number : 1 = false;   // its place holds a number: one too wide shows as '#' marks
 };
 static_assert(sizeof(PageItem) <= 32, "a band is built and compared item by item, row after row");
 
@@ -161,9 +162,14 @@ public:
     explicit Band(int height = 0, int offset = 0) : height(height), offset(offset) {}
 
     /** A text in a place `width` wide, cut after its last whole character
-     *  that fits (a number too wide shows as '#' marks that fit); a width of
-     *  0 lets the text run as long as it is. */
+     *  that fits; a width of 0 lets the text run as long as it is. */
     Band &text(int x, int y, int width, QStringView text, Align align = Align::Left, ReportFont font = {});
+    /** A number (an amount, a count, a row number) in a place `width` wide:
+     *  one too wide for it shows as the '#' marks that fit, for a number cut
+     *  short would read as another. */
+    Band &number(int x, int y, int width, QStringView text, Align align = Align::Right, ReportFont font = {});
+    /** A text or a number, as the column it stands in holds. */
+    Band &cell(int x, int y, int width, QStringView text, Align align, bool number, const ReportFont &font = {});
     Band &pageNumber(int x, int y, int width, Align align = Align::Left, ReportFont font = {});
     Band &rule(int x, int y, int length);
     Band &verticalRule(int x, int y, int length);

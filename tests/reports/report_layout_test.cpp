@@ -371,22 +371,39 @@ TEST_F(ReportLayoutTest, ATextIsCutAfterItsLastWholeCharacterThatFits)
     rt::Band b(156);
     b.text(0, 0, rt::textWidth(QStringLiteral("Żół"), font), QStringLiteral("Żółw"));
     b.text(0, 0, 0, kFirma);
-    b.text(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font) - 1, QStringLiteral("-1 234,50"), rt::Align::Right);
-    b.text(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font), QStringLiteral("-1 234,50"), rt::Align::Right);
+    b.number(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font) - 1, QStringLiteral("-1 234,50"));
+    b.number(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font), QStringLiteral("-1 234,50"));
     EXPECT_EQ(b.textOf(b.items[0]), QStringLiteral("Żół"));
     EXPECT_EQ(b.textOf(b.items[1]), kFirma);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(b.textOf(b.items[2]).toString()).hasMatch())
         << "a number cut short would read as another: " << b.textOf(b.items[2]).toString().toStdString();
     EXPECT_EQ(b.textOf(b.items[3]), QStringLiteral("-1 234,50"));
-    b.text(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font), QStringLiteral("     -1 234,50"), rt::Align::Right);
+    b.number(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font), QStringLiteral("     -1 234,50"));
     EXPECT_EQ(b.textOf(b.items[4]), QStringLiteral("-1 234,50")) << "the blanks of a picture go first";
+
+    // a text of digits, dashes, dots and blanks (an account, a tax number, a date) is a text: it is cut, never marked
+    const struct { QString text; QString kept; } texts[] = {
+        {QStringLiteral("201-999-99-99"), QStringLiteral("201-999")},
+        {QStringLiteral("525-000-11-22"), QStringLiteral("525-000")},
+        {QStringLiteral("31.12.2026 23.59"), QStringLiteral("31.12.2")},
+        {QStringLiteral("  1 234,50"), QStringLiteral("1 234,5")},
+    };
+    for (const auto &c : texts) {
+        rt::Band t(156);
+        t.text(0, 0, rt::textWidth(c.kept, font), c.text, rt::Align::Right);
+        EXPECT_EQ(t.textOf(t.items[0]), c.kept) << c.text.toStdString();
+        rt::Band again(156);
+        again.text(0, 0, rt::textWidth(c.kept, font), {});
+        again.setTexts({c.text});
+        EXPECT_EQ(again.textOf(again.items[0]), c.kept) << c.text.toStdString() << " given row after row";
+    }
 
     // a number too wide shows as many marks as fit its place, in every font and width
     for (const rt::ReportFont &f : {font, rt::ReportFont::arial(10, true), rt::ReportFont::arial(6, false, true)}) {
         const QString number = QStringLiteral("  12345");
         for (int width = 1; width <= rt::textWidth(number, f) + 2; ++width) {
             rt::Band row(156);
-            row.text(0, 0, width, {}, rt::Align::Left, f);
+            row.number(0, 0, width, {}, rt::Align::Left, f);
             row.setTexts({number});
             const QString bare = number.trimmed();
             const QString expected = rt::textWidth(number, f) <= width ? number
