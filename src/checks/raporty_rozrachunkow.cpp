@@ -22,7 +22,12 @@ struct Kolumna {
     int szerokosc;
     Align wyrownanie;
     bool liczba = false;   // an amount, a number or an id: '#' marks when too wide, where a text is cut
+    int luz = 40;          // how far its texts keep clear of the rules on either side
 };
+
+// The currency's column is too narrow to keep the others' clearance and hold
+// every three-letter code whole: it keeps half of it.
+constexpr int kLuzWaluty = 20;
 
 enum class Strona { Pozioma, Pionowa, PionowaPrzesunieta };
 
@@ -124,7 +129,7 @@ protected:
         int x = 0;
         for (std::size_t i = 0; i < m_uklad.kolumny.size(); ++i) {
             const Kolumna &k = m_uklad.kolumny[i];
-            b.cell(x + 40, 0, k.szerokosc - 80, cells.value(int(i)), k.wyrownanie, k.liczba);
+            b.cell(x + k.luz, 0, k.szerokosc - 2 * k.luz, cells.value(int(i)), k.wyrownanie, k.liczba);
             b.verticalRule(x, 0, 156);
             x += k.szerokosc;
         }
@@ -222,7 +227,7 @@ std::vector<Kolumna> kolumny23(const char *h7, const char *h9, const char *h10)
             {QStringLiteral("Symbol"), 1700, Align::Right},
             {QStringLiteral("Kwota"), 900, Align::Right, true},
             {QString::fromUtf8(h7), 900, Align::Right, true},
-            {QString(), 300, Align::Left},
+            {QString(), 300, Align::Left, false, kLuzWaluty},
             {QString::fromUtf8(h9), 900, Align::Right, true},
             {QString::fromUtf8(h10), 900, Align::Right, true}};
 }
@@ -237,7 +242,7 @@ std::vector<Kolumna> kolumny6()
             {QStringLiteral("Strona"), 500, Align::Center},
             {QStringLiteral("Kwota"), 900, Align::Right, true},
             {QStringLiteral("Pozostało"), 900, Align::Right, true},
-            {QString(), 300, Align::Left},
+            {QString(), 300, Align::Left, false, kLuzWaluty},
             {QStringLiteral("Kwota /wal./"), 900, Align::Right, true},
             {QStringLiteral("Pozostało /wal./"), 900, Align::Right, true}};
 }
