@@ -144,6 +144,7 @@ public:
     /** The same for `count` copies of `c`. */
     void put(PageItem &i, char16_t c, qsizetype count);
     void clear() { m_chars.clear(); }
+    void swap(ReportTexts &other) noexcept { m_chars.swap(other.m_chars); }
     void reserve(size_t n) { m_chars.reserve(n); }
     size_t size() const { return m_chars.size(); }
     bool operator==(const ReportTexts &) const = default;
@@ -184,12 +185,21 @@ public:
     /** Room for `count` items, for a band built item by item many times. */
     void reserve(size_t count) { items.reserve(count); }
     QStringView textOf(const PageItem &i) const { return texts.of(i); }
+    /** Which look the band has: a new number whenever an item is added or
+     *  changed through the band, kept by its copies and by setTexts(). */
+    unsigned long long look() const { return m_look; }
 
     int height = 0;
     int offset = 0;            // from the detail area's left edge
     bool endsPage = false;     // the page ends after this band
     std::vector<PageItem> items;
     ReportTexts texts;
+
+private:
+    void changed();
+
+    ReportTexts m_before;      // the texts setTexts() gave before, whose room it keeps
+    unsigned long long m_look = 0;
 };
 
 /** What a band draws apart from its texts' characters: one look of band,
@@ -360,6 +370,7 @@ private:
     struct KnownShape {
         std::shared_ptr<const BandShape> shape;
         int onPage = -1;       // in the shapes of the page being filled
+        unsigned long long look = 0;   // the band's look it was last found for
     };
     std::vector<KnownShape> m_shapes;   // the looks printed lately
     size_t m_lastShape = 0;             // a band most often looks like the one before

@@ -413,3 +413,44 @@ TEST_F(ReportLayoutTest, ATextIsCutAfterItsLastWholeCharacterThatFits)
         }
     }
 }
+
+TEST_F(ReportLayoutTest, ABandChangedBetweenPrintsPrintsItsNewLook)
+{
+    rt::ReportEngine::Layout layout;
+    layout.detail = QRect(417, 802, 11688, 7000);
+    rt::ReportEngine engine(layout);
+    rt::Band row(156);
+    row.text(10, 0, 2000, QStringLiteral("A")).verticalRule(0, 0, 156);
+    engine.print(row);
+    row.setTexts({QStringLiteral("B")});
+    engine.print(row);
+    // the same band given another item, a copy changed, a fill changed
+    row.rule(0, 0, 800);
+    row.setTexts({QStringLiteral("C")});
+    engine.print(row);
+    rt::Band copy = row;
+    copy.box(900, 0, 100, 156, rt::kReportGrey);
+    engine.print(copy);
+    copy.refill(rt::kReportWhite);
+    engine.print(copy);
+    engine.print(row);
+    const QString pages = engine.document().layout();
+    EXPECT_EQ(pages.count(QLatin1String(" w800")), 4) << pages.toStdString();
+    EXPECT_EQ(pages.count(QLatin1String("fill DEDEDE")), 1) << pages.toStdString();
+    EXPECT_EQ(pages.count(QLatin1String("fill FFFFFF")), 1) << pages.toStdString();
+    EXPECT_EQ(engine.document().lines(1),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("---"), QStringLiteral("C"), QStringLiteral("---"),
+                           QStringLiteral("C"), QStringLiteral("---"), QStringLiteral("C"), QStringLiteral("---"), QStringLiteral("C")}));
+}
+
+TEST_F(ReportLayoutTest, ATextGivenAgainIsCutAsItWasAndAnotherIsMeasuredAnew)
+{
+    const QString longText = kFirma;
+    rt::Band row(156);
+    row.text(10, 0, 1500, {}).number(1600, 0, 300, {});
+    for (const QString &t : {longText, longText, QStringLiteral("Krótki"), longText, longText.left(10)}) {
+        row.setTexts({t, QStringLiteral("123456789")});
+        EXPECT_EQ(row.textOf(row.items[0]), rt::fitText(t, {}, 1500)) << t.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(row.textOf(row.items[1]).toString()).hasMatch());
+    }
+}
