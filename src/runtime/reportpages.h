@@ -182,8 +182,14 @@ public:
     void setTexts(std::initializer_list<QStringView> texts);
     /** Every filled box of the band filled with `colour` instead. */
     void refill(long colour);
-    /** Room for `count` items, for a band built item by item many times. */
-    void reserve(size_t count) { items.reserve(count); }
+    /** Room for `count` items and their texts, for a band built item by item
+     *  many times: its texts then grow without a new piece of memory at each
+     *  few characters. */
+    void reserve(size_t count)
+    {
+        items.reserve(count);
+        texts.reserve(count * kCharsPerItem);
+    }
     QStringView textOf(const PageItem &i) const { return texts.of(i); }
     /** Which look the band has: a new number whenever an item is added or
      *  changed through the band, kept by its copies and by setTexts(). */
@@ -196,6 +202,7 @@ public:
     ReportTexts texts;
 
 private:
+    static constexpr size_t kCharsPerItem = 16;   // rules and boxes have none, a text some tens
     void changed();
 
     ReportTexts m_before;      // the texts setTexts() gave before, whose room it keeps
