@@ -45,7 +45,8 @@ const QString kIkony[] = {QString(), QStringLiteral("~odznacz.ico"), QStringLite
 
 rt::WindowDecl declaration()
 {
-    rt::WindowDecl d = rt::windowDecl(QStringLiteral("Firmy"), 421, 198);
+    // wide enough for the names a company is usually given, beside the flags
+    rt::WindowDecl d = rt::windowDecl(QStringLiteral("Firmy"), 540, 198);
     d.resizable = true;
     auto &k = d.controls;
     k.push_back(rt::control("?STR_POKAZUJFIRMY", rt::Ctl::Prompt, QStringLiteral("Pokazuj firmy")));
@@ -63,7 +64,7 @@ rt::WindowDecl declaration()
     // the flags show only their icons: narrow, so that every column fits the window
     {
         const rt::Column flag{30, rt::Align::Center};
-        k.back().look.columns = rt::columns({{12}, {80}, {100}, flag, flag, flag, flag, flag, {48, rt::Align::Right}});
+        k.back().look.columns = rt::columns({{12}, {130}, {170}, flag, flag, flag, flag, flag, {48, rt::Align::Right}});
         k.back().look.lineHeight = 12;
         rt::focusBars(k.back().look);
     }

@@ -58,6 +58,9 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        // a cell that shows only a picture (a flag) puts it where its text would stand
+        if (option->text.isEmpty() && (option->features & QStyleOptionViewItem::HasDecoration))
+            option->decorationAlignment = option->displayAlignment;
         if (!(option->state & QStyle::State_Selected))
             return;
         const QModelIndex first = index.siblingAtColumn(0);
