@@ -122,6 +122,27 @@ TEST(ListLookInQt, EachColumnShowsItsOwnPictureAndTheGridIsDrawn)
     EXPECT_EQ(image.pixelColor(QPoint(x, cell.bottom()) * image.devicePixelRatio()), QColor(198, 199, 181));
 }
 
+TEST(ListLookInQt, ACutColumnTakesTheRoomTheListHasToSpare)
+{
+    Fixture f;
+    f.tree.header()->setStretchLastSection(true);
+    ui::applyColumns(&f.tree, f.look, {1.0, 1.0});
+    const QString name = QStringLiteral("Zakład Stolarski Łęgowski");
+    f.add(rt::row({name, "12,00", ""}));
+    f.host.show();
+    QApplication::processEvents();
+    const int before = f.tree.header()->sectionSize(1);
+    ui::giveSpareRoom(&f.tree, f.look, {1.0, 1.0});
+    EXPECT_GE(f.tree.header()->sectionSize(0), f.tree.fontMetrics().horizontalAdvance(name)) << "the name is read whole";
+    EXPECT_EQ(f.tree.header()->sectionSize(1), before) << "a column that is not cut keeps its width";
+    // a list without room to spare cuts as before, and nothing is made narrower
+    f.host.resize(120, 240);
+    QApplication::processEvents();
+    const int wide = f.tree.header()->sectionSize(0);
+    ui::giveSpareRoom(&f.tree, f.look, {1.0, 1.0});
+    EXPECT_EQ(f.tree.header()->sectionSize(0), wide);
+}
+
 TEST(ListLookInQt, RowsAndCellsShowTheirColours)
 {
     Fixture f;
