@@ -215,7 +215,13 @@ void ThisWindow::Wczytaj_grupy(long naGrupie)
     int wybrany = m_grupy.empty() ? 0 : 1;
     for (size_t i = 0; i < m_grupy.size(); ++i) {
         const Grupa &g = m_grupy[i];
-        rows.push_back(rt::row({g.NAZWA_GRUPY, g.CZY_AKTYWNA == 1 ? QStringLiteral("Aktywna") : QStringLiteral("Nieaktywna")}));
+        rt::Row r = rt::row({g.NAZWA_GRUPY, g.CZY_AKTYWNA == 1 ? QStringLiteral("Aktywna") : QStringLiteral("Nieaktywna")});
+        // the administrators' group stands out from the company's own groups
+        if (g.ID_GRUPY == 0) {
+            r.look.text = rt::rgb(128, 0, 0);
+            r.look.selectedText = rt::rgb(255, 225, 240);
+        }
+        rows.push_back(std::move(r));
         if (g.ID_GRUPY == naGrupie && (naGrupie != 0 || g.ID_FIRMY == 0))
             wybrany = int(i) + 1;
     }

@@ -45,6 +45,7 @@ rt::WindowDecl declaration()
     k.back().icon = QStringLiteral("drzewo_rozwin.ico");
     k.back().tip = QStringLiteral("Rozwiń drzewo");
     k.push_back(rt::control("?ST_TEXT", rt::Ctl::String, QStringLiteral("Trwa ładowanie uprawnień. Proszę czekać...")));
+    rt::bold(k.back());
     k.push_back(rt::control("?SHEET1", rt::Ctl::Sheet));
     auto drzewo = [&k](const char *tab, const char *caption, const char *list) {
         k.push_back(rt::control(tab, rt::Ctl::Tab, QString::fromUtf8(caption), "?SHEET1"));
@@ -55,12 +56,15 @@ rt::WindowDecl declaration()
     drzewo("?TAB_ZASOBY", "&Zasoby", "?LIST3");
     drzewo("?TAB_WYDRUKI", "&Wydruki", "?LIST4");
     k.push_back(rt::control("?ST_SPACE", rt::Ctl::String, QStringLiteral("Spacja")));
+    rt::greyBold(k.back());
     k.push_back(rt::control("?B_PRZYDZIEL", rt::Ctl::Button, QStringLiteral("Przydziel/Odbierz")));
     k.push_back(rt::control("?STRING4", rt::Ctl::String, QStringLiteral("F9")));
+    rt::greyBold(k.back());
     k.push_back(rt::control("?B_ZASTOSUJ", rt::Ctl::Button, QStringLiteral("Zastosuj")));
     k.back().key = kF9;
     k.back().disabled = true;
     k.push_back(rt::control("?STRING5", rt::Ctl::String, QStringLiteral("Esc")));
+    rt::greyBold(k.back());
     k.push_back(rt::control("?CLOSE", rt::Ctl::Button, QStringLiteral("Zamknij")));
     k.back().key = rt::Key::Esc;
     rt::focusBarsOnLists(d);

@@ -224,6 +224,25 @@ rt::FrameOptions KreatorKontroli::ramka(const OknoKontroli &okno)
     return rt::frameOptions(okno.procedure, okno.closeId, flags);
 }
 
+namespace {
+
+// The check windows' lists are set close, the lines of their results drawn
+// while a window theme is on.
+void listyKontroli(rt::WindowDecl &d)
+{
+    const bool motyw = rt::GlobalTheme().ISTHEMEACTIVE();
+    for (rt::ControlDecl &c : d.controls) {
+        if (c.type != rt::Ctl::List)
+            continue;
+        if (c.look.lineHeight == 0)
+            c.look.lineHeight = 11;
+        if (motyw)
+            c.look.gridColor = rt::rgb(198, 199, 181);
+    }
+}
+
+} // namespace
+
 std::vector<rt::ControlDecl> KreatorKontroli::ksztalt(const OknoKontroli &okno, std::vector<rt::ControlDecl> strony)
 {
     std::vector<rt::ControlDecl> k;
@@ -248,6 +267,7 @@ std::vector<rt::ControlDecl> KreatorKontroli::ksztalt(const OknoKontroli &okno, 
 
     rt::ControlDecl czekaj = rt::control(okno.busyId, rt::Ctl::String, QStringLiteral("Proszę czekać..."));
     czekaj.hidden = true;
+    rt::bold(czekaj);
     k.push_back(czekaj);
     rt::ControlDecl progres = rt::control(kProgres, rt::Ctl::Progress);
     progres.hidden = true;
@@ -283,6 +303,7 @@ KreatorKontroli::KreatorKontroli(const OknoKontroli &okno, std::vector<rt::Contr
                              d.controls = ksztalt(okno, std::move(strony));
                              // every check window's lists show which of them has the focus
                              rt::focusBarsOnLists(d);
+                             listyKontroli(d);
                              return d;
                          }()),
       m_okno(okno)

@@ -95,6 +95,9 @@ struct Row {
     std::vector<long> colors{};
     RowColors look{};             // the whole row's colours
     std::vector<long> backgrounds{};   // background of each column, as `colors`
+    /** The picture of each column; an empty one (or no entry) shows none, but
+     *  the first column falls back to `icon`. */
+    QStringList icons{};
     /** Marked by the user in a list in marking mode. */
     bool marked = false;
     bool operator==(const Row &) const = default;

@@ -44,9 +44,10 @@ rt::WindowDecl declaration()
         "?PANEL1");
     const QStringList columns{QStringLiteral("Konto"), QStringLiteral("Saldo")};
     add("?STRING4", rt::Ctl::String, QStringLiteral("Konta z saldem po stronie Dt"));
-    // the balance stands right under its header; the selected row follows the focus
+    // the balance stands right under its centred header; the selected row follows the focus
     rt::ControlLook look;
     look.columns = rt::columns({{140}, {0, rt::Align::Right}});
+    rt::centreHeaders(look);
     look.lineHeight = 11;
     rt::focusBars(look);
     add("?LIST1", rt::Ctl::List).columns = columns;
@@ -55,10 +56,10 @@ rt::WindowDecl declaration()
     add("?LIST2", rt::Ctl::List).columns = columns;
     d.controls.back().look = look;
     add("?G_DRUKUJ", rt::Ctl::Group);
-    add("?STR_F3", rt::Ctl::String, QStringLiteral("F3"), "?G_DRUKUJ").tip = QStringLiteral("grey");
+    add("?STR_F3", rt::Ctl::String, QStringLiteral("F3"), "?G_DRUKUJ").look.font.color = rt::kGreyText;
     add("?B_DRUKUJ", rt::Ctl::Button, QStringLiteral("Drukuj"), "?G_DRUKUJ").key = rt::Key::F3;
     add("?G_ZAMKNIJ", rt::Ctl::Group);
-    add("?STR_ESC", rt::Ctl::String, QStringLiteral("Esc"), "?G_ZAMKNIJ").tip = QStringLiteral("grey");
+    add("?STR_ESC", rt::Ctl::String, QStringLiteral("Esc"), "?G_ZAMKNIJ").look.font.color = rt::kGreyText;
     add("?BUTTON1", rt::Ctl::Button, QStringLiteral("Zamknij"), "?G_ZAMKNIJ").key = rt::Key::Esc;
     return d;
 }

@@ -85,6 +85,7 @@ rt::WindowDecl declaration()
     add("?CLOSE", rt::Ctl::Button, QStringLiteral("Zamknij")).key = rt::Key::Esc;
     add("?G_WYBIERZ", rt::Ctl::Group).hidden = true;
     add("?SELECT", rt::Ctl::Button, QStringLiteral("Wybierz"), "?G_WYBIERZ").key = rt::Key::Enter;
+    rt::focusBarsOnLists(d);
     return d;
 }
 

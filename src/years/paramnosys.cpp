@@ -69,7 +69,11 @@ rt::WindowDecl declaration()
     d.icon = QStringLiteral("konfiguracjauzytkow.ico");
     d.resizable = true;
     auto &k = d.controls;
+    // the header band's picture at its left end, beside the header text
+    k.push_back(at("?IMAGE1", rt::Ctl::Image, {}, 2, 2, 7, 15));
+    k.back().icon = QStringLiteral("toolbar1.bmp");
     k.push_back(at("?STR_PPF", rt::Ctl::String, kTytul, 14, 4, 200, 12));
+    k.back().look.font = {12, 700};
     k.push_back(at("?STR_SZUKAJ", rt::Ctl::Prompt, QStringLiteral("Szukaj wg nazwy"), 290, 6, 70, 10));
     k.push_back(at("?SZUKAJ", rt::Ctl::Entry, {}, 366, 4, 98, 12));
     k.back().tip = QStringLiteral("Szukaj wg nazwy");
@@ -84,6 +88,7 @@ rt::WindowDecl declaration()
     k.back().splitSecond = {QStringLiteral("?LIST2")};
     k.push_back(at("?LIST2", rt::Ctl::List, {}, 159, 22, 305, 143));
     k.back().columns = QStringList{QStringLiteral("Nazwa"), QStringLiteral("Użyta wartość")};
+    k.back().look.columns = rt::columns({{200}, {70}});
     // the in-place editors of the value column
     k.push_back(at("?DPK:NAZWA", rt::Ctl::DropList, {}, 364, 22, 100, 12));
     k.back().tip = QStringLiteral("Użyta wartość");
@@ -265,7 +270,6 @@ rt::Level ThisWindow::Setup()
 {
     window->setTitle(kTytul);
     window->setText(ctl(QStringLiteral("?STR_PPF")), kTytul);
-    window->setFontStyle(ctl(QStringLiteral("?STR_PPF")), 700);
     for (const char *label : {"?STR_HISTORIA", "?STRING1", "?STR_KOPIUJ", "?STRING2", "?STRING3"})
         window->setFontColor(ctl(QString::fromLatin1(label)), kSzary);
     // the change log belongs to the company parameters

@@ -67,6 +67,17 @@ TEST_F(DefGrUzTest, RefillsAndMovesShowTheWaitCursor)
     EXPECT_EQ(testsupport::stepsWithoutWait(d, [&] { return w->thread(); }, steps, [&] { d.settle(w); }), QStringList{});
 }
 
+TEST_F(DefGrUzTest, TheAdministratorsRowIsDarkRedAndPalePinkWhileHighlighted)
+{
+    auto w = definicje();
+    const auto rows = d.rows(w, "?LIST2");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].look.text, rt::rgb(128, 0, 0));
+    EXPECT_EQ(rows[0].look.selectedText, rt::rgb(255, 225, 240));
+    // the company's groups keep the list's own colours
+    EXPECT_EQ(rows[1].look, rt::RowColors{});
+}
+
 TEST_F(DefGrUzTest, MovesWriteOneMembershipRowAndNeedAChosenRow)
 {
     auto w = definicje();

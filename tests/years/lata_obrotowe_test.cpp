@@ -55,6 +55,15 @@ TEST_F(LataObrotoweTest, ListsTheYearsInEachOrder)
     close(w);
 }
 
+TEST_F(LataObrotoweTest, TheListStandsOutWhileItHasTheFocus)
+{
+    auto w = open();
+    const rt::ControlLook look = w->state(w->ctl("?LIST")).look;
+    EXPECT_EQ(look.focusBar, (rt::BarColors{rt::rgb(255, 255, 255), rt::rgb(128, 128, 128)}));
+    EXPECT_EQ(look.bar, (rt::BarColors{rt::rgb(0, 0, 0), rt::rgb(192, 192, 192)}));
+    close(w);
+}
+
 TEST_F(LataObrotoweTest, RightsComeFromTheServerAndUnreadableOnesAreRefused)
 {
     DANE_ADMINISTRATOR = 0;

@@ -305,6 +305,15 @@ TEST_F(ZamkniecieTest, ANonzeroBalanceAsksAndTheReportListsTheUsersAccounts)
     EXPECT_EQ(d.column(k, "?LIST2"), QStringList{"202-1"});
     EXPECT_EQ(d.column(k, "?LIST2", 1), QStringList{"      1 234,56"});
     EXPECT_FALSE(d.disabled(k, "?B_DRUKUJ"));
+    // the key hints are grey by their look, and say nothing when pointed at
+    for (auto [window, label] : {std::pair{k, "?STR_F3"}, {k, "?STR_ESC"}, {w, "?STR_F10"}, {w, "?STR_ESC"}}) {
+        const rt::ControlState st = window->state(window->ctl(QString::fromLatin1(label)));
+        EXPECT_EQ(rt::textColor(st), rt::kGreyText) << label;
+        EXPECT_EQ(st.decl.tip, QString()) << label;
+    }
+    // both lists' headers stand centred over left and right cells
+    for (int c : {0, 1})
+        EXPECT_EQ(rt::headerAlign(k->look(k->ctl("?LIST1")), c), rt::Align::Center) << c;
     d.press(k, "?BUTTON1");
     EXPECT_TRUE(d.waitThreadEnded(thread));   // the closing window goes with it, without a closing call
     EXPECT_EQ(pole("zamkniety_okres"), 0);

@@ -25,11 +25,6 @@ public:
         m_label = new QLabel;
         m_label->setTextFormat(Qt::PlainText);
         m_prompt = st.decl.type == rt::Ctl::Prompt;
-        if (st.decl.tip == QLatin1String("red")) {
-            QPalette pal = m_label->palette();
-            pal.setColor(QPalette::WindowText, Qt::red);
-            m_label->setPalette(pal);
-        }
         if (role == Role::KeyHint) {
             QPalette pal = m_label->palette();
             pal.setColor(QPalette::WindowText, Qt::gray);

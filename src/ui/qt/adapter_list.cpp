@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QTreeWidget>
 
 #include <functional>
@@ -27,11 +28,19 @@ const char *const kRowMime = "application/x-kvzordi-row";
 class RowTree : public QTreeWidget {
 public:
     quint64 serial = 0;
+    /** Called when the list has been given another width. */
+    std::function<void()> resized;
     int control = 0;
     std::function<void(int fromControl, int row)> dropped;
     std::function<bool(int fromControl)> takes;
 
 protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QTreeWidget::resizeEvent(e);
+        if (resized && e->size().width() != e->oldSize().width())
+            resized();
+    }
     QStringList mimeTypes() const override { return {QString::fromLatin1(kRowMime)}; }
     QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override
     {
@@ -119,6 +128,8 @@ public:
         fitColumns();
         applyColumns(m_tree, m_look, units());
         m_tree->setMinimumHeight(m_tree->fontMetrics().height() * 5);
+        // a window given more room shows what its columns cut
+        m_tree->resized = [this] { giveSpareRoom(m_tree, m_look, units()); };
         m_widget = m_tree;
         return m_tree;
     }
@@ -176,8 +187,9 @@ public:
                 for (int c = 0; c < r.cells.size(); ++c)
                     i->setText(c, r.cells[c]);
                 applyRow(i, r, m_look);
-                if (!r.icon.isEmpty())
-                    i->setIcon(0, fileIcon(r.icon));
+                for (int c = 0; c < m_tree->columnCount(); ++c)
+                    if (const QString icon = rt::cellIcon(r, c); !icon.isEmpty())
+                        i->setIcon(c, fileIcon(icon));
                 if (m_marking) {
                     i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
                     i->setCheckState(0, r.marked ? Qt::Checked : Qt::Unchecked);
@@ -188,6 +200,7 @@ public:
             for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
                 (*it)->setExpanded(st.rows[size_t((*it)->data(0, Qt::UserRole).toInt() - 1)].expanded);
             fitColumns();
+            giveSpareRoom(m_tree, m_look, units());
         }
         if (!(m_look == st.look)) {
             const bool columns = m_look.columns != st.look.columns || m_look.storedWidths != st.look.storedWidths;

@@ -653,6 +653,8 @@ const QHash<QString, Entry> &catalogue()
         add({"down"}, Sign::ArrowDown, kBlue);
         add({"refresh"}, Sign::Refresh, kGreen);
         add({"filtr"}, Sign::Filter, kAmber);
+        add({"filtr_on"}, Sign::Filter, kGreen);
+        add({"_konfkol"}, Sign::Tile, kGrey);
         add({"book", "m_book"}, Sign::Book, kBlue);
         add({"rtfdatetime"}, Sign::Calendar, kBlue);
         // windows and the program

@@ -204,7 +204,7 @@ QWidget *WindowView::widgetFor(const rt::ControlState &st, Role role, QWidget *p
         w->setParent(parent);
     w->setProperty(kControlProperty, st.number);
     watchPointer(*this, w, st);
-    if (!st.decl.tip.isEmpty() && st.decl.tip != QLatin1String("red")) {
+    if (!st.decl.tip.isEmpty()) {
         w->setToolTip(st.decl.tip);
         // a field without a prompt is named by its tip (the layout gives a prompt back its field)
         if (role == Role::Field)
@@ -624,16 +624,16 @@ void WindowView::syncControl(int n)
         }
         w->setVisible(!hidden);
         w->setEnabled(!disabled);
-        if (st.background >= 0 || st.fontColor >= 0) {
+        if (const long text = rt::textColor(st); st.background >= 0 || text >= 0) {
             QPalette pal = w->palette();
             if (st.background >= 0) {
                 for (auto role : {QPalette::Base, QPalette::Window, QPalette::Button})
                     pal.setColor(role, fromColorRef(st.background));
                 w->setAutoFillBackground(true);
             }
-            if (st.fontColor >= 0)
+            if (text >= 0)
                 for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-                    pal.setColor(role, fromColorRef(st.fontColor));
+                    pal.setColor(role, fromColorRef(text));
             w->setPalette(pal);
         }
         if (const QFont f = lookFont(w->font(), st); f != w->font()) {
