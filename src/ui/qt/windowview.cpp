@@ -120,6 +120,8 @@ void WindowView::build(bool body)
     const LayoutPlan &plan = *m_plan;
     m_roles = plan.roles;
     m_hints = plan.hints;
+    for (const auto &[button, hint] : plan.hintControls)
+        m_hintButton[hint] = button;
     m_dissolvedIn = plan.dissolvedIn;
     m_defaultButton = plan.defaultButton;
     for (const auto &st : m_decls) {
@@ -193,13 +195,14 @@ QWidget *WindowView::widgetFor(const rt::ControlState &st, Role role, QWidget *p
         w->setParent(parent);
     w->setProperty(kControlProperty, st.number);
     watchPointer(*this, w, st);
-    if (!st.decl.tip.isEmpty() && st.decl.tip != QLatin1String("red")) {
+    // "red" and "grey" say how a text shows, never what a tooltip says
+    if (!st.decl.tip.isEmpty() && st.decl.tip != QLatin1String("red") && st.decl.tip != QLatin1String("grey")) {
         w->setToolTip(st.decl.tip);
         // a field without a prompt is named by its tip (the layout gives a prompt back its field)
         if (role == Role::Field)
             w->setAccessibleName(st.decl.tip);
     }
-    if (role == Role::KeyHint || role == Role::Dissolved)
+    if (role == Role::Dissolved)
         w->hide();
     return w;
 }
@@ -368,6 +371,8 @@ bool WindowView::takeKey(QKeyEvent *e, bool shortcutPhase)
     }
     // an open drop list or calendar keeps its keys (Esc closes it, not the window)
     if (QApplication::activePopupWidget())
+        return false;
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus->window()->windowType() == Qt::Popup)
         return false;
     const int vk = code & 0xFF;
     bool take = runtimeClaims(code) || vk == rt::Key::Esc || vk == rt::Key::Enter
@@ -580,10 +585,14 @@ void WindowView::syncControl(int n)
         return;   // its page is filled, and shown, when it first comes forward
     QWidget *w = a->widget();
     const Role role = roleOf(n);
-    if (w && role != Role::Menu && role != Role::KeyHint && role != Role::Dissolved && a->ownsVisibility()) {
+    if (w && role != Role::Menu && role != Role::Dissolved && a->ownsVisibility()) {
         bool hidden = st.hidden;
         bool disabled = st.disabled;
-        if (auto it = m_dissolvedIn.find(n); it != m_dissolvedIn.end()) {
+        // a key hint is hidden together with its button
+        const int button = role == Role::KeyHint && m_hintButton.count(n) ? m_hintButton.at(n) : n;
+        if (button != n)
+            hidden = hidden || m_window->hidden(button);
+        if (auto it = m_dissolvedIn.find(button); it != m_dissolvedIn.end()) {
             hidden = hidden || m_window->hidden(it->second);
             disabled = disabled || m_window->disabled(it->second);
         }
@@ -610,6 +619,9 @@ void WindowView::syncControl(int n)
         }
     }
     a->show(st);
+    for (const auto &[hint, button] : m_hintButton)
+        if (button == n)
+            syncControl(hint);
 }
 
 void WindowView::placeHost()
