@@ -178,6 +178,13 @@ LayoutPlan LayoutPlan::make(const std::vector<rt::ControlState> &all)
                 plan.hintControls[next->number] = st.number;
                 continue;
             }
+            // an editor of a list's cell stands over the cell, not in a row of its own
+            if (st.decl.editsColumn > 0 && !st.decl.belongsTo.isEmpty()) {
+                if (auto it = byId.find(key(st.decl.belongsTo)); it != byId.end() && it->second->decl.type == Ctl::List) {
+                    plan.cellEditors[st.number] = it->second->number;
+                    continue;
+                }
+            }
             // a control the declaration puts beside another stands at its right
             if (!st.decl.belongsTo.isEmpty() && st.decl.type != Ctl::Button) {
                 auto it = byId.find(key(st.decl.belongsTo));
@@ -609,6 +616,8 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
             }
             continue;
         }
+        if (m_plan.cellEditors.count(st.number))
+            continue;   // the view lays it over its list's cell
         switch (role) {
         case Role::KeyHint:
             m_view.widgetFor(st, role, container);

@@ -10,6 +10,7 @@
 #include "runtime/threads.h"
 
 #include <QAbstractSpinBox>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -151,6 +152,12 @@ void WindowView::build(bool body)
         buttons->setSpacing(6);
         buttons->addStretch(1);
         LayoutEngine(*this, m_decls, plan).layOut(client, buttons);
+        // an editor of a list's cell lies over the list, on the cell it edits
+        for (const auto &[editor, list] : plan.cellEditors)
+            if (auto *items = qobject_cast<QAbstractItemView *>(widgetOf(list)))
+                for (const auto &st : m_decls)
+                    if (st.number == editor)
+                        widgetFor(st, Role::Field, items->viewport());
         if (buttons->count() > 1)
             layout->addLayout(buttons);
         else
@@ -619,9 +626,30 @@ void WindowView::syncControl(int n)
         }
     }
     a->show(st);
+    for (const auto &[editor, list] : m_plan->cellEditors)
+        if (n == editor || n == list)
+            placeCellEditor(editor, list);
     for (const auto &[hint, button] : m_hintButton)
         if (button == n)
             syncControl(hint);
+}
+
+void WindowView::placeCellEditor(int editor, int list)
+{
+    auto *items = qobject_cast<QAbstractItemView *>(widgetOf(list));
+    QWidget *w = widgetOf(editor);
+    if (!items || !w || !items->model() || w->parentWidget() != items->viewport())
+        return;
+    const int row = m_window->selected(list);
+    const QModelIndex cell = items->model()->index(row - 1, m_window->state(editor).decl.editsColumn - 1);
+    const QRect r = cell.isValid() ? items->visualRect(cell) : QRect();
+    if (r.isEmpty())
+        return;
+    // as tall as the editor needs, centred on its row
+    const int h = std::max(r.height(), w->sizeHint().height());
+    w->setGeometry(r.x(), r.center().y() - h / 2, r.width(), h);
+    if (w->isVisible())
+        w->raise();
 }
 
 void WindowView::placeHost()

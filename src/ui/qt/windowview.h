@@ -125,6 +125,8 @@ private:
     void keepMaximizeMargins();
     void rememberNormalPlace();
     void placeHost();
+    /** Lays a cell's editor over the cell of its list's current row. */
+    void placeCellEditor(int editor, int list);
     void fitContents();
     void resizeHost(QSize size);
 
