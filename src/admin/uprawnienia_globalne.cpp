@@ -41,6 +41,7 @@ rt::WindowDecl declaration()
     k.back().from = QStringList{kTak, kNie};
     k.back().hidden = true;
     k.back().belongsTo = QStringLiteral("?LIST1");
+    k.back().editsColumn = 2;
     k.push_back(rt::control("?STRING_F10", rt::Ctl::String, QStringLiteral("F10")));
     k.push_back(rt::control("?B_ZAPISZ", rt::Ctl::Button, QStringLiteral("Zastosuj")));
     k.back().key = rt::Key::F10;

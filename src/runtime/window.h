@@ -51,6 +51,9 @@ struct ControlDecl {
     /** Layout hint: the field a button stands beside, where the button does
      *  not follow it directly (the view places it at the field's right). */
     QString belongsTo;
+    /** Layout hint: an editor laid over a cell of the list named by
+     *  `belongsTo`, the one of this column (1-based) on the list's current row. */
+    int editsColumn = 0;
     ControlLook look{};       // columns, bars, font, line height
 
     // -- interaction (see interaction.h) -----------------------------------------

@@ -27,7 +27,7 @@ public:
         m_prompt = st.decl.type == rt::Ctl::Prompt;
         if (role == Role::KeyHint) {
             QPalette pal = m_label->palette();
-            pal.setColor(QPalette::WindowText, Qt::gray);
+            pal.setColor(QPalette::WindowText, QColor(128, 128, 128));
             m_label->setPalette(pal);
         }
         m_widget = m_label;

@@ -11,6 +11,7 @@
 #include "runtime/threads.h"
 
 #include <QAbstractSpinBox>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -131,6 +132,8 @@ void WindowView::build(bool body)
     const LayoutPlan &plan = *m_plan;
     m_roles = plan.roles;
     m_hints = plan.hints;
+    for (const auto &[button, hint] : plan.hintControls)
+        m_hintButton[hint] = button;
     m_dissolvedIn = plan.dissolvedIn;
     m_defaultButton = plan.defaultButton;
     for (const auto &st : m_decls) {
@@ -160,6 +163,12 @@ void WindowView::build(bool body)
         buttons->setSpacing(6);
         buttons->addStretch(1);
         LayoutEngine(*this, m_decls, plan).layOut(client, buttons);
+        // an editor of a list's cell lies over the list, on the cell it edits
+        for (const auto &[editor, list] : plan.cellEditors)
+            if (auto *items = qobject_cast<QAbstractItemView *>(widgetOf(list)))
+                for (const auto &st : m_decls)
+                    if (st.number == editor)
+                        widgetFor(st, Role::Field, items->viewport());
         if (buttons->count() > 1)
             layout->addLayout(buttons);
         else
@@ -210,7 +219,7 @@ QWidget *WindowView::widgetFor(const rt::ControlState &st, Role role, QWidget *p
         if (role == Role::Field)
             w->setAccessibleName(st.decl.tip);
     }
-    if (role == Role::KeyHint || role == Role::Dissolved)
+    if (role == Role::Dissolved)
         w->hide();
     return w;
 }
@@ -379,6 +388,8 @@ bool WindowView::takeKey(QKeyEvent *e, bool shortcutPhase)
     }
     // an open drop list or calendar keeps its keys (Esc closes it, not the window)
     if (QApplication::activePopupWidget())
+        return false;
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus->window()->windowType() == Qt::Popup)
         return false;
     const int vk = code & 0xFF;
     bool take = runtimeClaims(code) || vk == rt::Key::Esc || vk == rt::Key::Enter
@@ -615,10 +626,14 @@ void WindowView::syncControl(int n)
         return;   // its page is filled, and shown, when it first comes forward
     QWidget *w = a->widget();
     const Role role = roleOf(n);
-    if (w && role != Role::Menu && role != Role::KeyHint && role != Role::Dissolved && a->ownsVisibility()) {
+    if (w && role != Role::Menu && role != Role::Dissolved && a->ownsVisibility()) {
         bool hidden = st.hidden;
         bool disabled = st.disabled;
-        if (auto it = m_dissolvedIn.find(n); it != m_dissolvedIn.end()) {
+        // a key hint is hidden together with its button
+        const int button = role == Role::KeyHint && m_hintButton.count(n) ? m_hintButton.at(n) : n;
+        if (button != n)
+            hidden = hidden || m_window->hidden(button);
+        if (auto it = m_dissolvedIn.find(button); it != m_dissolvedIn.end()) {
             hidden = hidden || m_window->hidden(it->second);
             disabled = disabled || m_window->disabled(it->second);
         }
@@ -645,6 +660,30 @@ void WindowView::syncControl(int n)
         }
     }
     a->show(st);
+    for (const auto &[editor, list] : m_plan->cellEditors)
+        if (n == editor || n == list)
+            placeCellEditor(editor, list);
+    for (const auto &[hint, button] : m_hintButton)
+        if (button == n)
+            syncControl(hint);
+}
+
+void WindowView::placeCellEditor(int editor, int list)
+{
+    auto *items = qobject_cast<QAbstractItemView *>(widgetOf(list));
+    QWidget *w = widgetOf(editor);
+    if (!items || !w || !items->model() || w->parentWidget() != items->viewport())
+        return;
+    const int row = m_window->selected(list);
+    const QModelIndex cell = items->model()->index(row - 1, m_window->state(editor).decl.editsColumn - 1);
+    const QRect r = cell.isValid() ? items->visualRect(cell) : QRect();
+    if (r.isEmpty())
+        return;
+    // as tall as the editor needs, centred on its row
+    const int h = std::max(r.height(), w->sizeHint().height());
+    w->setGeometry(r.x(), r.center().y() - h / 2, r.width(), h);
+    if (w->isVisible())
+        w->raise();
 }
 
 void WindowView::placeHost()

@@ -127,6 +127,8 @@ private:
     /** Where the host stands when not maximized, in window units. */
     QRect normalPlaceInUnits() const;
     void placeHost();
+    /** Lays a cell's editor over the cell of its list's current row. */
+    void placeCellEditor(int editor, int list);
     void fitContents();
     void resizeHost(QSize size);
 
@@ -135,6 +137,7 @@ private:
     std::map<int, AdapterPtr> m_adapters;
     std::map<int, Role> m_roles;
     std::map<int, QString> m_hints;                  // button -> key hint texts
+    std::map<int, int> m_hintButton;                 // key hint's text -> its button
     std::map<int, int> m_dissolvedIn;                // button -> the group it stood in
     std::map<QWidget *, std::pair<int, std::vector<int>>> m_deferred;   // page -> its tab and controls
     std::set<int> m_waiting;                                           // controls of pages not filled yet
