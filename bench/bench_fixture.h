@@ -99,6 +99,8 @@ public:
         void bind(int i, long long v) { m_api.bindInt64(m_st, i, v); }
         /** An empty text is bound as '' (a view without data would bind NULL). */
         void bindText(int i, std::string_view t) { m_api.bindText(m_st, i, t.data() ? t.data() : "", int(t.size()), SQLITE_TRANSIENT); }
+        bool ok() const { return m_st != nullptr; }
+        int columns() const { return m_st ? m_api.columnCount(m_st) : 0; }
         bool step() { return m_st && m_api.step(m_st) == SQLITE_ROW; }
         /** Steps a statement without rows to its end; false, with SQLite's
          *  words printed, where it failed (a write the floor must not skip). */
