@@ -65,6 +65,10 @@ Window::Window(const WindowDecl &decl, const QString &procedure)
         s.tip = c.tip;
         if (c.type == Ctl::Check && !s.value.isValid())
             s.value = 0;
+        // the first control of an id answers for it, as the declaration reads
+        const QString key = c.id.toCaseFolded();
+        if (!m_byId.contains(key))
+            m_byId.insert(key, s.number);
         m_controls.push_back(std::move(s));
     }
     m_first = positive ? 1 : 0;
@@ -94,10 +98,9 @@ const ControlState *Window::find(int control) const
 
 int Window::ctl(const QString &id) const
 {
-    for (auto &c : m_controls)
-        if (c.decl.id.compare(id, Qt::CaseInsensitive) == 0)
-            return c.number;
-    return 0;
+    // a frame's rights and menus ask for hundreds of its controls by id
+    const auto it = m_byId.constFind(id.toCaseFolded());
+    return it == m_byId.constEnd() ? 0 : it.value();
 }
 
 QString Window::idOf(int control) const

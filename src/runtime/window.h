@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -294,6 +295,9 @@ private:
     WindowDecl m_decl;
     mutable std::mutex m_mutex;
     std::vector<ControlState> m_controls;
+    /** Each control's number by its id, case-folded; the controls are made
+     *  once, with the window. */
+    QHash<QString, int> m_byId;
     QString m_title;
     int m_focus = 0;
     QRect m_geometry;

@@ -2,13 +2,17 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <mutex>
+#include <optional>
 
 namespace ui {
 namespace {
@@ -544,10 +548,12 @@ void paintSign(QPainter &p, Sign s, const QColor &c)
     }
 }
 
+constexpr int kIconSizes[] = {16, 24, 32, 48};
+
 QIcon iconOf(Sign s, const QColor &c)
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48}) {
+    for (int size : kIconSizes) {
         QPixmap pm(size, size);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
@@ -559,6 +565,55 @@ QIcon iconOf(Sign s, const QColor &c)
     }
     return icon;
 }
+
+/** An icon of the catalogue drawn when it is first shown, not when a menu,
+ *  toolbar or ribbon that may never be opened is built: a frame names some
+ *  hundred pictures at start. Once asked for a picture it draws every size
+ *  of the icon, as `iconOf` does, and hands the rest to that icon. */
+class SignEngine : public QIconEngine {
+public:
+    SignEngine(Sign sign, const QColor &color) : m_sign(sign), m_color(color) {}
+
+    void paint(QPainter *p, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        drawn().paint(p, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().pixmap(size, mode, state);
+    }
+    // what a layout asks before anything is shown: the size of the drawn
+    // picture that answers, worked out without drawing (a square, at most
+    // the largest size drawn)
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min({size.width(), size.height(), kIconSizes[std::size(kIconSizes) - 1]});
+        return side > 0 ? QSize(side, side) : QSize();
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : kIconSizes)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+    QIconEngine *clone() const override { return new SignEngine(m_sign, m_color); }
+    QString key() const override { return QStringLiteral("zordi-sign"); }
+
+private:
+    QIcon &drawn()
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_icon)
+            m_icon = iconOf(m_sign, m_color);
+        return *m_icon;
+    }
+
+    Sign m_sign;
+    QColor m_color;
+    std::mutex m_mutex;
+    std::optional<QIcon> m_icon;
+};
 
 void paintLarge(QPainter &p, const Entry &e, QSize size)
 {
@@ -770,7 +825,7 @@ QIcon pictureIcon(const QString &name)
     if (QFileInfo::exists(name))
         icon = QIcon(name);
     else if (const Entry *e = entryOf(name))
-        icon = iconOf(e->sign, e->color);
+        icon = QIcon(new SignEngine(e->sign, e->color));
     made.insert(key, icon);
     return icon;
 }
