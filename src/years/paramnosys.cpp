@@ -885,17 +885,14 @@ bool ThisWindow::Zapisz_opcje()
     const qlonglong firma = DANE_ID_FIRMY.get();
     const QString uzytkownik = DANE_ID_UZYT.get();
     QString error;
-    {
-        db::Transaction tx;
-        if (m_czyZmianaZbioru && !Zapisz_zbior_opcji(error)) {
-            MSG_OST(bladZapisu(error));
+    const bool zapisano = db::inTransaction(error, [&](QString &why) {
+        if (m_czyZmianaZbioru && !Zapisz_zbior_opcji(why))
             return false;
-        }
         std::vector<std::pair<long, QString>> stored;
         EXECVAX(QStringLiteral("select id_opcje, nazwa_wartosci from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = ?"),
                 {firma, uzytkownik});
         if (ERRORCODE()) {
-            MSG_OST(bladZapisu(FILEERROR()));
+            why = FILEERROR();
             return false;
         }
         while (NEXT(VAX_FK))
@@ -911,14 +908,15 @@ bool ThisWindow::Zapisz_opcje()
                 EXECVAX(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_opcje = ? and id_uzyt = ?"),
                         {coredata::sqlText(it->second), qlonglong(option), uzytkownik});
             if (ERRORCODE()) {
-                MSG_OST(bladZapisu(FILEERROR()));
+                why = FILEERROR();
                 return false;
             }
         }
-        if (!tx.commit()) {
-            MSG_OST(bladZapisu(tx.error()));
-            return false;
-        }
+        return true;
+    });
+    if (!zapisano) {
+        MSG_OST(bladZapisu(error));
+        return false;
     }
     m_czyZmianaZbioru = false;
     Zastosuj_ustawienia_uzytkownika();
