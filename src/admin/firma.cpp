@@ -401,11 +401,9 @@ void ThisWindow::Dodaj()
     }
     if (blokada == Blokada::Ustawiona)
         Odblokuj_firme(id);
-    if (completed) {
-        LOG_ADD(id, QStringLiteral("I"), QStringLiteral("SYS"),
-                QStringLiteral("Założenie nowej firmy (z programu), id: %1, nazwa: %2").arg(id).arg(FIRMA.NAZWA.trimmed()));
-    } else {
-        // a company the user did not save is not left behind as "(nowa firma)"
+    // the form wrote a saved company's log entry with it; a company the
+    // user did not save is not left behind as "(nowa firma)"
+    if (!completed) {
         EXECSQL(QStringLiteral("delete from FIRMA where id_firmy = ?"), {qlonglong(id)});
         if (ERRORCODE())
             MSG_OST(bladZapisu(FILEERROR()));

@@ -900,8 +900,8 @@ void ThisWindow::Zapisz()
     Close();
 }
 
-// The record, and for a new company the server's preparation of its data:
-// all of it or none. A company whose preparation failed would be listed
+// The record, and for a new company the server's preparation of its data
+// and its log entry: all of it or none. A company whose preparation failed would be listed
 // and opened without the data every function expects of it.
 bool ThisWindow::zapisz(bool nowa)
 {
@@ -918,9 +918,19 @@ bool ThisWindow::zapisz(bool nowa)
         EXECSQL(QStringLiteral("CALL NOWA_FIRMA(?, ?, ?)"), {qlonglong(rekord.ID_FIRMY), qlonglong(wzorzec), 1});
         if (!ERRORCODE() && wzorzec != -1)
             EXECSQL(QStringLiteral("CALL KOPIUJ_TYPY_DOKUMENTOW(?, ?)"), {qlonglong(rekord.ID_FIRMY), qlonglong(wzorzec)});
-        if (ERRORCODE())
+        if (ERRORCODE()) {
             why = FILEERROR();
-        return !ERRORCODE();
+            return false;
+        }
+        // a company no one can trace is not made: its log entry goes with it
+        if (!LOG_ADD(rekord.ID_FIRMY, QStringLiteral("I"), QStringLiteral("SYS"),
+                     QStringLiteral("Założenie nowej firmy (z programu), id: %1, nazwa: %2")
+                         .arg(rekord.ID_FIRMY)
+                         .arg(rekord.NAZWA.trimmed()))) {
+            why = kBladDziennika;
+            return false;
+        }
+        return true;
     });
     if (zapisano)
         return true;

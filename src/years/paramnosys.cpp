@@ -897,6 +897,13 @@ bool ThisWindow::Zapisz_opcje()
         }
         while (NEXT(VAX_FK))
             stored.emplace_back(long(VAX_FK.num(1).toLongLong()), rt::withoutTrailingBlanks(VAX_FK.col(2)));
+        // the company deleted meanwhile at another workstation took the
+        // settings with it: nothing would be written, and the user must know
+        if (stored.empty() && !m_zok.empty()) {
+            why = QStringLiteral("Ustawienia nie zostały zapisane: bieżącej firmy nie ma już w bazie danych (mógł ją w tym "
+                                 "czasie usunąć inny użytkownik).|Zmiany pozostały w oknie.");
+            return false;
+        }
         for (const auto &[option, value] : stored) {
             const auto it = m_zok.find(option);
             if (it == m_zok.end() || it->second == value)

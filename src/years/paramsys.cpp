@@ -2,6 +2,7 @@
 #include "login_sms.h"
 #include "zbior_opcji.h"
 
+#include <libs/commonfuncs/blad_zapisu.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
@@ -829,13 +830,12 @@ bool ThisWindow::Zapisz_opcje()
                               {coredata::sqlText(current->second), firma, qlonglong(id)})
                 : db::execute(QStringLiteral("update OPCJE_SYSTEMOWE set nazwa_wartosci = ? where id_firmy = ? and id_lata_obrot = ? and id_opcje = ?"),
                               {coredata::sqlText(current->second), firma, rok, qlonglong(id)});
-            if (r.ok && r.affected == 0)
-                r = db::Result::failure(rokUsuniety());
-            if (r.ok)
-                r = db::execute(QStringLiteral("insert into OPCJE_LOG (id_opcje, id_firmy, id_lata_obrot, id_uzytkownika, data_zmiany, zmiana_z, zmiana_na) "
-                                               "values (?, ?, ?, ?, ?, ?, ?)"),
-                                {qlonglong(id), firma, rok, qlonglong(DANE_ID_UZYTKOWNIKA_NR.get()), qlonglong(coredata::today()),
-                                 coredata::sqlText(before.left(50)), coredata::sqlText(current->second.left(50))});
+            if (!wierszZmieniony(r, rokUsuniety(), why))
+                return false;
+            r = db::execute(QStringLiteral("insert into OPCJE_LOG (id_opcje, id_firmy, id_lata_obrot, id_uzytkownika, data_zmiany, zmiana_z, zmiana_na) "
+                                           "values (?, ?, ?, ?, ?, ?, ?)"),
+                            {qlonglong(id), firma, rok, qlonglong(DANE_ID_UZYTKOWNIKA_NR.get()), qlonglong(coredata::today()),
+                             coredata::sqlText(before.left(50)), coredata::sqlText(current->second.left(50))});
             if (!r.ok) {
                 why = r.error;
                 return false;
