@@ -91,21 +91,23 @@ int main(int argc, char **argv)
         headers.reserve(kDocuments * 2);
         for (int n = 1; n <= kDocuments * 2; ++n)
             headers.push_back({n, n <= kDocuments ? 1 : 2, 1, 80000 + n % 12, 1 + n % 2});
-        db::Transaction tx;
-        db::executeMany(QStringLiteral("insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, data_okresu, status) "
-                                       "values (?, ?, ?, ?, ?)"),
-                        headers);
-        tx.commit();
+        (void)db::inTransaction([&]() -> db::Result {
+            db::executeMany(QStringLiteral("insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, data_okresu, status) "
+                                           "values (?, ?, ?, ?, ?)"),
+                            headers);
+            return {};
+        });
     }
 
     // One statement per line, as a form saves a document: prepared once, bound per row.
     const int single = 100000;
     t.restart();
     {
-        db::Transaction tx;
-        for (int i = 0; i < single; ++i)
-            db::execute(kInsertLine, line(i, kDocuments + 1));
-        tx.commit();
+        (void)db::inTransaction([&]() -> db::Result {
+            for (int i = 0; i < single; ++i)
+                db::execute(kInsertLine, line(i, kDocuments + 1));
+            return {};
+        });
     }
     std::printf("insert %d POZ_DOK rows one statement each: %.2f s (%.2f us a row)\n", single, t.nsecsElapsed() / 1e9,
                 t.nsecsElapsed() / 1000.0 / single);
@@ -116,11 +118,12 @@ int main(int argc, char **argv)
         for (int i = 0; i < kLines; ++i)
             rows.push_back(line(i, 1));
         t.restart();
-        db::Transaction tx;
-        const db::Result r = db::executeMany(kInsertLine, rows);
-        if (!r.ok)
-            std::printf("insert failed: %s\n", qPrintable(r.error));
-        tx.commit();
+        (void)db::inTransaction([&]() -> db::Result {
+            const db::Result r = db::executeMany(kInsertLine, rows);
+            if (!r.ok)
+                std::printf("insert failed: %s\n", qPrintable(r.error));
+            return {};
+        });
         std::printf("insert %d POZ_DOK rows in one transaction: %.2f s\n", kLines, t.nsecsElapsed() / 1e9);
     }
 

@@ -30,20 +30,21 @@ constexpr int kRuns = 11;
 
 void postings(long firma, long year, int documents)
 {
-    db::Transaction t;
-    std::vector<db::Params> heads;
-    for (int i = 0; i < documents; ++i)
-        heads.push_back({qlonglong(firma), qlonglong(year), i + 1});
-    db::executeMany(QStringLiteral("insert into NAG_DOK (id_firmy, id_lata_obrot, nr_ewid_dok) values (?, ?, ?)"), heads);
-    const db::Result ids = db::execute(QStringLiteral("select id_nag_dok from NAG_DOK where id_firmy = ?"), {qlonglong(firma)});
-    std::vector<db::Params> lines;
-    for (const auto &row : ids.rows)
-        for (int l = 1; l <= 10; ++l)
-            lines.push_back({row.value(0), l, QStringLiteral("401"), QStringLiteral("202"), 12.5, 12.5});
-    db::executeMany(QStringLiteral("insert into POZ_DOK (id_nag_dok, nr_poz_dok, konto_wn, konto_ma, kwota_wn, kwota_ma) "
-                                   "values (?, ?, ?, ?, ?, ?)"),
-                    lines);
-    t.commit();
+    (void)db::inTransaction([&]() -> db::Result {
+        std::vector<db::Params> heads;
+        for (int i = 0; i < documents; ++i)
+            heads.push_back({qlonglong(firma), qlonglong(year), i + 1});
+        db::executeMany(QStringLiteral("insert into NAG_DOK (id_firmy, id_lata_obrot, nr_ewid_dok) values (?, ?, ?)"), heads);
+        const db::Result ids = db::execute(QStringLiteral("select id_nag_dok from NAG_DOK where id_firmy = ?"), {qlonglong(firma)});
+        std::vector<db::Params> lines;
+        for (const auto &row : ids.rows)
+            for (int l = 1; l <= 10; ++l)
+                lines.push_back({row.value(0), l, QStringLiteral("401"), QStringLiteral("202"), 12.5, 12.5});
+        db::executeMany(QStringLiteral("insert into POZ_DOK (id_nag_dok, nr_poz_dok, konto_wn, konto_ma, kwota_wn, kwota_ma) "
+                                       "values (?, ?, ?, ?, ?, ?)"),
+                        lines);
+        return {};
+    });
 }
 
 } // namespace
@@ -67,14 +68,15 @@ int main(int argc, char **argv)
     ui::Driver d(place.view);
     for (const long count : bench::sizes(argc, argv, 10000)) {
         {
-            db::Transaction t;
-            std::vector<db::Params> companies;
-            for (long i = 1; i <= count; ++i)
-                companies.push_back({qlonglong(i), QStringLiteral("Firma %1").arg(i, 5, 10, QLatin1Char('0')),
-                                     QStringLiteral("Firma numer %1 spółka z o.o.").arg(i), i % 3 ? 1 : 0});
-            db::executeMany(QStringLiteral("insert or ignore into FIRMA (id_firmy, nazwa, nazwa_pelna, zordi) values (?, ?, ?, ?)"),
-                            companies);
-            t.commit();
+            (void)db::inTransaction([&]() -> db::Result {
+                std::vector<db::Params> companies;
+                for (long i = 1; i <= count; ++i)
+                    companies.push_back({qlonglong(i), QStringLiteral("Firma %1").arg(i, 5, 10, QLatin1Char('0')),
+                                         QStringLiteral("Firma numer %1 spółka z o.o.").arg(i), i % 3 ? 1 : 0});
+                db::executeMany(QStringLiteral("insert or ignore into FIRMA (id_firmy, nazwa, nazwa_pelna, zordi) values (?, ?, ?, ?)"),
+                                companies);
+                return {};
+            });
         }
         // all companies, not only this program's; an opening and its floor by
         // turns, so that a busy machine slows both alike

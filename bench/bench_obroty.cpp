@@ -41,10 +41,11 @@ void fill(long lines)
                         QStringLiteral("%1-%2").arg(100 + i % 50).arg(i % 7), QStringLiteral("%1").arg(200 + i % 3),
                         QVariant::fromValue(db::Decimal::fromUnits(i % 100000 + 1)),
                         QVariant::fromValue(db::Decimal::fromUnits(i % 100000 + 1))});
-    db::Transaction tx;
-    bench::insertDocuments(QStringLiteral("insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, data_okresu, status) values (?, ?, ?, ?, ?)"),
-                           headers, rows);
-    tx.commit();
+    (void)db::inTransaction([&]() -> db::Result {
+        bench::insertDocuments(QStringLiteral("insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, data_okresu, status) values (?, ?, ?, ?, ?)"),
+                               headers, rows);
+        return {};
+    });
 }
 
 struct Sides {

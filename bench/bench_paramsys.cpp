@@ -28,23 +28,24 @@ int main(int argc, char **argv)
     db::execute(QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator, nazwisko) values ('ADAM', 'Adamski')"));
     db::execute(QStringLiteral("insert into FIRMA (id_firmy, nazwa, zordi) values (1, 'Alfa', 1)"));
     {
-        db::Transaction t;
-        std::vector<db::Params> catalogue;
-        for (int i = 0; i < options; ++i)
-            catalogue.push_back({1000 + i, QStringLiteral("Parametr dodatkowy numer %1").arg(i), i % 3 ? QStringLiteral("C") : QStringLiteral("E"),
-                                 i % 5, QList<int>{1, 10, 3, 2, 8, 9, 13, 4, 11, 5, 6, 7, 12, 0}[i % 14], i});
-        db::executeMany(QStringLiteral("insert into OPCJE (id_opcje, nazwa_opcji, kontrolka, czy_sys, id_grupy_opcje, id_tematy_opcje, sortowanie) "
-                                       "values (?, ?, ?, 1, ?, ?, ?)"),
-                        catalogue);
-        for (int y = 1; y <= years; ++y) {
-            db::execute(QStringLiteral("insert into LATA_OBROTOWE (id_lata_obrot, id_firmy, rok_obrotowy, poczatek_roku, koniec_roku) "
-                                       "values (?, 1, ?, ?, ?)"),
-                        {y, QString::number(2016 + y), 78000 + 365 * y, 78364 + 365 * y});
-            db::execute(QStringLiteral("insert into OPCJE_SYSTEMOWE (id_firmy, id_lata_obrot, id_opcje, nazwa_wartosci) "
-                                       "select 1, ?, id_opcje, 'NIE' from OPCJE where czy_sys = 1"),
-                        {y});
-        }
-        t.commit();
+        (void)db::inTransaction([&]() -> db::Result {
+            std::vector<db::Params> catalogue;
+            for (int i = 0; i < options; ++i)
+                catalogue.push_back({1000 + i, QStringLiteral("Parametr dodatkowy numer %1").arg(i), i % 3 ? QStringLiteral("C") : QStringLiteral("E"),
+                                     i % 5, QList<int>{1, 10, 3, 2, 8, 9, 13, 4, 11, 5, 6, 7, 12, 0}[i % 14], i});
+            db::executeMany(QStringLiteral("insert into OPCJE (id_opcje, nazwa_opcji, kontrolka, czy_sys, id_grupy_opcje, id_tematy_opcje, sortowanie) "
+                                           "values (?, ?, ?, 1, ?, ?, ?)"),
+                            catalogue);
+            for (int y = 1; y <= years; ++y) {
+                db::execute(QStringLiteral("insert into LATA_OBROTOWE (id_lata_obrot, id_firmy, rok_obrotowy, poczatek_roku, koniec_roku) "
+                                           "values (?, 1, ?, ?, ?)"),
+                            {y, QString::number(2016 + y), 78000 + 365 * y, 78364 + 365 * y});
+                db::execute(QStringLiteral("insert into OPCJE_SYSTEMOWE (id_firmy, id_lata_obrot, id_opcje, nazwa_wartosci) "
+                                           "select 1, ?, id_opcje, 'NIE' from OPCJE where czy_sys = 1"),
+                            {y});
+            }
+            return {};
+        });
     }
     const long listed = long(db::execute(QStringLiteral("select count(*) from OPCJE where czy_sys = 1")).rows.front().value(0).toLongLong());
 

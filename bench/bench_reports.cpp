@@ -44,13 +44,13 @@ bool fill(long count)
                         QStringLiteral("2026-%1-%2 %3:%4:%5").arg(1 + i % 12, 2, 10, QLatin1Char('0'))
                             .arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(i % 24, 2, 10, QLatin1Char('0'))
                             .arg(i % 60, 2, 10, QLatin1Char('0')).arg(i / 60 % 60, 2, 10, QLatin1Char('0'))});
-    db::Transaction tx;
-    db::execute(QStringLiteral("delete from UZYTKOWNIK_FK_LOG"));
-    const db::Result r = db::executeMany(
-        QStringLiteral("insert into UZYTKOWNIK_FK_LOG (id_uzytkownika, id_firmy, id_lata_obrot, modul_operacji, "
-                       "rodzaj_operacji, szczegoly_operacji, dataczas) values (?, ?, ?, ?, ?, ?, ?)"),
-        rows);
-    tx.commit();
+    const db::Result r = db::inTransaction([&]() -> db::Result {
+        db::execute(QStringLiteral("delete from UZYTKOWNIK_FK_LOG"));
+        return db::executeMany(
+            QStringLiteral("insert into UZYTKOWNIK_FK_LOG (id_uzytkownika, id_firmy, id_lata_obrot, modul_operacji, "
+                           "rodzaj_operacji, szczegoly_operacji, dataczas) values (?, ?, ?, ?, ?, ?, ?)"),
+            rows);
+    });
     if (!r.ok)
         std::printf("insert failed: %s\n", qPrintable(r.error));
     return r.ok;

@@ -45,37 +45,38 @@ void fill(long invoices)
 {
     for (const char *t : {"NAG_DOK", "POZ_DOK", "ROZRACHUNEK", "ROZLICZENIE", "KOMUNIKAT"})
         db::execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-    db::Transaction t;
-    std::vector<db::Params> nag, poz, rozr, rozl;
-    for (long i = 0; i < invoices; ++i) {
-        const qlonglong doc = 1 + 2 * i, pay = doc + 1;
-        nag.push_back({doc, qlonglong(i + 1)});
-        nag.push_back({pay, qlonglong(invoices + i + 1)});
-        const auto amount = QVariant::fromValue(db::Decimal::fromUnits(10000 + i % 5000));
-        poz.push_back({doc, doc, QStringLiteral("201-%1").arg(i % 300), QStringLiteral("700"), amount, amount});
-        poz.push_back({pay, pay, QStringLiteral("130"), QStringLiteral("201-%1").arg(i % 300), amount, amount});
-        const auto rest = QVariant::fromValue(db::Decimal::fromUnits(i % 1000 == 0 ? 1 : 0));
-        rozr.push_back({doc, doc, doc, QStringLiteral("FV %1").arg(i), QStringLiteral("WN"), amount, amount, rest,
-                        QStringLiteral("201-%1").arg(i % 300), 0});
-        // one payment in a thousand from an RK document
-        rozr.push_back({pay, pay, pay, QStringLiteral("WB %1").arg(i), QStringLiteral("MA"), amount, amount, rest,
-                        QStringLiteral("201-%1").arg(i % 300), i % 1000 == 500 ? 1 : 0});
-        rozl.push_back({doc, pay, amount, QStringLiteral("MA")});
-        rozl.push_back({pay, doc, amount, QStringLiteral("WN")});
-        // and one invoice in a thousand paid once more, by an item that is gone
-        if (i % 1000 == 250)
-            rozl.push_back({doc, qlonglong(1000000000), QVariant::fromValue(db::Decimal::fromUnits(20000)), QStringLiteral("MA")});
-    }
-    db::executeMany(QStringLiteral("insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, nr_ewid_dok) values (?, 5, 51, ?)"), nag);
-    db::executeMany(QStringLiteral("insert into POZ_DOK (id_poz_dok, id_nag_dok, nr_poz_dok, konto_wn, konto_ma, kwota_wn, kwota_ma) "
-                                   "values (?, ?, 1, ?, ?, ?, ?)"),
-                    poz);
-    db::executeMany(QStringLiteral("insert into ROZRACHUNEK (id_rozrachunku, id_firmy, id_lata_obrot, id_nag_dok, id_poz_dok, symbol, "
-                                   "strona, kwota, rozliczono, pozostalo, nr_konta, czy_rk, czy_korekta) values (?, 5, 51, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                    rozr);
-    db::executeMany(QStringLiteral("insert into ROZLICZENIE (id_rozrachunku, id_rozrachunku_zwiazek, kwota, strona) values (?, ?, ?, ?)"),
-                    rozl);
-    t.commit();
+    (void)db::inTransaction([&]() -> db::Result {
+        std::vector<db::Params> nag, poz, rozr, rozl;
+        for (long i = 0; i < invoices; ++i) {
+            const qlonglong doc = 1 + 2 * i, pay = doc + 1;
+            nag.push_back({doc, qlonglong(i + 1)});
+            nag.push_back({pay, qlonglong(invoices + i + 1)});
+            const auto amount = QVariant::fromValue(db::Decimal::fromUnits(10000 + i % 5000));
+            poz.push_back({doc, doc, QStringLiteral("201-%1").arg(i % 300), QStringLiteral("700"), amount, amount});
+            poz.push_back({pay, pay, QStringLiteral("130"), QStringLiteral("201-%1").arg(i % 300), amount, amount});
+            const auto rest = QVariant::fromValue(db::Decimal::fromUnits(i % 1000 == 0 ? 1 : 0));
+            rozr.push_back({doc, doc, doc, QStringLiteral("FV %1").arg(i), QStringLiteral("WN"), amount, amount, rest,
+                            QStringLiteral("201-%1").arg(i % 300), 0});
+            // one payment in a thousand from an RK document
+            rozr.push_back({pay, pay, pay, QStringLiteral("WB %1").arg(i), QStringLiteral("MA"), amount, amount, rest,
+                            QStringLiteral("201-%1").arg(i % 300), i % 1000 == 500 ? 1 : 0});
+            rozl.push_back({doc, pay, amount, QStringLiteral("MA")});
+            rozl.push_back({pay, doc, amount, QStringLiteral("WN")});
+            // and one invoice in a thousand paid once more, by an item that is gone
+            if (i % 1000 == 250)
+                rozl.push_back({doc, qlonglong(1000000000), QVariant::fromValue(db::Decimal::fromUnits(20000)), QStringLiteral("MA")});
+        }
+        db::executeMany(QStringLiteral("insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, nr_ewid_dok) values (?, 5, 51, ?)"), nag);
+        db::executeMany(QStringLiteral("insert into POZ_DOK (id_poz_dok, id_nag_dok, nr_poz_dok, konto_wn, konto_ma, kwota_wn, kwota_ma) "
+                                       "values (?, ?, 1, ?, ?, ?, ?)"),
+                        poz);
+        db::executeMany(QStringLiteral("insert into ROZRACHUNEK (id_rozrachunku, id_firmy, id_lata_obrot, id_nag_dok, id_poz_dok, symbol, "
+                                       "strona, kwota, rozliczono, pozostalo, nr_konta, czy_rk, czy_korekta) values (?, 5, 51, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                        rozr);
+        db::executeMany(QStringLiteral("insert into ROZLICZENIE (id_rozrachunku, id_rozrachunku_zwiazek, kwota, strona) values (?, ?, ?, ?)"),
+                        rozl);
+        return {};
+    });
 }
 
 // --- the floors --------------------------------------------------------------------------

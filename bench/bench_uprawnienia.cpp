@@ -36,10 +36,11 @@ int main(int argc, char **argv)
         std::vector<db::Params> konta;
         for (int i = 0; i < 5000; ++i)
             konta.push_back({QString::number(100000 + i), QStringLiteral("Konto syntetyczne numer %1").arg(i)});
-        db::Transaction tx;
-        db::executeMany("insert into WARTOSCI_KONT (id_firmy, id_lata_obrot, nr_konta, nazwa_konta, poziom_anal) values (1, 7, ?, ?, 1)",
-                        konta);
-        tx.commit();
+        (void)db::inTransaction([&]() -> db::Result {
+            db::executeMany("insert into WARTOSCI_KONT (id_firmy, id_lata_obrot, nr_konta, nazwa_konta, poziom_anal) values (1, 7, ?, ?, 1)",
+                            konta);
+            return {};
+        });
     }
     coredata::GrupaRecord grupa;
     grupa.ID_FIRMY = 1;

@@ -76,12 +76,13 @@ int main(int argc, char **argv)
                               QStringLiteral("Operacja numer %1 na dokumencie").arg(i),
                               start.addSecs(qint64(i) * 97).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
         {
-            db::Transaction t;
-            db::execute(QStringLiteral("delete from UZYTKOWNIK_FK_LOG"));
-            db::executeMany(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, MODUL_OPERACJI, "
-                                           "RODZAJ_OPERACJI, SZCZEGOLY_OPERACJI, DATACZAS) values (?, ?, ?, ?, ?, ?, ?)"),
-                            values);
-            t.commit();
+            (void)db::inTransaction([&]() -> db::Result {
+                db::execute(QStringLiteral("delete from UZYTKOWNIK_FK_LOG"));
+                db::executeMany(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, MODUL_OPERACJI, "
+                                               "RODZAJ_OPERACJI, SZCZEGOLY_OPERACJI, DATACZAS) values (?, ?, ?, ?, ?, ?, ?)"),
+                                values);
+                return {};
+            });
         }
         db::execute(QStringLiteral("analyze"));
 

@@ -57,31 +57,32 @@ long code(const QString &procedureCall, long period, int mode)
  *  and the turnovers they posted. */
 void fill(long lines, const std::vector<long> &periods)
 {
-    db::Transaction tx;
-    for (const char *t : {"NAG_DOK", "POZ_DOK", "OBROTY_KONT", "KOMUNIKAT"})
-        db::execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-    std::vector<db::Params> heads, rows;
-    const long documents = lines / kLinesPerDocument;
-    for (long d = 1; d <= documents; ++d) {
-        const long period = periods[size_t(d) % periods.size()];
-        heads.push_back({qlonglong(d), kFirma, kRok, qlonglong(period), qlonglong(period + d % 28), qlonglong(d)});
-    }
-    for (long i = 0; i < lines; ++i)
-        rows.push_back({qlonglong(1 + i / kLinesPerDocument), qlonglong(1 + i % kLinesPerDocument), konto(i), konto(i + 3),
-                        QVariant::fromValue(db::Decimal::fromUnits(1 + i % 100000)),
-                        QVariant::fromValue(db::Decimal::fromUnits(1 + i % 100000))});
-    bench::insertDocuments(QStringLiteral("insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, data_okresu, data_biezaca, "
-                                          "status, nr_ewid_dok) values (?, ?, ?, ?, ?, 2, ?)"),
-                           heads, rows);
-    db::execute(QStringLiteral(
-        "insert into OBROTY_KONT (id_firmy, id_lata_obrot, nr_konta, data_okresu, status, obroty_wn, obroty_ma) "
-        "select ?, ?, konto, okres, 2, sum(wn), sum(ma) from ("
-        " select p.konto_wn konto, n.data_okresu okres, p.kwota_wn wn, 0 ma from POZ_DOK p join NAG_DOK n using (id_nag_dok) "
-        " union all select p.konto_ma, n.data_okresu, 0, p.kwota_ma from POZ_DOK p join NAG_DOK n using (id_nag_dok)) "
-        "group by konto, okres"),
-                {kFirma, kRok});
-    if (!tx.commit())
-        std::printf("set-up failed: %s\n", qPrintable(tx.error()));
+    const db::Result r = db::inTransaction([&]() -> db::Result {
+        for (const char *t : {"NAG_DOK", "POZ_DOK", "OBROTY_KONT", "KOMUNIKAT"})
+            db::execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        std::vector<db::Params> heads, rows;
+        const long documents = lines / kLinesPerDocument;
+        for (long d = 1; d <= documents; ++d) {
+            const long period = periods[size_t(d) % periods.size()];
+            heads.push_back({qlonglong(d), kFirma, kRok, qlonglong(period), qlonglong(period + d % 28), qlonglong(d)});
+        }
+        for (long i = 0; i < lines; ++i)
+            rows.push_back({qlonglong(1 + i / kLinesPerDocument), qlonglong(1 + i % kLinesPerDocument), konto(i), konto(i + 3),
+                            QVariant::fromValue(db::Decimal::fromUnits(1 + i % 100000)),
+                            QVariant::fromValue(db::Decimal::fromUnits(1 + i % 100000))});
+        bench::insertDocuments(QStringLiteral("insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, data_okresu, data_biezaca, "
+                                              "status, nr_ewid_dok) values (?, ?, ?, ?, ?, 2, ?)"),
+                               heads, rows);
+        return db::execute(QStringLiteral(
+            "insert into OBROTY_KONT (id_firmy, id_lata_obrot, nr_konta, data_okresu, status, obroty_wn, obroty_ma) "
+            "select ?, ?, konto, okres, 2, sum(wn), sum(ma) from ("
+            " select p.konto_wn konto, n.data_okresu okres, p.kwota_wn wn, 0 ma from POZ_DOK p join NAG_DOK n using (id_nag_dok) "
+            " union all select p.konto_ma, n.data_okresu, 0, p.kwota_ma from POZ_DOK p join NAG_DOK n using (id_nag_dok)) "
+            "group by konto, okres"),
+                    {kFirma, kRok});
+    });
+    if (!r.ok)
+        std::printf("set-up failed: %s\n", qPrintable(r.error));
 }
 
 /** Whether the period's lines post what its turnovers hold, and whether
@@ -287,21 +288,22 @@ int main(int argc, char **argv)
     const long bo = coredata::toDayNumber(QDate(2026, 1, 1));
     const long bz = coredata::toDayNumber(QDate(2026, 12, 28));
     {
-        db::Transaction tx;
-        db::execute(QStringLiteral("insert into FIRMA (id_firmy, nazwa, zordi) values (?, 'Bench', 1)"), {kFirma});
-        db::execute(QStringLiteral("insert into LATA_OBROTOWE (id_lata_obrot, id_firmy, rok_obrotowy, poczatek_roku, koniec_roku) "
-                                   "values (?, ?, '2026', ?, ?)"),
-                    {kRok, kFirma, qlonglong(first), qlonglong(last)});
-        for (auto [id, v] : {std::pair{190, "tak"}, std::pair{195, "221"}, std::pair{196, "222"}})
-            db::execute(QStringLiteral("insert into OPCJE_SYSTEMOWE (id_firmy, id_lata_obrot, id_opcje, nazwa_wartosci) values (?, ?, ?, ?)"),
-                        {kFirma, kRok, id, QString::fromLatin1(v)});
-        std::vector<db::Params> accounts;
-        for (int a = 0; a < 350; ++a)
-            accounts.push_back({kFirma, kRok, konto(a), a < 10 ? 1 : 0});
-        db::executeMany(QStringLiteral("insert or ignore into WARTOSCI_KONT (id_firmy, id_lata_obrot, nr_konta, kontrola_zerowego_salda) "
-                                       "values (?, ?, ?, ?)"),
-                        accounts);
-        tx.commit();
+        (void)db::inTransaction([&]() -> db::Result {
+            db::execute(QStringLiteral("insert into FIRMA (id_firmy, nazwa, zordi) values (?, 'Bench', 1)"), {kFirma});
+            db::execute(QStringLiteral("insert into LATA_OBROTOWE (id_lata_obrot, id_firmy, rok_obrotowy, poczatek_roku, koniec_roku) "
+                                       "values (?, ?, '2026', ?, ?)"),
+                        {kRok, kFirma, qlonglong(first), qlonglong(last)});
+            for (auto [id, v] : {std::pair{190, "tak"}, std::pair{195, "221"}, std::pair{196, "222"}})
+                db::execute(QStringLiteral("insert into OPCJE_SYSTEMOWE (id_firmy, id_lata_obrot, id_opcje, nazwa_wartosci) values (?, ?, ?, ?)"),
+                            {kFirma, kRok, id, QString::fromLatin1(v)});
+            std::vector<db::Params> accounts;
+            for (int a = 0; a < 350; ++a)
+                accounts.push_back({kFirma, kRok, konto(a), a < 10 ? 1 : 0});
+            db::executeMany(QStringLiteral("insert or ignore into WARTOSCI_KONT (id_firmy, id_lata_obrot, nr_konta, kontrola_zerowego_salda) "
+                                           "values (?, ?, ?, ?)"),
+                            accounts);
+            return {};
+        });
     }
     const bench::Raw raw;
     if (!raw.ok()) {

@@ -78,6 +78,7 @@ bool zapiszFirme(coredata::FirmaRecord &record, bool insert, QString &error);
 
 // the Polish words for a refused write live with the common functions
 using ::bladZapisu;
+using ::wierszZmieniony;
 
 /** Why a change was not stored when its activity-log entry was refused. */
 inline const QString kBladDziennika =

@@ -402,11 +402,9 @@ void ThisWindow::Dodaj()
     }
     if (blokada == Blokada::Ustawiona)
         Odblokuj_firme(id);
-    if (completed) {
-        LOG_ADD(id, QStringLiteral("I"), QStringLiteral("SYS"),
-                QStringLiteral("Założenie nowej firmy (z programu), id: %1, nazwa: %2").arg(id).arg(FIRMA.NAZWA.trimmed()));
-    } else {
-        // a company the user did not save is not left behind as "(nowa firma)"
+    // the form wrote a saved company's log entry with it; a company the
+    // user did not save is not left behind as "(nowa firma)"
+    if (!completed) {
         EXECSQL(QStringLiteral("delete from FIRMA where id_firmy = ?"), {qlonglong(id)});
         if (ERRORCODE())
             MSG_OST(bladZapisu(FILEERROR()));
@@ -445,24 +443,22 @@ void ThisWindow::Usun()
     rt::WaitCursor czekaj;
     // the company goes together with its log entry, or stays
     QString error;
-    {
-        db::Transaction tx;
-        if (!tx.isActive())
-            error = bladZapisu(tx.error());
-        if (error.isEmpty()) {
-            EXECSQL(QStringLiteral("CALL QBV_KartotekaZapisSkasuj(?, ?, ?)"),
-                    {QStringLiteral("firma"), qlonglong(id), qlonglong(DANE_ID_UZYTKOWNIKA_NR.get())});
-            if (ERRORCODE())
-                error = FILEERROR();
-            else
-                NEXT(ZAPYTANIESQL);
+    const bool usunieta = db::inTransaction(error, [&](QString &why) {
+        EXECSQL(QStringLiteral("CALL QBV_KartotekaZapisSkasuj(?, ?, ?)"),
+                {QStringLiteral("firma"), qlonglong(id), qlonglong(DANE_ID_UZYTKOWNIKA_NR.get())});
+        if (ERRORCODE()) {
+            why = FILEERROR();
+            return false;
         }
-        if (error.isEmpty() && !LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), QStringLiteral("Usunięcie firmy, id: %1").arg(id)))
-            error = kBladDziennika;
-        if (error.isEmpty() && !tx.commit())
-            error = bladZapisu(tx.error());
-    }
-    if (!error.isEmpty()) {
+        NEXT(ZAPYTANIESQL);
+        if (!LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), QStringLiteral("Usunięcie firmy, id: %1").arg(id))) {
+            why = kBladDziennika;
+            return false;
+        }
+        return true;
+    });
+    if (!usunieta) {
+        error = bladZapisu(error);
         czekaj.restore();
         if (error.contains(QLatin1String("Lock")))
             MSG_INF(kZajeta);
@@ -494,29 +490,21 @@ void ThisWindow::Przydziel()
     if (w->ZORDI != 0 && w->ZORDI != 1)
         return;   // another program's state of the flag: left to that program
     const bool podlacz = w->ZORDI == 0;
-    db::Transaction tx;
     QString error;
-    auto run = [&](const QString &statement, const Params &params) {
-        if (!error.isEmpty())
-            return;
-        EXECSQL(statement, params);
-        if (ERRORCODE())
-            error = FILEERROR();
-    };
-    if (!tx.isActive())
-        error = tx.error();
-    if (podlacz) {
-        run(QStringLiteral("update FIRMA set zordi = 1, aktywna = 1 where id_firmy = ?"), {qlonglong(id)});
-        run(QStringLiteral("CALL NOWA_FIRMA(?, ?, ?)"), {qlonglong(id), 0, 0});
-    } else {
-        run(QStringLiteral("update FIRMA set zordi = 0 where id_firmy = ?"), {qlonglong(id)});
-    }
-    if (error.isEmpty() && !tx.commit())
-        error = tx.error();
-    if (!error.isEmpty()) {
-        tx.rollback();
+    const bool zapisano = db::inTransaction(error, [&](QString &why) {
+        auto run = [&](const QString &statement, const Params &params) {
+            EXECSQL(statement, params);
+            if (ERRORCODE())
+                why = FILEERROR();
+            return why.isEmpty();
+        };
+        if (!podlacz)
+            return run(QStringLiteral("update FIRMA set zordi = 0 where id_firmy = ?"), {qlonglong(id)});
+        return run(QStringLiteral("update FIRMA set zordi = 1, aktywna = 1 where id_firmy = ?"), {qlonglong(id)})
+               && run(QStringLiteral("CALL NOWA_FIRMA(?, ?, ?)"), {qlonglong(id), 0, 0});
+    });
+    if (!zapisano)
         MSG_OST(bladZapisu(error));
-    }
     Wczytaj(id);
 }
 

@@ -146,6 +146,7 @@ bool zapiszFirme(FirmaRecord &record, bool insert, QString &error)
         params << qlonglong(record.ID_FIRMY);
         r = db::execute(QStringLiteral("update FIRMA set ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" where id_firmy = ?"),
                         params);
+        return wierszZmieniony(r, QStringLiteral("Firmy nie ma już w bazie danych (mógł ją usunąć inny użytkownik)."), error);
     }
     if (!r.ok)
         error = r.error;

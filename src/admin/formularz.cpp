@@ -90,18 +90,11 @@ void obsluzZadanie(const std::function<bool(QString &error)> &usun, const std::f
 
 bool zapiszRazem(const std::function<bool(QString &error)> &zapis, QString &error)
 {
-    db::Transaction tx;
-    if (!tx.isActive()) {
-        error = bladZapisu(tx.error());
-        return false;
-    }
-    if (!zapis(error))
-        return false;
-    if (!tx.commit()) {
-        error = bladZapisu(tx.error());
-        return false;
-    }
-    return true;
+    QString why;
+    if (db::inTransaction(why, zapis))
+        return true;
+    error = bladZapisu(why);
+    return false;
 }
 
 } // namespace admin

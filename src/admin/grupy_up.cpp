@@ -129,8 +129,7 @@ void ThisWindow::Zapisz()
                                            error);
             const db::Result r = db::execute(QStringLiteral("update GRUPA set nazwa_grupy = ?, czy_aktywna = ? where id_firmy = ? and id_grupy = ?"),
                                              {GRUPA.NAZWA_GRUPY, int(GRUPA.CZY_AKTYWNA), qlonglong(GRUPA.ID_FIRMY), qlonglong(GRUPA.ID_GRUPY)});
-            error = r.ok ? QStringLiteral("Grupy nie ma już w bazie danych (mógł ją usunąć inny użytkownik).") : r.error;
-            return r.ok && r.affected != 0;
+            return wierszZmieniony(r, QStringLiteral("Grupy nie ma już w bazie danych (mógł ją usunąć inny użytkownik)."), error);
         },
         error);
     if (!ok) {

@@ -102,10 +102,13 @@ void ThisWindow::Zapisz()
         MSG_OST(kBladSzyfratora);
         return;
     }
-    EXECVAX(QStringLiteral("update UZYTKOWNIK_FK set haslos = ? where id_uzytkownika = ?"),
-            {rt::withoutTrailingBlanks(zakodowane), qlonglong(numer)});
-    if (ERRORCODE() != 0) {
-        MSG_OST(FILEERROR());
+    QString error;
+    if (!wierszZmieniony(db::execute(QStringLiteral("update UZYTKOWNIK_FK set haslos = ? where id_uzytkownika = ?"),
+                                     {rt::withoutTrailingBlanks(zakodowane), qlonglong(numer)}),
+                         QStringLiteral("Hasło nie zostało zmienione: użytkownika nie ma już w bazie danych (mógł go usunąć "
+                                        "inny użytkownik)."),
+                         error)) {
+        MSG_OST(bladZapisu(error));
         return;
     }
     MSG_INF(QStringLiteral("Hasło zostało zmienione."));

@@ -80,7 +80,11 @@ private:
     bool Utworz_firme_tymczasowa(QString *error = nullptr);
     bool Usun_firme_tymczasowa(QString &error);
     bool Generuj_pierwszy_rok(long year, QString &error);
-    bool wciazBezRoku(db::Transaction &tx);
+    enum class Stan { BezRoku, MaRok, Usunieta };
+    /** The chosen company as the database has it now; false with the reason
+     *  when it cannot be read. */
+    bool stanFirmy(Stan &stan, QString &error);
+    void wybierzPonownie(Stan stan);
     void pobierz();
     void pokazStrone(int page);
     void dalej();
@@ -138,15 +142,15 @@ bool ThisWindow::Utworz_firme_tymczasowa(QString *error)
     r.STRUKT_WL_FIRMY = DANE_CZY_WERSJA_BUDZET.get() ? QString() : QStringLiteral("Spółka z o.o.");
     r.RODZAJ_PLATNIKA = QStringLiteral("Płatnik nie będący osobą fizyczną");
     QString failure;
-    db::Transaction tx;
-    bool ok = zapiszFirme(r, true, failure);
-    if (ok) {
+    const bool ok = db::inTransaction(failure, [&](QString &why) {
+        if (!zapiszFirme(r, true, why))
+            return false;
         EXECSQL(QStringLiteral("update FIRMA set nazwa = ? where id_firmy = ?"),
                 {QStringLiteral("nowa firma %1").arg(r.ID_FIRMY), qlonglong(r.ID_FIRMY)});
-        ok = !ERRORCODE() && tx.commit();
-        if (!ok)
-            failure = ERRORCODE() ? FILEERROR() : tx.error();
-    }
+        if (ERRORCODE())
+            why = FILEERROR();
+        return !ERRORCODE();
+    });
     if (!ok) {
         // the entry stays what it was, and so does the company it stands for
         DANE_ID_FIRMY = m_firmy[m_wpis - 1].ID_FIRMY;
@@ -302,52 +306,49 @@ void ThisWindow::zakoncz()
         return;
     }
 
-    db::Transaction tx;
     QString error;
     const bool newRow = m_firmy[m_wpis - 1].ID_FIRMY == kNowaFirma;
     const long provisionalBefore = m_tymczasowa;
-    auto fail = [&](const QString &text) {
-        tx.rollback();
+    auto call = [&](const QString &statement, const Params &params, QString &why) {
+        EXECSQL(statement, params);
+        if (!ERRORCODE())
+            return true;
+        why = FILEERROR();
+        return false;
+    };
+
+    Stan stan = Stan::BezRoku;
+    bool abandoned = false;
+    QString notDeleted;   // the finish goes on without deleting it
+    const bool ok = db::inTransaction(error, [&](QString &why) {
+        if (!newRow && (!stanFirmy(stan, why) || stan != Stan::BezRoku))
+            return false;
+        if (newRow && !Utworz_firme_tymczasowa(&why))
+            return false;
+        const long company = DANE_ID_FIRMY;
+        if (m_tymczasowa && m_tymczasowa != company)
+            abandoned = Usun_firme_tymczasowa(notDeleted);
+        return call(QStringLiteral("update FIRMA set zordi = 1 where id_firmy = ?"), {qlonglong(company)}, why)
+               && call(QStringLiteral("CALL NOWA_FIRMA(?, ?, ?)"), {qlonglong(company), 0, 0}, why)
+               && call(QStringLiteral("CALL KOPIUJ_TYPY_DOKUMENTOW(?, ?)"), {qlonglong(company), 0}, why)
+               && call(QStringLiteral("insert into LATA_OBROTOWE (rok_obrotowy, id_firmy, poczatek_roku, koniec_roku, "
+                                      "data_zamkniecia, status, zamkniety_okres, zamkniete_bo) values (?, ?, ?, ?, 0, '', 0, 0)"),
+                       {m_nazwaRoku, qlonglong(company), qlonglong(m_poczatek), qlonglong(m_koniec)}, why)
+               && Generuj_pierwszy_rok(nowyIdentyfikator(), why);
+    });
+    if (!ok) {
         if (newRow) {
             // the row made by this finish is gone with it
             m_firmy[m_wpis - 1].ID_FIRMY = kNowaFirma;
             DANE_ID_FIRMY = kNowaFirma;
             m_tymczasowa = provisionalBefore;
         }
-        if (!text.isEmpty())
-            MSG_OST(bladZapisu(text));
-    };
-    auto call = [&](const QString &statement, const Params &params) {
-        EXECSQL(statement, params);
-        if (!ERRORCODE())
-            return true;
-        error = FILEERROR();
-        return false;
-    };
-
-    if (!tx.isActive())
-        return fail(tx.error());
-    if (!newRow && !wciazBezRoku(tx))
+        if (stan != Stan::BezRoku)
+            wybierzPonownie(stan);
+        else
+            MSG_OST(bladZapisu(error));
         return;
-    if (newRow && !Utworz_firme_tymczasowa(&error))
-        return fail(error);
-    const long company = DANE_ID_FIRMY;
-    bool abandoned = false;
-    QString notDeleted;   // the finish goes on without deleting it
-    if (m_tymczasowa && m_tymczasowa != company)
-        abandoned = Usun_firme_tymczasowa(notDeleted);
-    if (!call(QStringLiteral("update FIRMA set zordi = 1 where id_firmy = ?"), {qlonglong(company)}) ||
-        !call(QStringLiteral("CALL NOWA_FIRMA(?, ?, ?)"), {qlonglong(company), 0, 0}) ||
-        !call(QStringLiteral("CALL KOPIUJ_TYPY_DOKUMENTOW(?, ?)"), {qlonglong(company), 0}) ||
-        !call(QStringLiteral("insert into LATA_OBROTOWE (rok_obrotowy, id_firmy, poczatek_roku, koniec_roku, data_zamkniecia, "
-                             "status, zamkniety_okres, zamkniete_bo) values (?, ?, ?, ?, 0, '', 0, 0)"),
-              {m_nazwaRoku, qlonglong(company), qlonglong(m_poczatek), qlonglong(m_koniec)}))
-        return fail(error);
-    const long year = nowyIdentyfikator();
-    if (!Generuj_pierwszy_rok(year, error))
-        return fail(error);
-    if (!tx.commit())
-        return fail(tx.error());
+    }
     if (abandoned)
         m_tymczasowa = 0;
     if (!notDeleted.isEmpty())
@@ -357,26 +358,30 @@ void ThisWindow::zakoncz()
 }
 
 // Inside the finish's transaction: the chosen company may have been
-// prepared, or deleted, by another user since the list was read. The
-// list is read again and the user chooses anew.
-bool ThisWindow::wciazBezRoku(db::Transaction &tx)
+// prepared, or deleted, by another user since the list was read.
+bool ThisWindow::stanFirmy(Stan &stan, QString &error)
 {
     const long company = DANE_ID_FIRMY;
     EXECSQL(QStringLiteral("select count(*), (select count(*) from LATA_OBROTOWE l where l.id_firmy = f.id_firmy) "
                            "from FIRMA f where f.id_firmy = ?"),
             {qlonglong(company)});
     if (ERRORCODE()) {
-        const QString error = bladZapisu(FILEERROR());
-        tx.rollback();
-        MSG_OST(error);
+        error = FILEERROR();
         return false;
     }
     NEXT(ZAPYTANIESQL);
     const bool exists = ZAPYTANIESQL.KOL1.toLongLong() > 0;
-    if (exists && ZAPYTANIESQL.KOL2.toLongLong() == 0)
-        return true;
+    stan = !exists ? Stan::Usunieta : ZAPYTANIESQL.KOL2.toLongLong() == 0 ? Stan::BezRoku : Stan::MaRok;
+    return true;
+}
+
+// Once the finish's transaction is over: the list is read again and the
+// user chooses anew.
+void ThisWindow::wybierzPonownie(Stan stan)
+{
+    const long company = DANE_ID_FIRMY;
+    const bool exists = stan == Stan::MaRok;
     const QString name = m_firmy[m_wpis - 1].NAZWA_FIRMY;
-    tx.rollback();
     MSG_INF(exists ? QStringLiteral("Firma \"%1\" ma już rok obrotowy: w tym samym czasie przygotował ją inny użytkownik. "
                                     "Wybierz inną firmę.").arg(name)
                    : QStringLiteral("Firmy \"%1\" nie ma już w bazie danych: w tym samym czasie usunął ją inny użytkownik. "
@@ -391,7 +396,6 @@ bool ThisWindow::wciazBezRoku(db::Transaction &tx)
     DANE_ID_FIRMY = m_firmy[0].ID_FIRMY;
     pokazStrone(1);
     select(lista);
-    return false;
 }
 
 bool ThisWindow::Generuj_pierwszy_rok(long year, QString &error)

@@ -264,6 +264,7 @@ bool zapiszAdres(AdresyFirmyRecord &r, bool insert, QString &error)
         result = db::execute(QStringLiteral("update ADRESY_FIRMY set ") + columns.join(QStringLiteral(", ")) +
                                  QStringLiteral(" where ID_ADRESY_FIRMY = ?"),
                              params);
+        return wierszZmieniony(result, QStringLiteral("Adresu nie ma już w bazie danych (mógł go usunąć inny użytkownik)."), error);
     }
     if (!result.ok)
         error = result.error;

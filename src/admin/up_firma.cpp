@@ -900,41 +900,44 @@ void ThisWindow::Zapisz()
     Close();
 }
 
-// The record, and for a new company the server's preparation of its data:
-// all of it or none. A company whose preparation failed would be listed
+// The record, and for a new company the server's preparation of its data
+// and its log entry: all of it or none. A company whose preparation failed would be listed
 // and opened without the data every function expects of it.
 bool ThisWindow::zapisz(bool nowa)
 {
     // the company list primes a new company's row before the form opens:
     // the form writes into that row
     const bool primed = nowa && m_zastany != 0;
-    db::Transaction tx;
     QString error;
-    auto failed = [&](const QString &text) {
-        tx.rollback();
-        if (nowa)
-            rekord.ID_FIRMY = m_zastany;   // the next "Zapisz" inserts again, or writes the primed row
-        MSG_OST(bladZapisu(text));
-        return false;
-    };
-    if (!tx.isActive())
-        return failed(tx.error());
-    if (!zapiszFirme(rekord, nowa && !primed, error))
-        return failed(error);
-    if (nowa) {
+    const bool zapisano = db::inTransaction(error, [&](QString &why) {
+        if (!zapiszFirme(rekord, nowa && !primed, why))
+            return false;
+        if (!nowa)
+            return true;
         const long wzorzec = m_wzorzec >= 1 ? m_wzorce[m_wzorzec - 1].id : -1;
         EXECSQL(QStringLiteral("CALL NOWA_FIRMA(?, ?, ?)"), {qlonglong(rekord.ID_FIRMY), qlonglong(wzorzec), 1});
-        if (ERRORCODE())
-            return failed(FILEERROR());
-        if (wzorzec != -1) {
+        if (!ERRORCODE() && wzorzec != -1)
             EXECSQL(QStringLiteral("CALL KOPIUJ_TYPY_DOKUMENTOW(?, ?)"), {qlonglong(rekord.ID_FIRMY), qlonglong(wzorzec)});
-            if (ERRORCODE())
-                return failed(FILEERROR());
+        if (ERRORCODE()) {
+            why = FILEERROR();
+            return false;
         }
-    }
-    if (!tx.commit())
-        return failed(tx.error());
-    return true;
+        // a company no one can trace is not made: its log entry goes with it
+        if (!LOG_ADD(rekord.ID_FIRMY, QStringLiteral("I"), QStringLiteral("SYS"),
+                     QStringLiteral("Założenie nowej firmy (z programu), id: %1, nazwa: %2")
+                         .arg(rekord.ID_FIRMY)
+                         .arg(rekord.NAZWA.trimmed()))) {
+            why = kBladDziennika;
+            return false;
+        }
+        return true;
+    });
+    if (zapisano)
+        return true;
+    if (nowa)
+        rekord.ID_FIRMY = m_zastany;   // the next "Zapisz" inserts again, or writes the primed row
+    MSG_OST(bladZapisu(error));
+    return false;
 }
 
 } // namespace

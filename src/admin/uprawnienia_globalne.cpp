@@ -153,19 +153,18 @@ void ThisWindow::zamknijEdytor()
 bool ThisWindow::Zapisz()
 {
     rt::WaitCursor czekaj;
-    db::Transaction tx;
-    db::Result r = tx.isActive() ? db::execute(QStringLiteral("delete from GLO_UPRAWNIENIA_UZYTKOWNIK where id_uzytkownika = ?"),
-                                               {qlonglong(m_uzytkownik)})
-                                 : db::Result::failure(tx.error());
     std::vector<db::Params> nowe;
     for (const KuRow &w : m_wiersze)
         if (w.WARTOSC.toUpper() == QLatin1String("TAK"))
             nowe.push_back({qlonglong(w.ID), qlonglong(m_uzytkownik)});
-    if (r.ok && !nowe.empty())
-        r = db::executeMany(QStringLiteral("insert into GLO_UPRAWNIENIA_UZYTKOWNIK (id_glo_uprawnienia, id_uzytkownika) values (?, ?)"),
-                            nowe);
-    if (r.ok && !tx.commit())
-        r = db::Result::failure(tx.error());
+    const db::Result r = db::inTransaction([&] {
+        db::Result r = db::execute(QStringLiteral("delete from GLO_UPRAWNIENIA_UZYTKOWNIK where id_uzytkownika = ?"),
+                                   {qlonglong(m_uzytkownik)});
+        if (r.ok && !nowe.empty())
+            r = db::executeMany(QStringLiteral("insert into GLO_UPRAWNIENIA_UZYTKOWNIK (id_glo_uprawnienia, id_uzytkownika) values (?, ?)"),
+                                nowe);
+        return r;
+    });
     if (!r.ok) {
         MSG_OST(bladZapisu(r.error));
         return false;

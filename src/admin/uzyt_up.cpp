@@ -24,6 +24,7 @@ namespace {
 const QString kDodaj = QStringLiteral("Użytkownik / Dodaj  ");
 const QString kPopraw = QStringLiteral("Użytkownik / Popraw");
 const QString kBladSzyfratora = QStringLiteral("Wystąpił błąd szyfratora.");
+const QString kUsunietyUzytkownik = QStringLiteral("Użytkownika nie ma już w bazie danych (mógł go usunąć inny użytkownik).");
 const int kUprawnienia = rt::Key::letter('U', rt::Key::Ctrl);
 
 rt::WindowDecl declaration()
@@ -72,11 +73,9 @@ bool ustawPusteHaslo(long numer, QString &error)
         zakodowane.chop(1);
     const db::Result r = db::execute(QStringLiteral("update UZYTKOWNIK_FK set haslos = ? where id_uzytkownika = ?"),
                                      {zakodowane, qlonglong(numer)});
-    if (!r.ok)
-        error = bladZapisu(r.error);
-    else if (r.affected == 0)
-        error = QStringLiteral("Użytkownika nie ma już w bazie danych (mógł go usunąć inny użytkownik).");
-    return r.ok && r.affected != 0;
+    const bool zmieniony = wierszZmieniony(r, kUsunietyUzytkownik, error);
+    error = bladZapisu(error);
+    return zmieniony;
 }
 
 /** Only an administrator touches an administrator's password and whether he
@@ -224,8 +223,9 @@ void ThisWindow::Zapisz()
                                                             "where id_uzytkownika = ?"),
                                              {int(UZYTKOWNIK.CZY_AKTYWNY), UZYTKOWNIK.IMIE, UZYTKOWNIK.NAZWISKO, UZYTKOWNIK.STANOWISKO,
                                               qlonglong(UZYTKOWNIK.ID_UZYTKOWNIKA)});
-            error = r.ok ? QStringLiteral("Użytkownika nie ma już w bazie danych (mógł go usunąć inny użytkownik).") : bladZapisu(r.error);
-            return r.ok && r.affected != 0;
+            const bool zmieniony = wierszZmieniony(r, kUsunietyUzytkownik, error);
+            error = bladZapisu(error);
+            return zmieniony;
         },
         error);
     if (!ok) {

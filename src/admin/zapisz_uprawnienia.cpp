@@ -150,21 +150,12 @@ bool Zapisz_uprawnienia(const coredata::GrupaRecord &grupa, long rok, const Drze
     if (!zmiany.any())
         return true;
     rt::WaitCursor czekaj;
-    db::Transaction tx;
-    if (!tx.isActive()) {
-        error = tx.error();
-        return false;
-    }
     const QString &nazwa = grupa.NAZWA_GRUPY;
-    if ((zmiany.menu && !zapiszMenu(grupa, stanyMenu(wczytane.menu, nazwa), stanyMenu(teraz.menu, nazwa), error))
-        || (zmiany.zasoby && !zapiszZasoby(grupa, rok, stanyZasobow(wczytane.zasoby), stanyZasobow(teraz.zasoby), error))
-        || (zmiany.wydruki && !zapiszWydruki(grupa, stanyWydrukow(wczytane.wydruki), stanyWydrukow(teraz.wydruki), error)))
-        return false;   // rolled back as the transaction goes
-    if (!tx.commit()) {
-        error = tx.error();
-        return false;
-    }
-    return true;
+    return db::inTransaction(error, [&](QString &why) {
+        return (!zmiany.menu || zapiszMenu(grupa, stanyMenu(wczytane.menu, nazwa), stanyMenu(teraz.menu, nazwa), why))
+               && (!zmiany.zasoby || zapiszZasoby(grupa, rok, stanyZasobow(wczytane.zasoby), stanyZasobow(teraz.zasoby), why))
+               && (!zmiany.wydruki || zapiszWydruki(grupa, stanyWydrukow(wczytane.wydruki), stanyWydrukow(teraz.wydruki), why));
+    });
 }
 
 } // namespace admin

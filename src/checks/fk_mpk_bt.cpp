@@ -407,20 +407,20 @@ void ThisWindow::napraw()
     else if (pierwsza && pytaj(m_r.pytanie1)) {
         QString blad;
         const bool dokonczono = krok([&] {
-            db::Transaction tx;
-            for (const char *strona : {"WN", "MA"}) {
-                const Zapytanie z = usunNieoznaczone(m_r, QString::fromLatin1(strona));
-                EXECVAX(z.tekst, z.parametry);
-                if (ERRORCODE()) {
-                    blad = FILEERROR();
-                    return;
+            // a Cancel after a side, or before the commit, takes everything
+            // back: a failure without a text
+            const db::Result r = db::inTransaction([&]() -> db::Result {
+                for (const char *strona : {"WN", "MA"}) {
+                    const Zapytanie z = usunNieoznaczone(m_r, QString::fromLatin1(strona));
+                    EXECVAX(z.tekst, z.parametry);
+                    if (ERRORCODE())
+                        return db::Result::failure(FILEERROR());
+                    if (!rt::progress::report(-1))
+                        return db::Result::failure(QString());
                 }
-                // a Cancel after a side, or before the commit, takes everything back
-                if (!rt::progress::report(-1))
-                    return;
-            }
-            if (!tx.commit())
-                blad = tx.error();
+                return {};
+            });
+            blad = r.error;
         }, Przerwanie::Tak);
         if (!dokonczono)
             MSG_INF(QStringLiteral("Naprawa została przerwana. Zapisy nie zostały zmienione."));

@@ -799,14 +799,16 @@ long czytajSalda(ListyBledow &listy, bool sumy)
  *  everything back and comes back with the server's text. */
 Wynik wTransakcji(const std::vector<std::pair<QString, db::Params>> &instrukcje)
 {
-    db::Transaction t;
-    for (const auto &[tekst, parametry] : instrukcje) {
-        EXECSQL(tekst, parametry);
-        if (ERRORCODE() != 0)
-            return {Wynik::Nieudana, FILEERROR()};
-    }
-    if (!t.commit())
-        return {Wynik::Nieudana, t.error()};
+    const db::Result r = db::inTransaction([&]() -> db::Result {
+        for (const auto &[tekst, parametry] : instrukcje) {
+            EXECSQL(tekst, parametry);
+            if (ERRORCODE() != 0)
+                return db::Result::failure(FILEERROR());
+        }
+        return {};
+    });
+    if (!r.ok)
+        return {Wynik::Nieudana, r.error};
     return {};
 }
 
@@ -870,21 +872,30 @@ QString czytajPozycje(ListyBledow &listy, bool bo, int interwal)
 Wynik naprawPozycje(ListyBledow &listy, qlonglong firma, qlonglong rok, bool &naprawione, const QString &podpis)
 {
     naprawione = false;
-    db::Transaction t;
-    // marks of an earlier repair that stay would be repaired again
-    EXECSQL(QStringLiteral("delete from KOMUNIKAT where id_uzytkownika = ? and kontekst = ?"), {uzytkownik(), kKontekstNpr});
-    if (ERRORCODE() != 0)
-        return {Wynik::ZnacznikiNieUsuniete, FILEERROR()};
-    if (!listy.wyslijZnaczniki(podpis))
-        return {Wynik::NicNieZaznaczono, {}};
-    EXECSQL(QStringLiteral("CALL FK_ROZRACHUNKI_NPR(?, ?, ?)"), {firma, rok, uzytkownik()});
-    if (ERRORCODE() != 0)
-        return {Wynik::Nieudana, FILEERROR()};
-    // the answer of this call: 1 when some item stayed as it was
-    naprawione = !(NEXT(ZAPYTANIESQL) && ZAPYTANIESQL.KOL1 == db::Decimal(1));
-    if (!t.commit())
-        return {Wynik::Nieudana, t.error()};
-    return {};
+    Wynik w;
+    const db::Result r = db::inTransaction([&]() -> db::Result {
+        // marks of an earlier repair that stay would be repaired again
+        EXECSQL(QStringLiteral("delete from KOMUNIKAT where id_uzytkownika = ? and kontekst = ?"), {uzytkownik(), kKontekstNpr});
+        if (ERRORCODE() != 0) {
+            w = {Wynik::ZnacznikiNieUsuniete, FILEERROR()};
+            return db::Result::failure(w.blad);
+        }
+        if (!listy.wyslijZnaczniki(podpis)) {
+            w = {Wynik::NicNieZaznaczono, {}};
+            return db::Result::failure(QString());
+        }
+        EXECSQL(QStringLiteral("CALL FK_ROZRACHUNKI_NPR(?, ?, ?)"), {firma, rok, uzytkownik()});
+        if (ERRORCODE() != 0)
+            return db::Result::failure(FILEERROR());
+        // the answer of this call: 1 when some item stayed as it was
+        naprawione = !(NEXT(ZAPYTANIESQL) && ZAPYTANIESQL.KOL1 == db::Decimal(1));
+        return {};
+    });
+    if (!r.ok && w.stan == Wynik::Wykonana)
+        w = {Wynik::Nieudana, r.error};
+    if (!r.ok)
+        naprawione = false;
+    return w;
 }
 
 } // namespace
@@ -1018,7 +1029,6 @@ long sprawdzLustrzane(ListyBledow &listy, long firma, long rok)
 
 Wynik krokiKoncowe(const std::vector<FirmaKonwersji> &firmy)
 {
-    db::Transaction t;
     std::vector<std::pair<QString, db::Params>> kroki = przeliczenieWszystkich();
     for (const char *k : kKrokiKoncowe)
         kroki.push_back({QLatin1String(k), {}});
@@ -1026,10 +1036,7 @@ Wynik krokiKoncowe(const std::vector<FirmaKonwersji> &firmy)
         if (f.id != 0 && f.idRok != 0)
             kroki.push_back({QStringLiteral("delete from ROZRACHUNEK where id_firmy = ? and id_lata_obrot <> ?"),
                              {qlonglong(f.id), qlonglong(f.idRok)}});
-    Wynik w = wTransakcji(kroki);
-    if (w.stan == Wynik::Wykonana && !t.commit())
-        w = {Wynik::Nieudana, t.error()};
-    return w;
+    return wTransakcji(kroki);
 }
 
 long sprawdzSaldaKonwersji(ListyBledow &listy, const std::vector<FirmaKonwersji> &firmy)

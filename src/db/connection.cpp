@@ -269,7 +269,7 @@ Connection::Connection(const Settings &s)
         }
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         m_db.setDatabaseName(s.embeddedPath);
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
     } else {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
         // Qt would append the user and password to the text as they are
@@ -286,7 +286,7 @@ Connection::Connection(const Settings &s)
             fileIdentity(s.embeddedPath, m_fileDevice, m_fileInode);
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-        q.exec(QStringLiteral("PRAGMA busy_timeout=10000"));
+        q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeout()));
         // Room for the pages of a large transaction and for the sorts of the
         // turnover aggregates before SQLite spills them to temporary files.
         q.exec(QStringLiteral("PRAGMA cache_size=-32768"));

@@ -1,5 +1,6 @@
 #include "embedded.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -29,10 +30,16 @@ int pragmaInt(QSqlDatabase &db, const QString &pragma)
 enum class Header { Missing, Empty, Sqlite, Other };
 
 // SQLite's primary result codes, as Qt's driver reports them.
+constexpr int SQLITE_BUSY_CODE = 5;
+constexpr int SQLITE_LOCKED_CODE = 6;
 constexpr int SQLITE_READONLY_CODE = 8;
+constexpr int SQLITE_IOERR_CODE = 10;
 constexpr int SQLITE_CORRUPT_CODE = 11;
+constexpr int SQLITE_FULL_CODE = 13;
 constexpr int SQLITE_CANTOPEN_CODE = 14;
 constexpr int SQLITE_NOTADB_CODE = 26;
+
+std::atomic<int> g_busyTimeout{10000};
 
 bool isDamage(const QSqlError &e);
 
@@ -124,7 +131,67 @@ bool isDamage(const QSqlError &e)
            || e.text().contains(QLatin1String("malformed"), Qt::CaseInsensitive);
 }
 
+QString busyText()
+{
+    return QStringLiteral("Baza danych jest zajęta: w tej chwili zapisuje w niej inne stanowisko programu.|"
+                          "Operacja nie została wykonana. Spróbuj ponownie za chwilę.");
+}
+
+/** The words without the remembering of a damage (the caller holds the lock). */
+QString faultText(int code, const QString &path, const QString &detail)
+{
+    if (!detail.isEmpty())
+        qWarning().noquote() << "embedded database" << QDir::toNativeSeparators(path) << "code" << code << ":" << detail;
+    const QString file = QDir::toNativeSeparators(path);
+    switch (code & 0xff) {
+    case SQLITE_BUSY_CODE:
+    case SQLITE_LOCKED_CODE: return busyText();
+    case SQLITE_READONLY_CODE: return readOnlyText(path);
+    case SQLITE_CORRUPT_CODE:
+    case SQLITE_NOTADB_CODE: return damagedText(path);
+    case SQLITE_IOERR_CODE:
+        return QStringLiteral("Nie można odczytać lub zapisać pliku bazy danych \"%1\" (błąd dysku lub połączenia z folderem "
+                              "sieciowym).|Operacja nie została wykonana. Sprawdź dysk lub połączenie z folderem, w którym "
+                              "leży plik, i spróbuj ponownie.")
+            .arg(file);
+    case SQLITE_FULL_CODE:
+        return QStringLiteral("Na dysku z plikiem bazy danych \"%1\" zabrakło miejsca.|"
+                              "Operacja nie została wykonana. Zwolnij miejsce na dysku i spróbuj ponownie.")
+            .arg(file);
+    case SQLITE_CANTOPEN_CODE:
+        return QStringLiteral("Nie można otworzyć pliku bazy danych \"%1\".|"
+                              "Sprawdź, czy plik i jego folder są dostępne, i uruchom program ponownie.")
+            .arg(file);
+    default: return QString();
+    }
+}
+
 } // namespace
+
+bool isEmbeddedFault(int code)
+{
+    return !faultText(code, QString(), QString()).isEmpty();
+}
+
+QString embeddedFaultText(int code, const QString &path, const QString &detail)
+{
+    const int primary = code & 0xff;
+    if (primary == SQLITE_CORRUPT_CODE || primary == SQLITE_NOTADB_CODE) {
+        faultText(code, path, detail);   // for the log
+        return damagedFound(path);
+    }
+    return faultText(code, path, detail);
+}
+
+void setBusyTimeout(int milliseconds)
+{
+    g_busyTimeout = milliseconds;
+}
+
+int busyTimeout()
+{
+    return g_busyTimeout;
+}
 
 QString readOnlyText(const QString &path)
 {
@@ -178,7 +245,7 @@ OpenStatus prepareEmbedded(const QString &path, QString *message)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
         if (!db.open()) {
             result = fail(OpenStatus::Failed, db.lastError().text());
         } else {
@@ -195,7 +262,8 @@ OpenStatus prepareEmbedded(const QString &path, QString *message)
                          : isDamage(e)               ? fail(OpenStatus::Damaged, damagedText(path))
                          : code == SQLITE_READONLY_CODE || code == SQLITE_CANTOPEN_CODE
                              ? fail(OpenStatus::ReadOnly, readOnlyText(path))
-                             : fail(OpenStatus::Failed, e.text());
+                         : isEmbeddedFault(code) ? fail(OpenStatus::Failed, faultText(code, path, e.text()))
+                                                 : fail(OpenStatus::Failed, e.text());
             } else {
                 const int appId = pragmaInt(db, QStringLiteral("application_id"));
                 const int version = pragmaInt(db, QStringLiteral("user_version"));

@@ -43,4 +43,21 @@ QString damagedFound(const QString &path);
 /** The user's text for a file that the system does not let the program write. */
 QString readOnlyText(const QString &path);
 
+/** The user's words for a failure of the embedded database file `path` by
+ *  SQLite's result code (primary or extended): the file busy or locked by
+ *  another workstation, damaged, on a full disk, read-only, unreadable or
+ *  not to be opened. Empty for any other failure (a broken rule of the data,
+ *  a fault of the statement): its caller words those. A damage is remembered
+ *  as damagedFound() remembers it. The database's own text is not part of
+ *  it; `detail`, when given, goes to the program's log with the code. */
+QString embeddedFaultText(int code, const QString &path, const QString &detail = {});
+/** Whether the code is one of the file's failures embeddedFaultText() words. */
+bool isEmbeddedFault(int code);
+
+/** How long a statement on the embedded database waits for another
+ *  workstation's write to end before it gives up, in milliseconds: for
+ *  every connection opened from now on. */
+void setBusyTimeout(int milliseconds);
+int busyTimeout();
+
 } // namespace db

@@ -104,8 +104,11 @@ Result runNative(Connection &c, sqlite3 *handle, const QString &text, const Para
     QString error;
     std::unique_ptr<Internal::SqliteStatement> own;
     Internal::SqliteStatement *st = c.statements().native(handle, text, own, &error);
-    if (!st)
+    if (!st) {
+        // a damaged or locked schema already refuses the preparing
+        t_sqliteCode = Internal::sqliteApi().errcode(handle) & 0xff;
         return Result::failure(error.isEmpty() ? QStringLiteral("Błąd wykonania polecenia SQL.") : error);
+    }
     if (st->parameters() != params.size())
         return paramCountMismatch(params.size(), st->parameters());
     struct Busy {
@@ -114,8 +117,10 @@ Result runNative(Connection &c, sqlite3 *handle, const QString &text, const Para
     } busy{st};
     st->busy = true;
     for (int i = 0; i < params.size(); ++i)
-        if (st->bind(i + 1, params[i]) != SQLITE_OK)
+        if (st->bind(i + 1, params[i]) != SQLITE_OK) {
+            t_sqliteCode = Internal::sqliteApi().errcode(handle) & 0xff;
             return Result::failure(st->error());
+        }
     Result r;
     bool done;
     if (each) {
@@ -412,14 +417,16 @@ Result executeOn(Connection &connection, const QString &statement, const Params 
     Result r = run(*c, statement, params, each);
     if (!r.ok && c->dialect().kind() == Dialect::Kind::Sqlite && settings().backend == Settings::Backend::Embedded) {
         // the user is told what happened to the file and what to do, not SQLite's words
-        constexpr int readOnly = 8, corrupt = 11, notADatabase = 26;
+        constexpr int corrupt = 11, notADatabase = 26;
+        const QString words = embeddedFaultText(t_sqliteCode, c->database().databaseName(), r.error);
+        if (!words.isEmpty()) {
+            r.detail = r.error;
+            r.error = words;
+        }
         if (t_sqliteCode == corrupt || t_sqliteCode == notADatabase) {
-            r.error = damagedFound(c->database().databaseName());
             Connection::closeThreadConnection();
             return r;
         }
-        if (t_sqliteCode == readOnly)
-            r.error = readOnlyText(c->database().databaseName());
     }
     // The failed statement reports the driver's text; the next one opens a
     // new connection.

@@ -17,10 +17,13 @@ using Params = QVariantList;
 using ResultRow = QVariantList;
 
 /** The answer of one statement: its rows (the first result set with rows),
- *  and on failure the database's own error text. */
+ *  and on failure the text for the user: the embedded file's own failures
+ *  (busy, damaged, full, read-only, unreadable) in the user's words with the
+ *  database's text in `detail`, any other the database's own text. */
 struct Result {
     bool ok = true;
     QString error;
+    QString detail;
     std::vector<ResultRow> rows;
     int affected = -1;
 

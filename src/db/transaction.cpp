@@ -1,87 +1,128 @@
 #include "transaction.h"
 #include "connection.h"
+#include "embedded.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace db {
 namespace {
+
 thread_local int t_depth = 0;
-thread_local bool t_failed = false;   // an inner scope rolled back: the outer cannot commit
+thread_local bool t_failed = false;   // steps inside failed: the outermost cannot commit
+
+bool embedded(Connection &c)
+{
+    return c.database().driverName() == QLatin1String("QSQLITE");
 }
 
-Transaction::Transaction()
+/** The refusal of a begin or a commit in the user's words: the embedded
+ *  file's own failures as every statement words them, a site server's text
+ *  as the server gave it. */
+Result refusal(Connection &c, const QSqlError &e)
+{
+    const QString own = e.databaseText().trimmed().isEmpty() ? e.text().trimmed() : e.databaseText().trimmed();
+    Result r = Result::failure(own.isEmpty() ? QStringLiteral("Błąd wykonania polecenia SQL.") : own);
+    if (embedded(c) && settings().backend == Settings::Backend::Embedded) {
+        const QString words = embeddedFaultText(e.nativeErrorCode().toInt(), c.database().databaseName(), e.text());
+        if (!words.isEmpty()) {
+            r.detail = r.error;
+            r.error = words;
+        }
+    }
+    return r;
+}
+
+Result begin(Connection &c)
+{
+    // The embedded database takes the write lock at the start. A save
+    // reads before it writes, and a read transaction that then wants to
+    // write fails at once when another copy of the program wrote in
+    // between; a waiting begin is served within the busy timeout.
+    // Through ODBC the driver's own begin switches off autocommit.
+    if (!embedded(c)) {
+        if (!c.database().transaction())
+            return refusal(c, c.database().lastError());
+        return {};
+    }
+    QSqlQuery q(c.database());
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return refusal(c, q.lastError());
+    return {};
+}
+
+Result commit(Connection &c)
+{
+    if (c.database().commit())
+        return {};
+    const Result r = refusal(c, c.database().lastError());
+    c.database().rollback();
+    return r;
+}
+
+/** Leaves one level; the outermost ends the transaction itself. */
+struct Level {
+    Connection *outer;   // null for a level that joined
+    bool ended = false;
+
+    Result end(const Result &steps)
+    {
+        ended = true;
+        --t_depth;
+        if (!outer) {
+            if (!steps.ok)
+                t_failed = true;
+            return steps;
+        }
+        const bool failedInside = std::exchange(t_failed, false);
+        if (!steps.ok) {
+            outer->database().rollback();
+            return steps;
+        }
+        if (failedInside) {
+            outer->database().rollback();
+            return Result::failure(QStringLiteral("Operacja nie została wykonana: jeden z jej kroków się nie powiódł. "
+                                                  "Nic nie zostało zapisane."));
+        }
+        const Result c = commit(*outer);
+        return c.ok ? steps : c;
+    }
+    ~Level()
+    {
+        if (!ended)
+            end(Result::failure(QString()));   // an exception is on its way
+    }
+};
+
+} // namespace
+
+Result inTransaction(const std::function<Result()> &steps)
 {
     Connection *c = Connection::current();
-    if (!c) {
-        m_error = Connection::lastOpenError();
-        return;
-    }
-    if (t_depth == 0) {
-        // The embedded database takes the write lock at the start. A save
-        // reads before it writes, and a read transaction that then wants to
-        // write fails at once when another copy of the program wrote in
-        // between; a waiting begin is served within the busy timeout.
-        // Through ODBC the driver's own begin switches off autocommit.
-        const bool embedded = c->database().driverName() == QLatin1String("QSQLITE");
-        if (!embedded) {
-            if (!c->database().transaction()) {
-                m_error = c->database().lastError().text();
-                return;
-            }
-        } else {
-            QSqlQuery q(c->database());
-            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-                m_error = q.lastError().text();
-                return;
-            }
+    if (!c)
+        return Result::failure(Connection::lastOpenError());
+    Level level{t_depth == 0 ? c : nullptr};
+    if (level.outer) {
+        const Result begun = begin(*c);
+        if (!begun.ok) {
+            level.ended = true;
+            return begun;
         }
-        m_outer = true;
         t_failed = false;
     }
     ++t_depth;
-    m_active = true;
+    return level.end(steps());
 }
 
-Transaction::~Transaction()
+bool inTransaction(QString &error, const std::function<bool(QString &error)> &steps)
 {
-    if (m_active)
-        rollback();
-}
-
-bool Transaction::commit()
-{
-    if (!m_active)
-        return false;
-    m_active = false;
-    --t_depth;
-    if (!m_outer)
-        return !t_failed;
-    Connection *c = Connection::current();
-    if (t_failed || !c || !c->database().commit()) {
-        m_error = t_failed ? QStringLiteral("Transakcja została wycofana.")
-                           : (c ? c->database().lastError().text() : Connection::lastOpenError());
-        if (c)
-            c->database().rollback();
-        t_failed = false;
-        return false;
-    }
-    return true;
-}
-
-void Transaction::rollback()
-{
-    if (!m_active)
-        return;
-    m_active = false;
-    --t_depth;
-    if (!m_outer) {
-        t_failed = true;
-        return;
-    }
-    if (Connection *c = Connection::current())
-        c->database().rollback();
-    t_failed = false;
+    const Result r = inTransaction([&]() -> Result {
+        QString why;
+        return steps(why) ? Result{} : Result::failure(why);
+    });
+    if (!r.ok)
+        error = r.error;
+    return r.ok;
 }
 
 } // namespace db

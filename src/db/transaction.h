@@ -1,31 +1,32 @@
 #pragma once
 
+#include "statement.h"
+
 #include <QString>
+
+#include <functional>
 
 namespace db {
 
-/** One user action that writes with several statements: begun on the calling
- *  thread's connection, committed explicitly, rolled back when the scope is
- *  left without a commit (an early return or an exception). Nested objects on
- *  one thread join the outer transaction; only the outermost commits. */
-class Transaction {
-public:
-    Transaction();
-    ~Transaction();
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
+/** Runs `steps` as one transaction on the calling thread's connection: their
+ *  statements stand together or not at all.
+ *
+ *  The steps run only inside a transaction that has begun. When the database
+ *  does not let it begin (another workstation holds the embedded file's write
+ *  lock past the busy timeout, a lost link), nothing of them runs and the
+ *  answer is the refusal in the user's words.
+ *
+ *  Steps that answer a failure roll everything back and their answer comes
+ *  back as it is (an empty text for a stop the caller tells itself). Steps
+ *  that succeed are committed and their answer comes back, or the refusal of
+ *  the commit. An exception from the steps rolls back and goes on.
+ *
+ *  Called within the steps of another, it joins that transaction: only the
+ *  outermost commits, and a failure inside makes the whole fail. */
+[[nodiscard]] Result inTransaction(const std::function<Result()> &steps);
 
-    bool isActive() const { return m_active; }
-    /** False with `error()` set when the database refused; the transaction is
-     *  then rolled back. */
-    bool commit();
-    void rollback();
-    QString error() const { return m_error; }
-
-private:
-    bool m_active = false;
-    bool m_outer = false;
-    QString m_error;
-};
+/** The same for steps that answer false with the reason in `error`; the
+ *  refusal of the begin or the commit is put there too. */
+[[nodiscard]] bool inTransaction(QString &error, const std::function<bool(QString &error)> &steps);
 
 } // namespace db

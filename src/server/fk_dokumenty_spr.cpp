@@ -316,25 +316,26 @@ db::Result FK_DOKUMENTY_SPR(const db::Params &args)
 {
     const qlonglong user = longArg(args, 0), company = longArg(args, 1), year = longArg(args, 2), period = longArg(args, 3);
     const Zakres zakres{company, year, period};
-    db::Transaction tx;
-    db::Result r = db::executeNative(QStringLiteral("delete from KOMUNIKAT where id_uzytkownika = ? and kontekst = 'FK_DOK'"), {user});
-    for (const Kryterium &k : kKryteria) {
-        if (!r.ok)
-            return r;
-        if (longArg(args, k.argument - 1) != 1)
-            continue;
-        if (k.warunek) {
-            r = db::executeNative(QString::fromLatin1(kWstaw) + QString::fromLatin1(k.warunek),
-                                  {user, QString::fromUtf8(k.opis), company, year, period, period});
-            continue;
+    return wTransakcji([&]() -> db::Result {
+        db::Result r = db::executeNative(QStringLiteral("delete from KOMUNIKAT where id_uzytkownika = ? and kontekst = 'FK_DOK'"), {user});
+        for (const Kryterium &k : kKryteria) {
+            if (!r.ok)
+                return r;
+            if (longArg(args, k.argument - 1) != 1)
+                continue;
+            if (k.warunek) {
+                r = db::executeNative(QString::fromLatin1(kWstaw) + QString::fromLatin1(k.warunek),
+                                      {user, QString::fromUtf8(k.opis), company, year, period, period});
+                continue;
+            }
+            Bledy bledy;
+            r = k.wykryj(zakres, bledy);
+            for (auto it = bledy.begin(); r.ok && it != bledy.end(); ++it)
+                r = db::executeNative(QString::fromLatin1(kWstaw) + QStringLiteral("n.id_nag_dok = ?"),
+                                      {user, it->second, company, year, period, period, it->first});
         }
-        Bledy bledy;
-        r = k.wykryj(zakres, bledy);
-        for (auto it = bledy.begin(); r.ok && it != bledy.end(); ++it)
-            r = db::executeNative(QString::fromLatin1(kWstaw) + QStringLiteral("n.id_nag_dok = ?"),
-                                  {user, it->second, company, year, period, period, it->first});
-    }
-    return commitOrFail(tx, r);
+        return r;
+    });
 }
 
 } // namespace server::Internal

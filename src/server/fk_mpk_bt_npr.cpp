@@ -24,8 +24,7 @@ db::Result usunZdublowane(const db::Params &args, const QString &tabela, const Q
         "and exists (select 1 from %1 w where w.id_poz_dok = %1.id_poz_dok and w.strona = %1.strona%3 "
         "and dec_cmp(w.kwota, %1.kwota) = 0 and w.%2 < %1.%2)")
                              .arg(tabela, id, klucz);
-    db::Transaction tx;
-    return commitOrFail(tx, db::executeNative(usun, {qlonglong(longArg(args, 0)), qlonglong(longArg(args, 1))}));
+    return wTransakcji([&] { return db::executeNative(usun, {qlonglong(longArg(args, 0)), qlonglong(longArg(args, 1))}); });
 }
 
 } // namespace

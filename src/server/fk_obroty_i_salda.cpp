@@ -94,65 +94,66 @@ db::Result FK_OBROTY_I_SALDA(const db::Params &args)
     const bool zaksiegowane = longArg(args, 3) == 1, zatwierdzone = longArg(args, 4) == 1;
     auto wybrany = [&](qint64 status) { return (status == 1 && zaksiegowane) || (status == 2 && zatwierdzone); };
     const QString key = QStringLiteral("%1!%2").arg(company).arg(year);
-    db::Transaction tx;
-    db::Result r = db::executeNative(
-        QStringLiteral("delete from KOMUNIKAT where id_uzytkownika = 0 and kontekst = 'FK_OBROTY' and tekst7 = ?"), {key});
-    if (!r.ok)
-        return r;
+    return wTransakcji([&]() -> db::Result {
+        db::Result r = db::executeNative(
+            QStringLiteral("delete from KOMUNIKAT where id_uzytkownika = 0 and kontekst = 'FK_OBROTY' and tekst7 = ?"), {key});
+        if (!r.ok)
+            return r;
 
-    // Both sides of every line and every turnover row are read once and
-    // added up exactly; only the disagreements go back to the database.
-    Porownania p;
-    r = sumujDokumenty(long(company), long(year), long(period), [&](qint64 okres, std::vector<ObrotDokumentow> &sumy) {
-        for (ObrotDokumentow &s : sumy) {
-            if (!wybrany(s.status))
-                continue;
-            Porownanie &c = p.at(okres, s.status, s.konto);
-            c.dokWn = s.wn;
-            c.dokMa = s.ma;
-        }
-        return true;
-    });
-    if (!r.ok)
-        return r;
-    const db::Params zakres = period != 0 ? db::Params{company, year, period} : db::Params{company, year};
-    r = db::streamNative(period != 0 ? kObrotyOkresu : kObroty, zakres, [&](const db::Row &row) {
-        const qint64 status = row.toInt(1);
-        if (row.type(1) != db::Row::Integer || !wybrany(status))
+        // Both sides of every line and every turnover row are read once and
+        // added up exactly; only the disagreements go back to the database.
+        Porownania p;
+        r = sumujDokumenty(long(company), long(year), long(period), [&](qint64 okres, std::vector<ObrotDokumentow> &sumy) {
+            for (ObrotDokumentow &s : sumy) {
+                if (!wybrany(s.status))
+                    continue;
+                Porownanie &c = p.at(okres, s.status, s.konto);
+                c.dokWn = s.wn;
+                c.dokMa = s.ma;
+            }
             return true;
-        Porownanie &c = p.at(row.toInt(0), int(status), row.utf8(2));
-        c.obrWn.add(row, 3);
-        c.obrMa.add(row, 4);
-        return true;
-    });
-    if (!r.ok)
-        return r;
+        });
+        if (!r.ok)
+            return r;
+        const db::Params zakres = period != 0 ? db::Params{company, year, period} : db::Params{company, year};
+        r = db::streamNative(period != 0 ? kObrotyOkresu : kObroty, zakres, [&](const db::Row &row) {
+            const qint64 status = row.toInt(1);
+            if (row.type(1) != db::Row::Integer || !wybrany(status))
+                return true;
+            Porownanie &c = p.at(row.toInt(0), int(status), row.utf8(2));
+            c.obrWn.add(row, 3);
+            c.obrMa.add(row, 4);
+            return true;
+        });
+        if (!r.ok)
+            return r;
 
-    const std::vector<const Porownanie *> wszystkie = p.sorted();
-    std::vector<db::Params> rozbieznosci;
-    auto strona = [&](const Porownanie &c, const kwoty::Sum &d, const kwoty::Sum &o, const QString &nazwa) {
-        if (d.value == o.value)
-            return;
-        rozbieznosci.push_back({QString::fromUtf8(c.konto), c.okres, kwoty::total(d), kwoty::total(o), nazwa,
-                                c.status == 2 ? QStringLiteral("Zatwierdzone") : QStringLiteral("Zaksięgowane"), key});
-    };
-    for (const Porownanie *c : wszystkie)
-        if (c->dokWn.overflow || c->dokMa.overflow || c->obrWn.overflow || c->obrMa.overflow)
-            return db::Result::failure(QString::fromLatin1(kwoty::kOverflow));
-    // each period its debit findings, then its credit findings
-    for (size_t i = 0; i < wszystkie.size();) {
-        size_t end = i;
-        while (end < wszystkie.size() && wszystkie[end]->okres == wszystkie[i]->okres)
-            ++end;
-        for (size_t j = i; j < end; ++j)
-            strona(*wszystkie[j], wszystkie[j]->dokWn, wszystkie[j]->obrWn, QStringLiteral("WN"));
-        for (size_t j = i; j < end; ++j)
-            strona(*wszystkie[j], wszystkie[j]->dokMa, wszystkie[j]->obrMa, QStringLiteral("MA"));
-        i = end;
-    }
-    if (!rozbieznosci.empty())
-        r = db::executeMany(kZapisz, rozbieznosci);
-    return commitOrFail(tx, r);
+        const std::vector<const Porownanie *> wszystkie = p.sorted();
+        std::vector<db::Params> rozbieznosci;
+        auto strona = [&](const Porownanie &c, const kwoty::Sum &d, const kwoty::Sum &o, const QString &nazwa) {
+            if (d.value == o.value)
+                return;
+            rozbieznosci.push_back({QString::fromUtf8(c.konto), c.okres, kwoty::total(d), kwoty::total(o), nazwa,
+                                    c.status == 2 ? QStringLiteral("Zatwierdzone") : QStringLiteral("Zaksięgowane"), key});
+        };
+        for (const Porownanie *c : wszystkie)
+            if (c->dokWn.overflow || c->dokMa.overflow || c->obrWn.overflow || c->obrMa.overflow)
+                return db::Result::failure(QString::fromLatin1(kwoty::kOverflow));
+        // each period its debit findings, then its credit findings
+        for (size_t i = 0; i < wszystkie.size();) {
+            size_t end = i;
+            while (end < wszystkie.size() && wszystkie[end]->okres == wszystkie[i]->okres)
+                ++end;
+            for (size_t j = i; j < end; ++j)
+                strona(*wszystkie[j], wszystkie[j]->dokWn, wszystkie[j]->obrWn, QStringLiteral("WN"));
+            for (size_t j = i; j < end; ++j)
+                strona(*wszystkie[j], wszystkie[j]->dokMa, wszystkie[j]->obrMa, QStringLiteral("MA"));
+            i = end;
+        }
+        if (!rozbieznosci.empty())
+            r = db::executeMany(kZapisz, rozbieznosci);
+        return r;
+    });
 }
 
 } // namespace server::Internal

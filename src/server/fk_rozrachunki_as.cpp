@@ -13,13 +13,7 @@ namespace server::Internal {
 
 db::Result FK_ROZRACHUNKI_AS(const db::Params &args)
 {
-    db::Transaction t;
-    const db::Result r = przeliczSalda(QStringLiteral("r.id_firmy = ?"), {qlonglong(longArg(args, 0))});
-    if (!r.ok)
-        return r;
-    if (!t.commit())
-        return db::Result::failure(t.error());
-    return code(0);
+    return wTransakcji([&] { return przeliczSalda(QStringLiteral("r.id_firmy = ?"), {qlonglong(longArg(args, 0))}); });
 }
 
 } // namespace server::Internal

@@ -53,40 +53,39 @@ db::Result wypelnijZakres(const db::Params &p, long &zablokowane)
 db::Result FK_ROZRACHUNKI_NPR(const db::Params &args)
 {
     const qlonglong company = longArg(args, 0), year = longArg(args, 1), user = longArg(args, 2);
-    db::Transaction t;
     long zablokowane = 0;
-    db::Result r = wypelnijZakres({company, year, user}, zablokowane);
-    if (!r.ok)
-        return r;
-    const QString zakres = QLatin1String(kZakres);
-    const QString rebuilt = QStringLiteral("(select id from temp.NPR_ROZRACHUNKI)");
-    const QStringList steps = {
-        // the partners lose their halves of the cancelled pairs: recompute them too
-        QStringLiteral("create temp table if not exists NPR_PRZELICZ (id integer primary key)"),
-        QStringLiteral("delete from temp.NPR_PRZELICZ"),
-        QStringLiteral("insert or ignore into temp.NPR_PRZELICZ (id) select id from temp.NPR_ROZRACHUNKI "
-                       "union select id_rozrachunku_zwiazek from ROZLICZENIE where id_rozrachunku in %1 "
-                       "union select id_rozrachunku from ROZLICZENIE where id_rozrachunku_zwiazek in %1")
-            .arg(rebuilt),
-        QStringLiteral("update ROZRACHUNEK set "
-                       "kwota = (select case when upper(trim(ROZRACHUNEK.strona)) = 'WN' then p.kwota_wn else p.kwota_ma end "
-                       "         from POZ_DOK p where p.id_poz_dok = ROZRACHUNEK.id_poz_dok), "
-                       "nr_konta = (select case when upper(trim(ROZRACHUNEK.strona)) = 'WN' then p.konto_wn else p.konto_ma end "
-                       "         from POZ_DOK p where p.id_poz_dok = ROZRACHUNEK.id_poz_dok) where %1")
-            .arg(zakres),
-        QStringLiteral("delete from ROZLICZENIE where id_rozrachunku in %1 or id_rozrachunku_zwiazek in %1").arg(rebuilt),
-    };
-    for (const QString &s : steps) {
-        r = db::executeNative(s);
+    return db::inTransaction([&]() -> db::Result {
+        db::Result r = wypelnijZakres({company, year, user}, zablokowane);
         if (!r.ok)
             return r;
-    }
-    r = przeliczSalda(QStringLiteral("r.id_rozrachunku in (select id from temp.NPR_PRZELICZ)"), {});
-    if (!r.ok)
-        return r;
-    if (!t.commit())
-        return db::Result::failure(t.error());
-    return code(zablokowane > 0 ? 1 : 0);
+        const QString zakres = QLatin1String(kZakres);
+        const QString rebuilt = QStringLiteral("(select id from temp.NPR_ROZRACHUNKI)");
+        const QStringList steps = {
+            // the partners lose their halves of the cancelled pairs: recompute them too
+            QStringLiteral("create temp table if not exists NPR_PRZELICZ (id integer primary key)"),
+            QStringLiteral("delete from temp.NPR_PRZELICZ"),
+            QStringLiteral("insert or ignore into temp.NPR_PRZELICZ (id) select id from temp.NPR_ROZRACHUNKI "
+                           "union select id_rozrachunku_zwiazek from ROZLICZENIE where id_rozrachunku in %1 "
+                           "union select id_rozrachunku from ROZLICZENIE where id_rozrachunku_zwiazek in %1")
+                .arg(rebuilt),
+            QStringLiteral("update ROZRACHUNEK set "
+                           "kwota = (select case when upper(trim(ROZRACHUNEK.strona)) = 'WN' then p.kwota_wn else p.kwota_ma end "
+                           "         from POZ_DOK p where p.id_poz_dok = ROZRACHUNEK.id_poz_dok), "
+                           "nr_konta = (select case when upper(trim(ROZRACHUNEK.strona)) = 'WN' then p.konto_wn else p.konto_ma end "
+                           "         from POZ_DOK p where p.id_poz_dok = ROZRACHUNEK.id_poz_dok) where %1")
+                .arg(zakres),
+            QStringLiteral("delete from ROZLICZENIE where id_rozrachunku in %1 or id_rozrachunku_zwiazek in %1").arg(rebuilt),
+        };
+        for (const QString &s : steps) {
+            r = db::executeNative(s);
+            if (!r.ok)
+                return r;
+        }
+        r = przeliczSalda(QStringLiteral("r.id_rozrachunku in (select id from temp.NPR_PRZELICZ)"), {});
+        if (!r.ok)
+            return r;
+        return code(zablokowane > 0 ? 1 : 0);
+    });
 }
 
 } // namespace server::Internal

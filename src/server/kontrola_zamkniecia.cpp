@@ -202,24 +202,21 @@ db::Result wykonaj(const QString &procedure, const db::Params &params, const Kro
     a.okres = longArg(params, 2);
     a.uzytkownik = longArg(params, 3);
     a.tryb = longArg(params, 4);
-    db::Result error;
     t_nowa.reset();
-    const std::optional<long> answer = [&]() -> std::optional<long> {
-        db::Transaction tx;
+    std::optional<long> answer;
+    const db::Result done = db::inTransaction([&]() -> db::Result {
         Rok rok;
-        error = czytajRok(procedure, a.firma, a.rok, rok);
+        db::Result error = czytajRok(procedure, a.firma, a.rok, rok);
         if (!error.ok)
-            return std::nullopt;
-        const std::optional<long> answer = krok(a, rok, error);
-        if (answer && !tx.commit()) {
-            error = db::Result::failure(tx.error());
-            return std::nullopt;
-        }
-        return answer;
-    }();
+            return error;
+        answer = krok(a, rok, error);
+        if (!answer)
+            return error.ok ? db::Result::failure(procedure) : error;
+        return {};
+    });
     std::optional<Zgodnosc> nowa = std::exchange(t_nowa, std::nullopt);
-    if (!answer)
-        return error.ok ? db::Result::failure(procedure) : error;
+    if (!done.ok)
+        return done;
     db::Connection *c = db::Connection::current();
     if (nowa && c && pozaTransakcja())
         c->remembered().insert(kZgodnosc, zapisz(*nowa));

@@ -255,23 +255,18 @@ db::Result NOWY_ROK(const db::Params &args)
             return db::Result::failure(QStringLiteral("NOWY_ROK: rok źródłowy %1 firmy %2 nie istnieje.").arg(src.rok).arg(src.firma));
     }
 
-    db::Transaction tx;
-    if (!tx.isActive())
-        return db::Result::failure(tx.error());
-    db::Result r = opcje(company, year, src, flag(4));
-    if (r.ok && flag(5))
-        r = planKont(company, year, src);
-    if (r.ok && flag(9))
-        r = cechy(company, src);
-    if (r.ok && flag(10))
-        r = dzienniki(company, year, src);
-    if (r.ok && flag(12))
-        r = raporty(year, src, flag(13));
-    if (!r.ok)
+    return wTransakcji([&] {
+        db::Result r = opcje(company, year, src, flag(4));
+        if (r.ok && flag(5))
+            r = planKont(company, year, src);
+        if (r.ok && flag(9))
+            r = cechy(company, src);
+        if (r.ok && flag(10))
+            r = dzienniki(company, year, src);
+        if (r.ok && flag(12))
+            r = raporty(year, src, flag(13));
         return r;
-    if (!tx.commit())
-        return db::Result::failure(tx.error());
-    return code(0);
+    });
 }
 
 } // namespace server::Internal

@@ -13,9 +13,7 @@ namespace server::Internal {
 
 db::Result ODTWORZ_OBROTY_Z_DOKUMENTOW(const db::Params &args)
 {
-    db::Transaction tx;
-    const db::Result r = odtworzObroty(longArg(args, 0), longArg(args, 1), 0);
-    return commitOrFail(tx, r);
+    return wTransakcji([&] { return odtworzObroty(longArg(args, 0), longArg(args, 1), 0); });
 }
 
 } // namespace server::Internal

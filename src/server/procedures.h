@@ -101,9 +101,10 @@ long hostProcess();
  *  instance cannot be checked from here and counts as running. */
 bool instanceMayRun(const QString &host, long process);
 
-/** The end of a procedure that writes in one transaction: a failed step's
- *  answer as it is (the transaction rolls back), else the commit and code 0. */
-db::Result commitOrFail(db::Transaction &tx, const db::Result &last);
+/** A procedure that writes in one transaction: the steps' failure as it is
+ *  (nothing of them stays) or the refusal of the begin or the commit, else
+ *  code 0. */
+db::Result wTransakcji(const std::function<db::Result()> &steps);
 
 /** The argument as text / number; missing arguments are empty / 0. */
 QString textArg(const db::Params &args, int i);

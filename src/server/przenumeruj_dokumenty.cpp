@@ -33,49 +33,50 @@ db::Result PRZENUMERUJ_DOKUMENTY(const db::Params &args)
                                .arg(n.wOkresie ? QStringLiteral("=") : QStringLiteral(">="), n.grupa);
     const db::Params zakresArgs{company, year, period, grupa, grupa};
 
-    db::Transaction tx;
-    db::Result r = db::executeNative(
-        QStringLiteral("select count(*) from NAG_DOK n join BLOKADY b on b.rodzaj = 'NAG_DOK' and b.id_rekordu = n.id_nag_dok "
-                       "where b.id_uzytkownika <> ? and ") + zakres,
-        db::Params{user} + zakresArgs);
-    if (!r.ok)
-        return r;
-    if (!r.rows.empty() && r.rows.front().value(0).toLongLong() > 0)
-        return code(1);
-    r = db::executeNative(QStringLiteral("select count(*) from NAG_DOK n where n.status = 2 and ") + zakres, zakresArgs);
-    if (!r.ok)
-        return r;
-    if (!r.rows.empty() && r.rows.front().value(0).toLongLong() > 0)
-        return code(2);
+    return db::inTransaction([&]() -> db::Result {
+        db::Result r = db::executeNative(
+            QStringLiteral("select count(*) from NAG_DOK n join BLOKADY b on b.rodzaj = 'NAG_DOK' and b.id_rekordu = n.id_nag_dok "
+                           "where b.id_uzytkownika <> ? and ") + zakres,
+            db::Params{user} + zakresArgs);
+        if (!r.ok)
+            return r;
+        if (!r.rows.empty() && r.rows.front().value(0).toLongLong() > 0)
+            return code(1);
+        r = db::executeNative(QStringLiteral("select count(*) from NAG_DOK n where n.status = 2 and ") + zakres, zakresArgs);
+        if (!r.ok)
+            return r;
+        if (!r.rows.empty() && r.rows.front().value(0).toLongLong() > 0)
+            return code(2);
 
-    r = db::executeNative(QStringLiteral("delete from KOMUNIKAT where id_uzytkownika = ? and kontekst = 'PD'"), {user});
-    if (!r.ok)
-        return r;
-    // earlier periods give the first number when the numbering runs on
-    const QString poczatek = n.wOkresie
-        ? QStringLiteral("0")
-        : QStringLiteral("coalesce((select max(e.nr_ewid_dok) from NAG_DOK e where e.id_firmy = n.id_firmy and "
-                         "e.id_lata_obrot = n.id_lata_obrot and e.data_okresu < ? and e.%1 = n.%1), 0)").arg(n.grupa);
-    db::Params wstawArgs{user};
-    if (!n.wOkresie)
-        wstawArgs << period;
-    wstawArgs << zakresArgs;
-    r = db::executeNative(
-        QStringLiteral("insert into KOMUNIKAT (id_uzytkownika, kontekst, tekst1, tekst2, tekst3, tekst4) "
-                       "select ?, 'PD', cast(stary as text), cast(nowy as text), cast(okres as text), cast(id as text) from ("
-                       "  select n.id_nag_dok as id, n.nr_ewid_dok as stary, n.data_okresu as okres, %1 + row_number() over ("
-                       "    partition by n.%2 order by n.data_okresu, n.data_biezaca, n.nr_ewid_dok, n.id_nag_dok) as nowy "
-                       "  from NAG_DOK n where %3) "
-                       "where nowy <> stary order by okres, nowy")
-            .arg(poczatek, n.grupa, zakres),
-        wstawArgs);
-    if (!r.ok)
-        return r;
-    r = db::executeNative(
-        QStringLiteral("update NAG_DOK set nr_ewid_dok = cast(k.tekst2 as integer) from KOMUNIKAT k "
-                       "where k.id_uzytkownika = ? and k.kontekst = 'PD' and NAG_DOK.id_nag_dok = cast(k.tekst4 as integer)"),
-        {user});
-    return commitOrFail(tx, r);
+        r = db::executeNative(QStringLiteral("delete from KOMUNIKAT where id_uzytkownika = ? and kontekst = 'PD'"), {user});
+        if (!r.ok)
+            return r;
+        // earlier periods give the first number when the numbering runs on
+        const QString poczatek = n.wOkresie
+            ? QStringLiteral("0")
+            : QStringLiteral("coalesce((select max(e.nr_ewid_dok) from NAG_DOK e where e.id_firmy = n.id_firmy and "
+                             "e.id_lata_obrot = n.id_lata_obrot and e.data_okresu < ? and e.%1 = n.%1), 0)").arg(n.grupa);
+        db::Params wstawArgs{user};
+        if (!n.wOkresie)
+            wstawArgs << period;
+        wstawArgs << zakresArgs;
+        r = db::executeNative(
+            QStringLiteral("insert into KOMUNIKAT (id_uzytkownika, kontekst, tekst1, tekst2, tekst3, tekst4) "
+                           "select ?, 'PD', cast(stary as text), cast(nowy as text), cast(okres as text), cast(id as text) from ("
+                           "  select n.id_nag_dok as id, n.nr_ewid_dok as stary, n.data_okresu as okres, %1 + row_number() over ("
+                           "    partition by n.%2 order by n.data_okresu, n.data_biezaca, n.nr_ewid_dok, n.id_nag_dok) as nowy "
+                           "  from NAG_DOK n where %3) "
+                           "where nowy <> stary order by okres, nowy")
+                .arg(poczatek, n.grupa, zakres),
+            wstawArgs);
+        if (!r.ok)
+            return r;
+        r = db::executeNative(
+            QStringLiteral("update NAG_DOK set nr_ewid_dok = cast(k.tekst2 as integer) from KOMUNIKAT k "
+                           "where k.id_uzytkownika = ? and k.kontekst = 'PD' and NAG_DOK.id_nag_dok = cast(k.tekst4 as integer)"),
+            {user});
+        return r.ok ? code(0) : r;
+    });
 }
 
 } // namespace server::Internal

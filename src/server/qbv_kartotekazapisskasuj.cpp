@@ -33,38 +33,33 @@ db::Result QBV_KartotekaZapisSkasuj(const db::Params &args)
     if (record == 0)
         return db::Result::failure(QStringLiteral("Nie można usunąć firmy systemowej."));
 
-    db::Transaction tx;
-    if (!tx.isActive())
-        return db::Result::failure(tx.error());
+    return wTransakcji([&]() -> db::Result {
 
-    const db::Result held = db::executeNative(
-        QStringLiteral("select id_uzytkownika, host, hostprocess from BLOKADY where rodzaj = ? and id_rekordu = ?"),
-        {kind, qlonglong(record)});
-    if (!held.ok)
-        return held;
-    for (const auto &row : held.rows) {
-        const bool mine = row.value(0).toLongLong() == user &&
-                          row.value(1).toString().compare(hostName(), Qt::CaseInsensitive) == 0 &&
-                          row.value(2).toLongLong() == hostProcess();
-        if (!mine && instanceMayRun(row.value(1).toString(), long(row.value(2).toLongLong())))
-            return db::Result::failure(QStringLiteral("Lock: firma %1 jest zablokowana przez innego użytkownika.").arg(record));
-    }
+        const db::Result held = db::executeNative(
+            QStringLiteral("select id_uzytkownika, host, hostprocess from BLOKADY where rodzaj = ? and id_rekordu = ?"),
+            {kind, qlonglong(record)});
+        if (!held.ok)
+            return held;
+        for (const auto &row : held.rows) {
+            const bool mine = row.value(0).toLongLong() == user &&
+                              row.value(1).toString().compare(hostName(), Qt::CaseInsensitive) == 0 &&
+                              row.value(2).toLongLong() == hostProcess();
+            if (!mine && instanceMayRun(row.value(1).toString(), long(row.value(2).toLongLong())))
+                return db::Result::failure(QStringLiteral("Lock: firma %1 jest zablokowana przez innego użytkownika.").arg(record));
+        }
 
-    // the activity log is an audit trail and keeps its rows
-    const db::Result owned = usunWierszeWlasciciela({QStringLiteral("id_firmy"), QStringLiteral("t_id_firmy")}, record,
-                                                    {QStringLiteral("UZYTKOWNIK_FK_LOG"), QStringLiteral("FIRMA")});
-    if (!owned.ok)
-        return owned;
-    const db::Result unlocked =
-        db::executeNative(QStringLiteral("delete from BLOKADY where rodzaj = ? and id_rekordu = ?"), {kind, qlonglong(record)});
-    if (!unlocked.ok)
-        return unlocked;
-    const db::Result gone = db::executeNative(QStringLiteral("delete from FIRMA where id_firmy = ?"), {qlonglong(record)});
-    if (!gone.ok)
+        // the activity log is an audit trail and keeps its rows
+        const db::Result owned = usunWierszeWlasciciela({QStringLiteral("id_firmy"), QStringLiteral("t_id_firmy")}, record,
+                                                        {QStringLiteral("UZYTKOWNIK_FK_LOG"), QStringLiteral("FIRMA")});
+        if (!owned.ok)
+            return owned;
+        const db::Result unlocked =
+            db::executeNative(QStringLiteral("delete from BLOKADY where rodzaj = ? and id_rekordu = ?"), {kind, qlonglong(record)});
+        if (!unlocked.ok)
+            return unlocked;
+        const db::Result gone = db::executeNative(QStringLiteral("delete from FIRMA where id_firmy = ?"), {qlonglong(record)});
         return gone;
-    if (!tx.commit())
-        return db::Result::failure(tx.error());
-    return code(0);
+    });
 }
 
 } // namespace server::Internal

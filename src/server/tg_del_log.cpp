@@ -36,24 +36,24 @@ db::Result TG_DEL_LOG(const db::Params &args)
     if (!bound.isValid())
         return db::Result::failure(QStringLiteral("Nieprawidłowa data i godzina usuwania logu: \"%1\".").arg(moment));
 
-    db::Transaction t;
-    const db::Result removed = db::executeNative(QStringLiteral("delete from UZYTKOWNIK_FK_LOG where DATACZAS < ?"),
-                                                 {bound.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
-    if (!removed.ok)
-        return removed;
-    const db::Result who =
-        db::executeNative(QStringLiteral("select identyfikator from UZYTKOWNIK_FK where id_uzytkownika = ?"), {qlonglong(user)});
-    const QString identifier = who.ok && !who.rows.empty() ? who.rows.front().value(0).toString().trimmed() : QString::number(user);
-    const QString details = QStringLiteral("Usunięcie logu: użytkownik %1 usunął zapisy starsze od %2")
-                                .arg(identifier, bound.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")));
-    const db::Result logged = db::executeNative(
-        QStringLiteral("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, ID_REKORDU, MODUL_OPERACJI, "
-                       "RODZAJ_OPERACJI, SZCZEGOLY_OPERACJI, ZRODLO, DATACZAS) values (?, 0, 0, 0, 'SYS', 'X', ?, 'P', ?)"),
-        {qlonglong(user), details.left(250), now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
-    if (!logged.ok)
-        return logged;
-    if (!t.commit())
-        return db::Result::failure(t.error());
+    db::Result removed;
+    const db::Result done = db::inTransaction([&]() -> db::Result {
+        removed = db::executeNative(QStringLiteral("delete from UZYTKOWNIK_FK_LOG where DATACZAS < ?"),
+                                    {bound.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+        if (!removed.ok)
+            return removed;
+        const db::Result who =
+            db::executeNative(QStringLiteral("select identyfikator from UZYTKOWNIK_FK where id_uzytkownika = ?"), {qlonglong(user)});
+        const QString identifier = who.ok && !who.rows.empty() ? who.rows.front().value(0).toString().trimmed() : QString::number(user);
+        const QString details = QStringLiteral("Usunięcie logu: użytkownik %1 usunął zapisy starsze od %2")
+                                    .arg(identifier, bound.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")));
+        return db::executeNative(
+            QStringLiteral("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, ID_REKORDU, MODUL_OPERACJI, "
+                           "RODZAJ_OPERACJI, SZCZEGOLY_OPERACJI, ZRODLO, DATACZAS) values (?, 0, 0, 0, 'SYS', 'X', ?, 'P', ?)"),
+            {qlonglong(user), details.left(250), now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    });
+    if (!done.ok)
+        return done;
     return code(removed.affected < 0 ? 0 : removed.affected);
 }
 

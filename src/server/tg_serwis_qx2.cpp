@@ -10,15 +10,16 @@ namespace server::Internal {
 
 db::Result TG_SERWIS_QX2(const db::Params &)
 {
-    db::Transaction tx;
-    db::Result r = db::executeNative(QStringLiteral("delete from SERWIS_QX2"));
-    if (r.ok)
-        r = db::executeNative(QStringLiteral(
-            "insert into SERWIS_QX2 (t_id_firmy, t_id_rozrachunku) "
-            "select k.id_firmy, k.id_rozrachunku from ROZRACHUNEK_KESA_V k "
-            "where exists (select 1 from ROZRACHUNEK r where r.id_rozrachunku = k.id_rozrachunku "
-            "and r.id_firmy = k.id_firmy and r.kwota = k.kwota)"));
-    return commitOrFail(tx, r);
+    return wTransakcji([&]() -> db::Result {
+        db::Result r = db::executeNative(QStringLiteral("delete from SERWIS_QX2"));
+        if (r.ok)
+            r = db::executeNative(QStringLiteral(
+                "insert into SERWIS_QX2 (t_id_firmy, t_id_rozrachunku) "
+                "select k.id_firmy, k.id_rozrachunku from ROZRACHUNEK_KESA_V k "
+                "where exists (select 1 from ROZRACHUNEK r where r.id_rozrachunku = k.id_rozrachunku "
+                "and r.id_firmy = k.id_firmy and r.kwota = k.kwota)"));
+        return r;
+    });
 }
 
 } // namespace server::Internal

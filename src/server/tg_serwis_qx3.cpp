@@ -15,26 +15,27 @@ namespace server::Internal {
 
 db::Result TG_SERWIS_QX3(const db::Params &)
 {
-    db::Transaction tx;
-    QStringList steps{
-        // the numbers that are free first: the new numbers come after them all
-        QStringLiteral("insert into ROZRACHUNEK (id_rozrachunku, id_firmy, kwota, pozostalo) "
-                       "select k.id_rozrachunku, k.id_firmy, k.kwota, k.kwota from ROZRACHUNEK_KESA_V k "
-                       "where not exists (select 1 from ROZRACHUNEK r where r.id_rozrachunku = k.id_rozrachunku)"),
-        QStringLiteral("insert into ROZRACHUNEK (id_firmy, kwota, pozostalo) "
-                       "select k.id_firmy, k.kwota, k.kwota from ROZRACHUNEK_KESA_V k "
-                       "where not exists (select 1 from ROZRACHUNEK r where r.id_rozrachunku = k.id_rozrachunku "
-                       "and r.id_firmy = k.id_firmy and r.kwota = k.kwota) "
-                       "order by k.id_rozrachunku"),
-    };
-    steps << widokKesaNaWspolnejTabeli();
-    db::Result r;
-    for (const QString &step : steps) {
-        r = db::executeNative(step);
-        if (!r.ok)
-            return r;
-    }
-    return commitOrFail(tx, r);
+    return wTransakcji([&]() -> db::Result {
+        QStringList steps{
+            // the numbers that are free first: the new numbers come after them all
+            QStringLiteral("insert into ROZRACHUNEK (id_rozrachunku, id_firmy, kwota, pozostalo) "
+                           "select k.id_rozrachunku, k.id_firmy, k.kwota, k.kwota from ROZRACHUNEK_KESA_V k "
+                           "where not exists (select 1 from ROZRACHUNEK r where r.id_rozrachunku = k.id_rozrachunku)"),
+            QStringLiteral("insert into ROZRACHUNEK (id_firmy, kwota, pozostalo) "
+                           "select k.id_firmy, k.kwota, k.kwota from ROZRACHUNEK_KESA_V k "
+                           "where not exists (select 1 from ROZRACHUNEK r where r.id_rozrachunku = k.id_rozrachunku "
+                           "and r.id_firmy = k.id_firmy and r.kwota = k.kwota) "
+                           "order by k.id_rozrachunku"),
+        };
+        steps << widokKesaNaWspolnejTabeli();
+        db::Result r;
+        for (const QString &step : steps) {
+            r = db::executeNative(step);
+            if (!r.ok)
+                return r;
+        }
+        return r;
+    });
 }
 
 } // namespace server::Internal

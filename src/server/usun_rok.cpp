@@ -29,21 +29,20 @@ db::Result USUN_ROK(const db::Params &args)
     if (year <= 0)
         return db::Result::failure(QStringLiteral("Nie wskazano roku obrotowego do usunięcia."));
 
-    db::Transaction tx;
-    if (!tx.isActive())
-        return db::Result::failure(tx.error());
-    const db::Result row = db::executeNative(
-        QStringLiteral("select 1 from LATA_OBROTOWE where id_lata_obrot = ? and id_firmy = ?"), {qlonglong(year), qlonglong(company)});
-    if (!row.ok)
-        return row;
-    if (row.rows.empty())
-        return db::Result::failure(QStringLiteral("Rok obrotowy nie istnieje w bieżącej firmie (mógł go usunąć inny użytkownik)."));
-    // the activity log is an audit trail and keeps its rows
-    db::Result r = usunWierszeWlasciciela({QStringLiteral("id_lata_obrot")}, year,
-                                          {QStringLiteral("UZYTKOWNIK_FK_LOG"), QStringLiteral("LATA_OBROTOWE")});
-    if (r.ok)
-        r = db::executeNative(QStringLiteral("delete from LATA_OBROTOWE where id_lata_obrot = ?"), {qlonglong(year)});
-    return commitOrFail(tx, r);
+    return wTransakcji([&]() -> db::Result {
+        const db::Result row = db::executeNative(
+            QStringLiteral("select 1 from LATA_OBROTOWE where id_lata_obrot = ? and id_firmy = ?"), {qlonglong(year), qlonglong(company)});
+        if (!row.ok)
+            return row;
+        if (row.rows.empty())
+            return db::Result::failure(QStringLiteral("Rok obrotowy nie istnieje w bieżącej firmie (mógł go usunąć inny użytkownik)."));
+        // the activity log is an audit trail and keeps its rows
+        db::Result r = usunWierszeWlasciciela({QStringLiteral("id_lata_obrot")}, year,
+                                              {QStringLiteral("UZYTKOWNIK_FK_LOG"), QStringLiteral("LATA_OBROTOWE")});
+        if (r.ok)
+            r = db::executeNative(QStringLiteral("delete from LATA_OBROTOWE where id_lata_obrot = ?"), {qlonglong(year)});
+        return r;
+    });
 }
 
 } // namespace server::Internal

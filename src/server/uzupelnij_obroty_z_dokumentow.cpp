@@ -15,9 +15,7 @@ db::Result UZUPELNIJ_OBROTY_Z_DOKUMENTOW(const db::Params &args)
     const long period = longArg(args, 2);
     if (period == 0)
         return db::Result::failure(QStringLiteral("UZUPELNIJ_OBROTY_Z_DOKUMENTOW: nie podano okresu."));
-    db::Transaction tx;
-    const db::Result r = odtworzObroty(longArg(args, 0), longArg(args, 1), period);
-    return commitOrFail(tx, r);
+    return wTransakcji([&] { return odtworzObroty(longArg(args, 0), longArg(args, 1), period); });
 }
 
 } // namespace server::Internal

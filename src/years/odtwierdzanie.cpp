@@ -433,32 +433,22 @@ void ThisWindow::Wykonaj()
     Pokaz_czekaj(true);
     rt::WaitCursor czekaj;
     QString caption = kOstrzezenie, error;
-    bool ok = false;
-    {
-        db::Transaction tx;
-        if (!tx.isActive()) {
-            error = tx.error();
-        } else {
-            switch (m_stan.tryb) {
-            case Tryb::Rok: ok = Odtwierdz_rok(caption, error); break;
-            case Tryb::Okres: ok = Odtwierdz_okres(caption, error); break;
-            case Tryb::Dokumenty: ok = Odtwierdz_dokumenty(caption, error); break;
-            case Tryb::Bo: ok = Odtwierdz_bo(caption, error); break;
-            }
-            // the entry tells of a reopening that happened, and only of one
-            if (ok && !LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), logTekst())) {
-                ok = false;
-                error = QStringLiteral("Nie można zapisać wpisu w rejestrze aktywności użytkowników. "
-                                       "Operacja nie została wykonana.");
-            }
-            if (ok && !tx.commit()) {
-                ok = false;
-                error = tx.error();
-            }
-            if (!ok)
-                tx.rollback();
+    const bool ok = db::inTransaction(error, [&](QString &why) {
+        bool done = false;
+        switch (m_stan.tryb) {
+        case Tryb::Rok: done = Odtwierdz_rok(caption, why); break;
+        case Tryb::Okres: done = Odtwierdz_okres(caption, why); break;
+        case Tryb::Dokumenty: done = Odtwierdz_dokumenty(caption, why); break;
+        case Tryb::Bo: done = Odtwierdz_bo(caption, why); break;
         }
-    }
+        // the entry tells of a reopening that happened, and only of one
+        if (done && !LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), logTekst())) {
+            done = false;
+            why = QStringLiteral("Nie można zapisać wpisu w rejestrze aktywności użytkowników. "
+                                 "Operacja nie została wykonana.");
+        }
+        return done;
+    });
     czekaj.restore();
     Pokaz_czekaj(false);
     if (!ok)

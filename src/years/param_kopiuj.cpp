@@ -90,15 +90,12 @@ bool kopiujWFirmie(long firma, const QString &cel, QString &blad)
 /** One target user in every company, as one transaction. */
 bool kopiujUzytkownikowi(const std::vector<long> &firmy, const QString &cel, QString &blad)
 {
-    db::Transaction tx;
-    for (long firma : firmy)
-        if (!kopiujWFirmie(firma, cel, blad))
-            return false;   // rolled back with the scope
-    if (!tx.commit()) {
-        blad = tx.error();
-        return false;
-    }
-    return true;
+    return db::inTransaction(blad, [&](QString &why) {
+        for (long firma : firmy)
+            if (!kopiujWFirmie(firma, cel, why))
+                return false;
+        return true;
+    });
 }
 
 /** KU: the empty first row, then every other user by surname, first name

@@ -853,21 +853,25 @@ bool ThisWindow::Zapisz_opcje()
     const qlonglong firma = DANE_ID_FIRMY.get();
     const QString uzytkownik = DANE_ID_UZYT.get();
     QString error;
-    {
-        db::Transaction tx;
-        if (m_czyZmianaZbioru && !Zapisz_zbior_opcji(error)) {
-            MSG_OST(bladZapisu(error));
+    const bool zapisano = db::inTransaction(error, [&](QString &why) {
+        if (m_czyZmianaZbioru && !Zapisz_zbior_opcji(why))
             return false;
-        }
         std::vector<std::pair<long, QString>> stored;
         EXECVAX(QStringLiteral("select id_opcje, nazwa_wartosci from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = ?"),
                 {firma, uzytkownik});
         if (ERRORCODE()) {
-            MSG_OST(bladZapisu(FILEERROR()));
+            why = FILEERROR();
             return false;
         }
         while (NEXT(VAX_FK))
             stored.emplace_back(long(VAX_FK.num(1).toLongLong()), rt::withoutTrailingBlanks(VAX_FK.col(2)));
+        // the company deleted meanwhile at another workstation took the
+        // settings with it: nothing would be written, and the user must know
+        if (stored.empty() && !m_zok.empty()) {
+            why = QStringLiteral("Ustawienia nie zostały zapisane: bieżącej firmy nie ma już w bazie danych (mógł ją w tym "
+                                 "czasie usunąć inny użytkownik).|Zmiany pozostały w oknie.");
+            return false;
+        }
         for (const auto &[option, value] : stored) {
             const auto it = m_zok.find(option);
             if (it == m_zok.end() || it->second == value)
@@ -879,14 +883,15 @@ bool ThisWindow::Zapisz_opcje()
                 EXECVAX(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_opcje = ? and id_uzyt = ?"),
                         {coredata::sqlText(it->second), qlonglong(option), uzytkownik});
             if (ERRORCODE()) {
-                MSG_OST(bladZapisu(FILEERROR()));
+                why = FILEERROR();
                 return false;
             }
         }
-        if (!tx.commit()) {
-            MSG_OST(bladZapisu(tx.error()));
-            return false;
-        }
+        return true;
+    });
+    if (!zapisano) {
+        MSG_OST(bladZapisu(error));
+        return false;
     }
     m_czyZmianaZbioru = false;
     Zastosuj_ustawienia_uzytkownika();

@@ -3,6 +3,7 @@
 #include "login_sms.h"
 #include "zbior_opcji.h"
 
+#include <libs/commonfuncs/blad_zapisu.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
@@ -38,6 +39,13 @@ namespace {
 const QString kTytul = QStringLiteral("Parametry pracy firmy");
 const QString kInneOkna = QStringLiteral("W celu wykonania tej operacji, konieczne jest zamknięcie wszystkich innych okien aplikacji.");
 const QString kNiedostepna = QStringLiteral("Ta funkcja nie jest jeszcze dostępna w tej wersji programu.");
+
+QString rokUsuniety()
+{
+    return QStringLiteral("Parametry firmy nie zostały zapisane: roku obrotowego \"%1\" nie ma już w bazie danych "
+                          "(mógł go w tym czasie usunąć inny użytkownik).|Zmiany pozostały w oknie.")
+        .arg(rt::withoutTrailingBlanks(DANE_LATA_OBROT_NAZWA.get()));
+}
 
 constexpr long kSzary = 0x808080;
 constexpr long kCzerwony = 0xFF4F4F;
@@ -761,65 +769,74 @@ bool ThisWindow::Zapisz_opcje()
     const qlonglong firma = DANE_ID_FIRMY.get(), rok = DANE_LATA_OBROTOWE.get();
     std::map<long, QString> zapisane;
     QString blad;
-    {
-        db::Transaction tx;
-        auto failed = [&](const QString &text) {
-            blad = text;
-            tx.rollback();
+    const bool ok = db::inTransaction(blad, [&](QString &why) {
+        // a year deleted meanwhile at another workstation takes its parameters
+        // with it: nothing would be written, and the user must know
+        const db::Result rokIstnieje = db::execute(
+            QStringLiteral("select count(*) from LATA_OBROTOWE where id_lata_obrot = ? and id_firmy = ?"), {rok, firma});
+        if (!rokIstnieje.ok) {
+            why = rokIstnieje.error;
             return false;
-        };
-        bool ok = true;
-        if (m_zbioryZmienione)
-            ok = Zapisz_zbior_opcji(firma, rok, blad);
-        if (ok && m_smsZmieniony) {
+        }
+        if (rokIstnieje.rows.empty() || rokIstnieje.rows.front().value(0).toLongLong() == 0) {
+            why = rokUsuniety();
+            return false;
+        }
+        if (m_zbioryZmienione && !Zapisz_zbior_opcji(firma, rok, why))
+            return false;
+        if (m_smsZmieniony) {
             const QString chroniony = chronionyLoginSMS(m_login, m_haslo);
             if (chroniony.isEmpty()) {
-                ok = failed(QStringLiteral("Nie można zapisać klucza danych logowania w pliku %1.").arg(plikKluczaSMS()));
-            } else {
-                db::Result r = db::execute(QStringLiteral("update OPCJE_SYSTEMOWE set nazwa_wartosci = ? where id_firmy = ? and id_opcje = 319"),
-                                           {chroniony, firma});
-                if (r.ok)
-                    r = db::execute(QStringLiteral("update OPCJE_SYSTEMOWE set nazwa_wartosci = AZ_Func_CheckSum() where id_firmy = ? and id_opcje = 318"),
-                                    {firma});
-                if (!r.ok)
-                    ok = failed(r.error);
+                why = QStringLiteral("Nie można zapisać klucza danych logowania w pliku %1.").arg(plikKluczaSMS());
+                return false;
+            }
+            db::Result r = db::execute(QStringLiteral("update OPCJE_SYSTEMOWE set nazwa_wartosci = ? where id_firmy = ? and id_opcje = 319"),
+                                       {chroniony, firma});
+            if (r.ok)
+                r = db::execute(QStringLiteral("update OPCJE_SYSTEMOWE set nazwa_wartosci = AZ_Func_CheckSum() where id_firmy = ? and id_opcje = 318"),
+                                {firma});
+            if (!r.ok) {
+                why = r.error;
+                return false;
             }
         }
-        if (ok) {
-            const db::Result stored = db::execute(QStringLiteral("select id_opcje, nazwa_wartosci from OPCJE_SYSTEMOWE where id_firmy = ? and id_lata_obrot = ?"),
-                                                  {firma, rok});
-            if (!stored.ok)
-                ok = failed(stored.error);
-            for (size_t i = 0; ok && i < stored.rows.size(); ++i) {
-                const long id = long(stored.rows[i].value(0).toLongLong());
-                const QString before = stored.rows[i].value(1).toString();
-                const auto current = m_zok.find(id);
-                if (id == 318 || id == 319 || current == m_zok.end())
-                    continue;
-                const auto last = m_ostatnie.find(id);
-                if (last != m_ostatnie.end() && last->second == current->second)
-                    continue;
-                db::Result r = wKazdymRoku(id)
-                    ? db::execute(QStringLiteral("update OPCJE_SYSTEMOWE set nazwa_wartosci = ? where id_firmy = ? and id_opcje = ?"),
-                                  {coredata::sqlText(current->second), firma, qlonglong(id)})
-                    : db::execute(QStringLiteral("update OPCJE_SYSTEMOWE set nazwa_wartosci = ? where id_firmy = ? and id_lata_obrot = ? and id_opcje = ?"),
-                                  {coredata::sqlText(current->second), firma, rok, qlonglong(id)});
-                if (r.ok)
-                    r = db::execute(QStringLiteral("insert into OPCJE_LOG (id_opcje, id_firmy, id_lata_obrot, id_uzytkownika, data_zmiany, zmiana_z, zmiana_na) "
-                                                   "values (?, ?, ?, ?, ?, ?, ?)"),
-                                    {qlonglong(id), firma, rok, qlonglong(DANE_ID_UZYTKOWNIKA_NR.get()), qlonglong(coredata::today()),
-                                     coredata::sqlText(before.left(50)), coredata::sqlText(current->second.left(50))});
-                if (!r.ok)
-                    ok = failed(r.error);
-                zapisane[id] = current->second;
-            }
-        }
-        if (ok && !tx.commit())
-            ok = failed(tx.error());
-        if (!ok) {
-            MSG_OST(blad);
+        const db::Result stored = db::execute(QStringLiteral("select id_opcje, nazwa_wartosci from OPCJE_SYSTEMOWE where id_firmy = ? and id_lata_obrot = ?"),
+                                              {firma, rok});
+        if (!stored.ok) {
+            why = stored.error;
             return false;
         }
+        for (const db::ResultRow &row : stored.rows) {
+            const long id = long(row.value(0).toLongLong());
+            const QString before = row.value(1).toString();
+            const auto current = m_zok.find(id);
+            if (id == 318 || id == 319 || current == m_zok.end())
+                continue;
+            const auto last = m_ostatnie.find(id);
+            if (last != m_ostatnie.end() && last->second == current->second)
+                continue;
+            db::Result r = wKazdymRoku(id)
+                ? db::execute(QStringLiteral("update OPCJE_SYSTEMOWE set nazwa_wartosci = ? where id_firmy = ? and id_opcje = ?"),
+                              {coredata::sqlText(current->second), firma, qlonglong(id)})
+                : db::execute(QStringLiteral("update OPCJE_SYSTEMOWE set nazwa_wartosci = ? where id_firmy = ? and id_lata_obrot = ? and id_opcje = ?"),
+                              {coredata::sqlText(current->second), firma, rok, qlonglong(id)});
+            if (!wierszZmieniony(r, rokUsuniety(), why))
+                return false;
+            r = db::execute(QStringLiteral("insert into OPCJE_LOG (id_opcje, id_firmy, id_lata_obrot, id_uzytkownika, data_zmiany, zmiana_z, zmiana_na) "
+                                           "values (?, ?, ?, ?, ?, ?, ?)"),
+                            {qlonglong(id), firma, rok, qlonglong(DANE_ID_UZYTKOWNIKA_NR.get()), qlonglong(coredata::today()),
+                             coredata::sqlText(before.left(50)), coredata::sqlText(current->second.left(50))});
+            if (!r.ok) {
+                why = r.error;
+                return false;
+            }
+            zapisane[id] = current->second;
+        }
+        return true;
+    });
+    if (!ok) {
+        MSG_OST(blad);
+        return false;
     }
     for (const auto &[id, value] : zapisane)
         m_ostatnie[id] = value;

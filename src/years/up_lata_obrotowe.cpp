@@ -81,19 +81,7 @@ struct Zrodlo {
  *  step or the commit failed, and then nothing of them stays. */
 bool jakoJedenKrok(QString &reason, const std::function<bool(QString &)> &steps)
 {
-    db::Transaction tx;
-    bool ok = tx.isActive();
-    if (!ok)
-        reason = tx.error();
-    if (ok)
-        ok = steps(reason);
-    if (ok && !tx.commit()) {
-        ok = false;
-        reason = tx.error();
-    }
-    if (!ok)
-        tx.rollback();
-    return ok;
+    return db::inTransaction(reason, steps);
 }
 
 /** The activity-log entry of an added or deleted year, in the step of the change. */

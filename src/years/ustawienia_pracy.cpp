@@ -55,22 +55,21 @@ bool zapiszUstawienia(long postingDate, const QString &yearName, const QString &
     // period of another year: the four go together or not at all
     const std::pair<long, QString> values[] = {
         {10, QString::number(postingDate)}, {7, yearName}, {8, periodName}, {9, currency}};
-    db::Transaction tx;
-    for (const auto &[option, value] : values) {
-        EXECSQL(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
-                {coredata::sqlText(value), qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)});
-        if (ERRORCODE()) {
-            const QString error = FILEERROR();
-            tx.rollback();
-            MSG_OST(bladZapisu(error));
-            return false;
+    QString error;
+    const bool zapisano = db::inTransaction(error, [&](QString &why) {
+        for (const auto &[option, value] : values) {
+            EXECSQL(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
+                    {coredata::sqlText(value), qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)});
+            if (ERRORCODE()) {
+                why = FILEERROR();
+                return false;
+            }
         }
-    }
-    if (!tx.commit()) {
-        MSG_OST(bladZapisu(tx.error()));
-        return false;
-    }
-    return true;
+        return true;
+    });
+    if (!zapisano)
+        MSG_OST(bladZapisu(error));
+    return zapisano;
 }
 
 long dataWydruku(long postingDate)

@@ -144,20 +144,19 @@ void ThisWindow::Uzupelnij_opcje_uzytkownika()
     EXECSQL(QStringLiteral("select count(*) ") + missing, {company, user});
     if (!ERRORCODE() && NEXT(ZAPYTANIESQL) && ZAPYTANIESQL.KOL1.toLongLong() == 0)
         return;
-    db::Transaction tx;
-    // the default is the first flagged value in the order of option and value
-    EXECSQL(QStringLiteral("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_opcje, id_uzyt, nazwa_wartosci) "
-                           "select ?, o.id_opcje, ?, isnull((select min(d.nazwa_wartosci) from OPCJE_DOZWOLONE d "
-                           "where d.id_opcje = o.id_opcje and d.domyslna = 1), '') ") + missing,
-            {company, user, company, user});
-    if (ERRORCODE()) {
-        const QString error = FILEERROR();
-        tx.rollback();
+    QString error;
+    const bool zapisano = db::inTransaction(error, [&](QString &why) {
+        // the default is the first flagged value in the order of option and value
+        EXECSQL(QStringLiteral("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_opcje, id_uzyt, nazwa_wartosci) "
+                               "select ?, o.id_opcje, ?, isnull((select min(d.nazwa_wartosci) from OPCJE_DOZWOLONE d "
+                               "where d.id_opcje = o.id_opcje and d.domyslna = 1), '') ") + missing,
+                {company, user, company, user});
+        if (ERRORCODE())
+            why = FILEERROR();
+        return !ERRORCODE();
+    });
+    if (!zapisano)
         MSG_OST(bladZapisu(error));
-        return;
-    }
-    if (!tx.commit())
-        MSG_OST(bladZapisu(tx.error()));
 }
 
 void ThisWindow::Wczytaj_ustawienia()

@@ -230,14 +230,9 @@ void ThisWindow::wykonaj()
 
     const qlonglong firma = DANE_ID_FIRMY.get();
     QString blad;
-    {
-        // the periods and their log entries are stored together or not at all
-        db::Transaction tx;
-        if (!tx.isActive())
-            blad = tx.error();
+    // the periods and their log entries are stored together or not at all
+    const bool zapisano = db::inTransaction(blad, [&](QString &why) {
         for (const Miesiac *r : zaznaczone) {
-            if (!blad.isEmpty())
-                break;
             if (zamkniecie) {
                 if (FUNCVAY(QStringLiteral("select 1 from ZAMKNIETE_OKRESY_VAT where data_okresu = ? and id_firmy = ?"),
                             {qlonglong(r->dataO), firma})
@@ -252,20 +247,19 @@ void ThisWindow::wykonaj()
                         {qlonglong(r->dataO), firma});
             }
             if (ERRORCODE()) {
-                blad = FILEERROR();
-                break;
+                why = FILEERROR();
+                return false;
             }
             const QString wpis = (zamkniecie ? QStringLiteral("zamknięcie rejestru VAT w okresie ") : QStringLiteral("otwarcie rejestru VAT w okresie "))
                                  + r->nazwa;
             if (!LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), wpis)) {
-                blad = kBladDziennika;
-                break;
+                why = kBladDziennika;
+                return false;
             }
         }
-        if (blad.isEmpty() && !tx.commit())
-            blad = tx.error();
-    }
-    if (!blad.isEmpty()) {
+        return true;
+    });
+    if (!zapisano) {
         MSG_OST(blad);
         ustawTryb();
         Close();

@@ -35,6 +35,15 @@ protected:
             "values ('firma', ?, 99, 'inny-komputer', 1, '2026-01-01 10:00:00')",
             {qlonglong(firma)});
     }
+    /** "Dodaj" on the list, the new company named in its form and saved. */
+    rt::WindowPtr dodajFirme(const rt::WindowPtr &w, const QString &name)
+    {
+        d.press(w, "?INSERT");
+        auto form = d.waitWindow("Up_Firma");
+        d.type(form, "?FIR:NAZWA", name);
+        d.press(form, "?OK");
+        return form;
+    }
     long adam = 0, alfa = 0, beta = 0;
 };
 
@@ -134,10 +143,7 @@ TEST_F(FirmaTest, WithoutACurrentCompanyTheNewOneIsEnteredThroughWejdzJako)
 {
     DANE_ID_FIRMY = 0;
     auto w = firmy();
-    d.press(w, "?INSERT");
-    auto form = d.waitWindow("Up_Firma");
-    d.type(form, "?FIR:NAZWA", "Delta");
-    d.press(form, "?OK");
+    dodajFirme(w, "Delta");
     d.expectMessage("W celu przełączenia się na nową firmę wybierz opcję \"Wejdź jako\" w menu \"System\" aplikacji.");
     d.waitClosed(w);
     EXPECT_TRUE(waitForChild());
@@ -355,4 +361,23 @@ TEST_F(FirmaTest, ElectronicDocumentsOfTheSelectedCompany)
     d.waitClosed(edok);
     d.settle(w);
     EXPECT_TRUE(w->isOpen());
+}
+
+// The new company's log entry is written with the company: a log that
+// refuses it leaves no company behind, and the user is told.
+TEST_F(FirmaTest, ANewCompanyWhoseLogEntryIsRefusedIsNotKept)
+{
+    sql("create trigger log_odmawia before insert on UZYTKOWNIK_FK_LOG begin select raise(abort, 'log odmawia'); end");
+    auto w = firmy();
+    auto form = dodajFirme(w, "Delta");
+    d.expectMessage("Nie udało się zapisać wpisu w logu operacji użytkowników");
+    d.settle(form);
+    EXPECT_TRUE(form->isOpen()) << "the form keeps what was typed";
+    EXPECT_EQ(count("FIRMA", "nazwa = 'Delta'"), 0);
+    d.press(form, "?CANCEL");
+    d.waitClosed(form);
+    d.settle(w);
+    EXPECT_EQ(count("FIRMA"), 3);
+    EXPECT_EQ(count("BLOKADY"), 0);
+    EXPECT_EQ(names(w), (QStringList{"Alfa", "Beta"}));
 }

@@ -104,3 +104,18 @@ TEST_F(HasloTest, AChangedPasswordIsTheOneTheUserLogsInWith)
     ASSERT_EQ(EncodePWD(QString(), pusty, numer), 1);
     EXPECT_EQ(zapisane(), pusty);
 }
+
+// A change that writes no row (the user deleted meanwhile at another
+// workstation) is told as such, never as a changed password.
+TEST_F(HasloTest, AChangeThatWritesNoRowIsToldAsSuch)
+{
+    ustawHaslo(QStringLiteral("stare"));
+    const QString przed = zapisane();
+    sql(QStringLiteral("create trigger bez_zmiany before update of haslos on UZYTKOWNIK_FK begin select raise(ignore); end"));
+    auto w = otworz();
+    wpisz(w, QStringLiteral("stare"), QStringLiteral("nowe1"), QStringLiteral("nowe1"));
+    d.expectMessage(QStringLiteral("Hasło nie zostało zmienione: użytkownika nie ma już w bazie danych"));
+    d.settle(w);
+    EXPECT_TRUE(w->isOpen());
+    EXPECT_EQ(zapisane(), przed);
+}

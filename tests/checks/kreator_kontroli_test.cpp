@@ -295,9 +295,9 @@ TEST_P(BlockQuestionTest, AsksAfterEveryBlock)
     std::vector<db::Params> rows;
     for (int i = 0; i < c.rows; ++i)
         rows.push_back({qlonglong(adam), QString::number(i)});
-    db::Transaction tx;
-    ASSERT_TRUE(db::executeMany("insert into KOMUNIKAT (id_uzytkownika, kontekst, tekst1) values (?, 'FK_DOK', ?)", rows).ok);
-    ASSERT_TRUE(tx.commit());
+    ASSERT_TRUE(db::inTransaction([&] {
+                    return db::executeMany("insert into KOMUNIKAT (id_uzytkownika, kontekst, tekst1) values (?, 'FK_DOK', ?)", rows);
+                }).ok);
 
     std::atomic<int> kept{-1};
     const int t = rt::start([&](const QString &, const QString &, const QString &) {

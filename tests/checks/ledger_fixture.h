@@ -42,12 +42,13 @@ protected:
             {qlonglong(alfa), qlonglong(alfa)});
         sql("insert into PACZKA (id_paczka, id_firmy, id_lata_obrot, kod_paczki, opis_paczki) values (1, ?, ?, 'D1', 'Dziennik 1'), (2, ?, ?, 'D2', 'Dziennik 2')",
             {qlonglong(alfa), qlonglong(rok), qlonglong(alfa), qlonglong(rok)});
-        db::Transaction tx;
-        for (int m = 1; m <= 4; ++m)
-            for (int n = 1; n <= 3; ++n)
-                dokument(m, n, QDate(2015, m, 2 + n), 2,
-                         {{"131", "1000.10", "201", "1000.10"}, {"402", "0.10", "", ""}, {"402", "0.20", "131", "0.30"}});
-        EXPECT_TRUE(tx.commit());
+        EXPECT_TRUE(db::inTransaction([&]() -> db::Result {
+                        for (int m = 1; m <= 4; ++m)
+                            for (int n = 1; n <= 3; ++n)
+                                dokument(m, n, QDate(2015, m, 2 + n), 2,
+                                         {{"131", "1000.10", "201", "1000.10"}, {"402", "0.10", "", ""}, {"402", "0.20", "131", "0.30"}});
+                        return {};
+                    }).ok);
         call("CALL ODTWORZ_OBROTY_Z_DOKUMENTOW(?, ?)", {qlonglong(alfa), qlonglong(rok)});
     }
 

@@ -88,10 +88,12 @@ protected:
      *  read through the index rather than in the lines' own order. */
     void innaFirmaWiekszosc()
     {
-        db::Transaction tx;
-        for (int n = 1; n <= 40; ++n)
-            dokument(1 + n % 4, n, QDate(2015, 1 + n % 4, 3), 2, {{"131", "1.00", "201", "1.00"}}, alfa + 1000, rok + 1000);
-        ASSERT_TRUE(tx.commit());
+        ASSERT_TRUE(db::inTransaction([&]() -> db::Result {
+                        for (int n = 1; n <= 40; ++n)
+                            dokument(1 + n % 4, n, QDate(2015, 1 + n % 4, 3), 2, {{"131", "1.00", "201", "1.00"}}, alfa + 1000,
+                                     rok + 1000);
+                        return {};
+                    }).ok);
     }
 
     QStringList wiersze(const QString &statement, const db::Params &params)

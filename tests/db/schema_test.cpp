@@ -171,10 +171,10 @@ TEST_F(Schema, AMillionAmountsSumExactly)
         rows.push_back({1, i, QVariant::fromValue(db::Decimal::fromUnits(grosze))});
     }
     {
-        db::Transaction tx;
-        const db::Result r = db::executeMany(QStringLiteral("insert into POZ_DOK (id_nag_dok, nr_poz_dok, kwota_wn) values (?, ?, ?)"), rows);
+        const db::Result r = db::inTransaction([&] {
+            return db::executeMany(QStringLiteral("insert into POZ_DOK (id_nag_dok, nr_poz_dok, kwota_wn) values (?, ?, ?)"), rows);
+        });
         ASSERT_TRUE(r.ok) << r.error.toStdString();
-        ASSERT_TRUE(tx.commit());
     }
     EXPECT_EQ(db::Decimal::fromVariant(one(QStringLiteral("select sum(kwota_wn) from POZ_DOK"))).units(), exact);
     EXPECT_EQ(db::Decimal::fromVariant(one(QStringLiteral("select total(kwota_wn) from POZ_DOK"))).units(), exact);

@@ -36,15 +36,19 @@ void writeCompanies(int base, const char *who)
             ASSERT_EQ(ERRORCODE(), 0) << who << ": " << FILEERROR().toStdString();
             continue;
         }
-        db::Transaction tx;
-        ASSERT_TRUE(tx.isActive()) << who << ": " << tx.error().toStdString();
-        EXECSQL(QStringLiteral("select count(*) from FIRMA where nazwa = ?"), {QStringLiteral("%1 %2").arg(QLatin1String(who)).arg(i)});
-        ASSERT_EQ(ERRORCODE(), 0) << who << ": " << FILEERROR().toStdString();
-        QThread::msleep(2);   // the save's own work between its read and its write
-        EXECSQL(QStringLiteral("insert into FIRMA (id_firmy, nazwa, zordi) values (?, ?, 1)"),
-                {id, QStringLiteral("%1 %2").arg(QLatin1String(who)).arg(i)});
-        ASSERT_EQ(ERRORCODE(), 0) << who << ": " << FILEERROR().toStdString();
-        ASSERT_TRUE(tx.commit()) << who << ": " << tx.error().toStdString();
+        bool begun = false;
+        const db::Result r = db::inTransaction([&]() -> db::Result {
+            begun = true;
+            EXECSQL(QStringLiteral("select count(*) from FIRMA where nazwa = ?"), {QStringLiteral("%1 %2").arg(QLatin1String(who)).arg(i)});
+            if (ERRORCODE())
+                return db::Result::failure(FILEERROR());
+            QThread::msleep(2);   // the save's own work between its read and its write
+            EXECSQL(QStringLiteral("insert into FIRMA (id_firmy, nazwa, zordi) values (?, ?, 1)"),
+                    {id, QStringLiteral("%1 %2").arg(QLatin1String(who)).arg(i)});
+            return ERRORCODE() ? db::Result::failure(FILEERROR()) : db::Result{};
+        });
+        ASSERT_TRUE(begun) << who << ": " << r.error.toStdString();
+        ASSERT_TRUE(r.ok) << who << ": " << r.error.toStdString();
     }
 }
 

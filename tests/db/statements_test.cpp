@@ -96,11 +96,9 @@ TEST_F(Statements, ManyRowsGoInGroupsAndReadBackExactly)
         rows.push_back({1 + i / 8, 1 + i % 8, QStringLiteral("%1-ąę'\"").arg(i), QStringLiteral(""),
                          QVariant::fromValue(db::Decimal::fromUnits(i * 101)), QVariant::fromValue(db::Decimal::fromUnits(i * 100))});
     {
-        db::Transaction tx;
-        const db::Result r = db::executeMany(insert, rows);
+        const db::Result r = db::inTransaction([&] { return db::executeMany(insert, rows); });
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(r.affected, count);
-        ASSERT_TRUE(tx.commit());
     }
     EXECSQL(QStringLiteral("select kwota_wn, konto_wn, konto_ma, kwota_ma from POZ_DOK where id_nag_dok = ? and nr_poz_dok = ?"),
             {1 + 999 / 8, 1 + 999 % 8});
@@ -114,8 +112,7 @@ TEST_F(Statements, ManyRowsGoInGroupsAndReadBackExactly)
     rows.assign(300, db::Params{1, 1, QStringLiteral("x"), QStringLiteral("y"), 1, 1});
     rows[200] = db::Params{QVariant(), 1, QStringLiteral("x"), QStringLiteral("y"), 1, 1};   // id_nag_dok is not null
     {
-        db::Transaction tx;
-        const db::Result r = db::executeMany(insert, rows);
+        const db::Result r = db::inTransaction([&] { return db::executeMany(insert, rows); });
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.error.contains(QLatin1String("NOT NULL"), Qt::CaseInsensitive)) << r.error.toStdString();
     }

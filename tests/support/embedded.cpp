@@ -52,6 +52,40 @@ EmbeddedHome::~EmbeddedHome()
     db::Connection::closeThreadConnection();
 }
 
+OtherWorkstationWriting::OtherWorkstationWriting(const QString &dbPath, int busyMilliseconds)
+    : m_name(QStringLiteral("other_workstation_%1").arg(quintptr(this))), m_busyBefore(db::busyTimeout())
+{
+    // the file made and checked first, as the other workstation found it
+    EXPECT_TRUE(one(QStringLiteral("select 1")).isValid());
+    db::setBusyTimeout(busyMilliseconds);
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    other.setDatabaseName(dbPath);
+    EXPECT_TRUE(other.open()) << other.lastError().text().toStdString();
+    QSqlQuery q(other);
+    EXPECT_TRUE(q.exec(QStringLiteral("BEGIN IMMEDIATE"))) << q.lastError().text().toStdString();
+    db::Connection::closeThreadConnection();   // the test's own waits as short
+}
+
+OtherWorkstationWriting::~OtherWorkstationWriting()
+{
+    release();
+}
+
+void OtherWorkstationWriting::release()
+{
+    if (m_name.isEmpty())
+        return;
+    {
+        QSqlDatabase other = QSqlDatabase::database(m_name, false);
+        QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_name.clear();
+    db::setBusyTimeout(m_busyBefore);
+    db::Connection::closeThreadConnection();
+}
+
 db::Result sql(const QString &statement, const db::Params &params)
 {
     db::Result r = db::execute(statement, params);

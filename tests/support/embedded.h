@@ -73,6 +73,23 @@ db::OpenStatus openUpgraded(const QString &path, QString *message);
  *  when one did not end; `left` then names the windows still open. */
 bool closeAllWindows(ui::HeadlessView &view, QString *left = nullptr);
 
+/** Another workstation in the middle of a write: a plain connection of its
+ *  own to the database file holding the file's write lock, from its making
+ *  until release() or its end. Meanwhile the program's connections opened
+ *  from then on wait only `busyMilliseconds` for it. */
+class OtherWorkstationWriting {
+public:
+    explicit OtherWorkstationWriting(const QString &dbPath, int busyMilliseconds = 300);
+    ~OtherWorkstationWriting();
+    OtherWorkstationWriting(const OtherWorkstationWriting &) = delete;
+    OtherWorkstationWriting &operator=(const OtherWorkstationWriting &) = delete;
+    void release();
+
+private:
+    QString m_name;
+    int m_busyBefore = 0;
+};
+
 /** The base of the fixtures: an EmbeddedHome for each test and the pair of
  *  SQL helpers. */
 class EmbeddedTest : public ::testing::Test {

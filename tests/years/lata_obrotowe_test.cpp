@@ -146,6 +146,30 @@ TEST_F(LataObrotoweTest, DeletingTheCurrentYearClearsTheWorkingYear)
     close(w);
 }
 
+// A year deleted while another workstation writes in the file: the year and
+// its data stay, the user reads why in Polish, and once the other is done
+// the same deletion goes through.
+TEST_F(LataObrotoweTest, ADeletionOnABusyFileKeepsTheYearAndSaysWhyInPolish)
+{
+    auto other = std::make_unique<testsupport::OtherWorkstationWriting>(home.dbPath());
+    auto w = open();
+    d.choose(w, "?LIST", 2);
+    d.press(w, "?DELETE");
+    answerDeleteQuestions("2016", 1, 1);
+    const auto box = d.expectMessage("Nie udało się usunąć roku obrotowego 2016. Rok i jego dane pozostały bez zmian.");
+    EXPECT_TRUE(box.request.text.contains("inne stanowisko programu")) << box.request.text.toStdString();
+    EXPECT_FALSE(box.request.text.contains("locked")) << box.request.text.toStdString();
+    d.settle(w);
+    other.reset();
+    EXPECT_EQ(count("LATA_OBROTOWE", "id_lata_obrot = ?", {qlonglong(r2016)}), 1);
+
+    d.press(w, "?DELETE");
+    answerDeleteQuestions("2016", 1, 1);
+    d.settle(w);
+    EXPECT_EQ(count("LATA_OBROTOWE", "id_lata_obrot = ?", {qlonglong(r2016)}), 0);
+    close(w);
+}
+
 TEST_F(LataObrotoweTest, AddingProposesTheNextYearAndRefusesADuplicateName)
 {
     auto w = open();

@@ -373,3 +373,53 @@ TEST_F(ParamSysTest, ADoubleClickOnTheNameColumnEndsTheEditAndOpensNone)
     EXPECT_FALSE(d.hidden(w, "?C:NAZWA"));
     zamknijBezPytania(w);
 }
+
+// Another workstation writing in the file: the save waits its turn, then
+// stores nothing at all and says why in Polish; the window keeps the edits
+// and the same save goes through once the other is done.
+TEST_F(ParamSysTest, ASaveOnABusyFileStoresNothingAndWorksOnceTheFileIsFree)
+{
+    auto other = std::make_unique<testsupport::OtherWorkstationWriting>(home.dbPath());
+    auto w = otworz();
+    wybierz(w, 105, "typu dokumentu");
+    wybierz(w, 230, "roku");
+    d.press(w, "?B_ZASTOSUJ");
+    const auto box = d.expectMessage("inne stanowisko programu");
+    EXPECT_FALSE(box.request.text.contains("locked")) << box.request.text.toStdString();
+    d.settle(w);
+    other.reset();
+    EXPECT_EQ(stored(105), "dziennika");
+    EXPECT_EQ(stored(230), "okresu");
+    EXPECT_EQ(count("OPCJE_LOG"), 0);
+    EXPECT_FALSE(d.disabled(w, "?B_ZASTOSUJ"));
+    EXPECT_EQ(pokazana(w, 105), "typu dokumentu");
+
+    d.press(w, "?B_ZASTOSUJ");
+    d.settle(w);
+    EXPECT_TRUE(d.disabled(w, "?B_ZASTOSUJ"));
+    EXPECT_EQ(stored(105), "typu dokumentu");
+    EXPECT_EQ(stored(230), "roku");
+    EXPECT_EQ(count("OPCJE_LOG"), 2);
+    zamknijBezPytania(w);
+}
+
+// The working year deleted at another workstation while the window is open:
+// the save says so, stores nothing and keeps the edits.
+TEST_F(ParamSysTest, ASaveIntoAYearDeletedMeanwhileSaysSoAndKeepsTheEdits)
+{
+    DANE_LATA_OBROT_NAZWA = QStringLiteral("2026");
+    auto w = otworz();
+    wybierz(w, 105, "typu dokumentu");
+    sql("CALL USUN_ROK(?, ?)", {qlonglong(alfa), qlonglong(rok2026)});
+    ASSERT_EQ(count("LATA_OBROTOWE", "id_lata_obrot = ?", {qlonglong(rok2026)}), 0);
+    d.press(w, "?B_ZASTOSUJ");
+    d.expectMessage("roku obrotowego \"2026\" nie ma już w bazie danych");
+    d.settle(w);
+    EXPECT_EQ(count("OPCJE_SYSTEMOWE", "id_lata_obrot = ?", {qlonglong(rok2026)}), 0);
+    EXPECT_EQ(count("OPCJE_LOG"), 0);
+    EXPECT_FALSE(d.disabled(w, "?B_ZASTOSUJ"));
+    EXPECT_EQ(pokazana(w, 105), "typu dokumentu");
+    d.press(w, "?B_ANULUJ");
+    d.expectMessage("Czy chcesz zapisać zmiany?", 2);
+    d.waitClosed(w);
+}

@@ -730,10 +730,14 @@ TEST_F(ZamkniecieTest, TheClosingAnswersFromTheBooksAsTheyAreWhateverChangedThem
          0},
         {"a line of the caller's transaction rolled back", clean,
          [&] {
-             db::Transaction tx;
-             const long doc = long(value("select max(id_nag_dok) from NAG_DOK").toLongLong());
-             linia(doc, "100", 1, "700", 1);
-             return checks();   // the transaction is left without a commit
+             long answer = 0;
+             (void)db::inTransaction([&] {
+                 const long doc = long(value("select max(id_nag_dok) from NAG_DOK").toLongLong());
+                 linia(doc, "100", 1, "700", 1);
+                 answer = checks();
+                 return db::Result::failure(QString());   // the caller's transaction is rolled back
+             });
+             return answer;
          },
          5, [] {}, 0},
         {"the zero-balance rows' trigger changing a line",

@@ -242,24 +242,24 @@ QString createFirstAdministrator(LoginSettings &s, bool interactive)
     if (!why.isEmpty())
         return why;
     const QString id = userIdentifier(s.adminIdentifier);
-    db::Transaction tx;
-    db::Result r = db::execute(QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator, czy_aktywny, nazwisko) values (?, 1, ?)"),
-                               {id, QStringLiteral("Administrator")});
-    if (!r.ok)
-        return r.error;
-    const db::Connection *c = db::Connection::current();
-    r = db::execute(c->dialect().lastIdentity());
-    const long number = r.ok && !r.rows.empty() ? r.rows.front().value(0).toLongLong() : 0;
-    const QString hash = encoded(s.adminPassword, number);
-    if (number == 0 || hash.isEmpty())
-        return QStringLiteral("Nie można zapisać hasła administratora.");
-    r = db::execute(QStringLiteral("update UZYTKOWNIK_FK set haslos = ? where id_uzytkownika = ?"), {hash, qlonglong(number)});
-    if (r.ok)
-        r = db::execute(QStringLiteral("insert into GRUPA_UZYTKOWNIK (id_firmy, id_grupy, id_uzyt) values (0, 0, ?)"), {id});
-    if (!r.ok)
-        return r.error;
-    if (!tx.commit())
-        return tx.error();
+    const db::Result done = db::inTransaction([&]() -> db::Result {
+        db::Result r = db::execute(QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator, czy_aktywny, nazwisko) values (?, 1, ?)"),
+                                   {id, QStringLiteral("Administrator")});
+        if (!r.ok)
+            return r;
+        const db::Connection *c = db::Connection::current();
+        r = db::execute(c->dialect().lastIdentity());
+        const long number = r.ok && !r.rows.empty() ? r.rows.front().value(0).toLongLong() : 0;
+        const QString hash = encoded(s.adminPassword, number);
+        if (number == 0 || hash.isEmpty())
+            return db::Result::failure(QStringLiteral("Nie można zapisać hasła administratora."));
+        r = db::execute(QStringLiteral("update UZYTKOWNIK_FK set haslos = ? where id_uzytkownika = ?"), {hash, qlonglong(number)});
+        if (r.ok)
+            r = db::execute(QStringLiteral("insert into GRUPA_UZYTKOWNIK (id_firmy, id_grupy, id_uzyt) values (0, 0, ?)"), {id});
+        return r;
+    });
+    if (!done.ok)
+        return done.error;
     s.identifier = id;
     s.password = s.adminPassword;
     return QString();

@@ -31,3 +31,11 @@ QString bladZapisu(const QString &serverText)
                 return r.tekst;
     return serverText;
 }
+
+bool wierszZmieniony(const db::Result &update, const QString &gone, QString &error)
+{
+    if (update.ok && update.affected != 0)
+        return true;
+    error = update.ok ? gone : update.error;
+    return false;
+}

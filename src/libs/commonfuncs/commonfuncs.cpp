@@ -193,23 +193,22 @@ void PUTPARAMETRU(long option, const QString &value, long)
     static const long perCompany[] = {7, 8, 9, 10, 58, 70, 71};
     const bool shared = std::find(std::begin(perCompany), std::end(perCompany), option) == std::end(perCompany);
     const Params key{qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)};
-    db::Transaction tx;
-    const db::Result u = shared
-        ? db::execute(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_uzyt = ? and id_opcje = ?"),
-                      {value, DANE_ID_UZYT.get(), qlonglong(option)})
-        : db::execute(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
-                      Params{value} + key);
-    if (!u.ok)
-        return;
-    const db::Result own = db::execute(
-        QStringLiteral("select count(*) from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = ? and id_opcje = ?"), key);
-    if (!own.ok)
-        return;
-    if (!own.rows.empty() && own.rows.front().value(0).toLongLong() == 0 &&
-        !db::execute(QStringLiteral("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_uzyt, id_opcje, nazwa_wartosci) values (?, ?, ?, ?)"),
-                     key + Params{value}).ok)
-        return;
-    tx.commit();
+    // a setting that cannot be stored is not worth a message: it is asked again next time
+    (void)db::inTransaction([&]() -> db::Result {
+        const db::Result u = shared
+            ? db::execute(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_uzyt = ? and id_opcje = ?"),
+                          {value, DANE_ID_UZYT.get(), qlonglong(option)})
+            : db::execute(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
+                          Params{value} + key);
+        if (!u.ok)
+            return u;
+        const db::Result own = db::execute(
+            QStringLiteral("select count(*) from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = ? and id_opcje = ?"), key);
+        if (!own.ok || own.rows.empty() || own.rows.front().value(0).toLongLong() != 0)
+            return own;
+        return db::execute(QStringLiteral("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_uzyt, id_opcje, nazwa_wartosci) values (?, ?, ?, ?)"),
+                           key + Params{value});
+    });
 }
 
 std::uint8_t SPR_ZAMKNIETY_OKRES_VAT(long periodCode, std::uint8_t flag)

@@ -108,33 +108,26 @@ QStringList nazwy(long browse)
 
 bool zapisz(long browse, const QString &name, const std::vector<coredata::FiltrDrzewoRow> &rows)
 {
-    db::Transaction t;
-    const db::Result del = db::execute(QStringLiteral("delete from KONFIGURACJE_DRZEWA_FILTROW where id_firmy = ? "
-                                                      "and identyfikator = ? and id_przegladarki = ? and nazwa = ?"),
-                                       klucz(browse, name));
-    if (!del.ok) {
-        MSG_OST(del.error);
-        return false;
-    }
-    std::vector<db::Params> values;
-    long lp = 0;
-    for (const auto &r : rows)
-        values.push_back(klucz(browse, name)
-                         + db::Params{qlonglong(++lp), r.DISPLAY.left(100), int(r.IKONA), qlonglong(r.POZIOM), r.POLE.left(50),
-                                      r.WARTOSC.left(50), r.WARUNEK.left(3)});
-    const db::Result ins = db::executeMany(
-        QStringLiteral("insert into KONFIGURACJE_DRZEWA_FILTROW (id_firmy, identyfikator, id_przegladarki, nazwa, lp, display, "
-                       "ikona, poziom, pole, wartosc, warunek) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        values);
-    if (!ins.ok) {
-        MSG_OST(ins.error);
-        return false;
-    }
-    if (!t.commit()) {
-        MSG_OST(t.error());
-        return false;
-    }
-    return true;
+    const db::Result r = db::inTransaction([&]() -> db::Result {
+        const db::Result del = db::execute(QStringLiteral("delete from KONFIGURACJE_DRZEWA_FILTROW where id_firmy = ? "
+                                                          "and identyfikator = ? and id_przegladarki = ? and nazwa = ?"),
+                                           klucz(browse, name));
+        if (!del.ok)
+            return del;
+        std::vector<db::Params> values;
+        long lp = 0;
+        for (const auto &r : rows)
+            values.push_back(klucz(browse, name)
+                             + db::Params{qlonglong(++lp), r.DISPLAY.left(100), int(r.IKONA), qlonglong(r.POZIOM), r.POLE.left(50),
+                                          r.WARTOSC.left(50), r.WARUNEK.left(3)});
+        return db::executeMany(
+            QStringLiteral("insert into KONFIGURACJE_DRZEWA_FILTROW (id_firmy, identyfikator, id_przegladarki, nazwa, lp, display, "
+                           "ikona, poziom, pole, wartosc, warunek) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            values);
+    });
+    if (!r.ok)
+        MSG_OST(r.error);
+    return r.ok;
 }
 
 } // namespace
