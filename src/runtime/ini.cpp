@@ -136,6 +136,10 @@ bool put(const QString &file, const QString &section, const QString &key, const 
         QString k, v;
         if (keyLine(lines[i], &k, &v)) {
             if (same(k, key)) {
+                // a value stored again as it stands costs no write (each is
+                // made safe on the disk, some milliseconds)
+                if (lines[i] == entry)
+                    return true;
                 lines[i] = entry;
                 return writeLines(file, lines);
             }
