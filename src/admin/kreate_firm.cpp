@@ -7,6 +7,7 @@
 
 #include <db/transaction.h>
 
+#include "runtime/cursor.h"
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
 #include "runtime/toolkit.h"
@@ -301,6 +302,7 @@ void ThisWindow::zakoncz()
         select(ctl(QStringLiteral("?P_ROKU")));
         return;
     }
+    rt::WaitCursor czekaj;
 
     db::Transaction tx;
     QString error;
