@@ -10,6 +10,7 @@
 
 #include <db/transaction.h>
 
+#include "runtime/cursor.h"
 #include "runtime/events.h"
 #include "runtime/filedialog.h"
 #include "runtime/message.h"
@@ -340,6 +341,7 @@ QString pokazana(long option, const QString &value)
 
 void ThisWindow::Buduj_liste_opcji()
 {
+    rt::WaitCursor czekaj;
     schowajEdytor();
     const int grupa = window->selected(ctl(QStringLiteral("?LIST4")));
     const int temat = window->selected(ctl(QStringLiteral("?LIST1")));
@@ -882,6 +884,7 @@ void ThisWindow::przyjmijCombo()
 // unsaved values.
 bool ThisWindow::Zapisz_opcje()
 {
+    rt::WaitCursor czekaj;
     const qlonglong firma = DANE_ID_FIRMY.get();
     const QString uzytkownik = DANE_ID_UZYT.get();
     QString error;
