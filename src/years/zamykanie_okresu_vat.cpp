@@ -5,6 +5,7 @@
 
 #include <db/transaction.h>
 
+#include "runtime/cursor.h"
 #include "runtime/events.h"
 #include "runtime/message.h"
 #include "runtime/register.h"
@@ -226,6 +227,7 @@ void ThisWindow::wykonaj()
     if (rt::Message(pytanie, QStringLiteral("KV-Zordi: Pytanie"), rt::Icon::Exclamation, QStringLiteral("&Tak|&Nie"), 2) != 1)
         return;
 
+    rt::WaitCursor czekaj;
     const qlonglong firma = DANE_ID_FIRMY.get();
     QString blad;
     {
@@ -263,6 +265,7 @@ void ThisWindow::wykonaj()
         if (blad.isEmpty() && !tx.commit())
             blad = tx.error();
     }
+    czekaj.restore();
     if (!blad.isEmpty()) {
         MSG_OST(blad);
         ustawTryb();
