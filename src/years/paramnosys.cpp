@@ -275,6 +275,7 @@ rt::Level ThisWindow::Setup()
     }
     Wyczysc_zbior_opcji();
 
+    rt::WaitCursor czekaj;
     Wczytaj_grupy_opcji();
     m_wybranyOkres = DANE_DATA_OKRESU;
     Wczytaj_tematy_uzytkownika();
