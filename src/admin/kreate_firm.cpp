@@ -7,6 +7,7 @@
 
 #include <db/transaction.h>
 
+#include "runtime/cursor.h"
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
 #include "runtime/toolkit.h"
@@ -305,6 +306,7 @@ void ThisWindow::zakoncz()
         select(ctl(QStringLiteral("?P_ROKU")));
         return;
     }
+    rt::WaitCursor czekaj;
 
     QString error;
     const bool newRow = m_firmy[m_wpis - 1].ID_FIRMY == kNowaFirma;

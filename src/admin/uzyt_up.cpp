@@ -8,6 +8,7 @@
 
 #include <db/statement.h>
 
+#include "runtime/cursor.h"
 #include "runtime/message.h"
 #include "runtime/register.h"
 #include "runtime/stdwindow.h"
@@ -162,6 +163,7 @@ void ThisWindow::Uprawnienia_globalne()
 // The row, its number read back on this connection and its first password.
 bool ThisWindow::wstaw(QString &error)
 {
+    rt::WaitCursor czekaj;
     const db::Result r = db::execute(
         QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator, czy_aktywny, imie, nazwisko, stanowisko) values (?, ?, ?, ?, ?)"),
         {UZYTKOWNIK.IDENTYFIKATOR, int(UZYTKOWNIK.CZY_AKTYWNY), UZYTKOWNIK.IMIE, UZYTKOWNIK.NAZWISKO, UZYTKOWNIK.STANOWISKO});
@@ -254,10 +256,13 @@ void ThisWindow::Usun_haslo()
                                                            .arg(UZYTKOWNIK.ID_UZYTKOWNIKA)
                                                            .arg(UZYTKOWNIK.IDENTYFIKATOR.trimmed())};
     QString error;
+    rt::WaitCursor czekaj;
     if (!zapiszRazem([&wpis](QString &error) { return ustawPusteHaslo(wpis.id, error) && zapiszWDzienniku(wpis, error); }, error)) {
+        czekaj.restore();
         MSG_OST(error);
         return;
     }
+    czekaj.restore();
     MSG_INF(QStringLiteral("Hasło zostało usunięte."));
 }
 

@@ -13,21 +13,23 @@ void setCursor(Cursor cursor);
 Cursor cursor();
 
 /** The wait pointer for a scope: shown when made, restored when gone (or at
- *  `restore()`, whichever comes first). */
+ *  `restore()`, whichever comes first). Restored is what the thread had
+ *  before: a step inside a longer one leaves the longer one's wait on. */
 class WaitCursor {
 public:
-    WaitCursor() { setCursor(Cursor::Wait); }
+    WaitCursor() : m_before(cursor()) { setCursor(Cursor::Wait); }
     ~WaitCursor() { restore(); }
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
     void restore()
     {
         if (m_on)
-            setCursor(Cursor::Arrow);
+            setCursor(m_before);
         m_on = false;
     }
 
 private:
+    Cursor m_before;
     bool m_on = true;
 };
 

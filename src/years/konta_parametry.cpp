@@ -5,6 +5,7 @@
 #include <libs/coredata/coredata.h>
 #include <libs/pickers/pickers.h>
 
+#include "runtime/cursor.h"
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
 #include "runtime/text.h"
@@ -176,6 +177,7 @@ void ThisWindow::Dodaj_wiele()
     const int row = biezacy();
     const QString current = row >= 1 && row <= int(m_lista.size()) ? m_lista[size_t(row - 1)].NUMER : QString();
     if (!marked.isEmpty()) {
+        rt::WaitCursor czekaj;
         for (const QString &n : marked)
             if (!n.isEmpty())
                 dodaj(n);

@@ -5,6 +5,7 @@
 
 #include <db/transaction.h>
 
+#include "runtime/cursor.h"
 #include "runtime/events.h"
 #include "runtime/stdwindow.h"
 #include "runtime/toolkit.h"
@@ -102,6 +103,7 @@ bool kopiujUzytkownikowi(const std::vector<long> &firmy, const QString &cel, QSt
  *  and identifier. */
 std::vector<Uzytkownik> uzytkownicy()
 {
+    rt::WaitCursor czekaj;
     std::vector<Uzytkownik> ku{Uzytkownik{}};
     EXECVAX(QStringLiteral("select identyfikator, imie, nazwisko from UZYTKOWNIK_FK where identyfikator <> ? "
                            "order by nazwisko, imie, identyfikator"),
@@ -172,9 +174,12 @@ void ThisWindow::kopiuj()
     }
 
     std::vector<long> firmy;   // KF
-    EXECVAX(QStringLiteral("select id_firmy from FIRMA where id_firmy<>0 AND zordi = 1"));
-    while (NEXT(VAX_FK))
-        firmy.push_back(long(VAX_FK.num(1).toLongLong()));
+    {
+        rt::WaitCursor czekaj;
+        EXECVAX(QStringLiteral("select id_firmy from FIRMA where id_firmy<>0 AND zordi = 1"));
+        while (NEXT(VAX_FK))
+            firmy.push_back(long(VAX_FK.num(1).toLongLong()));
+    }
 
     int skopiowano = 0;
     for (const auto &cel : cele) {

@@ -11,6 +11,7 @@
 
 #include <db/transaction.h>
 
+#include "runtime/cursor.h"
 #include "runtime/events.h"
 #include "runtime/filedialog.h"
 #include "runtime/message.h"
@@ -281,6 +282,7 @@ rt::Level ThisWindow::Setup()
     }
     Wyczysc_zbior_opcji();
 
+    rt::WaitCursor czekaj;
     Wczytaj_grupy_opcji();
     m_wybranyOkres = DANE_DATA_OKRESU;
     Wczytaj_tematy_uzytkownika();
@@ -347,6 +349,7 @@ QString pokazana(long option, const QString &value)
 
 void ThisWindow::Buduj_liste_opcji()
 {
+    rt::WaitCursor czekaj;
     schowajEdytor();
     const int grupa = window->selected(ctl(QStringLiteral("?LIST4")));
     const int temat = window->selected(ctl(QStringLiteral("?LIST1")));
@@ -850,6 +853,7 @@ void ThisWindow::przyjmijCombo()
 // unsaved values.
 bool ThisWindow::Zapisz_opcje()
 {
+    rt::WaitCursor czekaj;
     const qlonglong firma = DANE_ID_FIRMY.get();
     const QString uzytkownik = DANE_ID_UZYT.get();
     QString error;

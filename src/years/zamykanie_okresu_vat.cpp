@@ -5,6 +5,7 @@
 
 #include <db/transaction.h>
 
+#include "runtime/cursor.h"
 #include "runtime/events.h"
 #include "runtime/message.h"
 #include "runtime/register.h"
@@ -228,6 +229,7 @@ void ThisWindow::wykonaj()
     if (rt::Message(pytanie, QStringLiteral("KV-Zordi: Pytanie"), rt::Icon::Exclamation, QStringLiteral("&Tak|&Nie"), 2) != 1)
         return;
 
+    rt::WaitCursor czekaj;
     const qlonglong firma = DANE_ID_FIRMY.get();
     QString blad;
     // the periods and their log entries are stored together or not at all
@@ -259,6 +261,7 @@ void ThisWindow::wykonaj()
         }
         return true;
     });
+    czekaj.restore();
     if (!zapisano) {
         MSG_OST(blad);
         ustawTryb();

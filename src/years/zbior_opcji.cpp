@@ -5,6 +5,7 @@
 
 #include <db/statement.h>
 
+#include "runtime/cursor.h"
 #include "runtime/message.h"
 #include "runtime/text.h"
 
@@ -30,6 +31,7 @@ void Wczytaj_zbior_opcji()
     // test-and-set in one step: two editors' windows never load it twice
     if (ZBIOR_OPCJI_WCZYTANY.exchange(true))
         return;
+    rt::WaitCursor czekaj;
     const db::Result r = db::execute(QStringLiteral("select element, id_opcje from OPCJE_ZBIOR where id_firmy = ? and id_lata_obrot = ? "
                                                     "order by element"),
                                      {qlonglong(DANE_ID_FIRMY.get()), qlonglong(DANE_LATA_OBROTOWE.get())});

@@ -116,6 +116,19 @@ TEST_F(KreateFirmTest, FinishWithoutTheFormMakesTheProvisionalCompanyWithItsDefa
     EXPECT_EQ(count("LATA_OBROTOWE", "id_firmy = ?", {row[0]}), 1);
 }
 
+// The finish runs under the wait pointer and gives the arrow back.
+TEST_F(KreateFirmTest, TheFinishShowsTheWaitCursor)
+{
+    user("ADMIN");
+    auto w = startWizard();
+    const int wizard = w->thread();
+    const size_t mark = d.cursorMark();
+    finish(w);
+    d.waitClosed(w);
+    ASSERT_TRUE(waitForChild());
+    EXPECT_TRUE(d.waited(wizard, mark));
+}
+
 TEST_F(KreateFirmTest, FinishRefusesAMissingNameAndWrongDates)
 {
     user("ADMIN");

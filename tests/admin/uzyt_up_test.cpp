@@ -66,6 +66,32 @@ TEST_F(UzytUpTest, ANewUserIsSavedWithTheEncodingOfTheEmptyPassword)
     EXPECT_EQ(d.rows(w, "?LIST1")[3].cells, (QStringList{"OLA", "Aleksandra", "Kruk", "Nieaktywny"}));
 }
 
+// The first password of a new user and a password reset are written under
+// the wait pointer, which gives way to the arrow before the form answers.
+TEST_F(UzytUpTest, PasswordsAreWrittenUnderTheWaitCursor)
+{
+    auto w = uzytkownicy();
+    auto f = dodaj(w);
+    d.type(f, "?UZY:IDENTYFIKATOR", "OLA");
+    d.settle(f);
+    size_t mark = d.cursorMark();
+    const int formThread = f->thread();
+    d.press(f, "?OK");
+    d.waitClosed(f);
+    d.settle(w);
+    EXPECT_TRUE(d.waited(formThread, mark)) << "a new user's password";
+
+    f = popraw(w, "EWA");
+    mark = d.cursorMark();
+    d.key(f, rt::Key::letter('H', rt::Key::Ctrl));
+    d.expectMessage("Czy chcesz usunąć hasło wybranemu użytkownikowi ?", 1);
+    d.expectMessage("Hasło zostało usunięte.");
+    d.settle(f);
+    EXPECT_TRUE(d.waited(f->thread(), mark)) << "the reset";
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
+}
+
 TEST_F(UzytUpTest, AnIdentifierTakenInAnyCaseOrMissingIsRefused)
 {
     auto w = uzytkownicy();

@@ -3,7 +3,9 @@
 #include "window_walk.h"
 
 #include "runtime/cursor.h"
+#include "runtime/message.h"
 
+#include <QAbstractButton>
 #include <QCursor>
 
 #include <gtest/gtest.h>
@@ -51,4 +53,32 @@ TEST(WaitCursor, TheViewShowsItWhileAnyThreadWorksAndRestoresIt)
         EXPECT_TRUE(waitShown()) << "the frame still works";
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "nobody works: the arrow";
+}
+
+// A question asked while a thread works is answered with the arrow; the wait
+// pointer comes back with the answer while the work goes on.
+TEST(WaitCursor, AQuestionIsAnsweredWithTheArrow)
+{
+    rt::adoptCurrentThread();
+    ui::QtView view;
+    view.install();
+    std::atomic<int> answer{0};
+    const int worker = rt::start([&answer](const QString &, const QString &, const QString &) {
+        rt::WaitCursor wait;
+        answer = rt::Message(QStringLiteral("Liczba znalezionych zapisów wynosi: 500.|Czy chcesz szukać dalej?"),
+                             QStringLiteral("KV-Zordi: Pytanie"), rt::Icon::Question, QStringLiteral("&Tak|&Nie"), 1);
+        while (answer.load() != 3)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }, 30000);
+    ASSERT_TRUE(walk::pump([] { return walk::shownBox() != nullptr; }, 5000));
+    walk::pump([] { return false; }, 50);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the arrow over the question";
+    for (QAbstractButton *b : walk::shownBox()->buttons())
+        if (b->text() == QLatin1String("&Tak"))
+            b->click();
+    ASSERT_TRUE(walk::pump([&] { return answer.load() == 1; }, 5000));
+    EXPECT_TRUE(walk::pump(waitShown, 2000)) << "the work goes on under the wait pointer";
+    answer = 3;
+    ASSERT_TRUE(walk::pump([&] { return !rt::isAlive(worker); }, 5000));
+    EXPECT_TRUE(walk::pump([] { return QApplication::overrideCursor() == nullptr; }, 2000));
 }

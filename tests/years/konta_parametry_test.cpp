@@ -87,6 +87,32 @@ TEST_F(KontaParametryTest, AddAddManyAndDeleteThenTheSavedRowsAreTheShownSet)
     zamknijBezPytania(w);
 }
 
+// The sets loaded at the window's first opening and the marked accounts
+// added at once come under the wait pointer.
+TEST_F(KontaParametryTest, LoadingTheSetsAndAddingTheMarkedShowTheWaitCursor)
+{
+    auto w = otworz();
+    size_t mark = d.cursorMark();
+    auto k = otworzZbior(w);
+    d.settle(k);
+    EXPECT_TRUE(d.waited(k->thread(), mark)) << "the sets loaded";
+    zaznacz("240");
+    zaznacz("202");
+    mark = d.cursorMark();
+    d.press(k, "?B_DODAJ_MULTI");
+    auto plan = d.waitWindow("PLANKONT");
+    d.press(plan, "?ZAMKNIJ");
+    d.waitClosed(plan);
+    d.settle(k);
+    EXPECT_EQ(d.column(k, "?LIST1", 0), (QStringList{"202", "240"}));
+    EXPECT_TRUE(d.waited(k->thread(), mark)) << "the marked added";
+    d.press(k, "?B_ZAMKNIJ");
+    d.waitClosed(k);
+    d.settle(w);
+    d.press(w, "?B_ZASTOSUJ");
+    zamknijBezPytania(w);
+}
+
 // Nothing marked and nothing chosen in the chart: the message, no change.
 TEST_F(KontaParametryTest, AddManyWithNothingMarkedTellsTheUser)
 {

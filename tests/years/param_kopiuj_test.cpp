@@ -61,6 +61,22 @@ TEST_F(ParamKopiujTest, CopyToOneUserInsertsWhereHeHasNothingAndKeepsHisOwnElsew
     EXPECT_EQ(count("OPCJE_UZYTKOWNIKA", "id_uzyt = 'CEZARY'"), 0);
 }
 
+// The user list and, at the copy, the company list are filled under the wait pointer.
+TEST_F(ParamKopiujTest, FillingTheListsShowsTheWaitCursor)
+{
+    size_t mark = d.cursorMark();
+    auto w = open();
+    d.settle(w);
+    EXPECT_TRUE(d.waited(thread, mark)) << "the user list";
+    d.choose(w, "?LIST1", "BOLEK");
+    d.settle(w);
+    mark = d.cursorMark();
+    d.press(w, "?B_ZAPISZ");
+    d.expectMessage("Kopiowanie ustawień parametrów do użytkownika BOLEK zostało wykonane.");
+    d.waitThreadEnded(thread);
+    EXPECT_TRUE(d.waited(thread, mark)) << "the company list";
+}
+
 TEST_F(ParamKopiujTest, AFailureForOneUserKeepsTheOthersCopies)
 {
     // his copy fails in the second company only

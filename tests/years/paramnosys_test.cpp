@@ -1,4 +1,5 @@
 #include "admin/workplace_fixture.h"
+#include "support/waitsteps.h"
 
 #include <years/zbior_opcji.h>
 
@@ -149,6 +150,24 @@ TEST_F(ParamNoSysTest, ACompanyOptionIsSavedHereAndAUserOptionEverywhere)
     EXPECT_EQ(Ramka_aplikacji.status(6), "Data księgowania: 10-05-2024");
 
     // nothing unsaved: no question
+    d.press(w, "?B_ANULUJ");
+    d.waitThreadEnded(thread);
+    EXPECT_TRUE(waitForChild());
+}
+
+// The option list is built, and the settings saved, under the wait pointer.
+TEST_F(ParamNoSysTest, BuildingTheListAndSavingShowTheWaitCursor)
+{
+    rt::WindowPtr w;
+    const testsupport::WaitSteps steps = {
+        {"the option list", [&] { w = open(); }},
+        {"the save", [&] {
+             choose(w, "Waluta aktywna", "EUR");
+             d.press(w, "?B_ZASTOSUJ");
+         }},
+    };
+    EXPECT_EQ(testsupport::stepsWithoutWait(d, [&] { return w->thread(); }, steps, [&] { d.settle(w); }), QStringList{});
+    EXPECT_EQ(stored(alfa, 9), "EUR");
     d.press(w, "?B_ANULUJ");
     d.waitThreadEnded(thread);
     EXPECT_TRUE(waitForChild());

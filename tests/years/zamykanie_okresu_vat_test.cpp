@@ -72,6 +72,25 @@ TEST_F(VatMonthsTest, ClosingTwoMonths)
     EXPECT_EQ(logged("zamknięcie rejestru VAT w okresie Styczeń 2024"), 1);
 }
 
+// The marked months are written under the wait pointer: not while the
+// question waits, and the arrow is back before the result is told.
+TEST_F(VatMonthsTest, TheMonthsAreWrittenUnderTheWaitCursor)
+{
+    auto w = open();
+    mark(w, 1);
+    d.settle(w);
+    const size_t start = d.cursorMark();
+    d.press(w, "?B_OK");
+    auto box = d.waitMessage();
+    EXPECT_TRUE(d.cursors(thread, start).empty()) << "the question is asked with the arrow";
+    const size_t mark = d.cursorMark();
+    d.answer(box, "&Tak");
+    d.expectMessage("zostało wykonane.");
+    EXPECT_TRUE(d.waited(thread, mark)) << "written, and the arrow back before the message";
+    d.waitThreadEnded(thread);
+    EXPECT_EQ(closed(1), 1);
+}
+
 TEST_F(VatMonthsTest, NothingMarkedAndOtherWindowsAreRefused)
 {
     auto w = open();

@@ -161,6 +161,8 @@ void QtView::drainInbox()
 
 QtView::~QtView()
 {
+    if (m_waitShown)
+        QApplication::restoreOverrideCursor();
     {
         std::lock_guard lock(m_shared->mutex);
         m_shared->view = nullptr;
@@ -591,9 +593,16 @@ int QtView::message(const rt::MessageRequest &request)
         // a box of the frame's thread stops the frame; any other stops only its caller
         box->setWindowModality(gui ? Qt::WindowModal : Qt::NonModal);
         auto answered = std::make_shared<bool>(false);
-        auto reply = [done, answered](int button) {
+        ++m_boxes;
+        applyCursor();
+        QPointer<QtView> self = this;
+        auto reply = [done, answered, self](int button) {
             if (!*answered) {
                 *answered = true;
+                if (self) {
+                    --self->m_boxes;
+                    self->applyCursor();
+                }
                 done(button);
             }
         };
@@ -727,20 +736,27 @@ void QtView::openMenu()
     });
 }
 
-// The pointer is the application's: it waits while any thread waits.
+// The pointer is the application's: it waits while any thread waits, but a
+// message box is answered with the arrow, even when asked in the middle of a
+// long step (the question every 500 rows of a check).
+void QtView::applyCursor()
+{
+    const bool wait = !m_waiting.empty() && m_boxes == 0;
+    if (wait && !m_waitShown)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (!wait && m_waitShown)
+        QApplication::restoreOverrideCursor();
+    m_waitShown = wait;
+}
+
 void QtView::showCursor(rt::Cursor cursor, int thread)
 {
     auto show = [cursor, thread](QtView &v) {
-        const bool before = !v.m_waiting.empty();
         if (cursor == rt::Cursor::Wait)
             v.m_waiting.insert(thread);
         else
             v.m_waiting.erase(thread);
-        const bool after = !v.m_waiting.empty();
-        if (after && !before)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else if (before && !after)
-            QApplication::restoreOverrideCursor();
+        v.applyCursor();
     };
     // the frame's own work runs on the GUI thread without turning its loop:
     // queued, its pointer would come only when the work is over

@@ -98,6 +98,9 @@ private:
     WindowView *m_frameView = nullptr;
     std::vector<QEventLoop *> m_pumpLoops;
     std::set<int> m_waiting;            // threads showing the wait pointer (GUI thread)
+    int m_boxes = 0;                    // message boxes on the screen (GUI thread)
+    bool m_waitShown = false;           // the wait pointer overrides the others
+    void applyCursor();
 };
 
 } // namespace ui
