@@ -102,3 +102,26 @@ TEST_F(VersionTest, CtrlShiftWSwitchesOffPrintoutDescriptionsAndLogsEachTime)
     EXPECT_TRUE(d.noMessagePending());
     d.press(w, "?DALEJ");
 }
+
+TEST_F(VersionTest, ALinkTurnsRedUnderThePointerAndBlueAgainWhenItLeaves)
+{
+    auto w = open();
+    const struct { const char *label, *region; } links[] = {
+        {"?STR_ZMIANY", "?REGION6"}, {"?STR_WERSJE", "?REGION7"}, {"?STR_ZASADY", "?REGION11"},
+        {"?STR_PORADY", "?REGION13"}, {"?STRINGIVORA", "?REGION14"},
+    };
+    for (const auto &l : links) {
+        const int label = w->ctl(l.label);
+        EXPECT_EQ(w->state(label).decl.pointer, rt::Pointer::Hand) << l.label;
+        EXPECT_EQ(w->state(w->ctl(l.region)).decl.pointer, rt::Pointer::Hand) << l.region;
+        EXPECT_EQ(w->state(label).fontColor, 0xFF0000) << l.label << " blue";
+        for (const char *over : {l.label, l.region}) {
+            d.hover(w, over, true);
+            d.settle(w);
+            EXPECT_EQ(w->state(label).fontColor, 0x0000FF) << over << " red under the pointer";
+            d.hover(w, over, false);
+            d.settle(w);
+            EXPECT_EQ(w->state(label).fontColor, 0xFF0000) << over << " blue again";
+        }
+    }
+}
