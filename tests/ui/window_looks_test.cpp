@@ -3,6 +3,7 @@
 // labels in their declared colours and fonts.
 #include "window_walk.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -115,4 +116,21 @@ TEST(WindowLooks, TheParameterEditorsSearchStaysAtTheTopRight)
         EXPECT_NEAR(rightGap(), gap, 4) << "and it stays there in a wider window";
         walk::closeEverything();
     }
+}
+
+TEST(WindowLooks, TheQuickFilterBoxShowsThePictureItsProcedureSwapsIn)
+{
+    walk::OnScreen screen;
+    ui::WindowView *v = opened(screen, "Uzytkownik_log");
+    ASSERT_NE(v, nullptr);
+    const int box = v->window()->ctl(QStringLiteral("?SZYBKI_FILTR"));
+    auto *check = qobject_cast<QAbstractButton *>(v->widgetOf(box));
+    ASSERT_NE(check, nullptr);
+    auto shows = [&](const char *icon) {
+        return check->icon().pixmap(16).toImage() == ui::fileIcon(QString::fromLatin1(icon)).pixmap(16).toImage();
+    };
+    EXPECT_TRUE(shows("filtr.ico"));
+    rt::swapIcon(*v->window(), box, QStringLiteral("~filtr_on.ico"));
+    EXPECT_TRUE(walk::pump([&] { return shows("~filtr_on.ico"); }, 2000)) << "a filter that holds";
+    EXPECT_FALSE(shows("filtr.ico"));
 }
