@@ -68,8 +68,8 @@ rt::WindowDecl declaration()
     rt::centreHeaders(k.back().look);
     k.back().look.columns[3].align = k.back().look.columns[4].align = rt::Align::Right;   // date and time
     // a date and a time are read whole in whatever font the window draws with
-    k.back().look.columns[3].sample = QStringLiteral("00-00-0000");
-    k.back().look.columns[4].sample = QStringLiteral("00:00:00");
+    k.back().look.columns[3].sample = rt::kDateSample;
+    k.back().look.columns[4].sample = rt::kTimeSample;
     k.back().look.lineHeight = 12;
     k.push_back(rt::control("?HINT_AKTYWNOSC", rt::Ctl::String, QStringLiteral("F3")));
     k.push_back(rt::control("?B_AKTYWNOSC", rt::Ctl::Button, QStringLiteral("Drukuj")));

@@ -96,7 +96,7 @@ std::vector<rt::ControlDecl> strony()
     k.push_back(rt::control("?STR_LICZBA", Ctl::String, {}, "?TAB3"));
     k.push_back(rt::control("?S:NAZWA", Ctl::DropList, {}, "?TAB3"));
     lista("?LIST1", "?TAB3", {"Nr ewidencyjny", "Data księg", "Okres", "Nr dokumentu", "Data dok.", "Opis błędu"},
-          {{65}, {40, R}, {30, R}, {60}, {40, R}, {200}});
+          {{65}, rt::dateColumn(40), {30, R}, {60}, rt::dateColumn(40), {200}});
     dodajDrukuj(k, "?B_DRUKUJ", "?TAB3");
     rt::ControlDecl dokument = rt::control("?B_DOKUMENT", Ctl::Button, QStringLiteral("Dokument"), "?TAB3");
     dokument.key = kKlawiszDokument;

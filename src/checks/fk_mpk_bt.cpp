@@ -123,7 +123,7 @@ std::vector<rt::ControlDecl> strony(const Rodzaj &r)
     lista.columns = r.kolumny;
     {
         constexpr auto R = rt::Align::Right;
-        lista.look.columns = rt::columns({{65}, {40, R}, {20, R}, {60}, {24}, {53, R}, {200}});
+        lista.look.columns = rt::columns({{65}, rt::dateColumn(40), {20, R}, {60}, {24}, {53, R}, {200}});
         if (!r.stronaNaLiscie)
             lista.look.columns.erase(lista.look.columns.begin() + 4);
     }

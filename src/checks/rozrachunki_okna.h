@@ -41,14 +41,14 @@ inline std::vector<rt::Column> szerokosciPozycji(int kolumn)
 inline std::vector<rt::Column> szerokosciZapisow()
 {
     constexpr auto R = rt::Align::Right;
-    return {{60}, {40, R}, {60}, {40, R}, {60}, {50, R}, {50, R}, {27}, {70, R}, {70, R}};
+    return {{60}, rt::dateColumn(40), {60}, rt::dateColumn(40), {60}, {50, R}, {50, R}, {27}, {70, R}, {70, R}};
 }
 
 /** The widths of the list of items whose balance disagrees with their entries. */
 inline std::vector<rt::Column> szerokosciSald()
 {
     constexpr auto R = rt::Align::Right;
-    return {{80}, {80}, {60, R}, {80}, {24}, {60, R}, {60, R}, {30}, {60, R}, {60, R}};
+    return {{80}, {80}, rt::dateColumn(60), {80}, {24}, {60, R}, {60, R}, {30}, {60, R}, {60, R}};
 }
 
 /** The markable list: the mark as the row's icon, then the position's

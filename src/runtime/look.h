@@ -91,6 +91,12 @@ struct ControlLook {
     bool operator==(const ControlLook &) const = default;
 };
 
+/** The widest date and time the lists show ("31-12-2026", "23:59:59"). */
+inline const QString kDateSample = QStringLiteral("00-00-0000");
+inline const QString kTimeSample = QStringLiteral("00:00:00");
+/** A date column: right-aligned, never narrower than a whole date. */
+inline Column dateColumn(int width) { return {width, Align::Right, std::nullopt, kDateSample}; }
+
 /** Columns from pairs of width and alignment, as declarations list them. */
 std::vector<Column> columns(std::initializer_list<Column> list);
 

@@ -115,8 +115,13 @@ rt::WindowDecl declaration()
     d.icon = QStringLiteral("parametry.ico");
     d.resizable = true;
     auto &k = d.controls;
-    k.push_back(rt::control("?STR_TYTUL", rt::Ctl::String, kTytul));
+    // the header with the search at its right, in one band across the top
+    k.push_back(rt::control("?STR_TYTUL", rt::Ctl::String, kTytul, QRect(8, 4, 200, 14)));
     k.back().look.font = {12, 700};
+    k.push_back(rt::control("?PROMPT_SZUKAJ", rt::Ctl::Prompt, QStringLiteral("Szukaj wg nazwy"), QRect(290, 6, 70, 10)));
+    k.push_back(rt::control("?SZUKAJ", rt::Ctl::Entry, QString(), QRect(366, 4, 98, 12)));
+    k.back().picture = QStringLiteral("@s50");
+    k.back().tip = QStringLiteral("Szukaj wg nazwy");
     k.push_back(rt::control("?LIST4", rt::Ctl::DropList));
     k.back().tip = QStringLiteral("Grupa parametrów");
     for (const Grupa &g : kGrupy)
@@ -127,8 +132,6 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?VSPLIT", rt::Ctl::Region));
     k.back().splitFirst = {QStringLiteral("?LIST4"), QStringLiteral("?LIST1")};
     k.back().splitSecond = {QStringLiteral("?LIST2")};
-    k.push_back(rt::control("?PROMPT_SZUKAJ", rt::Ctl::Prompt, QStringLiteral("Szukaj wg nazwy")));
-    k.push_back(rt::control("?SZUKAJ", rt::Ctl::Entry, {}, {}, "@s50"));
     k.push_back(rt::control("?LIST2", rt::Ctl::List));
     k.back().columns = QStringList{QStringLiteral("Nazwa"), QStringLiteral("Użyta wartość")};
     // the three editors of the value column, shown only while a value is edited

@@ -188,6 +188,27 @@ TEST_F(LookTest, LabelsAndListsTakeTheLooksTheirWindowsDeclare)
     }
 }
 
+TEST_F(LookTest, DateAndTimeColumnsAreNeverDrawnNarrowerThanAWholeDate)
+{
+    struct Case {
+        const char *procedure;
+        const char *list;
+        int column;
+        const QString &sample;
+    };
+    const Case cases[] = {
+        {"Uzytkownik_log", "?LIST1", 3, rt::kDateSample}, {"Uzytkownik_log", "?LIST1", 4, rt::kTimeSample},
+        {"Param_sys_log", "?LIST1", 3, rt::kDateSample},  {"FK_Dokumenty", "?LIST1", 1, rt::kDateSample},
+        {"FK_Dokumenty", "?LIST1", 4, rt::kDateSample},   {"FK_MPK", "?LIST1", 1, rt::kDateSample},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.procedure) + " " + c.list + " column " + std::to_string(c.column));
+        auto w = start(QString::fromLatin1(c.procedure));
+        EXPECT_EQ(rt::columnSample(d.look(w, QString::fromLatin1(c.list)), c.column), c.sample);
+        closeAll();
+    }
+}
+
 TEST_F(LookTest, TheCheckWindowsListsAreRuledWhileAThemeIsOn)
 {
     for (bool theme : {false, true}) {

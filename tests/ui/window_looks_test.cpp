@@ -3,6 +3,7 @@
 // labels in their declared colours and fonts.
 #include "window_walk.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -92,4 +93,44 @@ TEST(WindowLooks, TheUserSettingsHeaderIsTwelvePointBoldBesideItsPicture)
     QTreeWidget *list = treeOf(v, "?LIST2");
     ASSERT_NE(list, nullptr);
     EXPECT_GT(list->header()->sectionSize(0), 2 * list->header()->sectionSize(1)) << "the names take the room, the values 70 units";
+}
+
+TEST(WindowLooks, TheParameterEditorsSearchStaysAtTheTopRight)
+{
+    walk::OnScreen screen;
+    screen.view.frame()->resize(1200, 900);
+    for (const char *procedure : {"ParamSys", "ParamNoSys"}) {
+        SCOPED_TRACE(procedure);
+        ui::WindowView *v = opened(screen, procedure, "0");
+        ASSERT_NE(v, nullptr);
+        QWidget *search = v->widgetOf(v->window()->ctl(QStringLiteral("?SZUKAJ")));
+        QWidget *list = v->widgetOf(v->window()->ctl(QStringLiteral("?LIST2")));
+        ASSERT_NE(search, nullptr);
+        ASSERT_NE(list, nullptr);
+        auto rightGap = [&] { return v->width() - search->mapTo(v, QPoint(search->width(), 0)).x(); };
+        EXPECT_LT(search->mapTo(v, QPoint(0, search->height())).y(), list->mapTo(v, QPoint(0, 0)).y()) << "above the lists";
+        const int gap = rightGap();
+        EXPECT_LT(gap, v->width() / 8) << "at the right";
+        v->host()->resize(v->host()->size() + QSize(160, 0));
+        walk::pump([] { return false; }, 100);
+        EXPECT_NEAR(rightGap(), gap, 4) << "and it stays there in a wider window";
+        walk::closeEverything();
+    }
+}
+
+TEST(WindowLooks, TheQuickFilterBoxShowsThePictureItsProcedureSwapsIn)
+{
+    walk::OnScreen screen;
+    ui::WindowView *v = opened(screen, "Uzytkownik_log");
+    ASSERT_NE(v, nullptr);
+    const int box = v->window()->ctl(QStringLiteral("?SZYBKI_FILTR"));
+    auto *check = qobject_cast<QAbstractButton *>(v->widgetOf(box));
+    ASSERT_NE(check, nullptr);
+    auto shows = [&](const char *icon) {
+        return check->icon().pixmap(16).toImage() == ui::fileIcon(QString::fromLatin1(icon)).pixmap(16).toImage();
+    };
+    EXPECT_TRUE(shows("filtr.ico"));
+    rt::swapIcon(*v->window(), box, QStringLiteral("~filtr_on.ico"));
+    EXPECT_TRUE(walk::pump([&] { return shows("~filtr_on.ico"); }, 2000)) << "a filter that holds";
+    EXPECT_FALSE(shows("filtr.ico"));
 }

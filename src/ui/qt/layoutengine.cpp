@@ -70,6 +70,19 @@ public:
                     break;
                 }
             }
+        // the right half of a band above the growing lists (or of a single row of
+        // controls) stays at the top right: a search entry and its label beside a header
+        int growingTop = INT_MAX, lowestTop = INT_MIN, highestBottom = INT_MAX;
+        for (auto &[w, r] : m_placed) {
+            if (growing.count(w))
+                growingTop = std::min(growingTop, r.top());
+            lowestTop = std::max(lowestTop, r.top());
+            highestBottom = std::min(highestBottom, r.bottom());
+        }
+        if (growingTop < INT_MAX || lowestTop < highestBottom)
+            for (auto &[w, r] : m_placed)
+                if (!growing.count(w) && r.bottom() <= growingTop && r.left() >= m_base.width() / 2)
+                    m_right.insert(w);
         for (auto &[w, r] : m_placed)
             for (QWidget *g : m_tall) {
                 const QRect &gr = rectOf(g);
@@ -80,6 +93,8 @@ public:
             }
         canvas->installEventFilter(this);
     }
+
+    bool movesAny() const { return !m_tall.empty() || !m_wide.empty() || !m_right.empty() || !m_below.empty(); }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -513,10 +528,11 @@ bool LayoutEngine::placeExplicitly(QWidget *canvas, const QString &parentId, con
     if (!std::all_of(growing.begin(), growing.end(), text))
         for (auto it = growing.begin(); it != growing.end();)
             it = text(*it) ? growing.erase(it) : std::next(it);
-    if (growing.empty())
-        return false;
-    new SpareRoom(canvas, out, growing, base);
-    return true;
+    // a canvas without lists still keeps what stands at its top right there
+    auto *room = new SpareRoom(canvas, out, growing, base);
+    if (growing.empty() && !room->movesAny())
+        delete room;
+    return !growing.empty();
 }
 
 void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, QHBoxLayout *windowButtons)
