@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -169,4 +170,49 @@ TEST(WindowKeyboard, EveryWindowShowsItsHintsHasTheKeyboardAndClosesWithEsc)
     });
     EXPECT_GT(seen, 100);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(WindowKeyboard, AfterAMessageTheKeyboardIsBackOnTheFieldItSpeaksOf)
+{
+    walk::OnScreen screen;
+    ui::WindowView *v = screen.open(QStringLiteral("Haslo"));
+    ASSERT_NE(v, nullptr);
+    const rt::WindowPtr w = v->window();
+    const int old = w->ctl(QStringLiteral("?HASLO_STARE"));
+    QWidget *field = v->widgetOf(old);
+    ASSERT_TRUE(walk::pump([&] { return field && field->hasFocus(); }, 3000));
+    QTest::keyClicks(field, QStringLiteral("zle-haslo"));
+    QTest::keyClick(field, Qt::Key_F10);
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(walk::pump([&] { return (box = walk::shownBox()) != nullptr; }, 3000)) << "a wrong password is refused";
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(walk::pump([&] { return !walk::shownBox() && field->hasFocus(); }, 3000))
+        << "the keyboard is not back on the password field but on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing") << " model "
+        << w->idOf(w->focus()).toStdString();
+    EXPECT_TRUE(v->host()->window()->isActiveWindow());
+}
+
+TEST(WindowKeyboard, CtrlTabTurnsTheSheetAndAnAltLetterOfNothingTypesNothing)
+{
+    walk::OnScreen screen;
+    ui::WindowView *v = screen.open(QStringLiteral("Up_Firma"), QStringLiteral("1"));
+    ASSERT_NE(v, nullptr);
+    const rt::WindowPtr w = v->window();
+    auto *sheet = qobject_cast<QTabWidget *>(v->widgetOf(w->ctl(QStringLiteral("?SHEET1"))));
+    ASSERT_NE(sheet, nullptr);
+    auto *name = qobject_cast<QLineEdit *>(v->widgetOf(w->ctl(QStringLiteral("?FIR:NAZWA"))));
+    ASSERT_NE(name, nullptr);
+    name->setFocus(Qt::TabFocusReason);
+    walk::pump([&] { return name->hasFocus(); }, 2000);
+    QTest::keyClicks(name, QStringLiteral("Abc"));
+    QTest::keyClick(name, Qt::Key_Z, Qt::AltModifier);
+    walk::pump([] { return false; }, 100);
+    EXPECT_EQ(name->text(), QStringLiteral("Abc")) << "Alt+Z typed its letter";
+    const int first = sheet->currentIndex();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(walk::pump([&] { return sheet->currentIndex() == first + 1; }, 2000)) << "Ctrl+Tab brings the next tab forward";
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(walk::pump([&] { return sheet->currentIndex() == first; }, 2000)) << "Ctrl+Shift+Tab brings the previous back";
 }

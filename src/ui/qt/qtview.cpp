@@ -535,6 +535,21 @@ QVariant QtView::await(const std::function<void(std::function<void(QVariant)>)> 
     return future.get();
 }
 
+void QtView::giveBackKeyboard(int thread)
+{
+    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
+        const Open &o = it->second;
+        if (o.window->thread() != thread || !o.host || !o.host->isVisible() || o.host == m_frame || !o.view)
+            continue;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(o.host.data()); sub && sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+        else
+            o.host->activateWindow();
+        o.view->applyFocus();
+        return;
+    }
+}
+
 QWidget *QtView::ownerFor(int thread) const
 {
     // the window the caller waits in is its thread's newest one: a dialog opened
@@ -588,10 +603,12 @@ int QtView::message(const rt::MessageRequest &request)
                 done(button);
             }
         };
-        connect(box, &QMessageBox::finished, box, [box, buttons, reply, request] {
-            // the window the box stood over has the keyboard again at once
+        connect(box, &QMessageBox::finished, box, [this, box, buttons, reply, request] {
+            // the window the box stood over has the keyboard again at once, on
+            // the field it had (or the one its procedure now chooses)
             if (QWidget *owner = box->parentWidget())
                 owner->activateWindow();
+            giveBackKeyboard(request.thread);
             const int index = buttons.indexOf(box->clickedButton());
             reply(index >= 0 ? index + 1 : request.defaultButton);
         });

@@ -84,6 +84,8 @@ private:
     void closeOnGui(const rt::WindowPtr &w);
     void flushChanges(quint64 serial);
     WindowView *keyTarget(QObject *watched) const;
+    /** The newest window of a thread takes the keyboard back (after its message box). */
+    void giveBackKeyboard(int thread);
     QWidget *ownerFor(int thread) const;
     void pumpOnce(int timeoutMs);
     /** Runs `show` on the GUI thread and blocks the caller until it calls `done`. */

@@ -336,6 +336,12 @@ void WindowView::focusMoved(QWidget *from, QWidget *to)
     const int n = controlOf(to);
     if (!n || m_syncing || n == m_window->focus() || !m_window->canFocus(n))
         return;
+    // the window taking the keyboard back (after a message box) puts the focus
+    // where Qt last saw it; the field the window chose meanwhile is the one
+    if (!from && QGuiApplication::mouseButtons() == Qt::NoButton && m_window->focus()) {
+        QMetaObject::invokeMethod(this, [this] { applyFocus(); }, Qt::QueuedConnection);
+        return;
+    }
     act(rt::input::focus(m_window, n));
 }
 
@@ -397,6 +403,10 @@ bool WindowView::takeKey(QKeyEvent *e, bool shortcutPhase)
         const bool edit = std::any_of(std::begin(editing), std::end(editing), [&](auto k) { return e->matches(k); });
         // Alt and a letter is a mnemonic of the window (a prompt, a menu) unless the window claims it
         const bool mnemonic = (code & rt::Key::Alt) && !(code & rt::Key::Ctrl) && vk >= 'A' && vk <= 'Z';
+        // a mnemonic that matched would have fired as a shortcut before: one that
+        // reaches the field here names nothing, and never types its letter
+        if (mnemonic && !edit)
+            return true;
         take = !edit && !mnemonic;
     }
     if (!take)
