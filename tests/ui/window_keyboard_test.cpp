@@ -4,9 +4,11 @@
 #include "window_walk.h"
 
 #include <libs/panel/panel.h>
+#include <libs/printlib1/printlib1.h>
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -215,4 +217,29 @@ TEST(WindowKeyboard, CtrlTabTurnsTheSheetAndAnAltLetterOfNothingTypesNothing)
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Backtab,
                     Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(walk::pump([&] { return sheet->currentIndex() == first; }, 2000)) << "Ctrl+Shift+Tab brings the previous back";
+}
+
+TEST(WindowKeyboard, ThePrintoutsParametersAreChosenAndConfirmedFromTheKeyboard)
+{
+    walk::OnScreen screen;
+    auto answer = std::make_shared<std::atomic<int>>(-1);
+    rt::start([answer](const QString &, const QString &, const QString &) { *answer = printlib1::PARAM_PRN_BRO(0); }, 30000);
+    ui::WindowView *v = walk::shownView(QStringLiteral("PARAM_PRN_BRO"));
+    ASSERT_NE(v, nullptr);
+    const rt::WindowPtr w = v->window();
+    QWidget *where = nullptr;
+    // the keyboard is on the chosen radio, where the arrows choose
+    ASSERT_TRUE(walk::pump([&] { return (where = QApplication::focusWidget()) && qobject_cast<QRadioButton *>(where); }, 3000))
+        << "the option's radio has no keyboard";
+    QTest::keyClick(where, Qt::Key_Down);
+    EXPECT_TRUE(walk::pump([&] { return w->value(w->ctl(QStringLiteral("?PRN:DOKAD"))).toInt() == 2; }, 2000)) << "Down chooses the printer";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_TRUE(walk::pump([&] { return w->value(w->ctl(QStringLiteral("?PRN:DOKAD"))).toInt() == 1; }, 2000)) << "Up the preview";
+    // Enter moves on to "Drukuj", and Enter on it prints
+    for (int i = 0; i < 3 && *answer < 0; ++i) {
+        if (QWidget *f = QApplication::focusWidget())
+            QTest::keyClick(f, Qt::Key_Return);
+        walk::pump([&] { return *answer >= 0; }, 500);
+    }
+    EXPECT_EQ(answer->load(), 1) << "Enter does not confirm the printout";
 }

@@ -12,6 +12,7 @@
 #include <QAbstractSpinBox>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QCloseEvent>
@@ -823,6 +824,7 @@ void WindowView::syncWindow()
             && !qobject_cast<QMainWindow *>(m_host.data())) {
             m_host->raise();
             m_host->activateWindow();
+            takeKeyboardOnceMapped();
             if (!widgetOf(m_window->focus()) && !isAncestorOf(QApplication::focusWidget()))
                 if (QWidget *first = nextInFocusChain(); first && isAncestorOf(first)) {
                     QWidget *w = first;
@@ -850,6 +852,23 @@ void WindowView::syncWindow()
     applyFocus();
     m_overlay->setGeometry(rect());
     showDrawings(m_overlay, m_window->drawings());
+}
+
+void WindowView::takeKeyboardOnceMapped()
+{
+    // a window manager maps a new window a moment after it is shown and may
+    // leave the keyboard where it was: the window asks again until it has it,
+    // unless the user has gone to another window meanwhile
+    QPointer<QWidget> host = m_host;
+    QPointer<QWidget> owner = m_host && m_host->parentWidget() ? m_host->parentWidget()->window() : nullptr;
+    for (int ms : {0, 50, 150, 400})
+        QTimer::singleShot(ms, this, [host, owner] {
+            QWidget *active = QApplication::activeWindow();
+            if (host && host->isVisible() && !host->isActiveWindow() && (!active || active == owner)) {
+                host->raise();
+                host->activateWindow();
+            }
+        });
 }
 
 void WindowView::syncStatusBar(QMainWindow *main)

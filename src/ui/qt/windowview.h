@@ -125,6 +125,8 @@ private:
     void keepMaximizeMargins();
     void rememberNormalPlace();
     void placeHost();
+    /** A dialog that opened has the keyboard once the window manager has mapped it. */
+    void takeKeyboardOnceMapped();
     /** Lays a cell's editor over the cell of its list's current row. */
     void placeCellEditor(int editor, int list);
     void fitContents();
