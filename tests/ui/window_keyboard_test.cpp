@@ -243,3 +243,24 @@ TEST(WindowKeyboard, ThePrintoutsParametersAreChosenAndConfirmedFromTheKeyboard)
     }
     EXPECT_EQ(answer->load(), 1) << "Enter does not confirm the printout";
 }
+
+TEST(WindowKeyboard, ADialogOverAChildTurnsItsSheetWithCtrlTabAndGivesTheKeyboardBackWhenItCloses)
+{
+    walk::OnScreen screen;
+    ui::WindowView *groups = screen.open(QStringLiteral("Grupy"));
+    ASSERT_NE(groups, nullptr);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : groups, Qt::Key_D, Qt::ControlModifier);
+    ui::WindowView *v = walk::shownView(QStringLiteral("Def_GR_UZ"));
+    ASSERT_NE(v, nullptr);
+    const rt::WindowPtr w = v->window();
+    auto *sheet = qobject_cast<QTabWidget *>(v->widgetOf(w->ctl(QStringLiteral("?SHEET1"))));
+    ASSERT_NE(sheet, nullptr);
+    walk::pump([&] { return v->isAncestorOf(QApplication::focusWidget()); }, 2000);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : v->host(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(walk::pump([&] { return sheet->currentIndex() == 1; }, 2000)) << "Ctrl+Tab does not turn the sheet";
+    EXPECT_TRUE(w->isOpen()) << "Ctrl+Tab left the window";
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : v->host(), Qt::Key_Escape);
+    ASSERT_TRUE(walk::pump([&] { return !w->isOpen(); }, 3000));
+    EXPECT_TRUE(walk::pump([&] { return groups->isAncestorOf(QApplication::focusWidget()); }, 3000))
+        << "the groups window has not the keyboard back";
+}

@@ -389,6 +389,11 @@ void QtView::openOnGui(const rt::WindowPtr &w)
         o.host->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     m_open[w->serial()] = o;
     o.view->syncAll();
+    // the keys are the windows' before the MDI area's own (its Ctrl+Tab steps
+    // through the children, where a window's Ctrl+Tab turns its sheet): the
+    // filter installed last sees them first
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
 }
 
 void QtView::closeOnGui(const rt::WindowPtr &w)
@@ -420,10 +425,8 @@ void QtView::closeOnGui(const rt::WindowPtr &w)
     if (!owner)
         return;
     for (auto &[serial, other] : m_open)
-        if (other.host == owner && other.view) {
-            owner->activateWindow();
-            other.view->applyFocus();
-        }
+        if (other.host == owner && other.view)
+            giveBackKeyboard(*other.view);
 }
 
 void QtView::listWindowsIn(WindowView *frameView)
@@ -541,13 +544,23 @@ void QtView::giveBackKeyboard(int thread)
         const Open &o = it->second;
         if (o.window->thread() != thread || !o.host || !o.host->isVisible() || o.host == m_frame || !o.view)
             continue;
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(o.host.data()); sub && sub->mdiArea())
-            sub->mdiArea()->setActiveSubWindow(sub);
-        else
-            o.host->activateWindow();
-        o.view->applyFocus();
+        giveBackKeyboard(*o.view);
         return;
     }
+}
+
+void QtView::giveBackKeyboard(WindowView &view)
+{
+    QWidget *host = view.host();
+    if (!host)
+        return;
+    // a child of the frame has the keyboard only while the frame itself has it
+    host->window()->activateWindow();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(host); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else
+        host->activateWindow();
+    view.applyFocus();
 }
 
 QWidget *QtView::ownerFor(int thread) const

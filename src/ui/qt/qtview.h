@@ -86,6 +86,7 @@ private:
     WindowView *keyTarget(QObject *watched) const;
     /** The newest window of a thread takes the keyboard back (after its message box). */
     void giveBackKeyboard(int thread);
+    void giveBackKeyboard(WindowView &view);
     QWidget *ownerFor(int thread) const;
     void pumpOnce(int timeoutMs);
     /** Runs `show` on the GUI thread and blocks the caller until it calls `done`. */
