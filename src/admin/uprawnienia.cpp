@@ -54,12 +54,15 @@ rt::WindowDecl declaration()
     drzewo("?TAB_ZASOBY", "&Zasoby", "?LIST3");
     drzewo("?TAB_WYDRUKI", "&Wydruki", "?LIST4");
     k.push_back(rt::control("?ST_SPACE", rt::Ctl::String, QStringLiteral("Spacja")));
+    k.back().look.font.weight = 700;
     k.push_back(rt::control("?B_PRZYDZIEL", rt::Ctl::Button, QStringLiteral("Przydziel/Odbierz")));
     k.push_back(rt::control("?STRING4", rt::Ctl::String, QStringLiteral("F9")));
+    k.back().look.font.weight = 700;
     k.push_back(rt::control("?B_ZASTOSUJ", rt::Ctl::Button, QStringLiteral("Zastosuj")));
     k.back().key = kF9;
     k.back().disabled = true;
     k.push_back(rt::control("?STRING5", rt::Ctl::String, QStringLiteral("Esc")));
+    k.back().look.font.weight = 700;
     k.push_back(rt::control("?CLOSE", rt::Ctl::Button, QStringLiteral("Zamknij")));
     k.back().key = rt::Key::Esc;
     rt::focusBarsOnLists(d);
