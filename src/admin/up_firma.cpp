@@ -198,18 +198,19 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?FIR:LOGO_FIRMY", rt::Ctl::Entry, {}, "?GR_LOGO", "@s255"));
     k.push_back(rt::control("?B_LOGO", rt::Ctl::Button, QStringLiteral("..."), "?GR_LOGO"));
 
-    k.push_back(rt::control("?OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
-    k.back().key = rt::Key::F10;
-    k.push_back(rt::control("?CANCEL", rt::Ctl::Button, QStringLiteral("Anuluj")));
-    k.back().key = rt::Key::Esc;
-    k.push_back(rt::control("?B_UDZIALOWCY", rt::Ctl::Button, QStringLiteral("Udziałowcy")));
-    k.back().key = rt::Key::letter('U', rt::Key::Ctrl);
+    // each button with its key in grey above it
+    auto przycisk = [&k](const char *hint, const char *id, const QString &text, int key) {
+        k.push_back(rt::control(QStringLiteral("?HINT_") + QString::fromLatin1(id).mid(1), rt::Ctl::String, QString::fromLatin1(hint)));
+        k.push_back(rt::control(id, rt::Ctl::Button, text));
+        k.back().key = key;
+    };
+    przycisk("F10", "?OK", QStringLiteral("Zapisz"), rt::Key::F10);
+    przycisk("Esc", "?CANCEL", QStringLiteral("Anuluj"), rt::Key::Esc);
+    przycisk("Ctrl+U", "?B_UDZIALOWCY", QStringLiteral("Udziałowcy"), rt::Key::letter('U', rt::Key::Ctrl));
     uruchamia(k.back(), kUdzialowcy);
-    k.push_back(rt::control("?B_RACHUNKI", rt::Ctl::Button, QStringLiteral("Rachunki wirtualne")));
-    k.back().key = rt::Key::letter('R', rt::Key::Ctrl);
+    przycisk("Ctrl+R", "?B_RACHUNKI", QStringLiteral("Rachunki wirtualne"), rt::Key::letter('R', rt::Key::Ctrl));
     uruchamia(k.back(), kRachunkiWirtualne);
-    k.push_back(rt::control("?BUTTON29", rt::Ctl::Button, QStringLiteral("Oddziały")));
-    k.back().key = rt::Key::letter('O', rt::Key::Ctrl);
+    przycisk("Ctrl+O", "?BUTTON29", QStringLiteral("Oddziały"), rt::Key::letter('O', rt::Key::Ctrl));
     uruchamia(k.back(), kOddzialy);
     rt::focusBarsOnLists(d);
     return d;

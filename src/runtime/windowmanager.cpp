@@ -1,6 +1,7 @@
 #include "windowmanager.h"
 
 #include "firstfield.h"
+#include "input.h"
 #include "standins.h"
 #include "view.h"
 
@@ -357,6 +358,10 @@ void WindowManager::pressKey(int key)
             push(Event::Accepted, focus, key);
         }
         break;
+    case Key::Tab | Key::Ctrl:
+    case Key::Tab | Key::Ctrl | Key::Shift:
+        turnSheet(key == (Key::Tab | Key::Ctrl));
+        break;
     case Key::Esc:
         // Esc leaves every window as its cancel or close button does; a window
         // without one closes as its close box closes it. The frame is left only
@@ -381,6 +386,55 @@ void WindowManager::pressKey(int key)
     default:
         break;
     }
+}
+
+void WindowManager::turnSheet(bool forward)
+{
+    // the sheet that holds the focus, else the first the user can reach
+    auto holds = [this](int sheet, int control) {
+        for (QString id = window->state(control).decl.parent; !id.isEmpty(); id = window->state(window->ctl(id)).decl.parent)
+            if (window->ctl(id) == sheet)
+                return true;
+            else if (!window->ctl(id))
+                break;
+        return false;
+    };
+    int sheet = 0;
+    for (int c : window->controls())
+        if (window->typeOf(c) == Ctl::Sheet && window->reachable(c)) {
+            if (!sheet)
+                sheet = c;
+            if (holds(c, window->focus())) {
+                sheet = c;
+                break;
+            }
+        }
+    if (!sheet)
+        return;
+    std::vector<int> tabs;   // the sheet's tabs, 1-based as its value counts them
+    std::vector<int> open;   // those the user may bring forward
+    for (int c : window->controls())
+        if (window->typeOf(c) == Ctl::Tab && window->state(c).decl.parent.compare(window->idOf(sheet), Qt::CaseInsensitive) == 0) {
+            tabs.push_back(c);
+            if (!window->hidden(c) && !window->disabled(c))
+                open.push_back(int(tabs.size()));
+        }
+    if (open.empty())
+        return;
+    // a sheet that was never turned shows its first tab
+    const int now = std::max(1, window->value(sheet).toInt());
+    auto at = std::find(open.begin(), open.end(), now);
+    int next;
+    if (at == open.end())
+        next = open.front();
+    else if (forward)
+        next = std::next(at) == open.end() ? open.front() : *std::next(at);
+    else
+        next = at == open.begin() ? open.back() : *std::prev(at);
+    if (next == now)
+        return;
+    for (EventMsg &m : input::showTab(window, sheet, next))
+        m_pending.push_back(std::move(m));
 }
 
 void WindowManager::select(int control)

@@ -90,6 +90,9 @@ public:
      *  becomes the alert-key event, a bound key presses its button, Tab and
      *  Shift+Tab move the focus. */
     void pressKey(int keyCode);
+    /** Ctrl+Tab and Ctrl+Shift+Tab: the next (or the previous) open tab of the
+     *  sheet that holds the focus comes forward. */
+    void turnSheet(bool forward);
     /** Moves the focus to a control; it receives the selected event next. */
     void select(int control);
     /** While `TakeCompleted` re-accepts the fields: a handler that finds its

@@ -4,9 +4,12 @@
 #include "window_walk.h"
 
 #include <libs/panel/panel.h>
+#include <libs/printlib1/printlib1.h>
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -169,4 +172,95 @@ TEST(WindowKeyboard, EveryWindowShowsItsHintsHasTheKeyboardAndClosesWithEsc)
     });
     EXPECT_GT(seen, 100);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(WindowKeyboard, AfterAMessageTheKeyboardIsBackOnTheFieldItSpeaksOf)
+{
+    walk::OnScreen screen;
+    ui::WindowView *v = screen.open(QStringLiteral("Haslo"));
+    ASSERT_NE(v, nullptr);
+    const rt::WindowPtr w = v->window();
+    const int old = w->ctl(QStringLiteral("?HASLO_STARE"));
+    QWidget *field = v->widgetOf(old);
+    ASSERT_TRUE(walk::pump([&] { return field && field->hasFocus(); }, 3000));
+    QTest::keyClicks(field, QStringLiteral("zle-haslo"));
+    QTest::keyClick(field, Qt::Key_F10);
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(walk::pump([&] { return (box = walk::shownBox()) != nullptr; }, 3000)) << "a wrong password is refused";
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(walk::pump([&] { return !walk::shownBox() && field->hasFocus(); }, 3000))
+        << "the keyboard is not back on the password field but on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing") << " model "
+        << w->idOf(w->focus()).toStdString();
+    EXPECT_TRUE(v->host()->window()->isActiveWindow());
+}
+
+TEST(WindowKeyboard, CtrlTabTurnsTheSheetAndAnAltLetterOfNothingTypesNothing)
+{
+    walk::OnScreen screen;
+    ui::WindowView *v = screen.open(QStringLiteral("Up_Firma"), QStringLiteral("1"));
+    ASSERT_NE(v, nullptr);
+    const rt::WindowPtr w = v->window();
+    auto *sheet = qobject_cast<QTabWidget *>(v->widgetOf(w->ctl(QStringLiteral("?SHEET1"))));
+    ASSERT_NE(sheet, nullptr);
+    auto *name = qobject_cast<QLineEdit *>(v->widgetOf(w->ctl(QStringLiteral("?FIR:NAZWA"))));
+    ASSERT_NE(name, nullptr);
+    name->setFocus(Qt::TabFocusReason);
+    walk::pump([&] { return name->hasFocus(); }, 2000);
+    QTest::keyClicks(name, QStringLiteral("Abc"));
+    QTest::keyClick(name, Qt::Key_Z, Qt::AltModifier);
+    walk::pump([] { return false; }, 100);
+    EXPECT_EQ(name->text(), QStringLiteral("Abc")) << "Alt+Z typed its letter";
+    const int first = sheet->currentIndex();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(walk::pump([&] { return sheet->currentIndex() == first + 1; }, 2000)) << "Ctrl+Tab brings the next tab forward";
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(walk::pump([&] { return sheet->currentIndex() == first; }, 2000)) << "Ctrl+Shift+Tab brings the previous back";
+}
+
+TEST(WindowKeyboard, ThePrintoutsParametersAreChosenAndConfirmedFromTheKeyboard)
+{
+    walk::OnScreen screen;
+    auto answer = std::make_shared<std::atomic<int>>(-1);
+    rt::start([answer](const QString &, const QString &, const QString &) { *answer = printlib1::PARAM_PRN_BRO(0); }, 30000);
+    ui::WindowView *v = walk::shownView(QStringLiteral("PARAM_PRN_BRO"));
+    ASSERT_NE(v, nullptr);
+    const rt::WindowPtr w = v->window();
+    QWidget *where = nullptr;
+    // the keyboard is on the chosen radio, where the arrows choose
+    ASSERT_TRUE(walk::pump([&] { return (where = QApplication::focusWidget()) && qobject_cast<QRadioButton *>(where); }, 3000))
+        << "the option's radio has no keyboard";
+    QTest::keyClick(where, Qt::Key_Down);
+    EXPECT_TRUE(walk::pump([&] { return w->value(w->ctl(QStringLiteral("?PRN:DOKAD"))).toInt() == 2; }, 2000)) << "Down chooses the printer";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_TRUE(walk::pump([&] { return w->value(w->ctl(QStringLiteral("?PRN:DOKAD"))).toInt() == 1; }, 2000)) << "Up the preview";
+    // Enter moves on to "Drukuj", and Enter on it prints
+    for (int i = 0; i < 3 && *answer < 0; ++i) {
+        if (QWidget *f = QApplication::focusWidget())
+            QTest::keyClick(f, Qt::Key_Return);
+        walk::pump([&] { return *answer >= 0; }, 500);
+    }
+    EXPECT_EQ(answer->load(), 1) << "Enter does not confirm the printout";
+}
+
+TEST(WindowKeyboard, ADialogOverAChildTurnsItsSheetWithCtrlTabAndGivesTheKeyboardBackWhenItCloses)
+{
+    walk::OnScreen screen;
+    ui::WindowView *groups = screen.open(QStringLiteral("Grupy"));
+    ASSERT_NE(groups, nullptr);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : groups, Qt::Key_D, Qt::ControlModifier);
+    ui::WindowView *v = walk::shownView(QStringLiteral("Def_GR_UZ"));
+    ASSERT_NE(v, nullptr);
+    const rt::WindowPtr w = v->window();
+    auto *sheet = qobject_cast<QTabWidget *>(v->widgetOf(w->ctl(QStringLiteral("?SHEET1"))));
+    ASSERT_NE(sheet, nullptr);
+    walk::pump([&] { return v->isAncestorOf(QApplication::focusWidget()); }, 2000);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : v->host(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(walk::pump([&] { return sheet->currentIndex() == 1; }, 2000)) << "Ctrl+Tab does not turn the sheet";
+    EXPECT_TRUE(w->isOpen()) << "Ctrl+Tab left the window";
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : v->host(), Qt::Key_Escape);
+    ASSERT_TRUE(walk::pump([&] { return !w->isOpen(); }, 3000));
+    EXPECT_TRUE(walk::pump([&] { return groups->isAncestorOf(QApplication::focusWidget()); }, 3000))
+        << "the groups window has not the keyboard back";
 }

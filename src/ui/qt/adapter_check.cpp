@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QPainter>
 #include <QToolButton>
 
 namespace ui {
@@ -49,6 +50,24 @@ private:
     QString m_icon;
 };
 
+/** A field's small button that shows when it has the keyboard: the style
+ *  draws no focus on a tool button, and Enter in the field before it lands
+ *  here, so a user must see where the next Enter goes. */
+class FieldToolButton : public QToolButton {
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QToolButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        // the frame a focused field has, in the style's highlight colour
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 2, 2);
+    }
+};
+
 QIcon fieldButtonIcon(const rt::ControlState &st)
 {
     QIcon icon = fileIcon(st.decl.icon);
@@ -75,7 +94,7 @@ public:
         m_tool = role == Role::FieldButton;
         QAbstractButton *b;
         if (m_tool) {
-            auto *t = new QToolButton;
+            auto *t = new FieldToolButton;
             t->setToolButtonStyle(Qt::ToolButtonIconOnly);
             const QString text = mnemonicFree(st.decl.text).trimmed();
             if (text.isEmpty())

@@ -100,6 +100,10 @@ public:
             m_radios->checkedButton()->setChecked(false);
             m_radios->setExclusive(true);
         }
+        // the keyboard given to the option goes to its chosen radio, where
+        // Space and the arrows work, and the user sees it
+        if (QAbstractButton *b = m_radios->checkedButton() ? m_radios->checkedButton() : m_radios->button(1))
+            m_widget->setFocusProxy(b);
     }
 
 private:

@@ -134,7 +134,7 @@ private:
 
 bool LayoutEngine::isKeyHint(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(Ctrl|Alt|Shift|F[0-9]{1,2}\\b|Esc\\b|Enter\\b|Ins\\b|Del\\b|Tab\\b)"),
+    static const QRegularExpression re(QStringLiteral("^\\s*(Ctrl|Alt|Shift|F[0-9]{1,2}\\b|Esc\\b|Enter\\b|Spacja\\b|Ins\\b|Del\\b|Tab\\b)"),
                                        QRegularExpression::CaseInsensitiveOption);
     return text.trimmed().size() <= 14 && re.match(text).hasMatch();
 }
@@ -184,9 +184,11 @@ LayoutPlan LayoutPlan::make(const std::vector<rt::ControlState> &all)
                 continue;
             const rt::ControlState *next = i + 1 < list.size() ? list[i + 1] : nullptr;
             const rt::ControlState *prev = i > 0 ? list[i - 1] : nullptr;
-            // Enter reaches a button through its list, not as the button's own key
-            const bool enter = st.decl.text.trimmed().compare(QLatin1String("Enter"), Qt::CaseInsensitive) == 0;
-            if (st.decl.type == Ctl::String && next && next->decl.type == Ctl::Button && (next->decl.key || enter)
+            // Enter and Space reach a button through its list, not as the button's own key
+            const QString said = st.decl.text.trimmed();
+            const bool throughList = said.compare(QLatin1String("Enter"), Qt::CaseInsensitive) == 0
+                || said.compare(QLatin1String("Spacja"), Qt::CaseInsensitive) == 0;
+            if (st.decl.type == Ctl::String && next && next->decl.type == Ctl::Button && (next->decl.key || throughList)
                 && LayoutEngine::isKeyHint(st.decl.text)) {
                 plan.roles[st.number] = Role::KeyHint;
                 plan.hints[next->number] = st.decl.text.trimmed();

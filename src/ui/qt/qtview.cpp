@@ -396,6 +396,11 @@ void QtView::openOnGui(const rt::WindowPtr &w)
         o.host->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     m_open[w->serial()] = o;
     o.view->syncAll();
+    // the keys are the windows' before the MDI area's own (its Ctrl+Tab steps
+    // through the children, where a window's Ctrl+Tab turns its sheet): the
+    // filter installed last sees them first
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
 }
 
 void QtView::closeOnGui(const rt::WindowPtr &w)
@@ -427,10 +432,8 @@ void QtView::closeOnGui(const rt::WindowPtr &w)
     if (!owner)
         return;
     for (auto &[serial, other] : m_open)
-        if (other.host == owner && other.view) {
-            owner->activateWindow();
-            other.view->applyFocus();
-        }
+        if (other.host == owner && other.view)
+            giveBackKeyboard(*other.view);
 }
 
 void QtView::listWindowsIn(WindowView *frameView)
@@ -546,6 +549,31 @@ QVariant QtView::await(const std::function<void(std::function<void(QVariant)>)> 
     return future.get();
 }
 
+void QtView::giveBackKeyboard(int thread)
+{
+    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
+        const Open &o = it->second;
+        if (o.window->thread() != thread || !o.host || !o.host->isVisible() || o.host == m_frame || !o.view)
+            continue;
+        giveBackKeyboard(*o.view);
+        return;
+    }
+}
+
+void QtView::giveBackKeyboard(WindowView &view)
+{
+    QWidget *host = view.host();
+    if (!host)
+        return;
+    // a child of the frame has the keyboard only while the frame itself has it
+    host->window()->activateWindow();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(host); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else
+        host->activateWindow();
+    view.applyFocus();
+}
+
 QWidget *QtView::ownerFor(int thread) const
 {
     // the window the caller waits in is its thread's newest one: a dialog opened
@@ -606,10 +634,12 @@ int QtView::message(const rt::MessageRequest &request)
                 done(button);
             }
         };
-        connect(box, &QMessageBox::finished, box, [box, buttons, reply, request] {
-            // the window the box stood over has the keyboard again at once
+        connect(box, &QMessageBox::finished, box, [this, box, buttons, reply, request] {
+            // the window the box stood over has the keyboard again at once, on
+            // the field it had (or the one its procedure now chooses)
             if (QWidget *owner = box->parentWidget())
                 owner->activateWindow();
+            giveBackKeyboard(request.thread);
             const int index = buttons.indexOf(box->clickedButton());
             reply(index >= 0 ? index + 1 : request.defaultButton);
         });

@@ -84,6 +84,9 @@ private:
     void closeOnGui(const rt::WindowPtr &w);
     void flushChanges(quint64 serial);
     WindowView *keyTarget(QObject *watched) const;
+    /** The newest window of a thread takes the keyboard back (after its message box). */
+    void giveBackKeyboard(int thread);
+    void giveBackKeyboard(WindowView &view);
     QWidget *ownerFor(int thread) const;
     void pumpOnce(int timeoutMs);
     /** Does the work other threads and this one queued for the GUI thread, in order. */

@@ -13,6 +13,7 @@
 #include <QAbstractSpinBox>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QCloseEvent>
@@ -346,6 +347,12 @@ void WindowView::focusMoved(QWidget *from, QWidget *to)
     const int n = controlOf(to);
     if (!n || m_syncing || n == m_window->focus() || !m_window->canFocus(n))
         return;
+    // the window taking the keyboard back (after a message box) puts the focus
+    // where Qt last saw it; the field the window chose meanwhile is the one
+    if (!from && QGuiApplication::mouseButtons() == Qt::NoButton && m_window->focus()) {
+        QMetaObject::invokeMethod(this, [this] { applyFocus(); }, Qt::QueuedConnection);
+        return;
+    }
     act(rt::input::focus(m_window, n));
 }
 
@@ -407,6 +414,10 @@ bool WindowView::takeKey(QKeyEvent *e, bool shortcutPhase)
         const bool edit = std::any_of(std::begin(editing), std::end(editing), [&](auto k) { return e->matches(k); });
         // Alt and a letter is a mnemonic of the window (a prompt, a menu) unless the window claims it
         const bool mnemonic = (code & rt::Key::Alt) && !(code & rt::Key::Ctrl) && vk >= 'A' && vk <= 'Z';
+        // a mnemonic that matched would have fired as a shortcut before: one that
+        // reaches the field here names nothing, and never types its letter
+        if (mnemonic && !edit)
+            return true;
         take = !edit && !mnemonic;
     }
     if (!take)
@@ -856,6 +867,7 @@ void WindowView::syncWindow()
             && !qobject_cast<QMainWindow *>(m_host.data())) {
             m_host->raise();
             m_host->activateWindow();
+            takeKeyboardOnceMapped();
             if (!widgetOf(m_window->focus()) && !isAncestorOf(QApplication::focusWidget()))
                 if (QWidget *first = nextInFocusChain(); first && isAncestorOf(first)) {
                     QWidget *w = first;
@@ -906,6 +918,23 @@ void WindowView::keepTitleWhole()
     resizeHost(QSize(need, m_host->height()));
     if (m_placed)
         keepInsideTheFrame(m_followOwner);
+}
+
+void WindowView::takeKeyboardOnceMapped()
+{
+    // a window manager maps a new window a moment after it is shown and may
+    // leave the keyboard where it was: the window asks again until it has it,
+    // unless the user has gone to another window meanwhile
+    QPointer<QWidget> host = m_host;
+    QPointer<QWidget> owner = m_host && m_host->parentWidget() ? m_host->parentWidget()->window() : nullptr;
+    for (int ms : {0, 50, 150, 400})
+        QTimer::singleShot(ms, this, [host, owner] {
+            QWidget *active = QApplication::activeWindow();
+            if (host && host->isVisible() && !host->isActiveWindow() && (!active || active == owner)) {
+                host->raise();
+                host->activateWindow();
+            }
+        });
 }
 
 void WindowView::syncStatusBar(QMainWindow *main)

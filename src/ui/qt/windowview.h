@@ -127,6 +127,8 @@ private:
     /** Where the host stands when not maximized, in window units. */
     QRect normalPlaceInUnits() const;
     void placeHost();
+    /** A dialog that opened has the keyboard once the window manager has mapped it. */
+    void takeKeyboardOnceMapped();
     /** Lays a cell's editor over the cell of its list's current row. */
     void placeCellEditor(int editor, int list);
     void fitContents();
