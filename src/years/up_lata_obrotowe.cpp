@@ -87,8 +87,11 @@ bool jakoJedenKrok(QString &reason, const std::function<bool(QString &)> &steps)
 /** The activity-log entry of an added or deleted year, in the step of the change. */
 bool zapiszWHistorii(const coredata::LataObrotoweRecord &year, const QString &what, QString &reason)
 {
-    if (LOG_ADD(year.ID_LATA_OBROT, QStringLiteral("I"), QStringLiteral("SYS"),
-                QStringLiteral("%1, id: %2, nazwa: %3").arg(what).arg(year.ID_LATA_OBROT).arg(rt::withoutTrailingBlanks(year.ROK_OBROTOWY))))
+    if (LOG_ADD(year.ID_LATA_OBROT, kLogInformacja, kLogSystem,
+                LogDetails(QStringLiteral("%1, id: %2, nazwa: %3")
+                               .arg(what)
+                               .arg(year.ID_LATA_OBROT)
+                               .arg(rt::withoutTrailingBlanks(year.ROK_OBROTOWY)))))
         return true;
     reason = QStringLiteral("Nie można zapisać wpisu w historii operacji.");
     return false;
