@@ -3,9 +3,11 @@
 // all (this program's companies first, then all of them), against its floor:
 // the same two statements stepped on SQLite itself with every column read;
 // the median of 11 openings, each by turns with its floor (target under
-// 100 ms at 1 000, within 2 of the floor). And the delete of a company whose
-// fiscal year holds 100 000 postings (10 000 documents of 10 lines), beside
-// another company of the same size that stays (target under 1 s).
+// 100 ms at 1 000, within 1.5 of the floor: the window's thread takes the
+// idle connection the last one gave back, so no opening opens the file).
+// And the delete of a company whose fiscal year holds 100 000 postings
+// (10 000 documents of 10 lines), beside another company of the same size
+// that stays (target under 1 s).
 
 #include "bench_fixture.h"
 
@@ -78,17 +80,21 @@ int main(int argc, char **argv)
         }
         // all companies, not only this program's; an opening and its floor by
         // turns, so that a busy machine slows both alike
+        long floorRows = 0;
         const auto floorRun = [&] {
             for (const char *where : {"f.zordi = 1 and f.id_firmy <> 0", "f.id_firmy <> 0"}) {
+                floorRows = 0;
                 const std::string sql = std::string("select f.id_firmy, f.nazwa, f.nazwa_pelna, f.zordi, f.kesa, f.darvix, f.drumel, "
                                                     "f.pallo, z.LICZBA_ZALACZNIKOW, f.aktywna from FIRMA f "
                                                     "left join ZD_ZALACZNIK_FIRMA z on z.ID_FIRMY = f.id_firmy and z.PRGKOD = 1 where ")
                     + where + " order by f.nazwa collate PL";
                 bench::Raw::Statement st(raw, sql.c_str());
                 volatile size_t bytes = 0;
-                while (st.step())
+                while (st.step()) {
+                    ++floorRows;
                     for (int c = 0; c < 10; ++c)
                         bytes = bytes + st.text(c).size();
+                }
             }
         };
         std::vector<double> opening, floors;
@@ -101,8 +107,13 @@ int main(int argc, char **argv)
             opening.push_back(one.front());
             floors.push_back(bench::medianSeconds(1, floorRun));
         }
+        // the list shows every company, as the floor's second statement reads them
+        if (floorRows != count) {
+            std::printf("the floor reads %ld companies, the list shows %ld: no ratio\n", floorRows, count);
+            return 1;
+        }
         const double floor = bench::median(floors);
-        bench::figure("company list opened, companies", count, bench::times(opening).median / 1e3, floor, "within 2");
+        bench::figure("company list opened, companies", count, bench::times(opening).median / 1e3, floor, "within 1.5");
     }
 
     for (long firma : {2L, 4L}) {

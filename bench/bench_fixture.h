@@ -82,7 +82,7 @@ public:
 
     class Statement {
     public:
-        Statement(const Raw &raw, const char *sql) : m_api(raw.m_api)
+        Statement(const Raw &raw, const char *sql) : m_api(raw.m_api), m_db(raw.m_db)
         {
             if (m_api.prepare(raw.m_db, sql, -1, &m_st, nullptr) != SQLITE_OK) {
                 std::printf("floor statement failed: %s\n", m_api.errmsg(raw.m_db));
@@ -97,8 +97,23 @@ public:
         Statement(const Statement &) = delete;
         Statement &operator=(const Statement &) = delete;
         void bind(int i, long long v) { m_api.bindInt64(m_st, i, v); }
-        void bindText(int i, std::string_view t) { m_api.bindText(m_st, i, t.data(), int(t.size()), SQLITE_TRANSIENT); }
+        /** An empty text is bound as '' (a view without data would bind NULL). */
+        void bindText(int i, std::string_view t) { m_api.bindText(m_st, i, t.data() ? t.data() : "", int(t.size()), SQLITE_TRANSIENT); }
+        bool ok() const { return m_st != nullptr; }
+        int columns() const { return m_st ? m_api.columnCount(m_st) : 0; }
         bool step() { return m_st && m_api.step(m_st) == SQLITE_ROW; }
+        /** Steps a statement without rows to its end; false, with SQLite's
+         *  words printed, where it failed (a write the floor must not skip). */
+        bool run()
+        {
+            if (!m_st)
+                return false;
+            const int rc = m_api.step(m_st);
+            if (rc == SQLITE_DONE)
+                return true;
+            std::printf("floor statement failed: %s\n", m_api.errmsg(m_db));
+            return false;
+        }
         void reset() { m_api.reset(m_st); }
         long long integer(int i) const { return m_api.columnInt64(m_st, i); }
         std::string_view text(int i) const
@@ -115,6 +130,7 @@ public:
 
     private:
         const db::Internal::SqliteApi &m_api;
+        sqlite3 *m_db;
         sqlite3_stmt *m_st = nullptr;
     };
 

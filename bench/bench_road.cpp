@@ -3,9 +3,14 @@
 // otherwise) and 10 fiscal years per company: the time from the frame's start
 // to a working frame (log-in included), and of one company change (the whole
 // chain). The working settings window is confirmed by a user thread through
-// the headless driver.
+// the headless driver. The log-in, its password kept at the hash's least
+// cost (the hash at the program's cost is timed on its own), is set against
+// its floor: every statement the log-in ran, as
+// the file's connections stepped them, stepped again on SQLite itself on a
+// warm connection, every column read.
 //   bench_road [companies [users]]
 #include "app/register_all.h"
+#include "bench_fixture.h"
 #include "shell/main.h"
 #include "shell/shell.h"
 
@@ -24,15 +29,70 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <QSqlDatabase>
+
 #include <chrono>
 #include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
 using Clock = std::chrono::steady_clock;
 
 static double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+namespace {
+
+/** The statements the file's connections run while `recording`, as SQLite
+ *  stepped them (their values in place), in their order. */
+struct Recorder {
+    std::mutex mutex;
+    std::vector<std::string> statements;
+    bool recording = false;
+};
+Recorder &recorder()
+{
+    static Recorder r;
+    return r;
+}
+
+int traced(unsigned, void *, void *stmt, void *sql)
+{
+    const auto &api = db::Internal::sqliteApi();
+    const char *text = static_cast<const char *>(sql);
+    if (text && text[0] == '-' && text[1] == '-')
+        return 0;   // a trigger's own statements run inside the one recorded
+    Recorder &r = recorder();
+    std::lock_guard l(r.mutex);
+    if (!r.recording)
+        return 0;
+    char *expanded = api.expandedSql(static_cast<sqlite3_stmt *>(stmt));
+    r.statements.emplace_back(expanded ? expanded : text);
+    api.free(expanded);
+    return 0;
+}
+
+/** Steps each statement to its end, every column read; how many SQLite
+ *  refused to prepare. */
+int replay(const bench::Raw &raw, const std::vector<std::string> &statements)
+{
+    int failed = 0;
+    for (const std::string &sql : statements) {
+        bench::Raw::Statement st(raw, sql.c_str());
+        failed += st.ok() ? 0 : 1;
+        volatile size_t bytes = 0;
+        while (st.step())
+            for (int c = 0, n = st.columns(); c < n; ++c)
+                bytes = bytes + st.text(c).size();
+    }
+    return failed;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -75,6 +135,18 @@ int main(int argc, char **argv)
     db::execute("insert into GRUPA_UZYTKOWNIK (id_firmy, id_grupy, id_uzyt) values (0, 0, 'ADMIN')");
     db::execute("commit");
     const long number = db::execute("select id_uzytkownika from UZYTKOWNIK_FK where identyfikator='ADMIN'").rows.front().value(0).toLongLong();
+    // the hash of the log-in's password at the program's cost, on its own
+    std::vector<double> hashes;
+    for (int i = 0; i < 5; ++i) {
+        const auto t0 = Clock::now();
+        QString again;
+        EncodePWD("Tajne-1", again, number);
+        hashes.push_back(ms(Clock::now() - t0));
+    }
+    const double hashMs = bench::median(hashes);
+    // the log-in itself checks a password kept at the least cost: what it
+    // takes is the road without the hash
+    setPasswordCost(1, 8);
     QString hash;
     EncodePWD("Tajne-1", hash, number);
     db::execute("update UZYTKOWNIK_FK set haslos = ? where id_uzytkownika = ?", {hash, qlonglong(number)});
@@ -82,7 +154,14 @@ int main(int argc, char **argv)
     login.identifier = "ADMIN";
     login.password = "Tajne-1";
     setLoginAnswer(login);
+    if (db::Internal::sqliteApi().trace)
+        db::setConnectionSetup([](QSqlDatabase &db) {
+            server::registerFunctions(db);
+            if (sqlite3 *h = db::Internal::sqliteHandle(db))
+                db::Internal::sqliteApi().trace(h, SQLITE_TRACE_STMT, traced, nullptr);
+        });
 
+    std::clock_t workingCpu = 0;
     Clock::time_point start, working, changeStart, changeEnd, steps[4];
     std::thread user([&] {
         auto settings = d.waitWindow("Ustawienia");
@@ -90,6 +169,11 @@ int main(int argc, char **argv)
         auto frame = d.waitWindow("Main");
         d.settle(frame);
         working = Clock::now();
+        workingCpu = std::clock();
+        {
+            std::lock_guard l(recorder().mutex);
+            recorder().recording = false;
+        }
         // a company change, run on the frame's thread as its command does
         rt::EventMsg change;
         change.apply = [&] {
@@ -121,10 +205,36 @@ int main(int argc, char **argv)
         d.key(frame, rt::Key::Esc);
         d.press(d.waitWindow("Zamknij_system"), "?BUTTON1");
     });
+    {
+        std::lock_guard l(recorder().mutex);
+        recorder().recording = true;
+    }
     start = Clock::now();
+    const std::clock_t cpuStart = std::clock();
     shell::Main();
     user.join();
-    std::printf("log-in to a working frame: %.1f ms (%d companies, %d users, 10 fiscal years each)\n", ms(working - start),
-                companies, users);
+    std::printf("log-in to a working frame without the hash: %.1f ms (%d companies, %d users, 10 fiscal years each)\n",
+                ms(working - start), companies, users);
+    const std::vector<std::string> statements = recorder().statements;
+    const bench::Raw raw;
+    if (!raw.ok() || statements.empty()) {
+        std::printf("no SQLite of its own here: no floor to measure against\n");
+        return 1;
+    }
+    // warm: the file's pages in the cache, as the log-in's connections had them
+    if (const int failed = replay(raw, statements)) {
+        std::printf("%d of the log-in's statements do not run again: no ratio\n", failed);
+        return 1;
+    }
+    std::vector<double> floors;
+    for (int i = 0; i < 5; ++i) {
+        const auto t0 = Clock::now();
+        replay(raw, statements);
+        floors.push_back(ms(Clock::now() - t0));
+    }
+    std::printf("password hash %.1f ms; the log-in ran %zu statements on %.1f ms of the processors' time\n", hashMs,
+                statements.size(), double(workingCpu - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
+    bench::figure("log-in to a working frame without the hash, companies", companies, ms(working - start) / 1e3,
+                  bench::median(floors) / 1e3, "within 3");
     return 0;
 }

@@ -1,13 +1,15 @@
 // The activity-log browse on a log of 100 000 rows (a few users, companies
 // and years, every tenth row of the hidden module): the first page as the
 // browse reads it, newest first, and the whole opening of the window in the
-// headless view until its list shows that page; then the report of the same
-// log on a thread of its own until the headless previewer has its pages (the
-// count, every row stepped into its band, the pages and the page count)
-// against its floor: the report's row statement stepped on SQLite itself
-// with every column read, on a thread of its own with a connection of its
-// own, as the report's thread reads (the median of 15 runs of each, taken by
-// turns, at a log of the size given and a tenth of it).
+// headless view until its list shows that page, against its floor: the page
+// statement stepped on SQLite itself on a warm connection, every column
+// read, its rows the browse's; then the report of the same log on a thread
+// of its own until the headless previewer has its pages (the count, every
+// row stepped into its band, the pages and the page count) against its
+// floor: the report's row statement stepped on SQLite itself with every
+// column read, on a thread of its own, which takes the idle connection as
+// the report's thread does (the median of 15 runs of each, taken by turns,
+// at a log of the size given and a tenth of it).
 //
 // On this machine, shared with other builds: 100 000 rows 0.11-0.13 s
 // against a floor of 0.040-0.056 s, ratio 2.2-3.0 (2.6-2.8 with the process
@@ -96,15 +98,50 @@ int main(int argc, char **argv)
             }
         }
 
-        const std::vector<double> opening = bench::openings(
-            d, QStringLiteral("Uzytkownik_log"), 5, [&d](const rt::WindowPtr &w) { d.settle(w); },
-            [&d](const rt::WindowPtr &w) { return d.rows(w, QStringLiteral("?LIST1")).size() == 100; });
-        if (opening.empty())
+        // the browse's opening against its page statement stepped on a warm
+        // connection, every column read, by turns; the floor's page must be
+        // the page the program reads
+        std::vector<long long> programIds;
+        for (const auto &w : admin::log::czytajStrone(admin::log::bezUkrytych(), admin::log::Porzadek::DataMalejaco, {}, 100).wiersze)
+            programIds.push_back(w.idLog);
+        std::vector<long long> floorIds;
+        const auto pageFloor = [&] {
+            bench::Raw::Statement st(raw, "select l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, "
+                                          "l.ID_LATA_OBROT, l.ZRODLO, l.MODUL_OPERACJI, l.RODZAJ_OPERACJI, u.identyfikator, "
+                                          "u.nazwisko, r.rok_obrotowy, f.nazwa from UZYTKOWNIK_FK_LOG l "
+                                          "left join UZYTKOWNIK_FK u on u.id_uzytkownika = l.ID_UZYTKOWNIKA "
+                                          "left join LATA_OBROTOWE r on r.id_lata_obrot = l.ID_LATA_OBROT "
+                                          "left join FIRMA f on f.id_firmy = l.ID_FIRMY where l.MODUL_OPERACJI <> ?1 "
+                                          "order by l.DATACZAS desc, l.ID_LOG desc limit 101");
+            st.bindText(1, "HID");
+            floorIds.clear();
+            volatile size_t bytes = 0;
+            while (st.step()) {
+                for (int c = 0; c < 13; ++c)
+                    bytes = bytes + st.text(c).size();
+                if (floorIds.size() < 100)
+                    floorIds.push_back(st.integer(0));
+            }
+        };
+        std::vector<double> opening, openingFloor;
+        for (int i = 0; i < kRuns; ++i) {
+            const std::vector<double> one = bench::openings(
+                d, QStringLiteral("Uzytkownik_log"), 1, [&d](const rt::WindowPtr &w) { d.settle(w); },
+                [&d](const rt::WindowPtr &w) { return d.rows(w, QStringLiteral("?LIST1")).size() == 100; });
+            if (one.empty())
+                return 1;
+            opening.push_back(one.front() / 1e3);
+            openingFloor.push_back(bench::medianSeconds(1, pageFloor));
+        }
+        if (floorIds != programIds) {
+            std::printf("the floor's first page is not the browse's: no ratio\n");
             return 1;
+        }
 
         int pages = 0;
-        // the report's thread opens a connection of its own, its pages not yet
-        // read: the floor steps on a fresh one on a thread of its own too
+        // the report runs on a thread of its own, which takes the idle
+        // connection its window's thread gave back: the floor steps on the
+        // same warm connection from a thread of its own too
         const auto [report, floor] = bench::alternatingMedians(
             kRuns,
             [&] {
@@ -129,11 +166,12 @@ int main(int argc, char **argv)
                 rt::joinAll(5000);
             });
 
-        const bench::Times strona = bench::times(page), otwarcie = bench::times(opening);
+        const bench::Times strona = bench::times(page);
         std::printf("log rows: %ld\n", rows);
         std::printf("first page (100 rows, newest first, hidden module left out): median %.2f ms, worst %.2f ms (target < 50 ms)\n",
                     strona.median, strona.worst);
-        std::printf("browse opened with its first page: median %.2f ms, worst %.2f ms\n", otwarcie.median, otwarcie.worst);
+        bench::figure("browse opened until its first page shows, rows", rows, bench::median(opening), bench::median(openingFloor),
+                      "within 3");
         bench::figure("activity-log report (hidden left out), rows", rows, report, floor, "within 3");
         std::printf("%57s %d pages\n", "", pages);
     }

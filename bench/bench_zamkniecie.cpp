@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QStringList>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -168,7 +169,8 @@ long floorZeroBalance(const bench::Raw &raw, long from, long upTo)
         ins.bindText(grosze > 0 ? 2 : 4, kwota);
         ins.bindText(grosze > 0 ? 3 : 1, {});
         ins.bindText(grosze > 0 ? 4 : 2, {});
-        ins.step();
+        if (!ins.run())
+            return -1;
         ins.reset();
         ++rows;
     }
@@ -176,7 +178,7 @@ long floorZeroBalance(const bench::Raw &raw, long from, long upTo)
 }
 
 /** The period's documents without a journal number numbered on from the year's last. */
-void floorJournal(const bench::Raw &raw, long period)
+bool floorJournal(const bench::Raw &raw, long period)
 {
     long long nr = floorCount(raw, "select coalesce(max(nr_dziennika), 0) from NAG_DOK where id_firmy = ?1 and id_lata_obrot = ?2", period);
     bench::Raw::Statement d(raw, "select id_nag_dok from NAG_DOK where id_firmy = ?1 and id_lata_obrot = ?2 and data_okresu = ?3 "
@@ -188,9 +190,11 @@ void floorJournal(const bench::Raw &raw, long period)
     while (d.step()) {
         u.bind(1, ++nr);
         u.bind(2, d.integer(0));
-        u.step();
+        if (!u.run())
+            return false;
         u.reset();
     }
+    return true;
 }
 
 /** A month's checks: its documents approved, its lines posted, its VAT control set. */
@@ -209,13 +213,13 @@ bool floorPeriodChecks(const bench::Raw &raw, long period)
 bool floorPeriodClosing(const bench::Raw &raw, long period, long bo)
 {
     raw.exec("begin");
-    const bool clean = floorPeriodChecks(raw, period);
-    floorZeroBalance(raw, bo, period);
+    bool clean = floorPeriodChecks(raw, period);
+    clean = floorZeroBalance(raw, bo, period) >= 0 && clean;
     bench::Raw::Statement y(raw, "update LATA_OBROTOWE set zamkniety_okres = ?1 where id_lata_obrot = ?2");
     y.bind(1, period);
     y.bind(2, kRok);
-    y.step();
-    floorJournal(raw, period);
+    clean = y.run() && clean;
+    clean = floorJournal(raw, period) && clean;
     raw.exec("commit");
     return clean;
 }
@@ -231,13 +235,44 @@ bool floorYearClosing(const bench::Raw &raw, long bo, long bz)
                            "and zamkniety_okres >= ?3 - 26", bz) == 1
         && floorCount(raw, "select count(*) from NAG_DOK where id_firmy = ?1 and id_lata_obrot = ?2 and data_okresu = ?3 "
                            "and status <> 2", bz) == 0;
-    floorZeroBalance(raw, bo, bz);
+    bool done = floorZeroBalance(raw, bo, bz) >= 0;
     bench::Raw::Statement y(raw, "update LATA_OBROTOWE set status = '2' where id_lata_obrot = ?1");
     y.bind(1, kRok);
-    y.step();
-    floorJournal(raw, bz);
+    done = y.run() && done;
+    done = floorJournal(raw, bz) && done;
     raw.exec("commit");
-    return clean;
+    return clean && done;
+}
+
+/** What a closing leaves in the file: the zero-balance rows, the journal's
+ *  numbers and the year's state; the floor must leave the same. */
+QString answer()
+{
+    QStringList a;
+    db::Result r = db::execute(QStringLiteral("select tekst1, tekst2, tekst3, tekst4 from KOMUNIKAT where id_uzytkownika = 1 "
+                                              "and kontekst = 'KONTROLA SALDA' order by tekst1, tekst3"));
+    for (const db::ResultRow &row : r.rows)
+        a << QStringLiteral("%1|%2|%3|%4").arg(row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
+                                                row.value(3).toString());
+    r = db::execute(QStringLiteral("select count(*), sum(nr_dziennika), sum(nr_dziennika * (id_nag_dok % 1009)) from NAG_DOK "
+                                   "where id_firmy = ?"),
+                    {kFirma});
+    if (!r.rows.empty())
+        a << QStringLiteral("dziennik %1 %2 %3").arg(r.rows[0].value(0).toString(), r.rows[0].value(1).toString(),
+                                                     r.rows[0].value(2).toString());
+    r = db::execute(QStringLiteral("select zamkniety_okres, status from LATA_OBROTOWE where id_lata_obrot = ?"), {kRok});
+    if (!r.rows.empty())
+        a << QStringLiteral("rok %1 %2").arg(r.rows[0].value(0).toString(), r.rows[0].value(1).toString());
+    return a.join(QLatin1Char('\n'));
+}
+
+/** Whether the floor left what the program left; says where not. */
+bool sameAnswer(const QString &program, const QString &floor, const char *what)
+{
+    if (program == floor)
+        return true;
+    std::printf("%s: the floor's answer is not the program's\nprogram:\n%s\nfloor:\n%s\n", what, qPrintable(program), qPrintable(floor));
+    return false;
 }
 
 } // namespace
@@ -303,13 +338,18 @@ int main(int argc, char **argv)
             closings.push_back(t.nsecsElapsed() / 1e9);
             if (c2 != 77 || (c3 != 8 && c3 != 88) || c1 != 0)
                 std::printf("unexpected codes %ld %ld %ld\n", c2, c3, c1);
+            const QString closed = answer();
             otworzStyczen();
             floorChecks.push_back(bench::medianSeconds(1, [&] { agree = floorPeriodChecks(raw, january) && agree; }));
             otworzStyczen();
+            db::execute(QStringLiteral("delete from KOMUNIKAT"));
             floorClosings.push_back(bench::medianSeconds(1, [&] { agree = floorPeriodClosing(raw, january, bo) && agree; }));
+            agree = sameAnswer(closed, answer(), "period closing") && agree;
         }
-        if (!agree)
-            std::printf("the floor refuses the period the program closes\n");
+        if (!agree) {
+            std::printf("the floor refuses the period the program closes, or leaves another answer: no ratio\n");
+            return 1;
+        }
         bench::figure("period checks (mode 2), lines", lines, bench::median(checks), bench::median(floorChecks), "within 1.5");
         bench::figure("period closing (modes 2, 3, 1), lines", lines, bench::median(closings), bench::median(floorClosings), "within 1.5");
 
@@ -332,11 +372,16 @@ int main(int argc, char **argv)
             years.push_back(t.nsecsElapsed() / 1e9);
             if ((c1 != 7 && c1 != 77) || c0 != 0)
                 std::printf("unexpected codes %ld %ld\n", c1, c0);
+            const QString approved = answer();
             otworzRok();
+            db::execute(QStringLiteral("delete from KOMUNIKAT"));
             floorYears.push_back(bench::medianSeconds(1, [&] { agree = floorYearClosing(raw, bo, bz) && agree; }));
+            agree = sameAnswer(approved, answer(), "year approval") && agree;
         }
-        if (!agree)
-            std::printf("the floor refuses the year the program approves\n");
+        if (!agree) {
+            std::printf("the floor refuses the year the program approves, or leaves another answer: no ratio\n");
+            return 1;
+        }
         bench::figure("year approval (modes 1, 0), lines of the year", lines, bench::median(years), bench::median(floorYears), "within 1.5");
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/cursor.h"
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
 #include "runtime/toolkit.h"
@@ -214,7 +215,13 @@ void ThisWindow::Wczytaj_grupy(long naGrupie)
     int wybrany = m_grupy.empty() ? 0 : 1;
     for (size_t i = 0; i < m_grupy.size(); ++i) {
         const Grupa &g = m_grupy[i];
-        rows.push_back(rt::row({g.NAZWA_GRUPY, g.CZY_AKTYWNA == 1 ? QStringLiteral("Aktywna") : QStringLiteral("Nieaktywna")}));
+        rt::Row r = rt::row({g.NAZWA_GRUPY, g.CZY_AKTYWNA == 1 ? QStringLiteral("Aktywna") : QStringLiteral("Nieaktywna")});
+        // the administrators' group stands out from the company's own groups
+        if (g.ID_GRUPY == 0) {
+            r.look.text = rt::rgb(128, 0, 0);
+            r.look.selectedText = rt::rgb(255, 225, 240);
+        }
+        rows.push_back(std::move(r));
         if (g.ID_GRUPY == naGrupie && (naGrupie != 0 || g.ID_FIRMY == 0))
             wybrany = int(i) + 1;
     }
@@ -284,6 +291,7 @@ void ThisWindow::pokaz(Para p)
 // The users pair for the highlighted group: members on the right.
 void ThisWindow::Wypelnij_uzytkownikow()
 {
+    rt::WaitCursor czekaj;
     m_pary[Dostepni].clear();
     m_pary[Przypisani].clear();
     const Grupa *g = grupa();
@@ -503,6 +511,7 @@ void ThisWindow::zmienCzlonkostwo(Para z)
     const bool dodanie = z == Dostepni || z == Dostepne;
     Usuniecie wynik = Usuniecie::Blad;
     QString error;
+    rt::WaitCursor czekaj;
     const bool ok = zapiszRazem(
         [&](QString &error) {
             if (dodanie)
@@ -515,6 +524,7 @@ void ThisWindow::zmienCzlonkostwo(Para z)
         przenies(z, drugaLista(z));
         return;
     }
+    czekaj.restore();
     if (wynik == Usuniecie::Ostatni)
         rt::Message(kOstatniAdministrator, kPrzypisywanie, rt::Icon::Exclamation, QStringLiteral("&OK"));
     else if (wynik != Usuniecie::Brak)

@@ -42,13 +42,11 @@ const char *const kWarunki[] = {"f.zordi = 1 and f.id_firmy <> 0", "f.zordi <> 1
 // The list's icons: 1 not marked, 2 attachments, 3 marked.
 const QString kIkony[] = {QString(), QStringLiteral("~odznacz.ico"), QStringLiteral("~zalaczniki.ico"),
                           QStringLiteral("~zaznacz.ico")};
-// A flag column shows its icon only; the list's rows carry one picture each
-// (the current-company marker), so a flag's icon is drawn as its sign.
-const QString kZnakIkony[] = {QString(), QStringLiteral("☐"), QString(), QStringLiteral("☑")};
 
 rt::WindowDecl declaration()
 {
-    rt::WindowDecl d = rt::windowDecl(QStringLiteral("Firmy"), 421, 198);
+    // wide enough for the names a company is usually given, beside the flags
+    rt::WindowDecl d = rt::windowDecl(QStringLiteral("Firmy"), 540, 198);
     d.resizable = true;
     auto &k = d.controls;
     k.push_back(rt::control("?STR_POKAZUJFIRMY", rt::Ctl::Prompt, QStringLiteral("Pokazuj firmy")));
@@ -66,7 +64,7 @@ rt::WindowDecl declaration()
     // the flags show only their icons: narrow, so that every column fits the window
     {
         const rt::Column flag{30, rt::Align::Center};
-        k.back().look.columns = rt::columns({{12}, {80}, {100}, flag, flag, flag, flag, flag, {48, rt::Align::Right}});
+        k.back().look.columns = rt::columns({{12}, {130}, {170}, flag, flag, flag, flag, flag, {48, rt::Align::Right}});
         k.back().look.lineHeight = 12;
         rt::focusBars(k.back().look);
     }
@@ -203,11 +201,14 @@ void ThisWindow::Wczytaj(long naFirmie)
     int wybrany = m_wiersze.empty() ? 0 : 1;
     for (size_t i = 0; i < m_wiersze.size(); ++i) {
         const Wiersz &w = m_wiersze[i];
-        rt::Row r = rt::row({QString(), w.NAZWA, w.NAZWA_PELNA, kZnakIkony[ikonaFlagi(w.ZORDI)],
-                             kZnakIkony[ikonaFlagi(w.KESA)], kZnakIkony[ikonaFlagi(w.DARVIX)],
-                             kZnakIkony[ikonaFlagi(w.DRUMEL)], kZnakIkony[ikonaFlagi(w.PALLO)],
+        // the flag columns show their icons only
+        rt::Row r = rt::row({QString(), w.NAZWA, w.NAZWA_PELNA, QString(), QString(), QString(), QString(), QString(),
                              w.LICZBA_ZALACZNIKOW > 0 ? QString::number(w.LICZBA_ZALACZNIKOW) : QString()});
         r.icon = kIkony[w.AKTFIRMA_ICON];
+        r.icons = {QString(), QString(), QString()};
+        for (const std::uint8_t flaga : {w.ZORDI, w.KESA, w.DARVIX, w.DRUMEL, w.PALLO})
+            r.icons << kIkony[ikonaFlagi(flaga)];
+        r.icons << kIkony[w.LICZBA_ZALACZNIKOW > 0 ? 2 : 0];
         rows.push_back(std::move(r));
         if (w.ID_FIRMY == naFirmie)
             wybrany = int(i) + 1;

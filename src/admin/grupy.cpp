@@ -7,6 +7,7 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/cursor.h"
 #include "runtime/popup.h"
 #include "runtime/register.h"
 #include "runtime/stdwindow.h"
@@ -157,6 +158,7 @@ rt::Level ThisWindow::Setup()
 
 void ThisWindow::Buduj_drzewo_grup()
 {
+    rt::WaitCursor czekaj;
     const long firma = DANE_ID_FIRMY.get();
     std::vector<DrzewoGrupRow> rows;
     rows.push_back(wiersz(DANE_NAZWA_FIRMY.get(), 1, 0));

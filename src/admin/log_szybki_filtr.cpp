@@ -68,6 +68,7 @@ void listaZaznaczen(std::vector<rt::ControlDecl> &k, const char *group, const ch
     k.push_back(rt::control(group, rt::Ctl::Group, QString::fromUtf8(caption), "?TAB1"));
     k.push_back(rt::control(list, rt::Ctl::List, {}, group));
     k.back().markColumn = 1;   // a click on the tick turns it over, as Space does
+    k.back().look.lineHeight = 11;
     k.push_back(przycisk(tick, "zaznacz.ico", "Zaznacz wszystkie", group));
     k.push_back(przycisk(untick, "odznacz.ico", "Odznacz wszystkie", group));
 }

@@ -61,7 +61,7 @@ private:
         w.dataIGodzina(m_data);
         rt::Band &b = m_pozycje;
         if (b.items.empty()) {
-            b.text(10, 0, 281, {}, rt::Align::Center);
+            b.number(10, 0, 281, {}, rt::Align::Center);
             b.text(333, 0, 1150, {});
             b.text(1510, 0, 650, {});
             b.text(2208, 0, 1450, {});

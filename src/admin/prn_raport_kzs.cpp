@@ -47,9 +47,9 @@ protected:
         const RaportKzsRow &r = m_rows[size_t(row - 1)];
         rt::Band b(156);
         b.text(73, 0, 2500, r.TEKST1.left(100));
-        b.text(2625, 0, 885, saldoText(r.TEKST2), rt::Align::Right);
+        b.number(2625, 0, 885, saldoText(r.TEKST2));
         b.text(3625, 0, 2500, r.TEKST3.left(100));
-        b.text(6167, 0, 885, saldoText(r.TEKST4), rt::Align::Right);
+        b.number(6167, 0, 885, saldoText(r.TEKST4));
         for (int x : {0, 2594, 3552, 6146, 7115})
             b.verticalRule(x, 0, 156);
         return b;

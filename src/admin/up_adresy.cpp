@@ -295,15 +295,16 @@ bool czytajAdres(long id, AdresyFirmyRecord &r)
 void wyslijPoczte(const QString &adres)
 {
     const QString a = adres.trimmed();
-    // one recipient, no header fields of its own: the address becomes one
-    // mailto URL and nothing of it can reach the mail program as an option
-    if (a.isEmpty() || a.contains(QLatin1Char('?')) || a.contains(QLatin1Char(',')) || a.contains(QLatin1Char(';')) ||
-        a.contains(QLatin1Char(' '))) {
+    if (a.isEmpty()) {
         rt::Message(QStringLiteral("Proszę wpisać adres e-mail."), QStringLiteral("KV-Zordi: Informacja"), rt::Icon::Information,
                     QStringLiteral("&OK"));
         return;
     }
-    const QString url = QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(a, "@"));
+    // the mail program gets "mailto: " and the address as typed, every sign
+    // of it but "@" encoded: whatever the field holds ("?", ",", ";",
+    // blanks) stays part of one recipient and never becomes a header field,
+    // a second recipient or an option of the program
+    const QString url = QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral(" ") + a, "@"));
     rt::openUrl(url);
 }
 

@@ -25,14 +25,28 @@ rt::WindowDecl declaration()
     k.back().from = QStringList{QStringLiteral("1"), QStringLiteral("0")};
     k.push_back(rt::control("?RADIO_MP", rt::Ctl::Radio, QStringLiteral("Mały podatnik"), "?L_MP"));
     k.push_back(rt::control("?RADIO_NIE_MP", rt::Ctl::Radio, QStringLiteral("firma nie będąca małym podatnikiem"), "?L_MP"));
-    k.push_back(rt::control("?PROMPT_DO", rt::Ctl::Prompt, QStringLiteral("do")));
-    k.push_back(rt::control("?L_KWARTAL", rt::Ctl::Option));
-    k.back().from = QStringList{QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("9"), QStringLiteral("12")};
-    for (const char *q : {"I", "II", "III", "IV"})
-        k.push_back(rt::control(QStringLiteral("?RADIO_KW_") + QString::fromLatin1(q), rt::Ctl::Radio, QString::fromLatin1(q), "?L_KWARTAL"));
-    k.push_back(rt::control("?PROMPT_KWARTALU", rt::Ctl::Prompt, QStringLiteral("kwartału")));
-    k.push_back(rt::control("?L_ROK", rt::Ctl::Spin, {}, {}, "@n4"));
-    k.push_back(rt::control("?PROMPT_WLACZNIE", rt::Ctl::Prompt, QStringLiteral("włącznie")));
+    // the period reads as one sentence: "do [I II III IV] kwartału [rok] włącznie"
+    k.push_back(rt::control("?G_OKRES", rt::Ctl::Group));
+    auto onLine = [&](const char *id, rt::Ctl type, const QString &text, QRect at, const char *parent = "?G_OKRES") {
+        rt::ControlDecl c = rt::control(QString::fromLatin1(id), type, text, at);
+        c.parent = QString::fromLatin1(parent);
+        k.push_back(c);
+        return &k.back();
+    };
+    onLine("?PROMPT_DO", rt::Ctl::Prompt, QStringLiteral("do"), QRect(0, 3, 12, 10));
+    onLine("?L_KWARTAL", rt::Ctl::Option, {}, QRect(14, 0, 100, 15))->from =
+        QStringList{QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("9"), QStringLiteral("12")};
+    int x = 14;
+    for (const char *q : {"I", "II", "III", "IV"}) {
+        rt::ControlDecl c = rt::control(QStringLiteral("?RADIO_KW_") + QString::fromLatin1(q), rt::Ctl::Radio, QString::fromLatin1(q),
+                                        QRect(x, 2, 24, 11));
+        c.parent = QStringLiteral("?L_KWARTAL");
+        k.push_back(c);
+        x += 25;
+    }
+    onLine("?PROMPT_KWARTALU", rt::Ctl::Prompt, QStringLiteral("kwartału"), QRect(117, 3, 34, 10));
+    onLine("?L_ROK", rt::Ctl::Spin, {}, QRect(156, 1, 36, 13))->picture = QStringLiteral("@n4");
+    onLine("?PROMPT_WLACZNIE", rt::Ctl::Prompt, QStringLiteral("włącznie"), QRect(196, 3, 40, 10));
     k.push_back(rt::control("?HINT_ZAPISZ", rt::Ctl::String, QStringLiteral("F10")));
     k.push_back(rt::control("?B_ZAPISZ", rt::Ctl::Button, QStringLiteral("Zapisz")));
     k.back().key = rt::Key::F10;

@@ -2,6 +2,7 @@
 #include "formularz.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
+#include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
 
 #include "runtime/message.h"
@@ -97,6 +98,8 @@ void ThisWindow::slownik()
 rt::Level ThisWindow::TakeAccepted()
 {
     const QString id = window->idOf(field());
+    if (id == QLatin1String("?URF:DATA_OD") && !dataWPolu(*this, field()))
+        return rt::Level::Benign;
     if (id == QLatin1String("?B_URZEDY")) {
         slownik();
     } else if (id == QLatin1String("?B_DATA_OD")) {
@@ -114,10 +117,17 @@ rt::Level ThisWindow::TakeAccepted()
 
 void ThisWindow::Zapisz()
 {
+    if (!dataWPolu(*this, ctl(QStringLiteral("?URF:DATA_OD"))))
+        return;
     pobierz();
     if (!m_wybrany) {
         EXECVAX(QStringLiteral("select ID_URZEDU from URZEDY where TYP_URZEDU = 'US' and NAZWA = ?"), {m_nazwa});
-        if (ERRORCODE() || !NEXT(VAX_FK)) {
+        if (ERRORCODE()) {
+            // the dictionary could not be read: that is no answer that the office is missing
+            MSG_OST(FILEERROR());
+            return;
+        }
+        if (!NEXT(VAX_FK)) {
             const int odp = rt::Message(QStringLiteral("Podana nazwa urzędu nie występuje w tabeli Urzędów Skarbowych"),
                                         QStringLiteral("KV-Zordi: Informacja"), rt::Icon::Exclamation,
                                         QStringLiteral("Słownk|Anuluj"), 1);

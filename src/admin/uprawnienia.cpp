@@ -7,6 +7,7 @@
 
 #include <db/statement.h>
 
+#include "runtime/cursor.h"
 #include "runtime/events.h"
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
@@ -44,6 +45,7 @@ rt::WindowDecl declaration()
     k.back().icon = QStringLiteral("drzewo_rozwin.ico");
     k.back().tip = QStringLiteral("Rozwiń drzewo");
     k.push_back(rt::control("?ST_TEXT", rt::Ctl::String, QStringLiteral("Trwa ładowanie uprawnień. Proszę czekać...")));
+    rt::bold(k.back());
     k.push_back(rt::control("?SHEET1", rt::Ctl::Sheet));
     auto drzewo = [&k](const char *tab, const char *caption, const char *list) {
         k.push_back(rt::control(tab, rt::Ctl::Tab, QString::fromUtf8(caption), "?SHEET1"));
@@ -54,12 +56,15 @@ rt::WindowDecl declaration()
     drzewo("?TAB_ZASOBY", "&Zasoby", "?LIST3");
     drzewo("?TAB_WYDRUKI", "&Wydruki", "?LIST4");
     k.push_back(rt::control("?ST_SPACE", rt::Ctl::String, QStringLiteral("Spacja")));
+    rt::greyBold(k.back());
     k.push_back(rt::control("?B_PRZYDZIEL", rt::Ctl::Button, QStringLiteral("Przydziel/Odbierz")));
     k.push_back(rt::control("?STRING4", rt::Ctl::String, QStringLiteral("F9")));
+    rt::greyBold(k.back());
     k.push_back(rt::control("?B_ZASTOSUJ", rt::Ctl::Button, QStringLiteral("Zastosuj")));
     k.back().key = kF9;
     k.back().disabled = true;
     k.push_back(rt::control("?STRING5", rt::Ctl::String, QStringLiteral("Esc")));
+    rt::greyBold(k.back());
     k.push_back(rt::control("?CLOSE", rt::Ctl::Button, QStringLiteral("Zamknij")));
     k.back().key = rt::Key::Esc;
     rt::focusBarsOnLists(d);
@@ -149,9 +154,12 @@ rt::Level ThisWindow::Setup()
     UkryteMenu ukryte;
     ukryte.budzet = DANE_CZY_WERSJA_BUDZET.get() == 1;
     ukryte.cechy = GGG::IS_FUNKCJONALNOSC_CECH.get() == 1;
-    Wczytaj_menu(m_menu, ukryte);
-    pokaz(c("?LIST1"));
-    window->setSelected(c("?LIST1"), std::min<int>(6, int(m_menu.size())));
+    {
+        rt::WaitCursor czekaj;
+        Wczytaj_menu(m_menu, ukryte);
+        pokaz(c("?LIST1"));
+        window->setSelected(c("?LIST1"), std::min<int>(6, int(m_menu.size())));
+    }
     for (const char *lista : {"?LIST1", "?LIST3", "?LIST4"}) {
         window->alert(c(lista), 1, rt::Key::Space);
         window->alert(c(lista), 2, rt::Key::Enter);
@@ -248,6 +256,7 @@ void ThisWindow::wczytajGrupe()
     if (row < 1 || row > int(m_grupy.size()))
         return;
     window->setDisabled(c("?B_ZASTOSUJ"), true);
+    rt::WaitCursor czekaj;
     m_grupa = m_grupy[size_t(row - 1)];
     wczytajStanyMenu(m_menu, m_grupa);
     m_zasoby = Wczytaj_zasoby(m_grupa, DANE_LATA_OBROTOWE.get());

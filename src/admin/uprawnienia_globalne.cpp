@@ -5,6 +5,7 @@
 #include <db/statement.h>
 #include <db/transaction.h>
 
+#include "runtime/cursor.h"
 #include "runtime/events.h"
 #include "runtime/message.h"
 #include "runtime/stdwindow.h"
@@ -40,6 +41,7 @@ rt::WindowDecl declaration()
     k.back().from = QStringList{kTak, kNie};
     k.back().hidden = true;
     k.back().belongsTo = QStringLiteral("?LIST1");
+    k.back().editsColumn = 2;
     k.push_back(rt::control("?STRING_F10", rt::Ctl::String, QStringLiteral("F10")));
     k.push_back(rt::control("?B_ZAPISZ", rt::Ctl::Button, QStringLiteral("Zastosuj")));
     k.back().key = rt::Key::F10;
@@ -99,6 +101,7 @@ rt::Level ThisWindow::Setup()
 
 void ThisWindow::Wczytaj()
 {
+    rt::WaitCursor czekaj;
     m_wiersze.clear();
     db::Result r = db::execute(QStringLiteral("select nazwa, id_glo_uprawnienia from GLO_UPRAWNIENIA order by nazwa collate PL"));
     if (!r.ok)
@@ -149,6 +152,7 @@ void ThisWindow::zamknijEdytor()
 // False when the database refused; nothing of the set was then stored.
 bool ThisWindow::Zapisz()
 {
+    rt::WaitCursor czekaj;
     std::vector<db::Params> nowe;
     for (const KuRow &w : m_wiersze)
         if (w.WARTOSC.toUpper() == QLatin1String("TAK"))

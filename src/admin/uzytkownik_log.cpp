@@ -65,7 +65,11 @@ rt::WindowDecl declaration()
     k.back().columns = naglowki();
     for (const QString &w : kSzerokosci)
         k.back().look.columns.push_back({w.toInt()});
+    rt::centreHeaders(k.back().look);
     k.back().look.columns[3].align = k.back().look.columns[4].align = rt::Align::Right;   // date and time
+    // a date and a time are read whole in whatever font the window draws with
+    k.back().look.columns[3].sample = QStringLiteral("00-00-0000");
+    k.back().look.columns[4].sample = QStringLiteral("00:00:00");
     k.back().look.lineHeight = 12;
     k.push_back(rt::control("?HINT_AKTYWNOSC", rt::Ctl::String, QStringLiteral("F3")));
     k.push_back(rt::control("?B_AKTYWNOSC", rt::Ctl::Button, QStringLiteral("Drukuj")));
@@ -311,7 +315,7 @@ rt::Level ThisWindow::TakeFieldEvent()
         if (m_drzewo.TakeAlert())
             return rt::Level::Benign;
         if (field() == c("?LIST1") && keyCode() == kPrawyPrzyciskMyszy) {
-            if (rt::POPUP(QStringLiteral("Konfiguracja kolumn")) == 1)
+            if (rt::POPUP(QStringLiteral("Konfiguracja kolumn"), {QStringLiteral("~_konfkol.ico")}) == 1)
                 Konfiguruj_kolumny();
             return rt::Level::Benign;
         }
@@ -361,12 +365,16 @@ rt::Level ThisWindow::TakeAccepted()
         window->setFocus(list);
         czytaj();
     } else if (id == QLatin1String("?SZYBKI_FILTR")) {
+        rt::swapIcon(*window, field(), QStringLiteral("~filtr.ico"));
         if (window->value(field()).toInt()) {
             m_szybki = Log_Szybki_Filtr();
-            if (m_szybki.isEmpty())
+            if (m_szybki.isEmpty()) {
                 window->setValue(field(), 0);
-            else
+            } else {
+                // the box shows that a filter holds
+                rt::swapIcon(*window, field(), QStringLiteral("~filtr_on.ico"));
                 window->setFocus(list);
+            }
         } else {
             m_szybki = {};
         }

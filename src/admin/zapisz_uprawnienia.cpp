@@ -3,6 +3,8 @@
 #include <db/statement.h>
 #include <db/transaction.h>
 
+#include "runtime/cursor.h"
+
 #include <QSet>
 
 #include <functional>
@@ -147,6 +149,7 @@ bool Zapisz_uprawnienia(const coredata::GrupaRecord &grupa, long rok, const Drze
 {
     if (!zmiany.any())
         return true;
+    rt::WaitCursor czekaj;
     const QString &nazwa = grupa.NAZWA_GRUPY;
     return db::inTransaction(error, [&](QString &why) {
         return (!zmiany.menu || zapiszMenu(grupa, stanyMenu(wczytane.menu, nazwa), stanyMenu(teraz.menu, nazwa), why))

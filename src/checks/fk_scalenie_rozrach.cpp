@@ -117,7 +117,8 @@ rt::Level ThisWindow::Presets()
 {
     const int uwaga = c(QStringLiteral("?STR_UWAGA"));
     window->setFontColor(uwaga, kCzerwony);
-    window->setFontStyle(uwaga, 700);
+    // a warning set larger than the sentences it heads
+    rt::setFont(*window, uwaga, 11, 700);
     window->setFontColor(c(kLacze), kNiebieski);
     wlaczWstecz(false);
     wlaczDalej(sprawdzStruktury());

@@ -4,6 +4,7 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/cursor.h"
 #include "runtime/firstfield.h"
 #include "runtime/events.h"
 #include "runtime/openurl.h"
@@ -223,6 +224,25 @@ rt::FrameOptions KreatorKontroli::ramka(const OknoKontroli &okno)
     return rt::frameOptions(okno.procedure, okno.closeId, flags);
 }
 
+namespace {
+
+// The check windows' lists are set close, the lines of their results drawn
+// while a window theme is on.
+void listyKontroli(rt::WindowDecl &d)
+{
+    const bool motyw = rt::GlobalTheme().ISTHEMEACTIVE();
+    for (rt::ControlDecl &c : d.controls) {
+        if (c.type != rt::Ctl::List)
+            continue;
+        if (c.look.lineHeight == 0)
+            c.look.lineHeight = 11;
+        if (motyw)
+            c.look.gridColor = rt::rgb(198, 199, 181);
+    }
+}
+
+} // namespace
+
 std::vector<rt::ControlDecl> KreatorKontroli::ksztalt(const OknoKontroli &okno, std::vector<rt::ControlDecl> strony)
 {
     std::vector<rt::ControlDecl> k;
@@ -247,6 +267,7 @@ std::vector<rt::ControlDecl> KreatorKontroli::ksztalt(const OknoKontroli &okno, 
 
     rt::ControlDecl czekaj = rt::control(okno.busyId, rt::Ctl::String, QStringLiteral("Proszę czekać..."));
     czekaj.hidden = true;
+    rt::bold(czekaj);
     k.push_back(czekaj);
     rt::ControlDecl progres = rt::control(kProgres, rt::Ctl::Progress);
     progres.hidden = true;
@@ -282,6 +303,7 @@ KreatorKontroli::KreatorKontroli(const OknoKontroli &okno, std::vector<rt::Contr
                              d.controls = ksztalt(okno, std::move(strony));
                              // every check window's lists show which of them has the focus
                              rt::focusBarsOnLists(d);
+                             listyKontroli(d);
                              return d;
                          }()),
       m_okno(okno)
@@ -381,8 +403,19 @@ bool KreatorKontroli::klawiszOkna()
         return false;
     }
     const int forward = c(m_okno.forwardId);
-    if (dalejCaption() == QLatin1String("Wykonaj") && window->reachable(forward))
+    if (dalejCaption() == QLatin1String("Wykonaj") && window->reachable(forward)) {
         Dalej();
+        return true;
+    }
+    // a page whose own button carries F10 ("Napraw") has it pressed: the
+    // window's alert comes first and would keep the key from it
+    for (int n : window->controls())
+        if (n != forward && window->state(n).decl.key == rt::Key::F10 && window->reachable(n)) {
+            if (window->canFocus(n))
+                window->setFocus(n);
+            rt::post(rt::Event::Accepted, n, window->thread());
+            break;
+        }
     return true;
 }
 
@@ -469,6 +502,7 @@ bool KreatorKontroli::krok(const std::function<void()> &praca, Przerwanie przerw
     }
     ukryj(kPrzerwij, !moznaPrzerwac);
     {
+        rt::WaitCursor czekaj;
         rt::progress::Scope scope([this, moznaPrzerwac](int percent) {
             pompuj(percent);
             return !(moznaPrzerwac && m_przerwano);

@@ -127,7 +127,8 @@ protected:
     void pokazDalej(bool on);
     QString dalejCaption() const;
     /** An alert key: F10 runs the step the forward button offers as
-     *  "Wykonaj" and is taken (true); any other goes on to Klawisz(). */
+     *  "Wykonaj", or else presses the page's button whose key it is, and is
+     *  taken (true); any other goes on to Klawisz(). */
     bool klawiszOkna();
     void wlaczWstecz(bool on);
     /** The width of a result page (true) or of the other pages (false). */

@@ -18,7 +18,12 @@ enum class Format {
     Tekst100,
     Numer,       // the line counter: at most five characters, digits grouped by three
     Kwota,       // a decimal text as -1 000,50
+    Liczba50,    // a number the check wrote as text, up to 50 characters
+    Liczba100,
 };
+
+// a number too wide for its place shows as '#' marks; a text is cut
+bool liczba(Format f) { return f == Format::Numer || f == Format::Kwota || f == Format::Liczba50 || f == Format::Liczba100; }
 
 struct Kolumna {
     int x;
@@ -51,16 +56,16 @@ const Uklad &uklad(const QString &procedure)
           {4740, QStringLiteral("Opis błędu"), Pole::POLE6, A::Left, Format::Tekst100}},
          7350, 0},
         {{QStringLiteral("Prn_Raport_Przenum_Dok")}, 3281,
-         {{0, QStringLiteral("Lp"), Pole::POLE1, A::Right, Format::Tekst50},
+         {{0, QStringLiteral("Lp"), Pole::POLE1, A::Right, Format::Liczba50},
           {292, QStringLiteral("Nr ewidencyjny (było)"), Pole::POLE2, A::Left, Format::Tekst50},
           {1781, QStringLiteral("Nr ewidencyjny (jest)"), Pole::POLE3, A::Left, Format::Tekst50}},
          3280, 10},
         {{QStringLiteral("Prn_Raport_Luki_Dok")}, 1781,
-         {{0, QStringLiteral("Lp"), Pole::POLE1, A::Right, Format::Tekst50},
+         {{0, QStringLiteral("Lp"), Pole::POLE1, A::Right, Format::Liczba50},
           {292, QStringLiteral("Brakujące nr ewidencyjne"), Pole::POLE2, A::Left, Format::Tekst50}},
          1800, 10},
         {{QStringLiteral("Prn_Raport_Bledne_Obroty")}, 5729,
-         {{0, QStringLiteral("Lp"), Pole::POLE1, A::Right, Format::Tekst50},
+         {{0, QStringLiteral("Lp"), Pole::POLE1, A::Right, Format::Liczba50},
           {292, QStringLiteral("Konto"), Pole::POLE2, A::Left, Format::Tekst50},
           {1479, QStringLiteral("Okres"), Pole::POLE3, A::Right, Format::Tekst50},
           {2167, QStringLiteral("Kwota (dokumenty)"), Pole::POLE4, A::Right, Format::Kwota},
@@ -75,7 +80,7 @@ const Uklad &uklad(const QString &procedure)
           {2167, QStringLiteral("Nr"), Pole::POLE3, A::Right, Format::Tekst50},
           {2458, QStringLiteral("Konto"), Pole::POLE4, A::Left, Format::Tekst50},
           {3563, QStringLiteral("Strona"), Pole::POLE5, A::Left, Format::Tekst50},
-          {3948, QStringLiteral("Kwota poz."), Pole::POLE6, A::Right, Format::Tekst100},
+          {3948, QStringLiteral("Kwota poz."), Pole::POLE6, A::Right, Format::Liczba100},
           {4740, QStringLiteral("Opis błędu"), Pole::POLE7, A::Left, Format::Tekst50}},
          7350, 0},
     };
@@ -103,8 +108,10 @@ QString pole(const BledneZapisy &z, Pole p, long lp)
 QString sformatuj(const QString &text, Format f)
 {
     switch (f) {
-    case Format::Tekst50: return text.left(50);
-    case Format::Tekst100: return text.left(100);
+    case Format::Tekst50:
+    case Format::Liczba50: return text.left(50);
+    case Format::Tekst100:
+    case Format::Liczba100: return text.left(100);
     case Format::Numer: {
         QString n = text;
         for (qsizetype i = n.size() - 3; i > 0; i -= 3)
@@ -158,7 +165,7 @@ protected:
         for (size_t i = 0; i < k.size(); ++i) {
             // a field keeps clear of the rules on both sides
             const int w = prawa(i) - k[i].x - 40;
-            b.text(k[i].x + 20, 0, w, sformatuj(pole(z, k[i].pole, LP()), k[i].format), k[i].align);
+            b.cell(k[i].x + 20, 0, w, sformatuj(pole(z, k[i].pole, LP()), k[i].format), k[i].align, liczba(k[i].format));
             b.verticalRule(k[i].x, 0, 156);
         }
         b.verticalRule(m_uklad.prawaKrawedz, 0, 156);

@@ -21,7 +21,13 @@ struct Kolumna {
     QString naglowek;
     int szerokosc;
     Align wyrownanie;
+    bool liczba = false;   // an amount, a number or an id: '#' marks when too wide, where a text is cut
+    int luz = 40;          // how far its texts keep clear of the rules on either side
 };
+
+// The currency's column is too narrow to keep the others' clearance and hold
+// every three-letter code whole: it keeps half of it.
+constexpr int kLuzWaluty = 20;
 
 enum class Strona { Pozioma, Pionowa, PionowaPrzesunieta };
 
@@ -123,7 +129,7 @@ protected:
         int x = 0;
         for (std::size_t i = 0; i < m_uklad.kolumny.size(); ++i) {
             const Kolumna &k = m_uklad.kolumny[i];
-            b.text(x + 40, 0, k.szerokosc - 80, cells.value(int(i)), k.wyrownanie);
+            b.cell(x + k.luz, 0, k.szerokosc - 2 * k.luz, cells.value(int(i)), k.wyrownanie, k.liczba);
             b.verticalRule(x, 0, 156);
             x += k.szerokosc;
         }
@@ -213,32 +219,32 @@ void drukujZapisy(const Uklad &uklad, const QString &title)
 
 std::vector<Kolumna> kolumny23(const char *h7, const char *h9, const char *h10)
 {
-    return {{QStringLiteral("Lp"), 300, Align::Right},
+    return {{QStringLiteral("Lp"), 300, Align::Right, true},
             {QStringLiteral("Nr ewidencyjny"), 1420, Align::Left},
             {QStringLiteral("Data księg."), 700, Align::Right},
             {QStringLiteral("Nr dokumentu"), 1700, Align::Left},
             {QStringLiteral("Data dok."), 700, Align::Right},
             {QStringLiteral("Symbol"), 1700, Align::Right},
-            {QStringLiteral("Kwota"), 900, Align::Right},
-            {QString::fromUtf8(h7), 900, Align::Right},
-            {QString(), 300, Align::Left},
-            {QString::fromUtf8(h9), 900, Align::Right},
-            {QString::fromUtf8(h10), 900, Align::Right}};
+            {QStringLiteral("Kwota"), 900, Align::Right, true},
+            {QString::fromUtf8(h7), 900, Align::Right, true},
+            {QString(), 300, Align::Left, false, kLuzWaluty},
+            {QString::fromUtf8(h9), 900, Align::Right, true},
+            {QString::fromUtf8(h10), 900, Align::Right, true}};
 }
 
 std::vector<Kolumna> kolumny6()
 {
-    return {{QStringLiteral("Lp"), 300, Align::Right},
+    return {{QStringLiteral("Lp"), 300, Align::Right, true},
             {QStringLiteral("Symbol"), 1420, Align::Left},
             {QStringLiteral("Nr dokumentu"), 1700, Align::Left},
             {QStringLiteral("Data dok."), 700, Align::Right},
             {QStringLiteral("Nr konta"), 1900, Align::Left},
             {QStringLiteral("Strona"), 500, Align::Center},
-            {QStringLiteral("Kwota"), 900, Align::Right},
-            {QStringLiteral("Pozostało"), 900, Align::Right},
-            {QString(), 300, Align::Left},
-            {QStringLiteral("Kwota /wal./"), 900, Align::Right},
-            {QStringLiteral("Pozostało /wal./"), 900, Align::Right}};
+            {QStringLiteral("Kwota"), 900, Align::Right, true},
+            {QStringLiteral("Pozostało"), 900, Align::Right, true},
+            {QString(), 300, Align::Left, false, kLuzWaluty},
+            {QStringLiteral("Kwota /wal./"), 900, Align::Right, true},
+            {QStringLiteral("Pozostało /wal./"), 900, Align::Right, true}};
 }
 
 } // namespace
@@ -247,10 +253,10 @@ void Prn_Raport_Bledne_Rozrach_1(const QString &title)
 {
     drukujDokumenty({QStringLiteral("Prn_Raport_Bledne_Rozrach_1"), Strona::Pionowa, 7230,
                      {{QStringLiteral("Nr ewidencyjny"), 1300, Align::Left},
-                      {QStringLiteral("Nr pozycji"), 600, Align::Right},
+                      {QStringLiteral("Nr pozycji"), 600, Align::Right, true},
                       {QStringLiteral("Strona"), 450, Align::Left},
-                      {QStringLiteral("Kwota pozycji"), 1000, Align::Right},
-                      {QStringLiteral("Kwota rozrachunku"), 1050, Align::Right},
+                      {QStringLiteral("Kwota pozycji"), 1000, Align::Right, true},
+                      {QStringLiteral("Kwota rozrachunku"), 1050, Align::Right, true},
                       {QStringLiteral("Waluta"), 500, Align::Left},
                       {QStringLiteral("Konto pozycji"), 1200, Align::Left},
                       {QStringLiteral("Konto rozrachunku"), 1200, Align::Left}}},
@@ -262,8 +268,8 @@ void Prn_Raport_Bledne_Rozrach_1_BO(const QString &title)
     drukujDokumenty({QStringLiteral("Prn_Raport_Bledne_Rozrach_1_BO"), Strona::Pionowa, 7120,
                      {{QStringLiteral("Nr konta"), 3090, Align::Left},
                       {QStringLiteral("Strona"), 700, Align::Left},
-                      {QStringLiteral("Kwota pozycji BO"), 1200, Align::Right},
-                      {QStringLiteral("Kwota rozrachunków"), 1200, Align::Right},
+                      {QStringLiteral("Kwota pozycji BO"), 1200, Align::Right, true},
+                      {QStringLiteral("Kwota rozrachunków"), 1200, Align::Right, true},
                       {QStringLiteral("Waluta"), 970, Align::Left}}},
                     title, true);
 }
@@ -287,11 +293,11 @@ void Prn_Raport_Bledne_Rozrach_4(const QString &title)
     drukujZapisy({QStringLiteral("Prn_Raport_Bledne_Rozrach_4"), Strona::PionowaPrzesunieta, 7120,
                   {{QStringLiteral("Nr dokumentu"), 1300, Align::Left},
                    {QStringLiteral("Data dok."), 970, Align::Right},
-                   {QStringLiteral("Kwota"), 1000, Align::Right},
-                   {QStringLiteral("Kwota /wal./"), 1000, Align::Right},
-                   {QStringLiteral("Id rozliczenia"), 970, Align::Right},
-                   {QStringLiteral("Id rozrach."), 970, Align::Right},
-                   {QStringLiteral("Id rozrach. zw."), 970, Align::Right}}},
+                   {QStringLiteral("Kwota"), 1000, Align::Right, true},
+                   {QStringLiteral("Kwota /wal./"), 1000, Align::Right, true},
+                   {QStringLiteral("Id rozliczenia"), 970, Align::Right, true},
+                   {QStringLiteral("Id rozrach."), 970, Align::Right, true},
+                   {QStringLiteral("Id rozrach. zw."), 970, Align::Right, true}}},
                  title);
 }
 

@@ -49,6 +49,7 @@ std::vector<rt::ControlDecl> strony()
     const QString t1 = QStringLiteral("?TAB1");
     k.push_back(tekst(QStringLiteral("?STR_UWAGA1"), QStringLiteral("Uwaga! Przed wykonaniem aktualizacji proszę zapoznać się z dokumentacją dostępną "), t1));
     k.push_back(tekst(QStringLiteral("?STR_UWAGA2"), QStringLiteral("pod przyciskiem \"Pomoc\"."), t1));
+    k.back().look.font.color = rt::kRedText;
     k.push_back(tekst(QStringLiteral("?STR_ROK1"), QStringLiteral("Proszę dla wskazanej firmy wybrać rok obrotowy, z którym związane są"), t1));
     k.push_back(tekst(QStringLiteral("?STR_ROK2"), QStringLiteral("aktualne rozrachunki."), t1));
     k.push_back(rt::control(QStringLiteral("?PROMPT_ROK"), Ctl::Prompt, QStringLiteral("Właściwy rok obrotowy"), t1));
@@ -64,6 +65,7 @@ std::vector<rt::ControlDecl> strony()
                       {QString(), QStringLiteral("Nr ewidencyjny"), QStringLiteral("Nr poz."), QStringLiteral("Strona"),
                        QStringLiteral("Kwota pozycji"), QStringLiteral("Kwota rozrachunku"), QStringLiteral("Waluta")},
                       szerokosciPozycji(6)));
+    k.back().look.lineHeight = 12;
     k.push_back(tekst(QStringLiteral("?STR_POZ_ZGODNE"), QStringLiteral("Rozrachunki są zgodne z dokumentami w wybranym roku obrotowym."), t2));
 
     const QString t3 = QStringLiteral("?TAB4");
@@ -79,6 +81,7 @@ std::vector<rt::ControlDecl> strony()
 
     const QString t4 = QStringLiteral("?TAB6");
     k.push_back(tekst(QStringLiteral("?STR_SALDA_FIRMA"), QString(), t4));
+    rt::bold(k.back());
     k.push_back(lista(QStringLiteral("?LIST_SALDA"), t4,
                       {QStringLiteral("Symbol"), QStringLiteral("Nr dokumentu"), QStringLiteral("Data dok."), QStringLiteral("Konto"),
                        QStringLiteral("Strona"), QStringLiteral("Kwota"), QStringLiteral("Pozostało"), QStringLiteral("Waluta"),
@@ -88,6 +91,7 @@ std::vector<rt::ControlDecl> strony()
                       QStringLiteral("Lista przedstawia takie rozrachunki, których saldo nie zgadza się z sumą rozliczenia."), t4));
     k.push_back(tekst(QStringLiteral("?STR_SALDA_LICZBA"), QStringLiteral("Liczba znalezionych rekordów:"), t4));
     k.push_back(tekst(QStringLiteral("?STR_SALDA_UWAGA"), QStringLiteral("Uwaga!"), t4));
+    rt::bold(k.back());
     k.push_back(tekst(QStringLiteral("?STR_SALDA2"),
                       QStringLiteral("Salda rozrachunków nie są aktualizowane automatycznie. Poniższą listę"), t4));
     k.push_back(tekst(QStringLiteral("?STR_SALDA3"),

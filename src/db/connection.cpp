@@ -2,12 +2,21 @@
 #include "embedded.h"
 #include "sqliteapi.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace db {
 namespace {
@@ -29,11 +38,163 @@ Global &global()
 
 std::atomic<int> g_counter{0};
 
+/** The file's device and inode; false when there is no such file. */
+bool fileIdentity(const QString &path, quint64 &device, quint64 &inode)
+{
+#ifndef Q_OS_WIN
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    device = quint64(st.st_dev);
+    inode = quint64(st.st_ino);
+    return true;
+#else
+    // an open file cannot be removed there: the name is the file
+    device = inode = 0;
+    return QFile::exists(path);
+#endif
+}
+
+} // namespace
+
+/** The embedded connections no thread uses now, each ready for the next
+ *  thread that needs one of its file. A connection is used by one thread at
+ *  a time: the thread that ends gives it up (its driver then belongs to no
+ *  thread) and the one that takes it makes it its own, both under the lock,
+ *  so whatever the one wrote the other sees. */
+struct IdleConnections {
+    struct Idle {
+        std::unique_ptr<Connection> connection;
+        int generation = -1;
+    };
+    /** Enough for the windows a user opens one after another; each keeps
+     *  its page cache, which is what makes the next window's reads cheap. */
+    static constexpr size_t kMost = 4;
+
+    std::mutex mutex;
+    std::vector<Idle> idle;
+    bool watching = false;   // the application's end closes them
+    bool closed = false;     // the application has ended: none is kept any more
+
+    static IdleConnections &instance()
+    {
+        static IdleConnections p;
+        return p;
+    }
+
+    ~IdleConnections()
+    {
+        // At the very end of the process Qt's registry of connections may
+        // be gone already; the application's end has closed them before.
+        for (Idle &i : idle)
+            (void)i.connection.release();
+    }
+
+    /** Makes the connection the calling thread's (it belongs to none while idle). */
+    static void adopt(Connection &c)
+    {
+        if (QSqlDriver *d = c.m_db.driver(); d && d->thread() != QThread::currentThread())
+            d->moveToThread(QThread::currentThread());
+    }
+    static void close(std::unique_ptr<Connection> c)
+    {
+        if (c)
+            adopt(*c);
+        c.reset();
+    }
+
+    /** An idle connection of the settings' file opened under `generation`;
+     *  idle ones of another generation or of a file no longer there are
+     *  closed first, before anything opens the file again. */
+    std::unique_ptr<Connection> take(const Settings &s, int generation)
+    {
+        std::unique_ptr<Connection> found;
+        std::vector<std::unique_ptr<Connection>> stale;
+        {
+            std::lock_guard l(mutex);
+            for (auto it = idle.begin(); it != idle.end();) {
+                if (it->generation != generation || !it->connection->sameFile(s)) {
+                    stale.push_back(std::move(it->connection));
+                    it = idle.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            if (!idle.empty()) {
+                // the one given back last has the warmest cache
+                found = std::move(idle.back().connection);
+                idle.pop_back();
+            }
+        }
+        for (auto &c : stale)
+            close(std::move(c));
+        if (found)
+            adopt(*found);
+        return found;
+    }
+
+    /** Called by a thread as it ends: keeps its connection for the next
+     *  thread when it is clean and still of the current settings. */
+    void give(std::unique_ptr<Connection> c, int generation)
+    {
+        if (generation != global().generation.load(std::memory_order_acquire) || !c->readyForAnotherThread())
+            return;
+        std::unique_ptr<Connection> surplus;
+        {
+            std::lock_guard l(mutex);
+            if (closed)
+                return;
+            if (!watching) {
+                // without an application (its end, or none at all) nothing is kept
+                if (!QCoreApplication::instance())
+                    return;
+                qAddPostRoutine(closeAtEnd);
+                watching = true;
+            }
+            if (QSqlDriver *d = c->m_db.driver())
+                d->moveToThread(nullptr);
+            idle.push_back(Idle{std::move(c), generation});
+            if (idle.size() > kMost) {
+                surplus = std::move(idle.front().connection);
+                idle.erase(idle.begin());
+            }
+        }
+        close(std::move(surplus));
+    }
+
+    void closeAll()
+    {
+        std::vector<Idle> all;
+        {
+            std::lock_guard l(mutex);
+            all.swap(idle);
+        }
+        for (Idle &i : all)
+            close(std::move(i.connection));
+    }
+
+    static void closeAtEnd()
+    {
+        IdleConnections &p = instance();
+        {
+            std::lock_guard l(p.mutex);
+            p.closed = true;
+        }
+        p.closeAll();
+    }
+};
+
+namespace {
+
 struct ThreadSlot {
     std::unique_ptr<Connection> connection;
     int generation = -1;
     QString openError;
-    ~ThreadSlot() { connection.reset(); }
+    ~ThreadSlot()
+    {
+        if (connection)
+            IdleConnections::instance().give(std::move(connection), generation);
+    }
 };
 thread_local ThreadSlot t_slot;
 
@@ -49,9 +210,12 @@ QString braced(const QString &value)
 
 void setSettings(const Settings &settings)
 {
-    std::lock_guard l(global().mutex);
-    global().settings = settings;
-    global().generation.fetch_add(1, std::memory_order_release);
+    {
+        std::lock_guard l(global().mutex);
+        global().settings = settings;
+        global().generation.fetch_add(1, std::memory_order_release);
+    }
+    IdleConnections::instance().closeAll();
 }
 
 Settings settings()
@@ -62,8 +226,13 @@ Settings settings()
 
 void setConnectionSetup(ConnectionSetup setup)
 {
-    std::lock_guard l(global().mutex);
-    global().setup = std::move(setup);
+    {
+        std::lock_guard l(global().mutex);
+        global().setup = std::move(setup);
+        // connections set up the old way are not handed out again
+        global().generation.fetch_add(1, std::memory_order_release);
+    }
+    IdleConnections::instance().closeAll();
 }
 
 QString odbcConnectionString(const QString &server, const QString &database)
@@ -113,6 +282,8 @@ Connection::Connection(const Settings &s)
     if (m_dialect.kind() == Dialect::Kind::Sqlite) {
         if (Internal::sqliteApi().ok)
             m_sqlite = Internal::sqliteHandle(m_db);
+        if (s.backend == Settings::Backend::Embedded)
+            fileIdentity(s.embeddedPath, m_fileDevice, m_fileInode);
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeout()));
@@ -147,6 +318,32 @@ Connection::~Connection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
+bool Connection::readyForAnotherThread()
+{
+    const Internal::SqliteApi &api = Internal::sqliteApi();
+    if (!m_sqlite || !api.ok || !isOpen() || m_statements.inUse())
+        return false;
+    for (sqlite3_stmt *st = api.nextStmt(m_sqlite, nullptr); st; st = api.nextStmt(m_sqlite, st))
+        if (api.stmtBusy(st))
+            return false;
+    if (!api.getAutocommit(m_sqlite)) {
+        // what a thread left uncommitted is undone, as closing would undo it
+        api.exec(m_sqlite, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!api.getAutocommit(m_sqlite))
+            return false;
+    }
+    m_error.clear();
+    return true;
+}
+
+bool Connection::sameFile(const Settings &s) const
+{
+    if (s.backend != Settings::Backend::Embedded || s.embeddedPath != m_db.databaseName() || !m_db.isOpen())
+        return false;
+    quint64 device = 0, inode = 0;
+    return fileIdentity(s.embeddedPath, device, inode) && device == m_fileDevice && inode == m_fileInode;
+}
+
 Connection *Connection::current()
 {
     if (t_slot.connection && t_slot.generation == global().generation.load(std::memory_order_acquire)
@@ -160,6 +357,14 @@ Connection *Connection::current()
         s = global().settings;
     }
     t_slot.connection.reset();
+    if (s.backend == Settings::Backend::Embedded) {
+        if (auto idle = IdleConnections::instance().take(s, generation)) {
+            t_slot.connection = std::move(idle);
+            t_slot.generation = generation;
+            t_slot.openError.clear();
+            return t_slot.connection.get();
+        }
+    }
     auto c = std::make_unique<Connection>(s);
     if (!c->isOpen()) {
         t_slot.openError = c->m_error.isEmpty() ? QStringLiteral("Brak połączenia z bazą danych.") : c->m_error;
@@ -174,6 +379,7 @@ Connection *Connection::current()
 void Connection::closeThreadConnection()
 {
     t_slot.connection.reset();
+    IdleConnections::instance().closeAll();
 }
 
 QString Connection::lastOpenError()

@@ -49,14 +49,19 @@ QString odbcConnectionString(const QString &server, const QString &database);
  *  them) added brace-quoted like the names, never as typed. */
 QString odbcConnectionString(const Settings &settings);
 
-/** The calling thread's connection, opened on first use with the current
- *  settings and closed when the thread ends. Qt's rule that a connection is
- *  used only by the thread that opened it holds by construction. */
+/** The calling thread's connection, used by that thread alone. An embedded
+ *  connection comes from the idle ones of the same file when there is one
+ *  (opening the file and reading its schema again costs more than most
+ *  statements a window runs) and goes back to them when its thread ends,
+ *  with no transaction left open and no statement running; every other is
+ *  opened on first use and closed when its thread ends. */
 class Connection {
 public:
     /** Null when the connection could not be opened; `error()` then says why. */
     static Connection *current();
-    /** Opens again on the next `current()` (after a change of settings). */
+    /** Closes this thread's connection and every idle one: the next
+     *  `current()` opens the file anew (after a change of settings, a file
+     *  found damaged or replaced). */
     static void closeThreadConnection();
 
     QSqlDatabase &database() { return m_db; }
@@ -79,6 +84,12 @@ public:
     Connection &operator=(const Connection &) = delete;
 
 private:
+    /** Whether the connection can serve another thread as it is, after an
+     *  open transaction was rolled back; called by its thread as it ends. */
+    bool readyForAnotherThread();
+    /** Whether the settings' file is still the one this connection opened. */
+    bool sameFile(const Settings &settings) const;
+
     QString m_name;
     QSqlDatabase m_db;
     Dialect m_dialect;
@@ -86,7 +97,11 @@ private:
     Internal::StatementCache m_statements;
     QHash<QString, QVariant> m_remembered;
     sqlite3 *m_sqlite = nullptr;
+    /** The opened file as the system knows it (device and inode): a file
+     *  removed and made again under the same name is another file. */
+    quint64 m_fileDevice = 0, m_fileInode = 0;
     friend struct ConnectionOpener;
+    friend struct IdleConnections;
 };
 
 /** Called on every new embedded connection before first use (scalar

@@ -65,6 +65,13 @@ const SqliteApi &loadSqliteApi()
         sym(r.columnBytes, "sqlite3_column_bytes");
         sym(r.columnValue, "sqlite3_column_value");
         sym(r.errcode, "sqlite3_errcode");
+        sym(r.getAutocommit, "sqlite3_get_autocommit");
+        sym(r.nextStmt, "sqlite3_next_stmt");
+        sym(r.stmtBusy, "sqlite3_stmt_busy");
+        sym(r.exec, "sqlite3_exec");
+        sym(r.trace, "sqlite3_trace_v2");
+        sym(r.expandedSql, "sqlite3_expanded_sql");
+        sym(r.free, "sqlite3_free");
         r.ok = all;
 #endif
         return r;

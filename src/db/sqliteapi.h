@@ -52,6 +52,13 @@ struct SqliteApi {
     decltype(&sqlite3_column_bytes) columnBytes = nullptr;
     decltype(&sqlite3_column_value) columnValue = nullptr;
     decltype(&sqlite3_errcode) errcode = nullptr;
+    decltype(&sqlite3_get_autocommit) getAutocommit = nullptr;
+    decltype(&sqlite3_next_stmt) nextStmt = nullptr;
+    decltype(&sqlite3_stmt_busy) stmtBusy = nullptr;
+    decltype(&sqlite3_exec) exec = nullptr;
+    decltype(&sqlite3_trace_v2) trace = nullptr;
+    decltype(&sqlite3_expanded_sql) expandedSql = nullptr;
+    decltype(&sqlite3_free) free = nullptr;
     bool ok = false;
 };
 

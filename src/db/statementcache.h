@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <optional>
@@ -69,6 +70,11 @@ public:
                 ++it;
             }
         }
+    }
+    template <class Pred>
+    bool any(Pred pred) const
+    {
+        return std::any_of(m_order.begin(), m_order.end(), [&](const Node &n) { return pred(n.second); });
     }
     int size() const { return int(m_order.size()); }
     int capacity() const { return m_capacity; }
@@ -139,6 +145,12 @@ public:
      *  schema, the driver's record of their columns would be out of date. */
     void forgetPrepared();
     int preparedCount() const { return m_prepared.size() + m_native.size(); }
+    /** Whether a statement is lent out for a run that has not ended. */
+    bool inUse() const
+    {
+        return m_prepared.any([](const Entry &e) { return e.busy; })
+               || m_native.any([](const std::unique_ptr<SqliteStatement> &s) { return s->busy; });
+    }
 
 private:
     LruMap<Entry> m_prepared;

@@ -136,6 +136,10 @@ bool put(const QString &file, const QString &section, const QString &key, const 
         QString k, v;
         if (keyLine(lines[i], &k, &v)) {
             if (same(k, key)) {
+                // a value stored again as it stands costs no write (each is
+                // made safe on the disk, some milliseconds)
+                if (lines[i] == entry)
+                    return true;
                 lines[i] = entry;
                 return writeLines(file, lines);
             }
@@ -226,7 +230,9 @@ void INIClass::Update(const QString &procedure, const WindowPtr &window)
     const QString f = file();
     if (!window || f.isEmpty())
         return;
-    const QRect r = window->geometry();
+    // a maximized window keeps the place it goes back to: the next start
+    // opens it there and maximizes it on top of it
+    const QRect r = window->normalGeometry();
     ini::put(f, procedure, QStringLiteral("XPos"), QString::number(r.x()));
     ini::put(f, procedure, QStringLiteral("YPos"), QString::number(r.y()));
     ini::put(f, procedure, QStringLiteral("Width"), QString::number(r.width()));

@@ -190,6 +190,14 @@ Action maximize(const WindowPtr &w, bool on)
     return {event(w, on ? Event::Maximized : Event::Restored, 0, [on](Window &win) { win.setMaximized(on); })};
 }
 
+Action maximize(const WindowPtr &w, const QRect &normal)
+{
+    return {event(w, Event::Maximized, 0, [normal](Window &win) {
+        win.setNormalGeometry(normal);
+        win.setMaximized(true);
+    })};
+}
+
 EventMsg eventOf(const WindowPtr &w, int e, int control, std::function<void(Window &)> change)
 {
     return event(w, e, control, std::move(change));

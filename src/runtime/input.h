@@ -58,6 +58,8 @@ int items(const Window &w, const ControlState &st);
 Action move(const WindowPtr &w, const QRect &geometry);
 /** The user maximized the window or gave it back its size. */
 Action maximize(const WindowPtr &w, bool on);
+/** The user maximized the window; `normal` (window units) is where it stood before. */
+Action maximize(const WindowPtr &w, const QRect &normal);
 
 /** A typed character as the runtime's key code: a letter or digit as its
  *  key (with Shift for a capital), a Polish letter as AltGr (Ctrl+Alt) with

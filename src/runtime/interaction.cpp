@@ -62,6 +62,22 @@ Action clickMark(const WindowPtr &w, int c, int row)
     return a;
 }
 
+Action pressColumn(const WindowPtr &w, int c, int column)
+{
+    // no event: which column was pressed is read when the list is acted on
+    return {eventOf(w, Event::None, c, [c, column](Window &win) { win.setPressedColumn(c, column); })};
+}
+
+Action doubleClick(const WindowPtr &w, int c, int row, int column)
+{
+    Action a = pressColumn(w, c, column);
+    Action chosen = row == w->selected(c) ? focus(w, c) : choose(w, c, row);
+    a.insert(a.end(), chosen.begin(), chosen.end());
+    Action pressed = press(w, c);
+    a.insert(a.end(), pressed.begin(), pressed.end());
+    return a;
+}
+
 Action hover(const WindowPtr &w, int c, bool entered) { return {eventOf(w, entered ? Event::MouseIn : Event::MouseOut, c)}; }
 
 Action dropDown(const WindowPtr &w, int c) { return {eventOf(w, Event::DroppingDown, c)}; }

@@ -36,6 +36,12 @@ Action mark(const WindowPtr &w, int control, int row, bool on);
 /** A click in a list's mark column: the row becomes the selection and gets
  *  what Space gives it. */
 Action clickMark(const WindowPtr &w, int control, int row);
+/** The mouse pressed on a cell of a list: the list learns the column
+ *  (1-based); the row's choice is the list's own action. */
+Action pressColumn(const WindowPtr &w, int control, int column);
+/** A double click on a cell of a list: the row (1-based) becomes the
+ *  selection, the column is the one pressed last, and the list is accepted. */
+Action doubleClick(const WindowPtr &w, int control, int row, int column);
 /** The pointer entered (or left) a control that reports it. */
 Action hover(const WindowPtr &w, int control, bool entered);
 /** A drop list or combo is about to drop down its items. */

@@ -20,6 +20,24 @@ Align columnAlign(const ControlLook &look, int column)
     return column >= 0 && size_t(column) < look.columns.size() ? look.columns[size_t(column)].align : Align::Left;
 }
 
+Align headerAlign(const ControlLook &look, int column)
+{
+    if (column >= 0 && size_t(column) < look.columns.size() && look.columns[size_t(column)].header)
+        return *look.columns[size_t(column)].header;
+    return columnAlign(look, column);
+}
+
+QString columnSample(const ControlLook &look, int column)
+{
+    return column >= 0 && size_t(column) < look.columns.size() ? look.columns[size_t(column)].sample : QString();
+}
+
+void centreHeaders(ControlLook &look)
+{
+    for (Column &c : look.columns)
+        c.header = Align::Center;
+}
+
 std::vector<int> widthsFromText(const QString &text)
 {
     std::vector<int> widths;
@@ -46,6 +64,18 @@ void focusBars(ControlLook &look)
     look.bar = {rgb(0, 0, 0), rgb(192, 192, 192)};
 }
 
+ControlDecl &bold(ControlDecl &c)
+{
+    c.look.font.weight = 700;
+    return c;
+}
+
+ControlDecl &greyBold(ControlDecl &c)
+{
+    c.look.font.color = kGreyText;
+    return bold(c);
+}
+
 void focusBarsOnLists(WindowDecl &d)
 {
     for (ControlDecl &c : d.controls)
@@ -70,6 +100,8 @@ void setFont(Window &w, int control, int points, int weight)
 
 QString sortDirectionIcon(bool ascending) { return ascending ? QStringLiteral("~up.ico") : QStringLiteral("~down.ico"); }
 
+long textColor(const ControlState &st) { return st.fontColor >= 0 ? st.fontColor : st.look.font.color; }
+
 long cellText(const Row &row, int column)
 {
     if (column >= 0 && size_t(column) < row.colors.size() && row.colors[size_t(column)] >= 0)
@@ -82,6 +114,13 @@ long cellBackground(const Row &row, int column)
     if (column >= 0 && size_t(column) < row.backgrounds.size() && row.backgrounds[size_t(column)] >= 0)
         return row.backgrounds[size_t(column)];
     return row.look.background;
+}
+
+QString cellIcon(const Row &row, int column)
+{
+    if (column >= 0 && column < row.icons.size() && !row.icons[column].isEmpty())
+        return row.icons[column];
+    return column == 0 ? row.icon : QString();
 }
 
 BarColors shownBar(const ControlLook &look, const Row &row, bool focused)

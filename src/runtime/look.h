@@ -11,6 +11,7 @@
 #include "align.h"
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace rt {
@@ -30,6 +31,11 @@ struct RowColors;
 struct Column {
     int width = 0;
     Align align = Align::Left;
+    /** The header's alignment where it differs from the cells'. */
+    std::optional<Align> header{};
+    /** The widest text the column is meant to show whole (a date, a time):
+     *  the view never draws it narrower than that text in its font. */
+    QString sample{};
     bool operator==(const Column &) const = default;
 };
 
@@ -59,8 +65,15 @@ struct Font {
     int weight = 0;
     bool italic = false;
     bool underline = false;
+    /** The text's colour as a COLORREF, as a window declares it (-1 = its
+     *  style's); a colour the procedure sets later holds over it. */
+    long color = -1;
     bool operator==(const Font &) const = default;
 };
+
+/** Text colours the windows declare their labels in (COLORREFs). */
+constexpr long kGreyText = 0x808080;
+constexpr long kRedText = 0x0000FF;
 
 struct ControlLook {
     std::vector<Column> columns;      // as declared
@@ -71,6 +84,7 @@ struct ControlLook {
     BarColors focusBar;               // ... and while it has
     Font font;
     int lineHeight = 0;               // list rows, dialog units (0 = the font's)
+    long gridColor = -1;              // lines between a list's cells (0xRRGGBB, -1 = none)
     /** The icon the control shows now, when its procedure swapped it; empty
      *  means the declared one. */
     QString icon;
@@ -83,6 +97,13 @@ std::vector<Column> columns(std::initializer_list<Column> list);
 /** The width a column shows at: stored, else declared (0 = fits its texts). */
 int columnWidth(const ControlLook &look, int column);
 Align columnAlign(const ControlLook &look, int column);
+/** The alignment of a column's header: its own, else the cells'. */
+Align headerAlign(const ControlLook &look, int column);
+/** The text a column is never drawn narrower than (empty = none). */
+QString columnSample(const ControlLook &look, int column);
+
+/** Every declared column's header centred, whatever its cells' alignment. */
+void centreHeaders(ControlLook &look);
 
 /** Stored widths as a user's column layout keeps them (";65;40;0"). */
 std::vector<int> widthsFromText(const QString &text);
@@ -90,6 +111,11 @@ std::vector<int> widthsFromText(const QString &text);
 /** The bars the focus-minded lists share: the list with the focus shows its
  *  selected row white on grey, every other one black on silver. */
 void focusBars(ControlLook &look);
+
+struct ControlDecl;
+/** A label declared bold; a key's hint declared grey and bold. */
+ControlDecl &bold(ControlDecl &c);
+ControlDecl &greyBold(ControlDecl &c);
 
 struct WindowDecl;
 /** The same for every list of a window: the one with the focus stands out. */
@@ -103,10 +129,17 @@ void setFont(Window &w, int control, int points, int weight);
 /** The icon of a sort-direction button for the direction it stands at. */
 QString sortDirectionIcon(bool ascending);
 
+struct ControlState;
+/** The colour a control's text shows in (COLORREF, -1 = its style's): the
+ *  procedure's, else the declared one. */
+long textColor(const ControlState &st);
+
 struct Row;
 /** What a row's column shows: its cell's colour, else the row's. */
 long cellText(const Row &row, int column);
 long cellBackground(const Row &row, int column);
+/** The picture a row's column shows (empty = none). */
+QString cellIcon(const Row &row, int column);
 /** The bar a selected row is drawn in: the row's own selected colours over
  *  the list's bar for the focus the list has or has not. */
 BarColors shownBar(const ControlLook &look, const Row &row, bool focused);

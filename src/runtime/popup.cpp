@@ -39,7 +39,9 @@ public:
 
 } // namespace
 
-int POPUP(const QString &menu)
+int POPUP(const QString &menu) { return POPUP(menu, {}); }
+
+int POPUP(const QString &menu, const QStringList &icons)
 {
     WindowDecl d;
     d.modal = true;
@@ -56,6 +58,7 @@ int POPUP(const QString &menu)
             c.type = Ctl::Button;
             c.disabled = raw.startsWith(QLatin1Char('~'));
             c.text = c.disabled ? raw.mid(1) : raw;
+            c.icon = icons.value(number - 1);
         }
         d.controls.push_back(c);
     }

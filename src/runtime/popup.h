@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace rt {
 
@@ -11,5 +12,8 @@ namespace rt {
  *  the chosen entry's number, separators not counted, or 0 when the menu was
  *  left without a choice. */
 int POPUP(const QString &menu);
+/** The same with a picture per entry, in entry order (separators not
+ *  counted; an empty name or a missing one shows none). */
+int POPUP(const QString &menu, const QStringList &icons);
 
 } // namespace rt

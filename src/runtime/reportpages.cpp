@@ -1,6 +1,7 @@
 #include "reportpages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -203,20 +204,6 @@ void ReportTexts::put(PageItem &i, char16_t c, qsizetype count)
 }
 
 namespace {
-// A number cut short would show another number: one too wide for its place
-// is shown as a row of '#' instead, as a picture shows a value it cannot hold.
-bool isNumber(QStringView t)
-{
-    bool digit = false;
-    for (QChar c : t) {
-        if (c.isDigit())
-            digit = true;
-        else if (c != QLatin1Char('-') && c != QLatin1Char(',') && c != QLatin1Char('.') && !c.isSpace())
-            return false;
-    }
-    return digit;
-}
-
 // How many of `count` marks '#' fit `width`, as fitLength() measures them:
 // without a text of them, nor a division.
 qsizetype fitMarks(qsizetype count, const ReportFont &font, int width)
@@ -230,36 +217,62 @@ qsizetype fitMarks(qsizetype count, const ReportFont &font, int width)
     return n;
 }
 
-void putFitted(ReportTexts &texts, PageItem &i, QStringView t, const ReportFont &font, int width)
+// A text is cut after its last whole character that fits; a number cut short
+// would read as another, so one too wide shows as a row of '#' instead, as a
+// picture shows a value it cannot hold.
+void putFitted(ReportTexts &texts, PageItem &i, QStringView t)
 {
-    const qsizetype whole = fitLength(t, font, width);
+    const int width = i.rect.width();
+    if (width <= 0)
+        return texts.put(i, t);
+    const qsizetype whole = fitLength(t, i.font, width);
     if (whole == t.size())
         return texts.put(i, t);
     // the blanks a picture pads with are the first to go
     const QStringView bare = t.trimmed();
-    const qsizetype kept = bare.size() == t.size() ? whole : fitLength(bare, font, width);
-    if (kept == bare.size() || !isNumber(bare))
+    const qsizetype kept = bare.size() == t.size() ? whole : fitLength(bare, i.font, width);
+    if (kept == bare.size() || !i.number)
         return texts.put(i, bare.left(kept));
-    texts.put(i, u'#', fitMarks(bare.size(), font, width));
+    texts.put(i, u'#', fitMarks(bare.size(), i.font, width));
 }
 } // namespace
 
 Band &Band::text(int x, int y, int width, QStringView t, Align align, ReportFont font)
 {
+    return cell(x, y, width, t, align, false, font);
+}
+
+Band &Band::number(int x, int y, int width, QStringView t, Align align, ReportFont font)
+{
+    return cell(x, y, width, t, align, true, font);
+}
+
+void Band::changed()
+{
+    // one count for every band of the process: two bands share a number only as copies of one look
+    static std::atomic<unsigned long long> looks{0};
+    m_look = ++looks;
+}
+
+Band &Band::cell(int x, int y, int width, QStringView t, Align align, bool number, const ReportFont &font)
+{
+    changed();
     PageItem &i = items.emplace_back();
     i.kind = PageItem::Text;
+    i.number = number;
     i.rect = QRect(x, y, width, lineHeight(font));
-    if (width > 0)
-        putFitted(texts, i, t, font, width);
-    else
-        texts.put(i, t);
     i.font = font;
     i.align = align;
+    putFitted(texts, i, t);
     return *this;
 }
 
 void Band::setTexts(std::initializer_list<QStringView> list)
 {
+    // a column often holds the same text as the row before (the company, the
+    // user, the kind): what it kept then fitted its place, so it fits again
+    // unmeasured
+    texts.swap(m_before);
     texts.clear();
     auto next = list.begin();
     for (PageItem &i : items) {
@@ -270,10 +283,11 @@ void Band::setTexts(std::initializer_list<QStringView> list)
             continue;
         }
         const QStringView t = next != list.end() ? *next++ : QStringView();
-        if (i.rect.width() > 0)
-            putFitted(texts, i, t, i.font, i.rect.width());
-        else
+        const QStringView before = i.textAt + i.textSize <= m_before.size() ? m_before.of(i) : QStringView();
+        if (t.size() == before.size() && (t.isEmpty() || std::memcmp(t.utf16(), before.utf16(), size_t(t.size()) * sizeof(char16_t)) == 0))
             texts.put(i, t);
+        else
+            putFitted(texts, i, t);
     }
 }
 
@@ -281,11 +295,13 @@ Band &Band::pageNumber(int x, int y, int width, Align align, ReportFont font)
 {
     text(x, y, width, QString(), align, std::move(font));
     items.back().field = PageItem::PageNumber;
+    changed();
     return *this;
 }
 
 Band &Band::rule(int x, int y, int length)
 {
+    changed();
     PageItem i;
     i.kind = PageItem::Line;
     i.rect = QRect(x, y, length, 0);
@@ -295,6 +311,7 @@ Band &Band::rule(int x, int y, int length)
 
 Band &Band::verticalRule(int x, int y, int length)
 {
+    changed();
     PageItem i;
     i.kind = PageItem::Line;
     i.rect = QRect(x, y, 0, length);
@@ -304,6 +321,7 @@ Band &Band::verticalRule(int x, int y, int length)
 
 Band &Band::box(int x, int y, int width, int h, long fill)
 {
+    changed();
     PageItem i;
     i.kind = PageItem::Box;
     i.rect = QRect(x, y, width, h);
@@ -314,6 +332,7 @@ Band &Band::box(int x, int y, int width, int h, long fill)
 
 void Band::refill(long colour)
 {
+    changed();
     for (auto &i : items)
         if (i.kind == PageItem::Box && i.fill >= 0)
             i.fill = colour < 0 ? -1 : int(colour & 0xFFFFFF);
@@ -446,7 +465,9 @@ bool looksLike(const Band &band, const BandShape &shape)
 unsigned ReportEngine::shapeOf(const Band &band, ReportPage &page)
 {
     size_t k = m_lastShape;
-    if (k >= m_shapes.size() || !looksLike(band, *m_shapes[k].shape)) {
+    // a band printed row after row keeps its look: known by its number, not compared item by item
+    const bool known = k < m_shapes.size() && band.look() != 0 && m_shapes[k].look == band.look();
+    if (!known && (k >= m_shapes.size() || !looksLike(band, *m_shapes[k].shape))) {
         k = 0;
         while (k < m_shapes.size() && !looksLike(band, *m_shapes[k].shape))
             ++k;
@@ -466,13 +487,14 @@ unsigned ReportEngine::shapeOf(const Band &band, ReportPage &page)
         k = m_shapes.size() - 1;
     }
     m_lastShape = k;
-    KnownShape &known = m_shapes[k];
-    if (known.onPage < 0) {
-        known.onPage = int(page.shapes.size());
-        page.shapes.push_back(known.shape);
+    KnownShape &shape = m_shapes[k];
+    shape.look = band.look();
+    if (shape.onPage < 0) {
+        shape.onPage = int(page.shapes.size());
+        page.shapes.push_back(shape.shape);
         m_lastPrint.push_back(~0u);
     }
-    return unsigned(known.onPage);
+    return unsigned(shape.onPage);
 }
 
 void ReportEngine::place(const Band &band, QPoint at, ReportPage &page, int number)

@@ -74,6 +74,7 @@ struct PageItem {
     Kind kind : 2 = Text;
     Field field : 1 = Fixed;   // a page-number text gets its page's number
     Align align : 2 = Align::Left;
+    bool number : 1 = false;   // its place holds a number: one too wide shows as '#' marks
 };
 static_assert(sizeof(PageItem) <= 32, "a band is built and compared item by item, row after row");
 
@@ -143,6 +144,7 @@ public:
     /** The same for `count` copies of `c`. */
     void put(PageItem &i, char16_t c, qsizetype count);
     void clear() { m_chars.clear(); }
+    void swap(ReportTexts &other) noexcept { m_chars.swap(other.m_chars); }
     void reserve(size_t n) { m_chars.reserve(n); }
     size_t size() const { return m_chars.size(); }
     bool operator==(const ReportTexts &) const = default;
@@ -161,9 +163,14 @@ public:
     explicit Band(int height = 0, int offset = 0) : height(height), offset(offset) {}
 
     /** A text in a place `width` wide, cut after its last whole character
-     *  that fits (a number too wide shows as '#' marks that fit); a width of
-     *  0 lets the text run as long as it is. */
+     *  that fits; a width of 0 lets the text run as long as it is. */
     Band &text(int x, int y, int width, QStringView text, Align align = Align::Left, ReportFont font = {});
+    /** A number (an amount, a count, a row number) in a place `width` wide:
+     *  one too wide for it shows as the '#' marks that fit, for a number cut
+     *  short would read as another. */
+    Band &number(int x, int y, int width, QStringView text, Align align = Align::Right, ReportFont font = {});
+    /** A text or a number, as the column it stands in holds. */
+    Band &cell(int x, int y, int width, QStringView text, Align align, bool number, const ReportFont &font = {});
     Band &pageNumber(int x, int y, int width, Align align = Align::Left, ReportFont font = {});
     Band &rule(int x, int y, int length);
     Band &verticalRule(int x, int y, int length);
@@ -175,15 +182,31 @@ public:
     void setTexts(std::initializer_list<QStringView> texts);
     /** Every filled box of the band filled with `colour` instead. */
     void refill(long colour);
-    /** Room for `count` items, for a band built item by item many times. */
-    void reserve(size_t count) { items.reserve(count); }
+    /** Room for `count` items and their texts, for a band built item by item
+     *  many times: its texts then grow without a new piece of memory at each
+     *  few characters. */
+    void reserve(size_t count)
+    {
+        items.reserve(count);
+        texts.reserve(count * kCharsPerItem);
+    }
     QStringView textOf(const PageItem &i) const { return texts.of(i); }
+    /** Which look the band has: a new number whenever an item is added or
+     *  changed through the band, kept by its copies and by setTexts(). */
+    unsigned long long look() const { return m_look; }
 
     int height = 0;
     int offset = 0;            // from the detail area's left edge
     bool endsPage = false;     // the page ends after this band
     std::vector<PageItem> items;
     ReportTexts texts;
+
+private:
+    static constexpr size_t kCharsPerItem = 16;   // rules and boxes have none, a text some tens
+    void changed();
+
+    ReportTexts m_before;      // the texts setTexts() gave before, whose room it keeps
+    unsigned long long m_look = 0;
 };
 
 /** What a band draws apart from its texts' characters: one look of band,
@@ -354,6 +377,7 @@ private:
     struct KnownShape {
         std::shared_ptr<const BandShape> shape;
         int onPage = -1;       // in the shapes of the page being filled
+        unsigned long long look = 0;   // the band's look it was last found for
     };
     std::vector<KnownShape> m_shapes;   // the looks printed lately
     size_t m_lastShape = 0;             // a band most often looks like the one before

@@ -62,8 +62,13 @@ Window::Window(const WindowDecl &decl, const QString &procedure)
         s.from = c.from;
         s.rect = c.rect;
         s.look = c.look;
+        s.tip = c.tip;
         if (c.type == Ctl::Check && !s.value.isValid())
             s.value = 0;
+        // the first control of an id answers for it, as the declaration reads
+        const QString key = c.id.toCaseFolded();
+        if (!m_byId.contains(key))
+            m_byId.insert(key, s.number);
         m_controls.push_back(std::move(s));
     }
     m_first = positive ? 1 : 0;
@@ -93,10 +98,9 @@ const ControlState *Window::find(int control) const
 
 int Window::ctl(const QString &id) const
 {
-    for (auto &c : m_controls)
-        if (c.decl.id.compare(id, Qt::CaseInsensitive) == 0)
-            return c.number;
-    return 0;
+    // a frame's rights and menus ask for hundreds of its controls by id
+    const auto it = m_byId.constFind(id.toCaseFolded());
+    return it == m_byId.constEnd() ? 0 : it.value();
 }
 
 QString Window::idOf(int control) const
@@ -140,6 +144,7 @@ bool Window::hidden(int control) const { RT_GET(c->hidden, true); }
 bool Window::disabled(int control) const { RT_GET(c->disabled, true); }
 std::vector<Row> Window::rows(int control) const { RT_GET(c->rows, std::vector<Row>{}); }
 int Window::selected(int control) const { RT_GET(c->selected, 0); }
+int Window::pressedColumn(int control) const { RT_GET(c->pressedColumn, 0); }
 ControlLook Window::look(int control) const { RT_GET(c->look, ControlLook{}); }
 int Window::alertSlot(int control, int slot) const { RT_GET((slot >= 1 && slot <= 255 ? c->alerts[slot] : 0), 0); }
 bool Window::alerts(int control, int key) const
@@ -155,6 +160,11 @@ QRect Window::geometry() const { std::lock_guard lock(m_mutex); return m_geometr
 bool Window::isHidden() const { std::lock_guard lock(m_mutex); return m_hidden; }
 bool Window::isIconized() const { std::lock_guard lock(m_mutex); return m_iconized; }
 bool Window::isMaximized() const { std::lock_guard lock(m_mutex); return m_maximized; }
+QRect Window::normalGeometry() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_maximized && m_normal.isValid() ? m_normal : m_geometry;
+}
 bool Window::isActive() const { std::lock_guard lock(m_mutex); return m_active; }
 std::vector<Drawing> Window::drawings() const { std::lock_guard lock(m_mutex); return m_drawings; }
 QSize Window::minimumSize() const { std::lock_guard lock(m_mutex); return m_minimum; }
@@ -202,6 +212,8 @@ void Window::setHidden(int control, bool on) { RT_SET(c->hidden = on); }
 void Window::setDisabled(int control, bool on) { RT_SET(c->disabled = on); }
 void Window::setReadOnly(int control, bool on) { RT_SET(c->readOnly = on); }
 void Window::setRequired(int control, bool on) { RT_SET(c->required = on); }
+void Window::setRange(int control, const QVariant &low, const QVariant &high) { RT_SET(c->low = low; c->high = high); }
+void Window::setPressedColumn(int control, int column) { RT_SET(c->pressedColumn = column); }
 void Window::setRows(int control, std::vector<Row> rows)
 {
     RT_SET(c->rows = std::move(rows); if (c->selected > int(c->rows.size())) c->selected = int(c->rows.size()));
@@ -212,6 +224,32 @@ void Window::setBackground(int control, long color) { RT_SET(c->background = col
 void Window::setFontStyle(int control, int style) { RT_SET(c->fontStyle = style); }
 void Window::setFontColor(int control, long color) { RT_SET(c->fontColor = color); }
 void Window::setProgress(int control, int percent) { RT_SET(c->progress = percent); }
+void Window::setTip(int control, const QString &tip) { RT_SET(c->tip = tip); }
+void Window::setRect(int control, const QRect &r) { RT_SET(c->rect = r); }
+
+QRect Window::rect(int control) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto *c = find(control);
+    return c ? c->rect : QRect();
+}
+
+void Window::setWallpaper(const Wallpaper &w)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_wallpaper == w)
+            return;
+        m_wallpaper = w;
+    }
+    changed(0);
+}
+
+Wallpaper Window::wallpaper() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_wallpaper;
+}
 void Window::setLook(int control, const ControlLook &look)
 {
     {
@@ -282,7 +320,26 @@ void Window::setMinimumSize(int w, int h)
 
 void Window::setWindowHidden(bool on) { { std::lock_guard lock(m_mutex); m_hidden = on; } changed(0); }
 void Window::setIconized(bool on) { { std::lock_guard lock(m_mutex); m_iconized = on; } changed(0); }
-void Window::setMaximized(bool on) { { std::lock_guard lock(m_mutex); m_maximized = on; } changed(0); }
+void Window::setMaximized(bool on)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        // the place it had is the one it goes back to, whatever sizes it is
+        // given while maximized; given back its size, it tells its place anew
+        if (on && !m_maximized && !m_normal.isValid())
+            m_normal = m_geometry;
+        if (!on)
+            m_normal = QRect();
+        m_maximized = on;
+    }
+    changed(0);
+}
+
+void Window::setNormalGeometry(const QRect &r)
+{
+    { std::lock_guard lock(m_mutex); m_normal = r; }
+    changed(0);
+}
 void Window::setActive(bool on) { { std::lock_guard lock(m_mutex); m_active = on; } changed(0); }
 
 void Window::alertWindow(int key)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -51,6 +52,9 @@ struct ControlDecl {
     /** Layout hint: the field a button stands beside, where the button does
      *  not follow it directly (the view places it at the field's right). */
     QString belongsTo;
+    /** Layout hint: an editor laid over a cell of the list named by
+     *  `belongsTo`, the one of this column (1-based) on the list's current row. */
+    int editsColumn = 0;
     ControlLook look{};       // columns, bars, font, line height
 
     // -- interaction (see interaction.h) -----------------------------------------
@@ -95,6 +99,9 @@ struct Row {
     std::vector<long> colors{};
     RowColors look{};             // the whole row's colours
     std::vector<long> backgrounds{};   // background of each column, as `colors`
+    /** The picture of each column; an empty one (or no entry) shows none, but
+     *  the first column falls back to `icon`. */
+    QStringList icons{};
     /** Marked by the user in a list in marking mode. */
     bool marked = false;
     bool operator==(const Row &) const = default;
@@ -130,6 +137,21 @@ struct ControlState {
     QRect rect;
     ControlLook look;
     int split = 0;            // a splitter's first side, per mille (0 = as laid out)
+    /** The least and greatest value a spin box offers (a date spin: day
+     *  numbers); a null one leaves that side open. */
+    QVariant low;
+    QVariant high;
+    /** The column (1-based) of a list the mouse pressed last; 0 before any. */
+    int pressedColumn = 0;
+    QString tip;              // the tooltip shown now (the declared one until changed)
+};
+
+/** A picture filling the back of a frame's client area, tiled or drawn once
+ *  to its size; an empty file means none. */
+struct Wallpaper {
+    QString file;             // "~1600_bg_belvo.jpg": a picture of the program, else a path
+    bool tiled = false;
+    bool operator==(const Wallpaper &) const = default;
 };
 
 class Window;
@@ -183,6 +205,9 @@ public:
     bool isHidden() const;
     bool isIconized() const;
     bool isMaximized() const;
+    /** Where the window stands and how large it is when not maximized: while
+     *  it is maximized, the place it goes back to; otherwise geometry(). */
+    QRect normalGeometry() const;
     bool isOpen() const { return m_open.load(); }
     bool isActive() const;
     std::vector<Drawing> drawings() const;
@@ -208,6 +233,18 @@ public:
     void setFontStyle(int control, int style);
     void setFontColor(int control, long color);
     void setProgress(int control, int percent);
+    /** The bounds of a spin box (see `ControlState::low`). */
+    void setRange(int control, const QVariant &low, const QVariant &high);
+    /** The column of a list the mouse pressed last (see `ControlState`). */
+    void setPressedColumn(int control, int column);
+    int pressedColumn(int control) const;
+    void setTip(int control, const QString &tip);
+    /** Moves (and sizes) a control; window units. */
+    void setRect(int control, const QRect &r);
+    QRect rect(int control) const;
+    /** The back of a frame's client area. */
+    void setWallpaper(const Wallpaper &w);
+    Wallpaper wallpaper() const;
     ControlLook look(int control) const;
     void setLook(int control, const ControlLook &look);
     /** A row (1-based) of a list marked or unmarked; the rows read back. */
@@ -222,6 +259,8 @@ public:
     void setWindowHidden(bool on);
     void setIconized(bool on);
     void setMaximized(bool on);
+    /** The place a maximized window goes back to, as the view knows it. */
+    void setNormalGeometry(const QRect &r);
     void setActive(bool on);                      // brought to the front
     void alert(int control, int slot, int key);   // slot 1..255; key 0 clears
     int alertSlot(int control, int slot) const;
@@ -256,6 +295,9 @@ private:
     WindowDecl m_decl;
     mutable std::mutex m_mutex;
     std::vector<ControlState> m_controls;
+    /** Each control's number by its id, case-folded; the controls are made
+     *  once, with the window. */
+    QHash<QString, int> m_byId;
     QString m_title;
     int m_focus = 0;
     QRect m_geometry;
@@ -263,10 +305,12 @@ private:
     bool m_hidden = false;
     bool m_iconized = false;
     bool m_maximized = false;
+    QRect m_normal;                               // while maximized: the place it goes back to
     bool m_active = false;
     std::vector<int> m_windowAlerts;
     std::vector<Drawing> m_drawings;
     std::array<QString, 10> m_status;
+    Wallpaper m_wallpaper;
     int m_first = 0;
     int m_last = 0;
     std::atomic<bool> m_open{false};

@@ -357,6 +357,19 @@ void WindowManager::pressKey(int key)
             push(Event::Accepted, focus, key);
         }
         break;
+    case Key::Esc:
+        // Esc leaves every window as its cancel or close button does; a window
+        // without one closes as its close box closes it. The frame is left only
+        // through its own exit.
+        if (window->decl().frame)
+            break;
+        for (const auto &[button, response] : m_buttons)
+            if (window->reachable(button) && !window->disabled(button)) {
+                push(Event::Accepted, button, key);
+                return;
+            }
+        push(Event::CloseWindow, 0, key);
+        break;
     case Key::F10:
         // the frame's menu belongs to the frame's thread: in a window of a
         // thread of its own F10 is that window's (its "Wykonaj"), never the

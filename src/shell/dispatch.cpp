@@ -141,10 +141,10 @@ void newsViewer(MainFrame &frame)
     if (!program.isEmpty())
         QProcess::startDetached(program, {});
     frame.Reset(true);
+    const int button = frame.ctl(QStringLiteral("?NUVELOB"));
+    frame.window->setTip(button, QStringLiteral("Nuvelo Belvo"));
     rt::XTOOLTIP().AddWindow(frame.window);
-    // the runtime keeps a button's tip and icon in its declaration; the
-    // tooltip manager hears of the change
-    rt::calllog::record(QStringLiteral("XTooltip ?NUVELOB Nuvelo Belvo ~mail2.ico"));
+    rt::swapIcon(*frame.window, button, QStringLiteral("~mail2.ico"));
 }
 
 // --- the commands that wait for a child ---------------------------------------

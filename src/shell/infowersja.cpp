@@ -26,6 +26,7 @@ namespace shell {
 namespace {
 
 constexpr long kBlue = 0xFF0000;   // the runtime's colour order: blue, green, red
+constexpr long kRed = 0x0000FF;
 constexpr int kCtrlShiftW = 0x357;
 const QString kServiceAddress = QStringLiteral("www.papirex.pl");
 
@@ -63,16 +64,22 @@ rt::WindowDecl infoWersjaDecl()
                              "gwarantuje wysoki poziom wydajności, stabilności oraz bezpieczeństwa systemu  informatycznego."})
         add(QStringLiteral("?OPIS%1").arg(++line).toUtf8().constData(), rt::Ctl::String, QString::fromUtf8(text), "?TAB4");
     add("?IMAGE_ZORDI", rt::Ctl::Image, {}, "?TAB4").icon = QStringLiteral("Zordi.bmp");
+    // four lines, each with its bullet, each ending in a link
+    auto bullet = [&](const char *id) { add(id, rt::Ctl::Image, {}, "?TAB4").icon = QStringLiteral("~punktor.ico"); };
+    bullet("?PUNKT1");
     add("?LINIA1", rt::Ctl::String, QStringLiteral("Zapoznaj się ze zmianami w tej wersji"), "?TAB4");
     add("?STR_ZMIANY", rt::Ctl::String, QStringLiteral("programu."), "?TAB4").belongsTo = QStringLiteral("?LINIA1");
     add("?REGION6", rt::Ctl::Region, {}, "?TAB4");
+    bullet("?PUNKT2");
     add("?LINIA2", rt::Ctl::String, QStringLiteral("Odwiedź stronę internetową zawierającą informację"), "?TAB4");
     add("?LINIA2A", rt::Ctl::String, QStringLiteral("o aktualnych"), "?TAB4");
     add("?STR_WERSJE", rt::Ctl::String, QStringLiteral("wersjach."), "?TAB4").belongsTo = QStringLiteral("?LINIA2A");
     add("?REGION7", rt::Ctl::Region, {}, "?TAB4");
+    bullet("?PUNKT3");
     add("?LINIA3", rt::Ctl::String, QStringLiteral("Zapoznaj się z "), "?TAB4");
     add("?STR_ZASADY", rt::Ctl::String, QStringLiteral("zasadami aktualizacji."), "?TAB4").belongsTo = QStringLiteral("?LINIA3");
     add("?REGION11", rt::Ctl::Region, {}, "?TAB4");
+    bullet("?PUNKT4");
     add("?LINIA4", rt::Ctl::String, QStringLiteral("Zapoznaj się z "), "?TAB4");
     add("?STR_PORADY", rt::Ctl::String, QStringLiteral("poradami menadżera"), "?TAB4").belongsTo = QStringLiteral("?LINIA4");
     add("?REGION13", rt::Ctl::Region, {}, "?TAB4");
@@ -92,6 +99,13 @@ rt::WindowDecl infoWersjaDecl()
     add("?STRINGIVORA", rt::Ctl::String, kServiceAddress, "?TAB7").belongsTo = QStringLiteral("?WIECEJ");
     add("?REGION14", rt::Ctl::Region, {}, "?TAB7");
     add("?DALEJ", rt::Ctl::Button, QStringLiteral("Zamknij"));
+    // a link and its click region show the hand and answer the pointer's coming and going
+    for (const Link &l : kLinks)
+        for (rt::ControlDecl &c : d.controls)
+            if (c.id == QLatin1String(l.label) || c.id == QLatin1String(l.region)) {
+                c.pointer = rt::Pointer::Hand;
+                c.hover = true;
+            }
     return d;
 }
 
@@ -133,6 +147,18 @@ public:
                 return rt::Level::Benign;
             }
         return rt::StandardWindow::TakeAccepted();
+    }
+
+    rt::Level TakeFieldEvent() override
+    {
+        if (event() == rt::Event::MouseIn || event() == rt::Event::MouseOut)
+            for (const Link &l : kLinks)
+                if (field() == ctl(QString::fromUtf8(l.region)) || field() == ctl(QString::fromUtf8(l.label))) {
+                    // red while the pointer is over the link, blue again when it leaves
+                    window->setFontColor(ctl(QString::fromUtf8(l.label)), event() == rt::Event::MouseIn ? kRed : kBlue);
+                    return rt::Level::Benign;
+                }
+        return rt::StandardWindow::TakeFieldEvent();
     }
 
     rt::Level TakeWindowEvent() override

@@ -168,6 +168,8 @@ rt::Level MainFrame::TakeWindowEvent()
         const QRect g = window->geometry();
         DANE_WYSOKOSC_FRAME = long(g.height());
         DANE_DLUGOSC_FRAME = long(g.width());
+        // the news button keeps to the right edge of the frame's new width
+        Ustaw_przycisk_wiadomosci(*this);
         if (event() == rt::Event::Sized) {
             const long panel = GLO::PANELWYSTARTOWANY.get();
             if (panel > 0 && (g.width() != LastFrameWidth || g.height() != LastFrameHeight))

@@ -123,6 +123,9 @@ void Ustaw_menu_marginesow(MainFrame &frame);
 void Ustaw_pasek_narzedzi(MainFrame &frame);
 void Ustaw_pasek_ikon();
 void Ustaw_przycisk_wiadomosci(MainFrame &frame);
+/** The news button of a frame's window at its right edge (the frame-less
+ *  form of `Ustaw_przycisk_wiadomosci`). */
+void placeNewsButton(rt::Window &frame);
 
 void Wczytaj_podgrupy_VAT();
 void Wczytaj_stawki_VAT();

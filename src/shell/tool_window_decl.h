@@ -39,12 +39,12 @@ inline void end(rt::WindowDecl &d, const QString &action)
     auto &c = d.controls;
     c.push_back(control("?G_WYBIERZ", rt::Ctl::Group));
     c.push_back(control("?STR_F10", rt::Ctl::String, QStringLiteral("F10"), "?G_WYBIERZ"));
-    c.back().tip = QStringLiteral("grey");
+    c.back().look.font.color = rt::kGreyText;
     c.push_back(control("?B_WYBIERZ", rt::Ctl::Button, action, "?G_WYBIERZ"));
     c.back().key = rt::Key::F10;
     c.push_back(control("?GR_PRAWA_GORA", rt::Ctl::Group));
     c.push_back(control("?STR_ESC", rt::Ctl::String, QStringLiteral("Esc"), "?GR_PRAWA_GORA"));
-    c.back().tip = QStringLiteral("grey");
+    c.back().look.font.color = rt::kGreyText;
     c.push_back(control("?CLOSE", rt::Ctl::Button, QStringLiteral("Anuluj"), "?GR_PRAWA_GORA"));
     c.back().key = rt::Key::Esc;
 }

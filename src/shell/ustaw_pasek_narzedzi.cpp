@@ -21,14 +21,22 @@ void Ustaw_pasek_ikon()
     PUTPARAMETRU(75, QStringLiteral("pasek ikon"), 0);
 }
 
-// The window model keeps no positions of toolbar buttons: the view lays the
-// toolbar out and keeps the news button at its right end, 2 units from the
-// frame's edge. An invisible button stays where it is.
+// The news button stands at the toolbar's right end, 2 units from the frame's
+// edge. An invisible button stays where it is.
 void Ustaw_przycisk_wiadomosci(MainFrame &frame)
 {
+    if (frame.window)
+        placeNewsButton(*frame.window);
+}
+
+void placeNewsButton(rt::Window &frame)
+{
     const int button = frame.ctl(QStringLiteral("?NUVELOB"));
-    if (!button || frame.window->hidden(button))
+    if (!button || frame.hidden(button))
         return;
+    QRect r = frame.rect(button);
+    r.moveLeft(frame.geometry().width() - r.width() - 2);
+    frame.setRect(button, r);
 }
 
 } // namespace shell

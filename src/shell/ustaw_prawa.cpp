@@ -8,6 +8,8 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/cursor.h"
+
 #include <QHash>
 
 namespace shell {
@@ -308,6 +310,7 @@ void Ustaw_prawa(MainFrame &frame)
     if (!frame.window)
         return;
     Ukryj_moduly(frame);
+    rt::WaitCursor czekaj;
 
     std::vector<PrawoRow> rows;
     QString error;

@@ -203,6 +203,9 @@ void Ustaw_tapete(MainFrame &frame)
         w.tiled = true;
         w.file = GETPARAMETRU(60);
     }
+    // the frame's client area shows it behind the windows
+    if (frame.window)
+        frame.window->setWallpaper({w.file, w.tiled});
 }
 
 void Ustaw_menu_marginesow(MainFrame &frame)

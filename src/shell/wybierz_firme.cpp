@@ -3,6 +3,7 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/cursor.h"
 #include "runtime/ini.h"
 #include "runtime/locale.h"
 #include "runtime/text.h"
@@ -59,6 +60,7 @@ long chosenCompany(const std::vector<FirmaRow> &rows)
 
 void Wybierz_firme()
 {
+    rt::WaitCursor czekaj;
     Lista_firm.clear();
 
     const QString administrators = FUNCVAY(

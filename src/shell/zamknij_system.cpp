@@ -46,7 +46,7 @@ rt::WindowDecl zamknijSystemDecl()
     c.back().initial = 0;
     c.push_back(control("?STRING2", rt::Ctl::String, QStringLiteral("po zakończeniu pracy chcę zrobić kopię zapasową bazy danych"),
                         QRect(28, 68, 300, 10)));
-    c.back().tip = QStringLiteral("red");
+    c.back().look.font.color = rt::kRedText;
     return d;
 }
 

@@ -4,6 +4,7 @@
 #include <libs/coredata/coredata.h>
 #include <libs/printlib1/drukuj_raport.h>
 
+#include "runtime/cursor.h"
 #include "runtime/events.h"
 #include "runtime/text.h"
 #include "runtime/toolkit.h"
@@ -43,9 +44,10 @@ rt::WindowDecl declaration()
         "?PANEL1");
     const QStringList columns{QStringLiteral("Konto"), QStringLiteral("Saldo")};
     add("?STRING4", rt::Ctl::String, QStringLiteral("Konta z saldem po stronie Dt"));
-    // the balance stands right under its header; the selected row follows the focus
+    // the balance stands right under its centred header; the selected row follows the focus
     rt::ControlLook look;
     look.columns = rt::columns({{140}, {0, rt::Align::Right}});
+    rt::centreHeaders(look);
     look.lineHeight = 11;
     rt::focusBars(look);
     add("?LIST1", rt::Ctl::List).columns = columns;
@@ -54,10 +56,10 @@ rt::WindowDecl declaration()
     add("?LIST2", rt::Ctl::List).columns = columns;
     d.controls.back().look = look;
     add("?G_DRUKUJ", rt::Ctl::Group);
-    add("?STR_F3", rt::Ctl::String, QStringLiteral("F3"), "?G_DRUKUJ").tip = QStringLiteral("grey");
+    add("?STR_F3", rt::Ctl::String, QStringLiteral("F3"), "?G_DRUKUJ").look.font.color = rt::kGreyText;
     add("?B_DRUKUJ", rt::Ctl::Button, QStringLiteral("Drukuj"), "?G_DRUKUJ").key = rt::Key::F3;
     add("?G_ZAMKNIJ", rt::Ctl::Group);
-    add("?STR_ESC", rt::Ctl::String, QStringLiteral("Esc"), "?G_ZAMKNIJ").tip = QStringLiteral("grey");
+    add("?STR_ESC", rt::Ctl::String, QStringLiteral("Esc"), "?G_ZAMKNIJ").look.font.color = rt::kGreyText;
     add("?BUTTON1", rt::Ctl::Button, QStringLiteral("Zamknij"), "?G_ZAMKNIJ").key = rt::Key::Esc;
     return d;
 }
@@ -94,10 +96,13 @@ public:
     rt::Level Setup() override
     {
         window->setFontStyle(ctl(QStringLiteral("?STRING1")), 700);
-        m_dt = czytajStrone("tekst1", "tekst2");
-        m_ct = czytajStrone("tekst3", "tekst4");
-        pokaz(ctl(QStringLiteral("?LIST1")), m_dt);
-        pokaz(ctl(QStringLiteral("?LIST2")), m_ct);
+        {
+            rt::WaitCursor czekaj;
+            m_dt = czytajStrone("tekst1", "tekst2");
+            m_ct = czytajStrone("tekst3", "tekst4");
+            pokaz(ctl(QStringLiteral("?LIST1")), m_dt);
+            pokaz(ctl(QStringLiteral("?LIST2")), m_ct);
+        }
         window->setDisabled(ctl(QStringLiteral("?B_DRUKUJ")), m_dt.empty() && m_ct.empty());
         return rt::Level::Benign;
     }

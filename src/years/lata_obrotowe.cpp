@@ -85,8 +85,11 @@ rt::WindowDecl declaration()
     add("?CLOSE", rt::Ctl::Button, QStringLiteral("Zamknij")).key = rt::Key::Esc;
     add("?G_WYBIERZ", rt::Ctl::Group).hidden = true;
     add("?SELECT", rt::Ctl::Button, QStringLiteral("Wybierz"), "?G_WYBIERZ").key = rt::Key::Enter;
+    rt::focusBarsOnLists(d);
     return d;
 }
+
+const QString kPomoc = QStringLiteral("05_07a_definiowanie_roku_obrotowego.htm");
 
 rt::FrameOptions frameOptions()
 {
@@ -115,6 +118,7 @@ public:
     rt::Level TakeEvent() override;
     rt::Level TakeAccepted() override;
     rt::Level TakeSelected() override;
+    rt::Level TakeWindowEvent() override;
 
 private:
     void Sprawdz_prawa_lat();
@@ -153,7 +157,17 @@ rt::Level ThisWindow::Setup()
     rt::locator::alertCharacters(*window, lista(), 1, true);
     odswiez();
     window->setFocus(lista());
+    Help.SetTopic(kPomoc);
     return rt::Level::Benign;
+}
+
+rt::Level ThisWindow::TakeWindowEvent()
+{
+    const rt::Level level = rt::StandardWindow::TakeWindowEvent();
+    // brought forward by a second opening or the user: its own help again
+    if (event() == rt::Event::GainFocus)
+        Help.SetTopic(kPomoc);
+    return level;
 }
 
 void ThisWindow::Sprawdz_prawa_lat()

@@ -36,6 +36,8 @@ rt::WindowDecl declaration()
                                    QStringLiteral("Zmieniono na...")};
     k.back().look.columns = rt::columns({{60}, {50}, {40}, {45, rt::Align::Right}, {100}, {60}, {80}});
     k.back().look.lineHeight = 12;
+    k.back().look.columns[3].sample = QStringLiteral("00-00-0000");   // a date is read whole
+    rt::centreHeaders(k.back().look);
     k.push_back(rt::control("?HINT_AKTYWNOSC", rt::Ctl::String, QStringLiteral("F3")));
     k.push_back(rt::control("?B_AKTYWNOSC", rt::Ctl::Button, QStringLiteral("Drukuj")));
     k.back().key = rt::Key::F3;

@@ -1,4 +1,5 @@
 #include "years.h"
+#include "edycja_opcji.h"
 #include "ustawienia_pracy.h"
 #include "zbior_opcji.h"
 
@@ -68,7 +69,11 @@ rt::WindowDecl declaration()
     d.icon = QStringLiteral("konfiguracjauzytkow.ico");
     d.resizable = true;
     auto &k = d.controls;
+    // the header band's picture at its left end, beside the header text
+    k.push_back(at("?IMAGE1", rt::Ctl::Image, {}, 2, 2, 7, 15));
+    k.back().icon = QStringLiteral("toolbar1.bmp");
     k.push_back(at("?STR_PPF", rt::Ctl::String, kTytul, 14, 4, 200, 12));
+    k.back().look.font = {12, 700};
     k.push_back(at("?STR_SZUKAJ", rt::Ctl::Prompt, QStringLiteral("Szukaj wg nazwy"), 290, 6, 70, 10));
     k.push_back(at("?SZUKAJ", rt::Ctl::Entry, {}, 366, 4, 98, 12));
     k.back().tip = QStringLiteral("Szukaj wg nazwy");
@@ -83,6 +88,7 @@ rt::WindowDecl declaration()
     k.back().splitSecond = {QStringLiteral("?LIST2")};
     k.push_back(at("?LIST2", rt::Ctl::List, {}, 159, 22, 305, 143));
     k.back().columns = QStringList{QStringLiteral("Nazwa"), QStringLiteral("Użyta wartość")};
+    k.back().look.columns = rt::columns({{200}, {70}});
     // the in-place editors of the value column
     k.push_back(at("?DPK:NAZWA", rt::Ctl::DropList, {}, 364, 22, 100, 12));
     k.back().tip = QStringLiteral("Użyta wartość");
@@ -234,6 +240,7 @@ private:
     void przyjmijListe();
     void przyjmijPole();
     void przyjmijCombo();
+    OknoWpisu oknoWpisu(long id);
     void wybierzPrzyciskiem();
     void kontaParametry(const Opcja &o);
     QString kontoZPlanu(long option, const QString &start, bool restricted);
@@ -253,7 +260,8 @@ private:
     long m_edytowana = 0;                    // the option under the editor
     bool m_czyZmiany = false;                // CZY_ZMIANY
     bool m_czyZmianaZbioru = false;          // CZY_ZMIANA_ZBIORU
-    int m_licznikAkceptacji = 0;             // LICZNIK_AKCEPTACJI
+    int m_licznikAkceptacji = 0;             // LICZNIK_AKCEPTACJI of the entry
+    WpisZPrzyciskiem m_wpis;                 // and of the combo
     long m_wybranyOkres = 0;                 // WYBRANY_OKRES
     bool m_zamykanie = false;                // the closing question has been answered
 };
@@ -262,7 +270,6 @@ rt::Level ThisWindow::Setup()
 {
     window->setTitle(kTytul);
     window->setText(ctl(QStringLiteral("?STR_PPF")), kTytul);
-    window->setFontStyle(ctl(QStringLiteral("?STR_PPF")), 700);
     for (const char *label : {"?STR_HISTORIA", "?STRING1", "?STR_KOPIUJ", "?STRING2", "?STRING3"})
         window->setFontColor(ctl(QString::fromLatin1(label)), kSzary);
     // the change log belongs to the company parameters
@@ -678,6 +685,7 @@ void ThisWindow::edytuj()
         window->setHidden(ctl(QStringLiteral("?B_C_NAZWA")), false);
         window->setFocus(c);
         m_edytor = Edytor::Combo;
+        m_wpis.otworz(o.id, o.kontrolka);
     }
 }
 
@@ -800,79 +808,39 @@ void ThisWindow::wybierzPrzyciskiem()
     window->setFocus(lista());
 }
 
-// An accepted combo: what was typed is checked at once against what it names
-// (a contractor, a currency, an account), and a picker opens when it names
-// nothing.
+OknoWpisu ThisWindow::oknoWpisu(long id)
+{
+    OknoWpisu o;
+    o.pokazana = [this, id] {
+        const Opcja *op = opcja(id);
+        return op ? op->wartosc : QString();
+    };
+    o.pokaz = [this, id](const QString &v) { ustaw(id, v, false); };
+    o.ustaw = [this, id](const QString &v) { ustaw(id, v, true); };
+    o.zbiorKont = [this, id] {
+        if (const Opcja *op = opcja(id))
+            kontaParametry(*op);
+        ustaw(id, tekstZbioruOpcji(id), true);
+    };
+    o.zmiana = [this] { zmiana(); };
+    o.koniecEdycji = [this] {
+        schowajEdytor();
+        pokazOpcje();
+        window->setFocus(lista());
+    };
+    o.kontoBezKontroli = kontoBezSprawdzenia;
+    return o;
+}
+
+// An accepted combo: what was typed is shown at once and checked against
+// what it names (a contractor, a currency, an account) at the second
+// acceptance, where a picker opens when it names nothing.
 void ThisWindow::przyjmijCombo()
 {
-    const int row = wiersz(m_edytowana);
-    if (row < 0)
+    const long id = m_wpis.opcja();
+    if (!id || wiersz(id) < 0)
         return;
-    const Opcja o = m_ok[size_t(row)];
-    ++m_licznikAkceptacji;
-    QString text = window->valueText(ctl(QStringLiteral("?C:NAZWA")));
-    if (text == o.wartosc && o.kontrolka != QLatin1Char('S')) {
-        // nothing typed: the working value stays whole and unchecked
-        schowajEdytor();
-        window->setFocus(lista());
-        return;
-    }
-    if (text != o.wartosc)
-        zmiana();
-    const qlonglong firma = DANE_ID_FIRMY.get();
-    switch (o.kontrolka.unicode()) {
-    case 'S':
-        kontaParametry(o);
-        ustaw(o.id, tekstZbioruOpcji(o.id), true);
-        break;
-    case 'K': {
-        text = text.toUpper();
-        const QString found = FUNCVAY(QStringLiteral("select 1 from KONTRAHENT where id_firmy = ? and kod_kontrahenta = ?"),
-                                      {firma, text});
-        if (found.trimmed() == QLatin1String("1")) {
-            ustaw(o.id, text, true);
-        } else {
-            pickers::KONTRAH(text, QStringLiteral("1"), QString());
-            ustaw(o.id, QString::number(DANE_ID_KARTOTEKI.get()), true);
-        }
-        break;
-    }
-    case 'D':
-        ustaw(o.id, text, true);
-        break;
-    case 'W': {
-        text = text.toUpper();
-        const QString found = FUNCVAY(QStringLiteral("select sym_waluty from WALUTY where sym_waluty = ?"), {text.left(3)});
-        if (!found.trimmed().isEmpty()) {
-            ustaw(o.id, text, true);
-        } else if (ERRORCODE() == 0) {
-            FLAGA_POKAZ_B_WYBIERZ = 1;
-            pickers::WALUTY();
-            ustaw(o.id, DANE_SYMBOL_WALUTY.get(), true);
-        } else {
-            ustaw(o.id, text, false);
-        }
-        break;
-    }
-    case 'P': {
-        if (o.id == 150 && text.size() > 3)
-            text = text.left(3);
-        QString konto = text;
-        if (!kontoBezSprawdzenia(o.id)) {
-            EXECSQL(QStringLiteral("CALL SZUKAJ_KONTA(?, ?, ?, ?)"), {firma, qlonglong(DANE_LATA_OBROTOWE.get()), text, 1});
-            const bool found = ERRORCODE() == 0 && NEXT(ZAPYTANIESQL) && ZAPYTANIESQL.KOL1.toLongLong() == 0;
-            if (!found)
-                konto = kontoZPlanu(o.id, text, false);
-        }
-        ustaw(o.id, konto, true);
-        break;
-    }
-    default:
-        return;   // the editor stays and nothing is kept
-    }
-    schowajEdytor();
-    pokazOpcje();
-    window->setFocus(lista());
+    m_wpis.potwierdz(oknoWpisu(id), window->valueText(ctl(QStringLiteral("?C:NAZWA"))));
 }
 
 // --- saving ----------------------------------------------------------------------
@@ -1056,16 +1024,25 @@ void ThisWindow::kopiuj()
 
 rt::Level ThisWindow::TakeEvent()
 {
+    if (m_wpis.przechwyc(*this, lista(), ctl(QStringLiteral("?C:NAZWA"))))
+        return rt::Level::Benign;
     // Enter in the editors and the search completes their input
     if (event() == rt::Event::AlertKey && keyCode() == rt::Key::Enter) {
         const int f = field();
-        if (f == ctl(QStringLiteral("?SZUKAJ")) || f == ctl(QStringLiteral("?ENTRY_KONTROL")) || f == ctl(QStringLiteral("?C:NAZWA"))
-            || f == ctl(QStringLiteral("?DPK:NAZWA"))) {
+        if (f == ctl(QStringLiteral("?C:NAZWA"))) {
+            m_wpis.enter(*this, f);
+            return rt::Level::Benign;
+        }
+        if (f == ctl(QStringLiteral("?SZUKAJ")) || f == ctl(QStringLiteral("?ENTRY_KONTROL")) || f == ctl(QStringLiteral("?DPK:NAZWA"))) {
             Post(rt::Event::Accepted, f);
             return rt::Level::Benign;
         }
+        // Enter on the list is a double click on it
         if (f == lista()) {
-            edytuj();
+            if (dwuklikOtwieraEdytor(*window, f))
+                edytuj();
+            else
+                schowajEdytor();
             return rt::Level::Benign;
         }
     }
@@ -1092,6 +1069,8 @@ rt::Level ThisWindow::TakeSelected()
                         || f == ctl(QStringLiteral("?C:NAZWA")) || f == ctl(QStringLiteral("?B_C_NAZWA"));
     if (f == ctl(QStringLiteral("?ENTRY_KONTROL")) || f == ctl(QStringLiteral("?C:NAZWA")))
         m_licznikAkceptacji = 0;
+    if (f == ctl(QStringLiteral("?C:NAZWA")))
+        m_wpis.zeruj();
     if (!editor && m_edytor != Edytor::Brak)
         schowajEdytor();
     if (f == lista())
@@ -1109,7 +1088,10 @@ rt::Level ThisWindow::TakeAccepted()
         Buduj_liste_opcji();
         window->setFocus(lista());
     } else if (id == QLatin1String("?LIST2")) {
-        edytuj();
+        if (dwuklikOtwieraEdytor(*window, field()))
+            edytuj();
+        else
+            schowajEdytor();
     } else if (id == QLatin1String("?DPK:NAZWA")) {
         if (m_edytor == Edytor::Lista)
             przyjmijListe();
@@ -1117,7 +1099,7 @@ rt::Level ThisWindow::TakeAccepted()
         if (m_edytor == Edytor::Pole)
             przyjmijPole();
     } else if (id == QLatin1String("?C:NAZWA")) {
-        if (m_edytor == Edytor::Combo)
+        if (m_wpis.potwierdza(m_edytowana))
             przyjmijCombo();
     } else if (id == QLatin1String("?B_C_NAZWA")) {
         if (m_edytor == Edytor::Combo)

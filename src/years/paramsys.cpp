@@ -1,4 +1,5 @@
 #include "years.h"
+#include "edycja_opcji.h"
 #include "login_sms.h"
 #include "zbior_opcji.h"
 
@@ -177,6 +178,7 @@ public:
     ThisWindow() : rt::StandardWindow(frameOptions(), declaration()) {}
 
     rt::Level Setup() override;
+    rt::Level TakeEvent() override;
     rt::Level TakeAccepted() override;
     rt::Level TakeNewSelection() override;
     rt::Level TakeSelected() override;
@@ -200,6 +202,7 @@ private:
     void potwierdzListe();
     void potwierdzWpis();
     void potwierdzWpisZPrzyciskiem();
+    OknoWpisu oknoWpisu(long id);
     void przyciskWyboru();
     void Odczytaj_login_SMS();
     void loginSMS(OkRow &r);
@@ -223,6 +226,7 @@ private:
     void wrocDoListy(const OkRow *reguly = nullptr);
 
     std::vector<OkRow> m_ok;
+    WpisZPrzyciskiem m_wpis;
     std::map<long, QString> m_zok;          // the current values
     std::map<long, QString> m_ostatnie;     // as last read or written
     QStringList m_dpk;
@@ -253,6 +257,7 @@ rt::Level ThisWindow::Setup()
         window->setHidden(c("?HINT_KOPIUJ"), false);
     }
     Help.SetTopic(QStringLiteral("05_20_parametry_globalne_pracy_firmy.htm"));
+    window->alert(c("?C:NAZWA"), 1, rt::Key::Enter);
     window->setSelected(c("?LIST1"), 1);
     window->setFocus(c("?LIST1"));
     Buduj_liste_opcji();
@@ -564,6 +569,7 @@ void ThisWindow::Otworz_edytor()
         const int entry = c("?C:NAZWA");
         window->setValue(entry, r.NAZWA_WARTOSCI);
         window->setReadOnly(entry, kind == QLatin1Char('S'));
+        m_wpis.otworz(r.ID_OPCJI, kind);
         window->setHidden(entry, false);
         window->setHidden(c("?B_C"), false);
         window->setFocus(entry);
@@ -611,57 +617,40 @@ void ThisWindow::potwierdzWpis()
     wrocDoListy();
 }
 
+OknoWpisu ThisWindow::oknoWpisu(long id)
+{
+    OknoWpisu o;
+    o.pokazana = [this, id] {
+        const OkRow *r = wiersz(id);
+        return r ? r->NAZWA_WARTOSCI : QString();
+    };
+    o.pokaz = [this, id](const QString &v) {
+        if (OkRow *r = wiersz(id))
+            r->NAZWA_WARTOSCI = pokazana(id, v);
+    };
+    o.ustaw = [this, id](const QString &v) {
+        if (OkRow *r = wiersz(id))
+            ustaw(*r, v);
+    };
+    o.zbiorKont = [this, id] {
+        const OkRow *r = wiersz(id);
+        Konta_parametry(r ? r->NAZWA_OPCJI : QString(), id);
+        if (OkRow *again = wiersz(id))   // the window ran its own loop on this thread
+            ustaw(*again, tekstZbioruOpcji(id));
+        m_zbioryZmienione = true;
+    };
+    o.zmiana = [this] { zmiana(); };
+    o.koniecEdycji = [this] { wrocDoListy(); };
+    o.kontoBezKontroli = kontoBezKontroli;
+    return o;
+}
+
 void ThisWindow::potwierdzWpisZPrzyciskiem()
 {
-    OkRow *r = edytowany();
-    if (!r)
+    const long id = m_wpis.opcja();
+    if (!id || !wiersz(id))
         return;
-    const QChar kind = r->KONTROLKA;
-    const long id = r->ID_OPCJI;
-    if (kind == QLatin1Char('S')) {
-        przyciskWyboru();
-        return;
-    }
-    QString text = window->valueText(c("?C:NAZWA")).trimmed().left(50);
-    if (kind == QLatin1Char('K') || kind == QLatin1Char('W'))
-        text = text.toUpper();
-    if (id == 150 && text.size() > 3)
-        text = text.left(3);
-    if (text != r->NAZWA_WARTOSCI)
-        zmiana();
-    QString value = text;
-    if (kind == QLatin1Char('K')) {
-        const QString found = FUNCVAY(QStringLiteral("select count(*) from KONTRAHENT where id_firmy = ? and kod_kontrahenta = ?"),
-                                      {qlonglong(DANE_ID_FIRMY.get()), text});
-        if (found.toLongLong() == 0) {
-            pickers::KONTRAH(QString(), QStringLiteral("1"), r->NAZWA_WARTOSCI);
-            value = QString::number(DANE_ID_KARTOTEKI.get());
-        }
-    } else if (kind == QLatin1Char('W')) {
-        const db::Result found = db::execute(QStringLiteral("select count(*) from WALUTY where sym_waluty = ?"), {text.left(3)});
-        if (!found.ok || found.rows.empty()) {
-            value = r->NAZWA_WARTOSCI;   // the look-up failed: nothing changes
-        } else if (found.rows.front().value(0).toLongLong() == 0) {
-            FLAGA_POKAZ_B_WYBIERZ = 1;
-            pickers::WALUTY();
-            value = DANE_SYMBOL_WALUTY.get();
-        }
-    } else if (kind == QLatin1Char('P') && !kontoBezKontroli(id)) {
-        EXECSQL(QStringLiteral("CALL SZUKAJ_KONTA(?, ?, ?, ?)"),
-                {qlonglong(DANE_ID_FIRMY.get()), qlonglong(DANE_LATA_OBROTOWE.get()), text, 1});
-        if (!NEXT(ZAPYTANIESQL) || !ZAPYTANIESQL.KOL1.isZero()) {
-            DANE_NUMER_KONTA = text;
-            DANE_STATUS_WYBORU = 0;
-            FLAGA_POKAZ_B_WYBIERZ = 1;
-            pickers::PLANKONT();
-            value = DANE_NUMER_KONTA.get().left(50);
-        }
-    }
-    r = wiersz(id);   // a picker ran its own loop on this thread
-    if (!r)
-        return;
-    przyjmij(*r, value);
-    wrocDoListy();
+    m_wpis.potwierdz(oknoWpisu(id), window->valueText(c("?C:NAZWA")).trimmed().left(50));
 }
 
 void ThisWindow::przyciskWyboru()
@@ -776,6 +765,7 @@ bool ThisWindow::Zastosuj()
 
 bool ThisWindow::Zapisz_opcje()
 {
+    rt::WaitCursor czekaj;
     const qlonglong firma = DANE_ID_FIRMY.get(), rok = DANE_LATA_OBROTOWE.get();
     std::map<long, QString> zapisane;
     QString blad;
@@ -908,13 +898,17 @@ rt::Level ThisWindow::TakeAccepted()
         Buduj_liste_opcji();
         window->setFocus(c("?LIST2"));
     } else if (id == QLatin1String("?LIST2")) {
-        Otworz_edytor();
+        if (dwuklikOtwieraEdytor(*window, field()))
+            Otworz_edytor();
+        else
+            Zakoncz_edycje();
     } else if (id == QLatin1String("?DPK:NAZWA")) {
         potwierdzListe();
     } else if (id == QLatin1String("?ENTRY_KONTROL")) {
         potwierdzWpis();
     } else if (id == QLatin1String("?C:NAZWA")) {
-        potwierdzWpisZPrzyciskiem();
+        if (m_wpis.potwierdza(m_edytowana))
+            potwierdzWpisZPrzyciskiem();
     } else if (id == QLatin1String("?B_C")) {
         przyciskWyboru();
     } else if (id == QLatin1String("?B_ZASTOSUJ")) {
@@ -933,6 +927,17 @@ rt::Level ThisWindow::TakeAccepted()
     return rt::Level::Benign;
 }
 
+rt::Level ThisWindow::TakeEvent()
+{
+    if (m_wpis.przechwyc(*this, c("?LIST2"), c("?C:NAZWA")))
+        return rt::Level::Benign;
+    if (event() == rt::Event::AlertKey && keyCode() == rt::Key::Enter && field() == c("?C:NAZWA")) {
+        m_wpis.enter(*this, field());
+        return rt::Level::Benign;
+    }
+    return rt::StandardWindow::TakeEvent();
+}
+
 rt::Level ThisWindow::TakeNewSelection()
 {
     const int f = field();
@@ -948,6 +953,8 @@ rt::Level ThisWindow::TakeNewSelection()
 rt::Level ThisWindow::TakeSelected()
 {
     const int f = field();
+    if (f == c("?C:NAZWA"))
+        m_wpis.zeruj();
     if (f == c("?LIST1"))
         nowyTemat();
     else if (f != c("?DPK:NAZWA") && f != c("?ENTRY_KONTROL") && f != c("?C:NAZWA") && f != c("?B_C"))

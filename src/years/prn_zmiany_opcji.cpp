@@ -51,7 +51,7 @@ private:
             ? QString()
             : (w.identyfikator + QLatin1Char(' ') + w.nazwisko).left(50);
         rt::Band b(156, kOffset);
-        b.text(10, 0, 281, QString::number(LP()).left(5), rt::Align::Center);
+        b.number(10, 0, 281, QString::number(LP()).left(5), rt::Align::Center);
         b.text(333, 0, 1150, w.firma.left(50));
         b.text(1510, 0, 650, w.rok.left(50));
         b.text(2208, 0, 1450, uzytkownik);

@@ -2,8 +2,10 @@
 #include "ustawienia_pracy.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
+#include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
 
+#include "runtime/cursor.h"
 #include "runtime/message.h"
 #include "runtime/register.h"
 #include "runtime/stdwindow.h"
@@ -83,6 +85,7 @@ rt::Level ThisWindow::Setup()
 {
     // a cancel of this window answers "cancelled"
     AddItem(ctl(QStringLiteral("?BUTTON3")), rt::Response::Cancelled);
+    rt::WaitCursor czekaj;
     m_waluta = DANE_AKTYWNA_WALUTA;
     m_data = DANE_DATA_BIEZACA;
 
@@ -186,6 +189,8 @@ rt::Level ThisWindow::TakeAccepted()
             m_okres = sel;
         regulaDaty();
     } else if (id == QLatin1String("?DATA_K")) {
+        if (!dataWPolu(*this, field()))
+            return rt::Level::Benign;
         const long d = coredata::dayFromText(window->valueText(field()));
         if (d)
             m_data = d;
@@ -198,6 +203,8 @@ rt::Level ThisWindow::TakeAccepted()
         if (sel >= 1 && sel <= int(rows.size()))
             m_waluta = rows[sel - 1].cells.value(0);
     } else if (id == QLatin1String("?B_OK")) {
+        if (!dataWPolu(*this, ctl(QStringLiteral("?DATA_K"))))
+            return rt::Level::Benign;
         if (rt::DANE_WATKI().count() > 0) {
             MSG_INF(QStringLiteral("W celu wykonania tej operacji, konieczne jest zamknięcie wszystkich innych okien aplikacji."));
             return rt::Level::Benign;
@@ -225,7 +232,10 @@ void ThisWindow::zapisz()
     DANE_DATA_OKRESU = o.DATA;
     DANE_AKTYWNA_WALUTA = m_waluta;
 
-    Internal::zapiszUstawienia(m_data, rok.nazwa, o.NAZWA, m_waluta);
+    {
+        rt::WaitCursor czekaj;
+        Internal::zapiszUstawienia(m_data, rok.nazwa, o.NAZWA, m_waluta);
+    }
     Ramka_aplikacji.setStatus(4, QStringLiteral("Rok obrotowy:") + rok.nazwa);
     Ramka_aplikacji.setStatus(5, QStringLiteral("Okres obrotowy:") + o.NAZWA);
     Ramka_aplikacji.setStatus(6, QStringLiteral("Data księgowania:") + coredata::dayText(m_data));

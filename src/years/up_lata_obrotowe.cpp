@@ -112,6 +112,7 @@ public:
 
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
+    rt::Level TakeWindowEvent() override;
 
     bool zapisano() const { return m_zapisano; }
 
@@ -126,6 +127,9 @@ private:
     bool kesaMozeNadpisac();
     void ostrzezOdwolaniachRaportow();
     void zapisz();
+    /** A last day before the bound of the documents is refused (the message
+     *  shown, the entry selected); true for any other. */
+    bool koniecWGranicy(long koniec);
     /** The row and, for a new year, its data and its log entry, as one step. */
     bool zapiszRok(QString &error);
     bool zapiszWiersz(QString &error);
@@ -169,7 +173,17 @@ rt::Level ThisWindow::Setup()
     window->setValue(ctl(QStringLiteral("?LAT:KONIEC_ROKU")), coredata::dayText(m_rok.KONIEC_ROKU));
     FIRSTFIELD = ctl(QStringLiteral("?LAT:ROK_OBROTOWY"));
     window->setFocus(FIRSTFIELD);
+    // the help's own topic while it starts; the window's page once it is open
+    Help.SetTopic(QStringLiteral("UpKontrahent"));
     return rt::Level::Benign;
+}
+
+rt::Level ThisWindow::TakeWindowEvent()
+{
+    const rt::Level level = rt::StandardWindow::TakeWindowEvent();
+    if (event() == rt::Event::OpenWindow || event() == rt::Event::GainFocus)
+        Help.SetTopic(QStringLiteral("05_07a_definiowanie_roku_obrotowego.htm"));
+    return level;
 }
 
 void ThisWindow::otworzDoDodania()
@@ -183,6 +197,9 @@ void ThisWindow::otworzDoDodania()
     m_rok.POCZATEK_ROKU = p.poczatek;
     m_rok.KONIEC_ROKU = p.koniec;
     window->setDisabled(ctl(QStringLiteral("?LAT:POCZATEK_ROKU")), p.poczatekStaly);
+    // a year that follows another starts no earlier than the day after it
+    if (p.poczatekStaly)
+        window->setRange(ctl(QStringLiteral("?LAT:POCZATEK_ROKU")), qlonglong(p.poczatek), QVariant());
     Wczytaj_firmy_zrodlowe();
     Wczytaj_lata_zrodlowe();
 }
@@ -204,6 +221,8 @@ void ThisWindow::otworzDoPoprawy()
             .trimmed()
             .toLong();
     m_dolnaGranicaKonca = latestPeriod > 0 ? koniecMiesiacaOkresu(latestPeriod) : 0;
+    if (m_dolnaGranicaKonca > 0)
+        window->setRange(ctl(QStringLiteral("?LAT:KONIEC_ROKU")), qlonglong(m_dolnaGranicaKonca), QVariant());
     const bool documents = FUNCVAY(QStringLiteral("select count(*) from NAG_DOK where id_firmy = ? and id_lata_obrot = ? "
                                                   "and czy_rk is not null and czy_rk <> 10"),
                                    {company, year})
@@ -382,6 +401,9 @@ rt::Level ThisWindow::TakeAccepted()
         zapisz();
         return rt::Level::Benign;
     }
+    // the last day is refused below its bound where it is typed, as at "Zapisz"
+    if (id == QLatin1String("?LAT:KONIEC_ROKU") && !koniecWGranicy(data("?LAT:KONIEC_ROKU")))
+        return rt::Level::Benign;
     if (!m_blokadaZapisu) {
         const int sel = window->selected(field());
         if (id == QLatin1String("?F_NAZWA") && sel >= 1 && sel <= int(m_firmy.size())) {
@@ -395,6 +417,18 @@ rt::Level ThisWindow::TakeAccepted()
         }
     }
     return rt::StandardWindow::TakeAccepted();
+}
+
+bool ThisWindow::koniecWGranicy(long koniec)
+{
+    const int lastDay = ctl(QStringLiteral("?LAT:KONIEC_ROKU"));
+    if (m_request == rt::Request::Insert || window->disabled(lastDay) || m_dolnaGranicaKonca <= 0 || koniec <= 0
+        || koniec >= m_dolnaGranicaKonca)
+        return true;
+    MSG_INF(QStringLiteral("Koniec roku nie może być wcześniejszy niż %1: w roku są dokumenty z okresu, który kończy się tego dnia.")
+                .arg(coredata::dayText(m_dolnaGranicaKonca)));
+    select(lastDay);
+    return false;
 }
 
 void ThisWindow::zapisz()
@@ -415,13 +449,8 @@ void ThisWindow::zapisz()
         return;
     }
     const bool insert = m_request == rt::Request::Insert;
-    const int lastDay = ctl(QStringLiteral("?LAT:KONIEC_ROKU"));
-    if (!insert && !window->disabled(lastDay) && m_dolnaGranicaKonca > 0 && m_rok.KONIEC_ROKU < m_dolnaGranicaKonca) {
-        MSG_INF(QStringLiteral("Koniec roku nie może być wcześniejszy niż %1: w roku są dokumenty z okresu, który kończy się tego dnia.")
-                    .arg(coredata::dayText(m_dolnaGranicaKonca)));
-        select(lastDay);
+    if (!koniecWGranicy(m_rok.KONIEC_ROKU))
         return;
-    }
     if (insert && flaga("?CZY_SCHEMATY_VESRIKA") == 1 && m_firmaZrodlowa == 0 && !kesaMozeNadpisac())
         return;
     if (insert && flaga("?CZY_RAPORTY") == 1)

@@ -3,10 +3,12 @@
 
 #include <libs/commonfuncs/blad_zapisu.h>
 #include <libs/commonfuncs/commonfuncs.h>
+#include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
 
 #include <db/transaction.h>
 
+#include "runtime/cursor.h"
 #include "runtime/ini.h"
 #include "runtime/stdwindow.h"
 #include "runtime/text.h"
@@ -106,6 +108,7 @@ rt::Level ThisWindow::Setup()
 
 void ThisWindow::Ustaw_firme()
 {
+    rt::WaitCursor czekaj;
     Uzupelnij_opcje_uzytkownika();
     Wczytaj_ustawienia();
     Wczytaj_lata();
@@ -328,7 +331,10 @@ rt::Level ThisWindow::TakeAccepted()
             m_okres = sel;
         Dopasuj_date_ksiegowania();
     } else if (id == QLatin1String("?DANE_DATA_BIEZACA")) {
-        // a text that is no date leaves the date as it was
+        // a text that is no date is refused where it was typed; an emptied
+        // entry gets the date back
+        if (!dataWPolu(*this, field()))
+            return rt::Level::Benign;
         const long d = coredata::dayFromText(window->valueText(field()));
         if (d)
             DANE_DATA_BIEZACA = d;
@@ -343,6 +349,8 @@ rt::Level ThisWindow::TakeAccepted()
         if (sel >= 1 && sel <= int(rows.size()))
             DANE_AKTYWNA_WALUTA = rows[sel - 1].cells.value(0);
     } else if (id == QLatin1String("?B_OK")) {
+        if (!dataWPolu(*this, ctl(QStringLiteral("?DANE_DATA_BIEZACA"))))
+            return rt::Level::Benign;
         const coredata::OkresRow okres = biezacyOkres();
         if (!TRYB_AWARYJNY.get() && okres.DATA &&
             !Internal::potwierdzDateKsiegowania(DANE_ID_FIRMY, DANE_LATA_OBROTOWE, DANE_DATA_BIEZACA, okres.DATA))

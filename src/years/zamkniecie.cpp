@@ -287,11 +287,11 @@ rt::WindowDecl oknoZamkniecia(const QString &title, int width, int height, const
     }
     const int buttons = height - 30;
     c.push_back(rt::control("?STR_ESC", rt::Ctl::String, QStringLiteral("Esc"), QRect(width - 110, buttons - 9, 50, 8)));
-    c.back().tip = QStringLiteral("grey");
+    c.back().look.font.color = rt::kGreyText;
     c.push_back(rt::control("?CLOSE", rt::Ctl::Button, QStringLiteral("Anuluj"), QRect(width - 110, buttons, 50, 16)));
     c.back().key = rt::Key::Esc;
     c.push_back(rt::control("?STR_F10", rt::Ctl::String, QStringLiteral("F10"), QRect(width - 56, buttons - 9, 50, 8)));
-    c.back().tip = QStringLiteral("grey");
+    c.back().look.font.color = rt::kGreyText;
     c.push_back(rt::control("?B_OK", rt::Ctl::Button, QStringLiteral("Wykonaj"), QRect(width - 56, buttons, 50, 16)));
     c.back().key = rt::Key::F10;
     return d;

@@ -21,7 +21,7 @@ rt::WindowDecl declaration()
 {
     std::vector<rt::ControlDecl> extra;
     extra.push_back(rt::control("?STRING9", rt::Ctl::String, QStringLiteral("Okres obrotowy"), QRect(kLewaKrawedzTekstu, 86, 70, 10)));
-    extra.back().tip = QStringLiteral("grey");
+    extra.back().look.font.color = rt::kGreyText;
     extra.push_back(rt::control("?N_OKRESU", rt::Ctl::String, {}, QRect(kLewaKrawedzTekstu + 72, 84, 160, 12)));
     for (rt::ControlDecl &c : czekanieZamkniecia(330, 112))
         extra.push_back(std::move(c));

@@ -44,6 +44,8 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?LIST1", rt::Ctl::List));
     k.back().columns = QStringList{QString(), QStringLiteral("Miesiąc")};
     k.back().markColumn = 1;   // a click on the mark turns it over, as Space does
+    k.back().look.columns = rt::columns({{13}, {200}});
+    k.back().look.lineHeight = 11;
     k.push_back(rt::control("?B_OK", rt::Ctl::Button, QStringLiteral("Wykonaj")));
     k.back().key = rt::Key::F10;
     k.back().tip = QStringLiteral("F10");

@@ -1,4 +1,5 @@
 #include "grupy_fixture.h"
+#include "support/waitsteps.h"
 
 #include <db/connection.h>
 
@@ -44,6 +45,37 @@ TEST_F(DefGrUzTest, ListsTheAdministratorsFirstAndFillsBothPairs)
     chooseText(w, "?LIST1", "EWA");
     EXPECT_EQ(d.column(w, "?LIST4"), QStringList{"Księgowość"});
     EXPECT_EQ(d.column(w, "?LIST3"), QStringList{"Administratorzy"});
+}
+
+// Refilling a group's users and each move show the wait pointer while they
+// work and give the arrow back.
+TEST_F(DefGrUzTest, RefillsAndMovesShowTheWaitCursor)
+{
+    rt::WindowPtr w;
+    const testsupport::WaitSteps steps = {
+        {"opening", [&] { w = definicje(); }},
+        {"another group's users", [&] { chooseText(w, "?LIST2", "Księgowość"); }},
+        {"a user joins", [&] {
+             chooseText(w, "?LIST5", "JAN");
+             d.press(w, "?B_P");
+         }},
+        {"a user leaves", [&] {
+             chooseText(w, "?LIST6", "EWA");
+             d.press(w, "?B_L");
+         }},
+    };
+    EXPECT_EQ(testsupport::stepsWithoutWait(d, [&] { return w->thread(); }, steps, [&] { d.settle(w); }), QStringList{});
+}
+
+TEST_F(DefGrUzTest, TheAdministratorsRowIsDarkRedAndPalePinkWhileHighlighted)
+{
+    auto w = definicje();
+    const auto rows = d.rows(w, "?LIST2");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].look.text, rt::rgb(128, 0, 0));
+    EXPECT_EQ(rows[0].look.selectedText, rt::rgb(255, 225, 240));
+    // the company's groups keep the list's own colours
+    EXPECT_EQ(rows[1].look, rt::RowColors{});
 }
 
 TEST_F(DefGrUzTest, MovesWriteOneMembershipRowAndNeedAChosenRow)

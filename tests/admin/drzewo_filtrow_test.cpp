@@ -242,6 +242,7 @@ TEST_F(DrzewoFiltrowTest, TheRightButtonOnARowChoosesItAndOpensItsPopUpMenu)
         QStringList entries;
         int choice;
         std::function<void(const rt::WindowPtr &)> after;
+        const char *firstIcon = "";   // the picture beside the first entry
     };
     const Case cases[] = {
         {"?LIST2", 3, {"Dodaj", "Usuń"}, 2,
@@ -253,7 +254,8 @@ TEST_F(DrzewoFiltrowTest, TheRightButtonOnARowChoosesItAndOpensItsPopUpMenu)
              auto dlg = d.waitWindow("Konfiguracja kolumn");
              d.press(dlg, "?ANULUJ");
              d.waitClosed(dlg);
-         }},
+         },
+         "~_konfkol.ico"},
     };
     auto w = otworz();
     budujDrzewo(w);
@@ -267,6 +269,7 @@ TEST_F(DrzewoFiltrowTest, TheRightButtonOnARowChoosesItAndOpensItsPopUpMenu)
         for (int i = 1; menu->ctl(QStringLiteral("?POPUP%1").arg(i)); ++i)
             entries << d.text(menu, QStringLiteral("?POPUP%1").arg(i));
         EXPECT_EQ(entries, c.entries);
+        EXPECT_EQ(menu->state(menu->ctl(QStringLiteral("?POPUP1"))).decl.icon, QString::fromLatin1(c.firstIcon));
         d.press(menu, QStringLiteral("?POPUP%1").arg(c.choice));
         d.waitClosed(menu);
         uspokoj(w);

@@ -66,22 +66,56 @@ TEST_F(FirmaListyTest, AddressesByKindWithThePostalCodeLookUpAndTheCopy)
     d.waitClosed(f);
 }
 
-TEST_F(FirmaListyTest, TheMailButtonOpensOneEncodedAddressOrRefuses)
+// The mail program gets "mailto: " and the address whatever it holds, encoded
+// so that it stays one recipient; only an empty address is refused.
+TEST_F(FirmaListyTest, TheMailButtonOpensTheEncodedAddressOrRefusesAnEmptyOne)
 {
-    sql("insert into ADRESY_FIRMY (ID_FIRMY, TYP_ADRESU, DATA_OD, E_MAIL) values (?, 'S', 1, ?)", {qlonglong(alfa), "a+b@alfa.pl"});
-    sql("insert into ADRESY_FIRMY (ID_FIRMY, TYP_ADRESU, DATA_OD, E_MAIL) values (?, 'S', 2, ?)", {qlonglong(alfa), "x@a.pl?cc=y@b.pl"});
-    sql("insert into ADRESY_FIRMY (ID_FIRMY, TYP_ADRESU, DATA_OD, E_MAIL) values (?, 'S', 3, '')", {qlonglong(alfa)});
+    struct Case { const char *mail, *url; } cases[] = {
+        {"a+b@alfa.pl", "openUrl mailto:%20a%2Bb@alfa.pl"},
+        {"x@a.pl?cc=y@b.pl", "openUrl mailto:%20x@a.pl%3Fcc%3Dy@b.pl"},
+        {"a@b.pl, c@d.pl", "openUrl mailto:%20a@b.pl%2C%20c@d.pl"},
+        {"a@b.pl;c@d.pl", "openUrl mailto:%20a@b.pl%3Bc@d.pl"},
+        {"-x biuro@alfa.pl", "openUrl mailto:%20-x%20biuro@alfa.pl"},
+        {"", nullptr},
+        {"   ", nullptr},
+    };
+    int day = 0;
+    for (const auto &c : cases)
+        sql("insert into ADRESY_FIRMY (ID_FIRMY, TYP_ADRESU, DATA_OD, E_MAIL) values (?, 'S', ?, ?)",
+            {qlonglong(alfa), ++day, QString::fromUtf8(c.mail)});
     auto w = daneFirmy();
-    d.choose(w, "?LIST:2", 1);
-    d.press(w, "?B_MAIL_1");
-    EXPECT_EQ(rt::calllog::matching("openUrl"), QStringList{"openUrl mailto:a%2Bb@alfa.pl"});
-    for (int row : {2, 3}) {
-        d.choose(w, "?LIST:2", row);
+    int row = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mail);
+        rt::calllog::clear();
+        d.choose(w, "?LIST:2", ++row);
         d.press(w, "?B_MAIL_1");
-        auto box = d.expectMessage("Proszę wpisać adres e-mail.");
-        EXPECT_EQ(box.request.caption, "KV-Zordi: Informacja");
+        if (c.url) {
+            d.settle(w);
+            EXPECT_EQ(rt::calllog::matching("openUrl"), QStringList{QString::fromUtf8(c.url)});
+        } else {
+            auto box = d.expectMessage("Proszę wpisać adres e-mail.");
+            EXPECT_EQ(box.request.caption, "KV-Zordi: Informacja");
+            EXPECT_EQ(box.request.icon, rt::Icon::Information);
+            d.settle(w);
+            EXPECT_TRUE(rt::calllog::matching("openUrl").isEmpty());
+        }
     }
-    EXPECT_EQ(rt::calllog::matching("openUrl").size(), 1u);
+}
+
+// The address form's own mail button does the same with what is typed.
+TEST_F(FirmaListyTest, TheAddressFormsMailButtonSendsWhatIsTyped)
+{
+    auto w = daneFirmy();
+    d.press(w, "?INSERT");
+    auto f = d.waitWindow("Up_Adresy");
+    rt::calllog::clear();
+    d.type(f, "?ADF:E_MAIL", "biuro@alfa.pl?subject=x");
+    d.press(f, "?B_MAIL");
+    d.settle(f);
+    EXPECT_EQ(rt::calllog::matching("openUrl"), QStringList{"openUrl mailto:%20biuro@alfa.pl%3Fsubject%3Dx"});
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
 }
 
 TEST_F(FirmaListyTest, TaxOfficesAreChosenAndTheFirstBecomesTheDefault)
@@ -229,4 +263,66 @@ TEST_F(FirmaListyTest, ADateThatIsNoDateIsRefusedWhereItIsTyped)
     d.waitClosed(w);
     EXPECT_EQ(value("select data_rej from FIRMA where id_firmy = ?", {qlonglong(alfa)}).toLongLong(),
               coredata::toDayNumber(QDate(2024, 2, 29)));
+}
+
+// The tax office's date: a text that is no date is refused where it is typed
+// and at "Zapisz"; the row is never saved without its date.
+TEST_F(FirmaListyTest, TheTaxOfficesDateThatIsNoDateIsRefused)
+{
+    auto w = daneFirmy();
+    d.press(w, "?INSERT:5");
+    auto f = d.waitWindow("Up_Urzedy_Firmy");
+    d.press(f, "?B_URZEDY");
+    auto picker = d.waitWindow("URZEDY");
+    d.choose(picker, "?LISTA", 2);
+    d.press(picker, "?WYBIERZ");
+    d.waitClosed(picker);
+    for (const char *text : {"31-02-2025", "29-02-2025", "31-04-2025", "32-01-2025", "15-13-2025", "00-01-2025", "ab-cd-efgh"}) {
+        SCOPED_TRACE(text);
+        const QString blad = QStringLiteral("\"%1\" nie jest poprawną datą. Podaj istniejącą datę w postaci dd-mm-rrrr.")
+                                 .arg(QString::fromLatin1(text));
+        d.type(f, "?URF:DATA_OD", text);
+        d.expectMessage(blad);
+        d.settle(f);
+        EXPECT_EQ(f->focus(), f->ctl("?URF:DATA_OD"));
+        EXPECT_EQ(d.value(f, "?URF:DATA_OD"), QString::fromLatin1(text)) << "the text stays for mending";
+        d.press(f, "?OK");
+        d.expectMessage(blad);
+        d.settle(f);
+        EXPECT_TRUE(f->isOpen());
+        EXPECT_EQ(count("URZEDY_FIRMY"), 0);
+    }
+    d.type(f, "?URF:DATA_OD", "28-02-2025");
+    d.press(f, "?OK");
+    d.waitClosed(f);
+    EXPECT_EQ(value("select DATA_OD from URZEDY_FIRMY").toLongLong(), coredata::toDayNumber(QDate(2025, 2, 28)));
+    d.settle(w);
+    d.press(w, "?CANCEL");
+    d.waitClosed(w);
+}
+
+// A dictionary that cannot be read is reported in the server's words; it is
+// not taken for an office that is missing.
+TEST_F(FirmaListyTest, AnUnreadableOfficesDictionaryIsReportedAsSuch)
+{
+    auto w = daneFirmy();
+    d.press(w, "?INSERT:5");
+    auto f = d.waitWindow("Up_Urzedy_Firmy");
+    d.type(f, "?URF:DATA_OD", "01-01-2025");
+    sql("alter table URZEDY rename to URZEDY_ODLOZONE");
+    d.press(f, "?OK");
+    const auto box = d.waitMessage();
+    EXPECT_FALSE(box.request.text.contains("Podana nazwa urzędu")) << box.request.text.toStdString();
+    EXPECT_TRUE(box.request.text.contains("URZEDY")) << box.request.text.toStdString();
+    EXPECT_EQ(box.request.caption, "KV-Zordi: Ostrzeżenie");
+    d.answer(box, 1);
+    d.settle(f);
+    sql("alter table URZEDY_ODLOZONE rename to URZEDY");
+    EXPECT_TRUE(f->isOpen());
+    EXPECT_EQ(count("URZEDY_FIRMY"), 0);
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
+    d.settle(w);
+    d.press(w, "?CANCEL");
+    d.waitClosed(w);
 }

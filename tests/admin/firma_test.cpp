@@ -70,8 +70,15 @@ TEST_F(FirmaTest, TheThreeFiltersListTheirCompaniesAndNeverTheSystemRow)
     EXPECT_EQ(rows[0].icon, "~zaznacz.ico") << "Alfa is the current company";
     EXPECT_EQ(rows[1].icon, "~odznacz.ico");
     EXPECT_EQ(rows[1].cells[8], "3");
-    EXPECT_EQ(rows[2].cells[3], rows[3].cells[3]) << "zordi 2 shows like 0";
-    EXPECT_NE(rows[0].cells[3], rows[3].cells[3]);
+    EXPECT_EQ(rt::cellIcon(rows[1], 8), "~zalaczniki.ico") << "a company with attachments";
+    EXPECT_EQ(rt::cellIcon(rows[0], 8), "") << "no attachments, no picture";
+    // the flags are pictures, never signs in the text
+    EXPECT_EQ(rt::cellIcon(rows[0], 3), "~zaznacz.ico");
+    EXPECT_EQ(rt::cellIcon(rows[2], 3), "~odznacz.ico") << "zordi 2 shows like 0";
+    EXPECT_EQ(rt::cellIcon(rows[3], 3), "~odznacz.ico");
+    for (int c = 3; c <= 7; ++c)
+        EXPECT_EQ(rows[0].cells[c], "") << "column " << c;
+    EXPECT_EQ(rt::cellIcon(rows[0], 1), "") << "the names carry no picture";
 
     // under filter 2 the Ins key adds nothing
     d.choose(w, "?FILTROWANIE", 2);

@@ -99,6 +99,15 @@ TEST_F(GrupyTreeTest, ShowsTheCompanyTheAdministratorsAndEachGroupWithItsMembers
     EXPECT_EQ(d.text(w, "?HINT_B_GLOBALNE"), "Ctrl+G: Uprawnienia globalne");
 }
 
+// The tree is built under the wait pointer, which gives way to the arrow after.
+TEST_F(GrupyTreeTest, BuildingTheTreeShowsTheWaitCursor)
+{
+    const size_t mark = d.cursorMark();
+    auto w = drzewo();
+    d.settle(w);
+    EXPECT_TRUE(d.waited(w->thread(), mark));
+}
+
 TEST_F(GrupyTreeTest, CtrlGOpensTheGlobalRightsOfTheUserOnTheSelectedRowOnly)
 {
     auto w = drzewo();

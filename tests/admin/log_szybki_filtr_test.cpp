@@ -92,6 +92,7 @@ TEST_F(SzybkiFiltrTest, TicksFlipWithSpaceAndEverythingTickedFiltersNothing)
     zaznaczWszystko(f);
     wykonaj(w, f);
     EXPECT_EQ(d.value(w, "?SZYBKI_FILTR").toInt(), 0) << "a filter of nothing unticks the box";
+    EXPECT_EQ(w->look(w->ctl("?SZYBKI_FILTR")).icon, "~filtr.ico");
 }
 
 TEST_F(SzybkiFiltrTest, TextSearchIsLiteralAndTheSettingsAreRememberedAfterCancel)
@@ -105,10 +106,12 @@ TEST_F(SzybkiFiltrTest, TextSearchIsLiteralAndTheSettingsAreRememberedAfterCance
     d.type(f, "?L_OPIS_DOKUMENTU", "50%");
     wykonaj(w, f);
     EXPECT_EQ(d.value(w, "?SZYBKI_FILTR").toInt(), 1);
+    EXPECT_EQ(w->look(w->ctl("?SZYBKI_FILTR")).icon, "~filtr_on.ico") << "the box shows that a filter holds";
     EXPECT_EQ(szczegoly(w), (QStringList{"O'Brien [x] 50%", "Rabat 50% na fakturze"}));
 
     // unticking drops the quick filter; ticking again shows the last settings
     d.press(w, "?SZYBKI_FILTR");
+    EXPECT_EQ(w->look(w->ctl("?SZYBKI_FILTR")).icon, "~filtr.ico");
     EXPECT_EQ(szczegoly(w).size(), 5);
     f = filtr(w);
     EXPECT_EQ(d.value(f, "?L_OPIS_DOKUMENTU"), "50%");

@@ -1,4 +1,5 @@
 #include "workplace_fixture.h"
+#include "support/waitsteps.h"
 
 #include "runtime/input.h"
 
@@ -82,6 +83,23 @@ TEST_F(UprawnieniaGlobalneTest, TheUsersRightsAreShownChangedAndSavedWhole)
     d.press(w, "?B_ANULUJ");
     d.waitClosed(w);
     EXPECT_EQ(zamkniete(), 0);
+}
+
+// Loading and saving the user's rights show the wait pointer and give the arrow back.
+TEST_F(UprawnieniaGlobalneTest, LoadingAndSavingShowTheWaitCursor)
+{
+    rt::WindowPtr w;
+    const testsupport::WaitSteps steps = {
+        {"loading", [&] { w = otworz(); }},
+        {"saving", [&] {
+             ustaw(w, 3, "Tak");
+             d.press(w, "?B_ZAPISZ");
+         }},
+    };
+    EXPECT_EQ(testsupport::stepsWithoutWait(d, [&] { return w->thread(); }, steps, [&] { d.settle(w); }), QStringList{});
+    EXPECT_EQ(zapisane(), (QStringList{"102", "103"}));
+    d.press(w, "?B_ANULUJ");
+    d.waitClosed(w);
 }
 
 TEST_F(UprawnieniaGlobalneTest, ClosingWithChangesAsksAndAFailedSaveKeepsTheWindow)

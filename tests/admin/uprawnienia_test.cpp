@@ -1,4 +1,5 @@
 #include "uprawnienia_fixture.h"
+#include "support/waitsteps.h"
 
 #include <shell/main.h>
 #include <shell/ustaw_prawa.h>
@@ -63,6 +64,26 @@ TEST_F(UprawnieniaTest, AGroupGrantedAFunctionInTheWindowGivesItsMemberThatFunct
     EXPECT_FALSE(frame.window->disabled(frame.ctl("?3_1")));
     EXPECT_TRUE(frame.window->disabled(frame.ctl("?3_3")));
     frame.window->close();
+}
+
+// The menu tree filled on opening, a group's rights loaded and the save each
+// show the wait pointer and give the arrow back.
+TEST_F(UprawnieniaTest, LoadingAndSavingShowTheWaitCursor)
+{
+    // every row of the catalogue shown, so the tree's rows are its keys in order
+    DANE_CZY_WERSJA_BUDZET = 1;
+    GGG::IS_FUNKCJONALNOSC_CECH = 1;
+    rt::WindowPtr w;
+    const testsupport::WaitSteps steps = {
+        {"opening", [&] { w = otworz(); }},
+        {"a group's rights", [&] { d.choose(w, "?LIST", "Księgowi"); }},
+        {"the save", [&] {
+             przelacz(w, kLista, int(kluczeMenu().indexOf("3_1")) + 1);
+             d.press(w, "?B_ZASTOSUJ");
+         }},
+    };
+    EXPECT_EQ(testsupport::stepsWithoutWait(d, [&] { return w->thread(); }, steps, [&] { d.settle(w); }), QStringList{});
+    zamknij(w);
 }
 
 TEST_F(UprawnieniaTest, TheToggleCarriesThroughSubtreeAndAncestors)

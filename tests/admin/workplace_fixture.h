@@ -23,6 +23,8 @@
 #include "runtime/threads.h"
 
 #include <QDir>
+
+#include <algorithm>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -48,6 +50,21 @@ protected:
     }
 
     QVariant value(const QString &statement, const db::Params &params = {}) { return one(statement, params); }
+    /** Whether a window of the procedure is open, once `w` has handled what it was given. */
+    bool windowOpen(const rt::WindowPtr &w, const QString &procedure)
+    {
+        d.settle(w);
+        const auto open = view.openWindows();
+        return std::any_of(open.begin(), open.end(), [&](const rt::WindowPtr &o) { return o->procedure() == procedure; });
+    }
+    /** A picker's row chosen by its first column and taken with "Wybierz". */
+    void pick(const QString &procedure, const QString &row)
+    {
+        auto picker = d.waitWindow(procedure);
+        d.choose(picker, QStringLiteral("?LISTA"), row);
+        d.press(picker, QStringLiteral("?WYBIERZ"));
+        d.waitClosed(picker);
+    }
     long count(const QString &table, const QString &where = QStringLiteral("1=1"), const db::Params &params = {})
     {
         return long(value(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") + where, params).toLongLong());

@@ -2,6 +2,8 @@
 
 #include "support/embedded.h"
 
+#include "runtime/standins.h"
+
 // What the windows declare about how their lists show, as the views are given
 // it: column widths in dialog units, amounts and dates right-aligned, and the
 // selection bar that follows the focus.
@@ -39,7 +41,7 @@ struct DeclaredColumn {
 
 const DeclaredColumn kColumns[] = {
     // the company list: the flags narrow, so that the last column stays in the window
-    {"Firma", "?LIST", 2, 100, Align::Left},
+    {"Firma", "?LIST", 2, 170, Align::Left},
     {"Firma", "?LIST", 3, 30, Align::Center},
     {"Firma", "?LIST", 8, 48, Align::Right},
     {"Uzytkownik_log", "?LIST1", 3, 44, Align::Right},
@@ -58,6 +60,10 @@ const DeclaredColumn kColumns[] = {
     {"FK_Rozrachunki", "?LIST1", 4, 65, Align::Right},
     {"FK_Rozrachunki", "?LIST6", 9, 60, Align::Right},
     {"FK_Rozrachunki", "?LIST7", 9, 60, Align::Left},
+    {"Zamykanie_okresu_VAT", "?LIST1", 0, 13, Align::Left},
+    {"Zamykanie_okresu_VAT", "?LIST1", 1, 200, Align::Left},
+    {"ParamNoSys", "?LIST2", 0, 200, Align::Left},
+    {"ParamNoSys", "?LIST2", 1, 70, Align::Left},
 };
 
 TEST_F(LookTest, ListsShowTheirDeclaredColumns)
@@ -137,6 +143,60 @@ TEST_F(LookTest, HeadingsTakeTheirSizes)
         EXPECT_EQ(d.look(w, QString::fromLatin1(c.control)).font.points, c.points);
         closeAll();
     }
+}
+
+TEST_F(LookTest, LabelsAndListsTakeTheLooksTheirWindowsDeclare)
+{
+    struct Case {
+        const char *procedure;
+        const char *control;
+        int weight;        // 0: the style's
+        int points;        // 0: the window's
+        long color;        // -1: the style's
+        int lineHeight;    // lists only
+    };
+    constexpr long grey = rt::kGreyText, red = rt::kRedText;
+    const Case cases[] = {
+        {"Uprawnienia", "?ST_TEXT", 700, 0, -1, 0},
+        {"Uprawnienia", "?ST_SPACE", 700, 0, grey, 0},
+        {"Uprawnienia", "?STRING4", 700, 0, grey, 0},
+        {"Uprawnienia", "?STRING5", 700, 0, grey, 0},
+        {"FK_Dokumenty", "?PROSZE_CZEKAC", 700, 0, -1, 0},
+        {"FK_Obroty_i_Salda", "?LIST1", 0, 0, -1, 11},
+        {"FK_Rozrachunki", "?LIST1", 0, 0, -1, 12},
+        {"Update_Rozrachunki", "?STR_UWAGA2", 0, 0, red, 0},
+        {"Update_Rozrachunki", "?STR_SALDA_UWAGA", 700, 0, -1, 0},
+        {"Update_Rozrachunki", "?STR_SALDA_FIRMA", 700, 0, -1, 0},
+        {"Update_Rozrachunki", "?LIST_POZ", 0, 0, -1, 12},
+        {"Update_Rozrachunki", "?LIST_ZAP", 0, 0, -1, 11},
+        {"FK_Scalenie_Rozrach", "?STR_UWAGA", 700, 11, red, 0},
+        {"ParamNoSys", "?STR_PPF", 700, 12, -1, 0},
+        {"Zamykanie_okresu_VAT", "?LIST1", 0, 0, -1, 11},
+    };
+    // the rights window opens on a group of the company
+    sql("insert into GRUPA (id_firmy, id_grupy, nazwa_grupy, czy_aktywna) values (?, 1, 'Księgowość', 1)", {qlonglong(alfa)});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.procedure) + " " + c.control);
+        auto w = start(QString::fromLatin1(c.procedure));
+        const rt::ControlState st = w->state(w->ctl(QString::fromLatin1(c.control)));
+        EXPECT_EQ(st.look.font.weight > 0 ? st.look.font.weight : (st.fontStyle == 400 ? 0 : st.fontStyle), c.weight);
+        EXPECT_EQ(st.look.font.points, c.points);
+        if (c.color >= 0 || st.decl.type != rt::Ctl::List)
+            EXPECT_EQ(rt::textColor(st), c.color);
+        EXPECT_EQ(st.look.lineHeight, c.lineHeight);
+        closeAll();
+    }
+}
+
+TEST_F(LookTest, TheCheckWindowsListsAreRuledWhileAThemeIsOn)
+{
+    for (bool theme : {false, true}) {
+        rt::GlobalTheme().setActive(theme);
+        auto w = start(QStringLiteral("FK_Obroty_i_Salda"));
+        EXPECT_EQ(d.look(w, "?LIST1").gridColor, theme ? rt::rgb(198, 199, 181) : -1) << theme;
+        closeAll();
+    }
+    rt::GlobalTheme().setActive(false);
 }
 
 TEST_F(LookTest, TheActivityLogShowsTheWidthsItsUserLeft)

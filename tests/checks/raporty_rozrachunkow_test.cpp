@@ -199,3 +199,24 @@ TEST_F(SettlementReports, EverySectionOnItsOwnPagesNumberedFromOne)
 }
 
 } // namespace
+
+TEST_F(SettlementReports, EveryCurrencyCodeIsPrintedWhole)
+{
+    const QStringList codes = {QStringLiteral("PLN"), QStringLiteral("EUR"), QStringLiteral("USD"), QStringLiteral("GBP"),
+                               QStringLiteral("CHF"), QStringLiteral("NOK"), QStringLiteral("MXN"), QStringLiteral("RUB")};
+    auto rows = zapisy(int(codes.size()));
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        rows[std::size_t(i)].POLE8 = codes[i];
+    for (auto report : {checks::Prn_Raport_Bledne_Rozrach_2, checks::Prn_Raport_Bledne_Rozrach_6}) {
+        const auto doc = print(report, QStringLiteral("Tytuł"), rows);
+        const QStringList lines = doc.lines(1);
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            const QString key = rows[std::size_t(i)].POLE1;
+            QString line;
+            for (const QString &l : lines)
+                if (l.contains(key))
+                    line = l;
+            EXPECT_TRUE(line.split(QStringLiteral(" | ")).contains(codes[i])) << line.toStdString();
+        }
+    }
+}

@@ -36,6 +36,7 @@ TEST(StronyPomocy, EveryNamedPageLiesBesideTheProgram)
     const QStringList pages = namedPages();
     EXPECT_TRUE(pages.contains(QStringLiteral("czytaj_to.htm")));
     EXPECT_TRUE(pages.contains(QStringLiteral("05_02_Zakladanie_firmy.htm")));
+    EXPECT_TRUE(pages.contains(QStringLiteral("05_07a_definiowanie_roku_obrotowego.htm")));
     const QDir program(QStringLiteral(ZORDI_PROGRAM_DIR));
     for (const QString &name : pages) {
         SCOPED_TRACE(name.toStdString());

@@ -1,4 +1,5 @@
 #include "rozrachunki_fixture.h"
+#include "support/waitsteps.h"
 
 #include "ui/headless/driver.h"
 
@@ -14,6 +15,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <functional>
 
 // The conversion of the settlements at start-up, walked company by company on
 // the fixture's book: Alfa (two years, the working one with a wrong item) and
@@ -123,6 +125,72 @@ TEST_F(UpdateRozrachunki, AFullRunOverTwoCompaniesFinishesWithTheBalancesInAgree
     EXPECT_EQ(count(QStringLiteral("ROZRACHUNEK"), QStringLiteral("id_lata_obrot = 50")), 0);
     EXPECT_EQ(count(QStringLiteral("ROZRACHUNEK"), QStringLiteral("id_firmy = 6")), 1);
     EXPECT_EQ(count(QStringLiteral("ROZLICZENIE"), QStringLiteral("id_rozrachunku_zwiazek < id_rozrachunku")), 0);
+}
+
+// F10 is the key of "Napraw" on the pages that offer it.
+TEST_F(UpdateRozrachunki, F10RepairsOnThePagesOfPositionsAndOfPairs)
+{
+    // an entry of the opening balance's item without its mirror
+    sql(QStringLiteral("insert into ROZLICZENIE (id_rozliczenia, id_rozrachunku, id_rozrachunku_zwiazek, id_nag_dok, id_poz_dok, "
+                       "kwota, sym_waluty, strona, data_rozliczenia) values (12, 3, 2, 101, 1001, 100, 'PLN', 'MA', ?)"),
+        {qlonglong(dn(2026, 3, 20))});
+    start();
+    auto w = d.waitWindow(kTytul);
+    dalej(w);
+    ASSERT_EQ(page(w), 2);
+    ASSERT_FALSE(d.disabled(w, "?B_NAPRAW"));
+    d.key(w, rt::Key::F10);
+    d.expectMessage(QStringLiteral("Operacja została wykonana."));
+    d.settle(w);
+    EXPECT_TRUE(d.disabled(w, "?B_NAPRAW"));
+    EXPECT_EQ(amount(QStringLiteral("select kwota from ROZRACHUNEK where id_rozrachunku = 1")), db::Decimal::fromString("1230.10"));
+
+    dalej(w);
+    ASSERT_EQ(page(w), 3);
+    ASSERT_EQ(d.rows(w, "?LIST_ZAP").size(), 1u);
+    ASSERT_FALSE(d.disabled(w, "?B_NAPRAW"));
+    d.key(w, rt::Key::F10);
+    d.expectMessage(QStringLiteral("Operacja została wykonana."));
+    d.settle(w);
+    EXPECT_TRUE(d.disabled(w, "?B_NAPRAW"));
+    EXPECT_FALSE(d.disabled(w, "?B_DALEJ"));
+    EXPECT_TRUE(d.rows(w, "?LIST_ZAP").empty());
+    EXPECT_EQ(count(QStringLiteral("ROZLICZENIE"), QStringLiteral("id_rozrachunku = 2 and id_rozrachunku_zwiazek = 3")), 1)
+        << "the mirror entry is there";
+
+    // with "Napraw" done, F10 does nothing
+    d.key(w, rt::Key::F10);
+    d.settle(w);
+    EXPECT_TRUE(d.noMessagePending());
+    d.press(w, "?BUTTON2");
+    ASSERT_TRUE(d.waitThreadEnded(thread));
+}
+
+// Every step that reaches the server shows the wait pointer while it runs and
+// gives the arrow back, the final steps over the whole database too.
+TEST_F(UpdateRozrachunki, EveryStepShowsTheWaitCursor)
+{
+    start();
+    auto w = d.waitWindow(kTytul);
+    const testsupport::WaitSteps steps = {
+        {"Alfa's positions", [&] { dalej(w); }},
+        {"their repair", [&] {
+             d.press(w, "?B_NAPRAW");
+             d.expectMessage(QStringLiteral("Operacja została wykonana."));
+         }},
+        {"Alfa's pairs", [&] { dalej(w); }},
+        {"the next company", [&] { dalej(w); }},
+        {"Beta's positions", [&] { dalej(w); }},
+        {"Beta's pairs", [&] { dalej(w); }},
+    };
+    EXPECT_EQ(testsupport::stepsWithoutWait(d, [&] { return w->thread(); }, steps, [&] { d.settle(w); }), QStringList{});
+    const size_t mark = d.cursorMark();
+    const int t = w->thread();
+    dalej(w);
+    d.waitClosed(w);
+    ASSERT_TRUE(d.waitThreadEnded(thread));
+    EXPECT_TRUE(d.waited(t, mark)) << "the final steps";
+    EXPECT_EQ(wynik.load(), 1);
 }
 
 TEST_F(UpdateRozrachunki, ClosedHalfWayTheConversionIsNotFinished)

@@ -1,5 +1,7 @@
 #include "report_fixture.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString kTitle = QStringLiteral("Konta wykazujące niezerowe saldo");
@@ -141,4 +143,32 @@ TEST_F(KzsTest, TheCallersProtocolFromThePrintOptionsOn)
             EXPECT_EQ(kzsRowsOn(d.reports().front().document, 1), 5);
         }
     }
+}
+
+TEST_F(KzsTest, ALongAccountNumberIsCutAndATooWideBalanceShowsMarks)
+{
+    // an account number of digits and dashes is a text: it keeps its first characters
+    const QString account = QStringLiteral("201-999-") + QString(60, QLatin1Char('9'));
+    const int next = int(d.reports().size()) + 1;
+    const int t = startReport([account] {
+        RAPORT_KZS = {{account, QStringLiteral("-999999999999.99"), QStringLiteral("202-1"), QStringLiteral("10.00")}};
+        DANE_OPIS_PRN = kOpis;
+        admin::Prn_Raport_KZS(kTitle);
+    });
+    const ui::ReportRecord r = d.waitReport(next);
+    EXPECT_TRUE(d.waitThreadEnded(t));
+    const QStringList lines = r.document.lines(1);
+    QString row;
+    for (const QString &l : lines)
+        if (l.contains(QLatin1String("202-1")))
+            row = l;
+    const QStringList cells = row.split(QStringLiteral(" | "));
+    ASSERT_EQ(cells.size(), 4) << row.toStdString();
+    EXPECT_TRUE(cells[0].startsWith(QLatin1String("201-999-99"))) << cells[0].toStdString();
+    EXPECT_TRUE(account.startsWith(cells[0])) << "cut after its last whole character: " << cells[0].toStdString();
+    EXPECT_LE(rt::textWidth(cells[0], {}), 2500);
+    EXPECT_FALSE(cells[0].contains(QLatin1Char('#')));
+    // a balance too wide for its place would read as another: marks, never a cut number
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(cells[1]).hasMatch()) << cells[1].toStdString();
+    EXPECT_EQ(cells[3], QStringLiteral("10,00"));
 }

@@ -371,22 +371,39 @@ TEST_F(ReportLayoutTest, ATextIsCutAfterItsLastWholeCharacterThatFits)
     rt::Band b(156);
     b.text(0, 0, rt::textWidth(QStringLiteral("Żół"), font), QStringLiteral("Żółw"));
     b.text(0, 0, 0, kFirma);
-    b.text(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font) - 1, QStringLiteral("-1 234,50"), rt::Align::Right);
-    b.text(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font), QStringLiteral("-1 234,50"), rt::Align::Right);
+    b.number(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font) - 1, QStringLiteral("-1 234,50"));
+    b.number(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font), QStringLiteral("-1 234,50"));
     EXPECT_EQ(b.textOf(b.items[0]), QStringLiteral("Żół"));
     EXPECT_EQ(b.textOf(b.items[1]), kFirma);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(b.textOf(b.items[2]).toString()).hasMatch())
         << "a number cut short would read as another: " << b.textOf(b.items[2]).toString().toStdString();
     EXPECT_EQ(b.textOf(b.items[3]), QStringLiteral("-1 234,50"));
-    b.text(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font), QStringLiteral("     -1 234,50"), rt::Align::Right);
+    b.number(0, 0, rt::textWidth(QStringLiteral("-1 234,50"), font), QStringLiteral("     -1 234,50"));
     EXPECT_EQ(b.textOf(b.items[4]), QStringLiteral("-1 234,50")) << "the blanks of a picture go first";
+
+    // a text of digits, dashes, dots and blanks (an account, a tax number, a date) is a text: it is cut, never marked
+    const struct { QString text; QString kept; } texts[] = {
+        {QStringLiteral("201-999-99-99"), QStringLiteral("201-999")},
+        {QStringLiteral("525-000-11-22"), QStringLiteral("525-000")},
+        {QStringLiteral("31.12.2026 23.59"), QStringLiteral("31.12.2")},
+        {QStringLiteral("  1 234,50"), QStringLiteral("1 234,5")},
+    };
+    for (const auto &c : texts) {
+        rt::Band t(156);
+        t.text(0, 0, rt::textWidth(c.kept, font), c.text, rt::Align::Right);
+        EXPECT_EQ(t.textOf(t.items[0]), c.kept) << c.text.toStdString();
+        rt::Band again(156);
+        again.text(0, 0, rt::textWidth(c.kept, font), {});
+        again.setTexts({c.text});
+        EXPECT_EQ(again.textOf(again.items[0]), c.kept) << c.text.toStdString() << " given row after row";
+    }
 
     // a number too wide shows as many marks as fit its place, in every font and width
     for (const rt::ReportFont &f : {font, rt::ReportFont::arial(10, true), rt::ReportFont::arial(6, false, true)}) {
         const QString number = QStringLiteral("  12345");
         for (int width = 1; width <= rt::textWidth(number, f) + 2; ++width) {
             rt::Band row(156);
-            row.text(0, 0, width, {}, rt::Align::Left, f);
+            row.number(0, 0, width, {}, rt::Align::Left, f);
             row.setTexts({number});
             const QString bare = number.trimmed();
             const QString expected = rt::textWidth(number, f) <= width ? number
@@ -394,5 +411,46 @@ TEST_F(ReportLayoutTest, ATextIsCutAfterItsLastWholeCharacterThatFits)
                                                                         : rt::fitText(QString(bare.size(), QLatin1Char('#')), f, width);
             EXPECT_EQ(row.textOf(row.items[0]), expected) << "in " << width << " at " << f.size;
         }
+    }
+}
+
+TEST_F(ReportLayoutTest, ABandChangedBetweenPrintsPrintsItsNewLook)
+{
+    rt::ReportEngine::Layout layout;
+    layout.detail = QRect(417, 802, 11688, 7000);
+    rt::ReportEngine engine(layout);
+    rt::Band row(156);
+    row.text(10, 0, 2000, QStringLiteral("A")).verticalRule(0, 0, 156);
+    engine.print(row);
+    row.setTexts({QStringLiteral("B")});
+    engine.print(row);
+    // the same band given another item, a copy changed, a fill changed
+    row.rule(0, 0, 800);
+    row.setTexts({QStringLiteral("C")});
+    engine.print(row);
+    rt::Band copy = row;
+    copy.box(900, 0, 100, 156, rt::kReportGrey);
+    engine.print(copy);
+    copy.refill(rt::kReportWhite);
+    engine.print(copy);
+    engine.print(row);
+    const QString pages = engine.document().layout();
+    EXPECT_EQ(pages.count(QLatin1String(" w800")), 4) << pages.toStdString();
+    EXPECT_EQ(pages.count(QLatin1String("fill DEDEDE")), 1) << pages.toStdString();
+    EXPECT_EQ(pages.count(QLatin1String("fill FFFFFF")), 1) << pages.toStdString();
+    EXPECT_EQ(engine.document().lines(1),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("---"), QStringLiteral("C"), QStringLiteral("---"),
+                           QStringLiteral("C"), QStringLiteral("---"), QStringLiteral("C"), QStringLiteral("---"), QStringLiteral("C")}));
+}
+
+TEST_F(ReportLayoutTest, ATextGivenAgainIsCutAsItWasAndAnotherIsMeasuredAnew)
+{
+    const QString longText = kFirma;
+    rt::Band row(156);
+    row.text(10, 0, 1500, {}).number(1600, 0, 300, {});
+    for (const QString &t : {longText, longText, QStringLiteral("Krótki"), longText, longText.left(10)}) {
+        row.setTexts({t, QStringLiteral("123456789")});
+        EXPECT_EQ(row.textOf(row.items[0]), rt::fitText(t, {}, 1500)) << t.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(row.textOf(row.items[1]).toString()).hasMatch());
     }
 }

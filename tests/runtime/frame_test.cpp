@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "runtime/input.h"
 #include "runtime/toolkit.h"
 
 #include <thread>
@@ -184,6 +185,49 @@ TEST_F(RuntimeTest, WindowPlaceIsKeptUnderItsProcedureName)
     auto again = d.waitWindow("Miejsce");
     EXPECT_EQ(again->geometry(), QRect(40, 50, 300, 180));
     d.press(again, "?Cancel");
+}
+
+// A window left maximized keeps the place it goes back to, not the size it
+// had maximized: the next start opens it there, maximized on top of it.
+TEST_F(RuntimeTest, AMaximizedWindowKeepsItsNormalPlace)
+{
+    registerTool("Miejsce", {});
+    const QRect normal(40, 50, 300, 180);
+    // the view tells the place it had; or it tells nothing and the model keeps its last
+    for (bool told : {true, false}) {
+        SCOPED_TRACE(told);
+        d.start("Miejsce");
+        auto w = d.waitWindow("Miejsce");
+        rt::EventMsg place;
+        place.apply = [w, normal, told] { w->setGeometry(told ? QRect(0, 0, 200, 120) : normal); };
+        rt::post(std::move(place), w->thread());
+        rt::input::post(w, told ? rt::input::maximize(w, normal) : rt::input::maximize(w, true));
+        // what a window manager may report while it grows
+        rt::input::post(w, rt::input::resize(w, QRect(0, 0, 1440, 881)));
+        d.settle(w);
+        EXPECT_TRUE(w->isMaximized());
+        EXPECT_EQ(w->normalGeometry(), normal);
+        d.press(w, "?Cancel");
+        d.waitClosed(w);
+        const QString f = rt::IniManager().file();
+        EXPECT_EQ(rt::ini::get(f, "Miejsce", "XPos"), "40");
+        EXPECT_EQ(rt::ini::get(f, "Miejsce", "YPos"), "50");
+        EXPECT_EQ(rt::ini::get(f, "Miejsce", "Width"), "300");
+        EXPECT_EQ(rt::ini::get(f, "Miejsce", "Height"), "180");
+        EXPECT_EQ(rt::ini::get(f, "Miejsce", "Maximize"), "1");
+
+        d.start("Miejsce");
+        auto again = d.waitWindow("Miejsce");
+        EXPECT_EQ(again->geometry(), normal);
+        EXPECT_TRUE(again->isMaximized());
+        // given back its size, it stands where it stood
+        rt::input::post(again, rt::input::maximize(again, false));
+        d.settle(again);
+        EXPECT_EQ(again->normalGeometry(), normal);
+        d.press(again, "?Cancel");
+        d.waitClosed(again);
+        rt::ini::put(f, "Miejsce", "Maximize", "0");
+    }
 }
 
 TEST_F(RuntimeTest, SavingAFormReacceptsEveryFieldAndStopsAtAWrongOne)

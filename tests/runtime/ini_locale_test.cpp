@@ -53,6 +53,29 @@ TEST(Ini, WritingKeepsEveryOtherLine)
                                   "drugi=2\r\n\r\n[Trzecia]\r\nk=v\r\n"));
 }
 
+TEST(Ini, AValueStoredAgainAsItStandsLeavesTheFileAlone)
+{
+    QTemporaryDir dir;
+    // bare line ends, which a write of the file would make "\r\n"
+    const QString f = write(dir, "[Okno]\nx=10\ny=\"  20\"\n");
+    struct Case {
+        const char *key, *value;
+        bool written;
+    };
+    const Case cases[] = {
+        {"x", "10", false},    {"y", "  20", false},   // the very line the value makes
+        {"X", "10", true},     // the key as the caller names it
+        {"x", "11", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key + std::string("=") + c.value);
+        const QByteArray before = read(f);
+        ASSERT_TRUE(rt::ini::put(f, "Okno", c.key, QString::fromUtf8(c.value)));
+        EXPECT_EQ(read(f) != before, c.written);
+        EXPECT_EQ(rt::ini::get(f, "Okno", c.key), QString::fromUtf8(c.value));
+    }
+}
+
 TEST(Ini, MissingFolderIsCreatedAndMissingFileReadsEmpty)
 {
     QTemporaryDir dir;

@@ -301,3 +301,13 @@ TEST_F(DispatchTest, CompanyDataPressedTwiceOpensOneForm)
     d.press(form, QStringLiteral("?CANCEL"));
     d.waitClosed(form);
 }
+
+TEST_F(DispatchTest, TheNewsViewerGivesItsButtonATipAndAnIcon)
+{
+    const int news = frameWindow->ctl(QStringLiteral("?NUVELOB"));
+    EXPECT_EQ(frameWindow->state(news).tip, QString());
+    d.press(frameWindow, "?NUVELOB");
+    d.settle(frameWindow);
+    EXPECT_EQ(frameWindow->state(news).tip, QStringLiteral("Nuvelo Belvo"));
+    EXPECT_EQ(frameWindow->look(news).icon, QStringLiteral("~mail2.ico"));
+}

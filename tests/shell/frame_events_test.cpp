@@ -148,3 +148,36 @@ TEST_F(FrameEventsTest, ResumeInEmergencyModeReloadsOptionsAndPeriods)
     }
     EXPECT_TRUE(d.noMessagePending());
 }
+
+TEST_F(FrameEventsTest, TheNewsButtonKeepsToTheFramesRightEdge)
+{
+    startFrame();
+    const int news = frameWindow->ctl(QStringLiteral("?NUVELOB"));
+    for (const int width : {900, 1200, 640}) {
+        resizeFrame(width, 600);
+        const QRect r = frameWindow->rect(news);
+        EXPECT_EQ(r.x(), width - r.width() - 2) << width;
+    }
+    // an invisible button stays where it is
+    onFrame([news](rt::Window &w) { w.setHidden(news, true); });
+    resizeFrame(1000, 600);
+    EXPECT_EQ(frameWindow->rect(news).x(), 640 - frameWindow->rect(news).width() - 2);
+}
+
+TEST_F(FrameEventsTest, TheOptionsGiveTheFrameItsWallpaper)
+{
+    startFrame();
+    struct { const char *choice; const char *file; bool tiled; } cases[] = {
+        {"tak", "~1280_bg_belvo.jpg", false}, {"nie", "", false}, {"własna", "/obrazy/tlo.png", true},
+    };
+    shell::setScreenWidth(1280);
+    PUTPARAMETRU(60, QStringLiteral("/obrazy/tlo.png"), 0);
+    for (auto &c : cases) {
+        PUTPARAMETRU(59, QString::fromUtf8(c.choice), 0);
+        TRYB_AWARYJNY = 1;   // returning to the frame reloads the options
+        toFrame(rt::Event::Resume);
+        TRYB_AWARYJNY = 0;
+        EXPECT_EQ(frameWindow->wallpaper().file, QString::fromUtf8(c.file)) << c.choice;
+        EXPECT_EQ(frameWindow->wallpaper().tiled, c.tiled) << c.choice;
+    }
+}

@@ -1,4 +1,5 @@
 #include "menu_fixture.h"
+#include "support/waitsteps.h"
 
 #include <server/procedures.h>
 
@@ -53,6 +54,28 @@ protected:
 };
 
 } // namespace
+
+// The frame's routines of the working context that read the database show
+// the wait pointer while they work and give the arrow back, also when a
+// statement fails and its message is shown.
+TEST_F(RightsTest, TheWorkingContextsRoutinesShowTheWaitCursor)
+{
+    const testsupport::WaitSteps steps = {
+        {"Wybierz_firme", [] { shell::Wybierz_firme(); }},
+        {"Ustaw_prawa", [&] { shell::Ustaw_prawa(frame); }},
+        {"Ustaw_prawa of an administrator", [&] {
+             DANE_ADMINISTRATOR = 1;
+             shell::Ustaw_prawa(frame);
+         }},
+        {"Ustaw_prawa without its catalogue", [&] {
+             sql(QStringLiteral("alter table MENU rename to MENU_X"));
+             shell::Ustaw_prawa(frame);
+             sql(QStringLiteral("alter table MENU_X rename to MENU"));
+         }},
+    };
+    EXPECT_EQ(testsupport::stepsWithoutWait(d, [] { return rt::thread(); }, steps), QStringList{});
+    EXPECT_EQ(rt::cursor(), rt::Cursor::Arrow);
+}
 
 TEST_F(RightsTest, CatalogueOrderOfTheDatabaseIsThePositionTable)
 {

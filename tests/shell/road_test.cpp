@@ -143,6 +143,60 @@ TEST_F(ShellTest, ConversionGateRunsAgainForAnAdministrator)
     }
 }
 
+// An administrator at state 2 (a conversion under way, maybe another user's)
+// is asked two questions in turn; "&Tak" to both converts, "&Nie" to either
+// stops the program with the state left as it was.
+TEST_F(ShellTest, ConversionGateAsksAnAdministratorTwiceAtState2)
+{
+    administrator();
+    company(1, QStringLiteral("Alfa"));
+    thisYear(11, 1);
+    const QString first = QStringLiteral("W systemie jest już zalogowany użytkownik.");
+    const QString second = QStringLiteral("Kolejna aktualizacja rozrachunków spowoduje utratę części danych.");
+    struct {
+        std::vector<QString> answers;
+        bool converts;
+    } cases[] = {{{"&Tak", "&Tak"}, true}, {{"&Nie"}, false}, {{"&Tak", "&Nie"}, false}};
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.answers.size() * 10 + c.converts);
+        sql(QStringLiteral("update FIRMA set platnik_vat=2 where id_firmy=0"));
+        logInAs(QStringLiteral("ADMIN"));
+        DANE_ID_UZYT = QString();
+        halted = false;
+        const size_t before = d.messages().size();
+        auto user = [&] {
+            const QString texts[] = {first, second};
+            for (size_t i = 0; i < c.answers.size(); ++i) {
+                const auto box = d.waitMessage();
+                EXPECT_TRUE(box.request.text.startsWith(texts[i])) << box.request.text.toStdString();
+                EXPECT_EQ(box.request.caption, QStringLiteral("KV-Zordi: Ostrzeżenie"));
+                EXPECT_EQ(box.request.icon, i == 0 ? rt::Icon::Exclamation : rt::Icon::Stop);
+                EXPECT_EQ(box.request.buttons, QStringList({"&Tak", "&Nie"}));
+                EXPECT_EQ(box.request.defaultButton, 2) << "\"&Nie\" is the default";
+                d.answer(box, c.answers[i]);
+            }
+            if (!c.converts)
+                return;
+            auto conversion = d.waitWindow(QStringLiteral("Aktualizacja rozrachunków do wersji 6.04.0"));
+            for (int page = 1; page <= 3; ++page)
+                d.press(conversion, QStringLiteral("?B_DALEJ"));
+            d.waitClosed(conversion);
+            confirmSettings();
+            closeFrame();
+        };
+        if (c.converts)
+            runFrame(user);
+        else
+            runHaltingFrame(user);
+        EXPECT_EQ(bool(halted), !c.converts);
+        EXPECT_EQ(d.messages().size() - before, c.answers.size()) << "no box but the questions";
+        EXPECT_EQ(one(QStringLiteral("select platnik_vat from FIRMA where id_firmy=0")).toInt(), c.converts ? 1 : 2);
+        if (!c.converts)
+            EXPECT_EQ(one(QStringLiteral("select count(*) from ZALOGOWANI where identyfikator='ADMIN'")).toInt(), 0)
+                << "logged out before the halt";
+    }
+}
+
 // The first start after an update offers the list of changes and starts the
 // information panel either way.
 TEST_F(ShellTest, FirstStartAfterAnUpdateAsksAboutTheListOfChanges)

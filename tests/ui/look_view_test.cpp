@@ -84,6 +84,65 @@ TEST(ListLookInQt, ColumnsTakeTheirWidthsAndAlignment)
     EXPECT_TRUE(f.tree.headerItem()->textAlignment(1) & Qt::AlignRight);
 }
 
+TEST(ListLookInQt, AHeaderHasAnAlignmentOfItsOwnAndASampleIsNeverCut)
+{
+    Fixture f;
+    f.look.columns[0].header = Align::Center;
+    f.look.columns[1].header = Align::Center;
+    f.look.columns[1].sample = QStringLiteral("00-00-0000 00:00:00");
+    ui::applyColumns(&f.tree, f.look, {1.0, 1.0});
+    EXPECT_TRUE(f.tree.headerItem()->textAlignment(0) & Qt::AlignHCenter);
+    EXPECT_TRUE(f.tree.headerItem()->textAlignment(1) & Qt::AlignHCenter);
+    EXPECT_FALSE(f.tree.headerItem()->textAlignment(1) & Qt::AlignRight) << "whatever the cells' alignment";
+    EXPECT_FALSE(f.tree.headerItem()->textAlignment(2) & Qt::AlignHCenter);
+    auto *i = f.add(rt::row({"Czynsz", "1 250,00", ""}));
+    EXPECT_TRUE(i->textAlignment(1) & Qt::AlignRight) << "the cells keep theirs";
+    // 60 units at a pixel each would cut the sample in any font
+    EXPECT_GT(f.tree.header()->sectionSize(1), f.tree.fontMetrics().horizontalAdvance(f.look.columns[1].sample));
+}
+
+TEST(ListLookInQt, EachColumnShowsItsOwnPictureAndTheGridIsDrawn)
+{
+    Fixture f;
+    rt::Row r = rt::row({"Alfa", "", ""});
+    r.icon = QStringLiteral("~zaznacz.ico");
+    r.icons = {QString(), QStringLiteral("~odznacz.ico")};
+    EXPECT_EQ(rt::cellIcon(r, 0), "~zaznacz.ico") << "the first column falls back to the row's picture";
+    EXPECT_EQ(rt::cellIcon(r, 1), "~odznacz.ico");
+    EXPECT_EQ(rt::cellIcon(r, 2), "") << "no entry, no picture";
+
+    f.look.gridColor = rt::rgb(198, 199, 181);
+    ui::setBarLook(&f.tree, f.look);
+    auto *i = f.add(rt::row({"", "", ""}));
+    f.host.show();
+    QApplication::processEvents();
+    const QImage image = f.tree.viewport()->grab().toImage();
+    const QRect cell = f.tree.visualItemRect(i);
+    const int x = f.tree.header()->sectionViewportPosition(2) + 10;
+    EXPECT_EQ(image.pixelColor(QPoint(x, cell.bottom()) * image.devicePixelRatio()), QColor(198, 199, 181));
+}
+
+TEST(ListLookInQt, ACutColumnTakesTheRoomTheListHasToSpare)
+{
+    Fixture f;
+    f.tree.header()->setStretchLastSection(true);
+    ui::applyColumns(&f.tree, f.look, {1.0, 1.0});
+    const QString name = QStringLiteral("Zakład Stolarski Łęgowski");
+    f.add(rt::row({name, "12,00", ""}));
+    f.host.show();
+    QApplication::processEvents();
+    const int before = f.tree.header()->sectionSize(1);
+    ui::giveSpareRoom(&f.tree, f.look, {1.0, 1.0});
+    EXPECT_GE(f.tree.header()->sectionSize(0), f.tree.fontMetrics().horizontalAdvance(name)) << "the name is read whole";
+    EXPECT_EQ(f.tree.header()->sectionSize(1), before) << "a column that is not cut keeps its width";
+    // a list without room to spare cuts as before, and nothing is made narrower
+    f.host.resize(120, 240);
+    QApplication::processEvents();
+    const int wide = f.tree.header()->sectionSize(0);
+    ui::giveSpareRoom(&f.tree, f.look, {1.0, 1.0});
+    EXPECT_EQ(f.tree.header()->sectionSize(0), wide);
+}
+
 TEST(ListLookInQt, RowsAndCellsShowTheirColours)
 {
     Fixture f;

@@ -82,3 +82,41 @@ TEST(Pictures, EveryDeclaredPictureNameHasAPicture)
     frame->close();
     walk::pump([&] { return view.frame() == nullptr; }, 3000);
 }
+
+namespace {
+
+/** Whether any pixel of the picture is drawn. */
+bool drawn(const QPixmap &pm)
+{
+    const QImage image = pm.toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(Pictures, AnIconShowsItsSignAtEverySizeAndModeAskedFor)
+{
+    // icons are drawn when first shown: what a layout asks before that and
+    // what is shown then are the sign at the size asked
+    struct Case {
+        int asked;
+        int actual;
+    };
+    const Case cases[] = {{16, 16}, {20, 20}, {24, 24}, {32, 32}, {48, 48}, {64, 48}};
+    for (const QString &key : ui::pictureKeys()) {
+        SCOPED_TRACE(key.toStdString());
+        const QIcon icon = ui::pictureIcon(key);
+        ASSERT_FALSE(icon.isNull());
+        for (const Case &c : cases)
+            EXPECT_EQ(icon.actualSize(QSize(c.asked, c.asked)), QSize(c.actual, c.actual)) << c.asked;
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            const QPixmap pm = icon.pixmap(QSize(24, 24), mode);
+            EXPECT_EQ(pm.size(), QSize(24, 24));
+            EXPECT_TRUE(drawn(pm)) << "mode " << int(mode);
+        }
+    }
+}

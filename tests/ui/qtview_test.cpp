@@ -331,6 +331,29 @@ TEST(QtViewTest, WhatTheUserDoesReachesTheWindowsThreadAsItsEvents)
                                         << seen[i].value.toString().toStdString();
 }
 
+// A press of the mouse on a list's cell tells the window the column, which
+// some lists read to tell what a double click means.
+TEST(QtViewTest, AListLearnsTheColumnTheMousePressedLast)
+{
+    FormInView f;
+    ASSERT_TRUE(f.start([&f] {
+        RecordingForm form(f.mutex, f.seen);
+        form.Run();
+    }));
+    auto *list = qobject_cast<QTreeWidget *>(f.widget("?L"));
+    ASSERT_NE(list, nullptr);
+    const rt::WindowPtr w = f.form->window();
+    const int l = w->ctl(QStringLiteral("?L"));
+    EXPECT_EQ(w->pressedColumn(l), 0) << "no press yet";
+    for (int column : {2, 1}) {
+        const QPoint at = list->visualRect(list->model()->index(1, column - 1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(f.t1.waitUntil([&] { return w->pressedColumn(l) == column; })) << column;
+    }
+    QTest::keyClick(list, Qt::Key_F2);
+    ASSERT_TRUE(f.finish());
+}
+
 namespace {
 
 // A form whose list asks its pop-up menu on the right button, with a drop

@@ -3,6 +3,7 @@
 
 #include "ui/qt/qtview.h"
 #include "ui/qt/reportpreview.h"
+#include "ui/paint/reportpainter.h"
 
 #include "support/pdfpages.h"
 
@@ -18,6 +19,10 @@
 #include <QMessageBox>
 #include <QApplication>
 #include <QFileInfo>
+#include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -43,7 +48,71 @@ ui::ReportPreview *shownPreview()
     return nullptr;
 }
 
+/** Where the previewer's current page is, in its view's own dots. */
+QRect pageOnScreen(ui::ReportPreview *p)
+{
+    auto *view = p->findChild<QGraphicsView *>();
+    if (!view || !view->scene())
+        return {};
+    std::vector<QRectF> pages;
+    for (QGraphicsItem *item : view->scene()->items())
+        if (!item->parentItem())
+            pages.push_back(item->sceneBoundingRect());
+    if (pages.empty())
+        return {};
+    return view->mapFromScene(pages.front()).boundingRect();
+}
+
+void previewKzs(int n)
+{
+    rt::start([n](const QString &, const QString &, const QString &) {
+        RAPORT_KZS = rows(n);
+        DANE_OPIS_PRN.clear();
+        admin::Prn_Raport_KZS(QStringLiteral("Konta wykazujące niezerowe saldo"));
+    }, 25000);
+}
+
+QAction *action(QWidget *w, const QString &text)
+{
+    for (QAction *a : w->findChildren<QAction *>())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
 } // namespace
+
+TEST(ReportPreviewTest, TheZoomTheUserChoseIsKeptForTheNextReport)
+{
+    QTemporaryDir home;
+    rt::IniManager().Init(home.filePath(QStringLiteral("daruvoziro.ini")));
+    ui::QtView view;
+    view.install();
+    DANE_DRUKARKA_EKRAN = 1;
+    GGG::EMAILPDFSAVEAS = 0;
+    previewKzs(3);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownPreview() != nullptr; }, 15000));
+    ui::ReportPreview *p = shownPreview();
+    ASSERT_TRUE(QTest::qWaitFor([p] { return pageOnScreen(p).width() > 0; }, 5000));
+    QTest::qWait(50);
+    const int opened = p->zoomPercent();
+    action(p, QStringLiteral("Powiększ"))->trigger();
+    action(p, QStringLiteral("Powiększ"))->trigger();
+    const int chosen = p->zoomPercent();
+    EXPECT_GT(chosen, opened);
+    p->reject();
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownPreview() == nullptr; }, 15000));
+
+    previewKzs(3);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownPreview() != nullptr; }, 15000));
+    p = shownPreview();
+    ASSERT_TRUE(QTest::qWaitFor([p] { return pageOnScreen(p).width() > 0; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(p->zoomPercent(), chosen);
+    p->reject();
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownPreview() == nullptr; }, 15000));
+    rt::IniManager().Init(QString());
+}
 
 TEST(ReportPreviewTest, TheReportOpensInThePreviewerWithItsPages)
 {
@@ -65,7 +134,10 @@ TEST(ReportPreviewTest, TheReportOpensInThePreviewerWithItsPages)
     EXPECT_EQ(p->windowTitle(), QStringLiteral("Podgląd wydruku - Konta wykazujące niezerowe saldo"));
     EXPECT_EQ(p->pageCount(), 3);
     EXPECT_EQ(p->currentPage(), 1);
-    EXPECT_EQ(p->zoomPercent(), 120);
+    // the whole width of the page in sight
+    ASSERT_TRUE(QTest::qWaitFor([p] { return pageOnScreen(p).width() > 0; }, 5000));
+    EXPECT_LE(pageOnScreen(p).width(), p->findChild<QGraphicsView *>()->viewport()->width() + 1);
+    EXPECT_GT(pageOnScreen(p).width(), p->findChild<QGraphicsView *>()->viewport()->width() / 2);
     p->goToPage(3);
     EXPECT_EQ(p->currentPage(), 3);
     p->goToPage(4);
@@ -138,4 +210,28 @@ TEST(ReportPreviewTest, APdfOfThePagesOpens)
     const QString path = dir.filePath(QStringLiteral("strony.pdf"));
     ASSERT_TRUE(view.writePdf(doc, path));
     EXPECT_EQ(pdfPages(path), 4);
+}
+
+TEST(ReportPreviewTest, ATextThatFitsItsPlaceIsDrawnWholeWhateverTheFaceTheSystemDraws)
+{
+    // the report's own widths say these fit; the face drawn may be wider
+    QImage page(1200, 1200, QImage::Format_RGB32);
+    const double s = 96 * 1.2 / 1000.0;   // a page at 120 %
+    for (const QString &text : {QStringLiteral("Kwota rozrachunku"), QStringLiteral("PLN"),
+                                QStringLiteral("Przedsiębiorstwo Wielobranżowe „Źródło” Sp. z o.o."),
+                                QStringLiteral("Niezgodna kwota brutto w rejestrze VAT i w dokumencie")}) {
+        SCOPED_TRACE(text.toStdString());
+        const int place = rt::textWidth(text, {});
+        QFont font(rt::ReportFont().face());
+        font.setPointSizeF(8);
+        EXPECT_EQ(ui::drawnText(font, &page, text, place * s), text);
+        EXPECT_LE(QFontMetricsF(font, &page).horizontalAdvance(text), place * s + 0.5);
+        // a place much too narrow still gets what fits, never more
+        QFont narrow(rt::ReportFont().face());
+        narrow.setPointSizeF(8);
+        const QString cut = ui::drawnText(narrow, &page, text, place * s / 3);
+        EXPECT_TRUE(text.startsWith(cut));
+        EXPECT_LT(cut.size(), text.size());
+        EXPECT_LE(QFontMetricsF(narrow, &page).horizontalAdvance(cut), place * s / 3);
+    }
 }

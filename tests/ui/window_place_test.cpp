@@ -3,6 +3,8 @@
 // frame's edge or off the screen, whatever corner its caller stands in.
 #include "window_walk.h"
 
+#include "runtime/toolkit.h"
+
 #include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
@@ -51,7 +53,7 @@ TEST(WindowPlace, AChildWindowOpensInsideTheFrameCentredOnItsCaller)
         const QRect placed = globalRect(child->host());
         EXPECT_TRUE(area.contains(placed)) << c.child << " stands outside the frame's client area";
         QRect expected(QPoint(), placed.size());
-        expected.moveCenter(globalRect(host).center());
+        expected.moveCenter(host->frameGeometry().center());
         expected.moveLeft(std::max(area.left(), std::min(expected.left(), area.right() + 1 - expected.width())));
         expected.moveTop(std::max(area.top(), std::min(expected.top(), area.bottom() + 1 - expected.height())));
         EXPECT_LE((placed.topLeft() - expected.topLeft()).manhattanLength(), 8)
@@ -60,4 +62,51 @@ TEST(WindowPlace, AChildWindowOpensInsideTheFrameCentredOnItsCaller)
     }
     frame->close();
     walk::pump([&] { return view.frame() == nullptr; }, 3000);
+}
+
+// The log-in opens while the frame still finds its place on the screen: the
+// dialog keeps to the frame's centre until the user moves it himself.
+TEST(WindowPlace, ADialogOfTheFrameStaysCentredWhileTheFrameFindsItsPlace)
+{
+    walk::OnScreen s;
+    QWidget *main = s.view.frame();
+    ASSERT_NE(main, nullptr);
+    main->move(0, 0);
+    main->resize(600, 420);
+    walk::pump([] { return false; }, 50);
+    rt::WindowDecl d = rt::dialogDecl(QStringLiteral("Logowanie do systemu KV-Zordi"), 220, 120);
+    d.controls = {rt::control("?PROMPT_ID", rt::Ctl::Prompt, "&Identyfikator:"), rt::control("?IDENTYFIKATOR", rt::Ctl::Entry),
+                  rt::control("?OK", rt::Ctl::Button, "&OK")};
+    rt::WindowPtr login = rt::Window::create(d, QStringLiteral("LoginApp"));
+    login->open();
+    ui::WindowView *v = walk::shownView(QStringLiteral("LoginApp"));
+    ASSERT_NE(v, nullptr);
+    QWidget *host = v->host();
+    auto centreOfArea = [&] {
+        QWidget *viewport = s.view.mdiArea()->viewport();
+        return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size()).center();
+    };
+    // the dialog with its own frame, as the window system draws it (which
+    // the offscreen system reports a little late)
+    auto centred = [&] { return (host->frameGeometry().center() - centreOfArea()).manhattanLength() <= 20; };
+    EXPECT_TRUE(walk::pump(centred, 2000)) << "centred on the frame as it opens " << host->frameGeometry().center().x() << ","
+                                           << host->frameGeometry().center().y() << " vs " << centreOfArea().x() << "," << centreOfArea().y()
+                                           << " parent " << (host->parentWidget() == main);
+
+    // the frame moves and grows to its stored place
+    main->move(160, 110);
+    main->resize(1100, 760);
+    EXPECT_TRUE(walk::pump(centred, 2000)) << "the dialog's centre is at " << host->frameGeometry().center().x() << ","
+                                           << host->frameGeometry().center().y() << " rather than " << centreOfArea().x() << ","
+                                           << centreOfArea().y();
+
+    // moved by the user, it stays where he put it
+    host->move(host->pos() + QPoint(60, 40));
+    walk::pump([] { return false; }, 50);
+    const QPoint put = host->pos();
+    main->resize(1000, 700);
+    walk::pump([] { return false; }, 200);
+    EXPECT_EQ(host->pos(), put);
+    login->close();
+    walk::pump([] { return false; }, 50);
 }

@@ -176,6 +176,8 @@ inline rt::WindowPtr openFrame(ui::QtView &view)
     frame->setHidden(frame->ctl(QStringLiteral("?TOOLBAR_IKONY")), false);
     frame->setStatusText(2, DANE_ID_UZYT.get());
     frame->setStatusText(3, DANE_NAZWA_FIRMY.get());
+    frame->setWallpaper({QStringLiteral("~1280_bg_belvo.jpg"), false});
+    shell::placeNewsButton(*frame);
     pump([&] { return view.frame() && view.frame()->isVisible(); }, 5000);
     if (view.frame())
         view.frame()->resize(1024, 700);

@@ -55,6 +55,15 @@ TEST_F(LataObrotoweTest, ListsTheYearsInEachOrder)
     close(w);
 }
 
+TEST_F(LataObrotoweTest, TheListStandsOutWhileItHasTheFocus)
+{
+    auto w = open();
+    const rt::ControlLook look = w->state(w->ctl("?LIST")).look;
+    EXPECT_EQ(look.focusBar, (rt::BarColors{rt::rgb(255, 255, 255), rt::rgb(128, 128, 128)}));
+    EXPECT_EQ(look.bar, (rt::BarColors{rt::rgb(0, 0, 0), rt::rgb(192, 192, 192)}));
+    close(w);
+}
+
 TEST_F(LataObrotoweTest, RightsComeFromTheServerAndUnreadableOnesAreRefused)
 {
     DANE_ADMINISTRATOR = 0;
@@ -170,6 +179,8 @@ TEST_F(LataObrotoweTest, AddingProposesTheNextYearAndRefusesADuplicateName)
     EXPECT_EQ(d.value(f, "?LAT:ROK_OBROTOWY"), "2017");
     EXPECT_EQ(d.value(f, "?LAT:POCZATEK_ROKU"), "01-01-2017");
     EXPECT_TRUE(d.disabled(f, "?LAT:POCZATEK_ROKU"));
+    EXPECT_EQ(f->state(f->ctl("?LAT:POCZATEK_ROKU")).low.toLongLong(), coredata::toDayNumber(QDate(2017, 1, 1)))
+        << "no earlier than the day after the latest year";
     EXPECT_EQ(d.value(f, "?LAT:KONIEC_ROKU"), "31-12-2017");
     EXPECT_EQ(d.value(f, "?F_NAZWA"), "Alfa");
     EXPECT_EQ(d.value(f, "?L_NAZWA"), "2016") << "the source company's last year";
@@ -218,9 +229,18 @@ TEST_F(LataObrotoweTest, OnlyTheLatestYearMovesItsLastDayAndNotBeforeItsDocument
     f = d.waitWindow("Up_Lata_Obrotowe");
     EXPECT_TRUE(d.disabled(f, "?LAT:POCZATEK_ROKU"));
     EXPECT_FALSE(d.disabled(f, "?LAT:KONIEC_ROKU"));
-    // not before the end of the latest period with documents, whatever their posting dates
+    // the spin box offers no day before the bound
+    EXPECT_EQ(f->state(f->ctl("?LAT:KONIEC_ROKU")).low.toLongLong(), coredata::toDayNumber(QDate(2016, 11, 30)));
+    EXPECT_TRUE(f->state(f->ctl("?LAT:KONIEC_ROKU")).high.isNull());
+    // not before the end of the latest period with documents, whatever their
+    // posting dates: refused where it is typed and again at "Zapisz"
     for (const char *early : {"31-10-2016", "29-11-2016"}) {
+        SCOPED_TRACE(early);
         d.type(f, "?LAT:KONIEC_ROKU", early);
+        d.expectMessage("Koniec roku nie może być wcześniejszy niż 30-11-2016");
+        d.settle(f);
+        EXPECT_EQ(f->focus(), f->ctl("?LAT:KONIEC_ROKU"));
+        EXPECT_EQ(d.value(f, "?LAT:KONIEC_ROKU"), early) << "the typed day stays for mending";
         d.press(f, "?OK");
         d.expectMessage("Koniec roku nie może być wcześniejszy niż 30-11-2016");
         d.settle(f);
@@ -363,5 +383,32 @@ TEST_F(LataObrotoweTest, KeysTypedOnTheListFeedTheNameSearch)
     }
     d.focus(w, "?SZUKAJ");
     EXPECT_EQ(w->focus(), list);
+    close(w);
+}
+
+// F1 in the list and in its form opens the page on fiscal years, which is
+// shipped with the program (see the help pages' test).
+TEST_F(LataObrotoweTest, F1OpensThePageOnFiscalYearsInTheListAndItsForm)
+{
+    const QString page = QStringLiteral("05_07a_definiowanie_roku_obrotowego.htm");
+    auto w = open();
+    d.key(w, rt::Key::F1);
+    ASSERT_FALSE(d.view().helpShown().empty());
+    EXPECT_EQ(d.view().helpShown().back().second, page);
+
+    for (const char *button : {"?INSERT", "?CHANGE"}) {
+        SCOPED_TRACE(button);
+        d.press(w, button);
+        auto f = d.waitWindow("Up_Lata_Obrotowe");
+        const size_t before = d.view().helpShown().size();
+        d.key(f, rt::Key::F1);
+        ASSERT_EQ(d.view().helpShown().size(), before + 1);
+        EXPECT_EQ(d.view().helpShown().back().second, page);
+        d.press(f, "?CANCEL");
+        d.waitClosed(f);
+    }
+    d.settle(w);
+    d.key(w, rt::Key::F1);
+    EXPECT_EQ(d.view().helpShown().back().second, page);
     close(w);
 }

@@ -348,16 +348,58 @@ TEST_F(ParamNoSysTest, ATypedCurrencyIsCheckedAndKeptInCapitals)
     sql("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_opcje, id_uzyt, nazwa_wartosci) values (?, 990, 'ADAM', 'PLN')",
         {qlonglong(alfa)});
     auto w = open();
+    // left after typing: shown in capitals, the working value waits
     edit(w, "Waluta raportów");
     ASSERT_FALSE(d.hidden(w, "?C:NAZWA"));
     d.type(w, "?C:NAZWA", "eur");
     EXPECT_EQ(shown(w, "Waluta raportów"), "EUR");
     EXPECT_TRUE(d.hidden(w, "?C:NAZWA"));
+    EXPECT_FALSE(windowOpen(w, "WALUTY"));
+    d.press(w, "?B_ZASTOSUJ");
+    d.settle(w);
+    EXPECT_EQ(stored(alfa, 990), "PLN") << "the first acceptance only shows the text";
+
+    // Enter is the second acceptance: the currency exists and is kept
+    edit(w, "Waluta raportów");
+    d.type(w, "?C:NAZWA", "eur");
+    d.key(w, rt::Key::Enter);
+    EXPECT_FALSE(windowOpen(w, "WALUTY"));
+    EXPECT_EQ(shown(w, "Waluta raportów"), "EUR");
     d.press(w, "?B_ZASTOSUJ");
     d.settle(w);
     EXPECT_EQ(stored(alfa, 990), "EUR");
+
+    // one that does not exist opens the currency list at Enter
+    edit(w, "Waluta raportów");
+    d.type(w, "?C:NAZWA", "abc");
+    d.key(w, rt::Key::Enter);
+    pick("WALUTY", "PLN");
+    d.settle(w);
+    EXPECT_EQ(shown(w, "Waluta raportów"), "PLN");
+    d.press(w, "?B_ZASTOSUJ");
+    d.settle(w);
+    EXPECT_EQ(stored(alfa, 990), "PLN");
     d.press(w, "?B_ANULUJ");
     d.waitThreadEnded(thread);
+}
+
+// A double click on the name column, or Enter after the mouse pressed it,
+// ends an edit and opens none; on the value column it opens the editor.
+TEST_F(ParamNoSysTest, ADoubleClickActsByTheColumnPressedLast)
+{
+    auto w = open();
+    const int row = rowOf(w, "Ustalanie daty księgowania");
+    ASSERT_GT(row, 0);
+    d.doubleClick(w, "?LIST2", row, 2);
+    EXPECT_FALSE(d.hidden(w, "?DPK:NAZWA")) << "the value column opens the editor";
+    d.doubleClick(w, "?LIST2", row, 1);
+    EXPECT_TRUE(d.hidden(w, "?DPK:NAZWA")) << "the name column ends the edit";
+    d.focus(w, "?LIST2");
+    d.key(w, rt::Key::Enter);
+    EXPECT_TRUE(d.hidden(w, "?DPK:NAZWA")) << "Enter counts as a double click there";
+    d.doubleClick(w, "?LIST2", row, 2);
+    EXPECT_FALSE(d.hidden(w, "?DPK:NAZWA"));
+    closeWithout(w, false);
 }
 
 // The drop list of allowed values: the first Enter opens it over the option,

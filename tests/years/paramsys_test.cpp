@@ -51,6 +51,20 @@ TEST_F(ParamSysTest, ARuleForcesAndGreysADependentOptionAndTheSaveLogsBoth)
     EXPECT_EQ(count("OPCJE_LOG"), 2);
 }
 
+// The save shows the wait pointer while it writes and gives the arrow back.
+TEST_F(ParamSysTest, TheSaveShowsTheWaitCursor)
+{
+    parametr(185, "ręcznie");
+    auto w = otworz();
+    wybierz(w, 185, "automatycznie");
+    const size_t mark = d.cursorMark();
+    d.press(w, "?B_ZASTOSUJ");
+    d.settle(w);
+    EXPECT_TRUE(d.waited(w->thread(), mark));
+    EXPECT_EQ(stored(185), "automatycznie");
+    zamknijBezPytania(w);
+}
+
 // A parameter kept alike in every year is written into each of them, kept
 // within its dates, and logged once under the working year.
 TEST_F(ParamSysTest, ADateParameterIsStoredAsADayNumberInEveryYear)
@@ -266,6 +280,98 @@ TEST_F(ParamSysTest, EnterOpensTheAccountSetEditorAndASecondEnterItsSetWindow)
     d.press(w, "?B_ANULUJ");
     d.answer(d.waitMessage(), "&Nie");
     d.waitClosed(w);
+}
+
+// The entry with a drop button: leaving it after typing shows the text (a
+// currency in capitals) and ends the edit, the current value waiting; Enter
+// confirms it a second time, and then the text is looked up and a picker
+// opens when it names nothing.
+TEST_F(ParamSysTest, TheEntryWithADropButtonLooksTheTextUpAtItsSecondConfirmation)
+{
+    sql("insert into OPCJE (id_opcje, nazwa_opcji, kontrolka, czy_sys, id_grupy_opcje, id_tematy_opcje, sortowanie) "
+        "values (991, 'Waluta sprawozdań', 'W', 1, 0, 0, 1), (992, 'Konto sprawozdań', 'P', 1, 0, 0, 2)");
+    for (long rok : {rok2025, rok2026})
+        sql("insert into OPCJE_SYSTEMOWE (id_firmy, id_lata_obrot, id_opcje, nazwa_wartosci) values (?, ?, 991, 'PLN'), (?, ?, 992, '201')",
+            {qlonglong(alfa), qlonglong(rok), qlonglong(alfa), qlonglong(rok)});
+    auto w = otworz();
+    auto zastosuj = [&] {
+        d.press(w, "?B_ZASTOSUJ");
+        d.settle(w);
+    };
+
+    // left after typing: shown in capitals, nothing looked up, nothing current yet
+    edytuj(w, 991);
+    ASSERT_FALSE(d.hidden(w, "?C:NAZWA"));
+    d.type(w, "?C:NAZWA", "eur");
+    d.settle(w);
+    EXPECT_EQ(pokazana(w, 991), "EUR");
+    EXPECT_TRUE(d.hidden(w, "?C:NAZWA")) << "the edit ends";
+    EXPECT_EQ(w->idOf(w->focus()), QStringLiteral("?LIST2"));
+    EXPECT_FALSE(windowOpen(w, "WALUTY"));
+    zastosuj();
+    EXPECT_EQ(stored(991), "PLN") << "the current value waits for the look-up";
+
+    // typed and Enter: the currency exists and becomes the value
+    edytuj(w, 991);
+    d.type(w, "?C:NAZWA", "eur");
+    d.key(w, rt::Key::Enter);
+    EXPECT_FALSE(windowOpen(w, "WALUTY"));
+    EXPECT_TRUE(d.hidden(w, "?C:NAZWA"));
+    EXPECT_EQ(pokazana(w, 991), "EUR");
+    zastosuj();
+    EXPECT_EQ(stored(991), "EUR");
+
+    // a currency that does not exist opens the currency list
+    edytuj(w, 991);
+    d.type(w, "?C:NAZWA", "xyz");
+    d.key(w, rt::Key::Enter);
+    pick("WALUTY", "PLN");
+    d.settle(w);
+    EXPECT_EQ(pokazana(w, 991), "PLN");
+    zastosuj();
+    EXPECT_EQ(stored(991), "PLN");
+
+    // an account is kept at once; only Enter checks it in the chart of accounts
+    edytuj(w, 992);
+    d.type(w, "?C:NAZWA", "999");
+    EXPECT_FALSE(windowOpen(w, "PLANKONT"));
+    EXPECT_EQ(pokazana(w, 992), "999");
+    edytuj(w, 992);
+    d.type(w, "?C:NAZWA", "240");
+    d.key(w, rt::Key::Enter);
+    EXPECT_FALSE(windowOpen(w, "PLANKONT"));
+    EXPECT_EQ(pokazana(w, 992), "240");
+    edytuj(w, 992);
+    d.type(w, "?C:NAZWA", "998");
+    d.key(w, rt::Key::Enter);
+    auto plan = d.waitWindow("PLANKONT");
+    d.press(plan, "?ZAMKNIJ");
+    d.waitClosed(plan);
+    d.settle(w);
+    zastosuj();
+    EXPECT_EQ(stored(992), "998") << "a picker left without a choice leaves its answer as it was";
+    zamknijBezPytania(w);
+}
+
+// A double click acts by the column the mouse pressed last: on the value it
+// opens the editor, on the name it ends an edit and opens none.
+TEST_F(ParamSysTest, ADoubleClickOnTheNameColumnEndsTheEditAndOpensNone)
+{
+    auto w = otworz();
+    const int row = wiersz(w, 320);
+    ASSERT_GT(row, 0);
+    d.doubleClick(w, "?LIST2", row, 2);
+    EXPECT_FALSE(d.hidden(w, "?C:NAZWA")) << "the value column opens the editor";
+    d.doubleClick(w, "?LIST2", row, 1);
+    EXPECT_TRUE(d.hidden(w, "?C:NAZWA")) << "the name column ends the edit";
+    d.doubleClick(w, "?LIST2", row, 1);
+    EXPECT_TRUE(d.hidden(w, "?C:NAZWA")) << "and opens none";
+    d.focus(w, "?LIST2");
+    d.key(w, rt::Key::Enter);
+    EXPECT_TRUE(d.hidden(w, "?C:NAZWA")) << "Enter counts as a double click on the column pressed last";
+    d.doubleClick(w, "?LIST2", row, 2);
+    EXPECT_FALSE(d.hidden(w, "?C:NAZWA"));
+    zamknijBezPytania(w);
 }
 
 // Another workstation writing in the file: the save waits its turn, then

@@ -71,6 +71,24 @@ TEST_F(SzybkaZmianaTest, RefusedWhileAnotherToolWindowIsOpen)
     d.waitThreadEnded(thread);
 }
 
+// Opening and saving show the wait pointer and give the arrow back.
+TEST_F(SzybkaZmianaTest, OpeningAndSavingShowTheWaitCursor)
+{
+    size_t mark = d.cursorMark();
+    auto w = open();
+    d.settle(w);
+    EXPECT_TRUE(d.waited(w->thread(), mark)) << "opening";
+    d.choose(w, "?KR:NAZWA", "2023");
+    d.choose(w, "?OKO:N", "Luty");
+    d.type(w, "?DATA_K", "14-02-2023");
+    d.settle(w);
+    mark = d.cursorMark();
+    d.press(w, "?B_OK");
+    d.waitThreadEnded(thread);
+    EXPECT_TRUE(d.waited(thread, mark)) << "saving";
+    EXPECT_EQ(GETPARAMETRU(7), "2023");
+}
+
 TEST_F(SzybkaZmianaTest, CancelLeavesEverythingAndSaveWritesTheChoice)
 {
     Ramka_aplikacji.setStatus(4, "");
@@ -121,4 +139,30 @@ TEST_F(SzybkaZmianaTest, TheEmptyYearRowClearsTheWorkingYear)
     EXPECT_EQ(DANE_POCZATEK_ROKU.get(), 0);
     EXPECT_EQ(DANE_DATA_OKRESU.get(), 0);
     EXPECT_EQ(GETPARAMETRU(8), "");
+}
+
+// A posting date that is no date is refused where it is typed and at "OK";
+// the window never puts the old date back in its place unasked.
+TEST_F(SzybkaZmianaTest, APostingDateThatIsNoDateIsRefusedWhereItIsTyped)
+{
+    auto w = open();
+    for (const char *text : {"31-02-2024", "30-02-2024", "31-06-2024", "32-05-2024", "10-13-2024", "00-05-2024", "dziesiąty"}) {
+        SCOPED_TRACE(text);
+        const QString typed = QString::fromUtf8(text);
+        const QString blad = QStringLiteral("\"%1\" nie jest poprawną datą. Podaj istniejącą datę w postaci dd-mm-rrrr.").arg(typed);
+        d.type(w, "?DATA_K", typed);
+        d.expectMessage(blad);
+        d.settle(w);
+        EXPECT_EQ(d.value(w, "?DATA_K"), typed);
+        EXPECT_EQ(w->focus(), w->ctl("?DATA_K"));
+        d.press(w, "?B_OK");
+        d.expectMessage(blad);
+        d.settle(w);
+        EXPECT_TRUE(w->isOpen());
+    }
+    EXPECT_EQ(DANE_DATA_BIEZACA.get(), coredata::toDayNumber(QDate(2024, 5, 10)));
+    d.type(w, "?DATA_K", "29-05-2024");
+    d.press(w, "?B_OK");
+    d.waitThreadEnded(thread);
+    EXPECT_EQ(DANE_DATA_BIEZACA.get(), coredata::toDayNumber(QDate(2024, 5, 29)));
 }

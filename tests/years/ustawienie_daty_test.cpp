@@ -85,6 +85,16 @@ TEST_F(UstawienieDatyTest, FirstVisitCreatesTheUsersSettingsAndOpensOnTheLatestY
     EXPECT_EQ(Ramka_aplikacji.status(7), "BD: zordi, Serwer: (lokalna baza danych)");
 }
 
+// The company's settings are read under the wait pointer, which gives way to the arrow.
+TEST_F(UstawienieDatyTest, ReadingTheCompanysSettingsShowsTheWaitCursor)
+{
+    const size_t mark = d.cursorMark();
+    auto w = open();
+    d.settle(w);
+    EXPECT_TRUE(d.waited(w->thread(), mark));
+    ok(w);
+}
+
 TEST_F(UstawienieDatyTest, StoredSettingsComeBackAndTheDisplayNameFollowsOption69)
 {
     firstVisit();
@@ -234,4 +244,31 @@ TEST_F(UstawienieDatyTest, ARefusedSaveWritesNoneOfTheFourSettings)
     EXPECT_EQ(option(7), year);
     EXPECT_EQ(option(8), period);
     EXPECT_EQ(option(10), date);
+}
+
+// A posting date that is no date is refused where it is typed and at "OK";
+// nothing of the settings is written while it stands.
+TEST_F(UstawienieDatyTest, APostingDateThatIsNoDateIsRefusedWhereItIsTyped)
+{
+    firstVisit();
+    const QString stored = option(10);
+    auto w = open();
+    const QString y = QString::number(today.year());
+    for (const QString &typed : {"31-02-" + y, "31-11-" + y, "32-01-" + y, "15-13-" + y, "00-01-" + y, QStringLiteral("jutro")}) {
+        SCOPED_TRACE(typed.toStdString());
+        const QString blad = QStringLiteral("\"%1\" nie jest poprawną datą. Podaj istniejącą datę w postaci dd-mm-rrrr.").arg(typed);
+        d.type(w, "?DANE_DATA_BIEZACA", typed);
+        d.expectMessage(blad);
+        d.settle(w);
+        EXPECT_EQ(d.value(w, "?DANE_DATA_BIEZACA"), typed) << "not the old date in its place";
+        EXPECT_EQ(w->focus(), w->ctl("?DANE_DATA_BIEZACA"));
+        d.press(w, "?B_OK");
+        d.expectMessage(blad);
+        d.settle(w);
+        EXPECT_TRUE(w->isOpen());
+        EXPECT_EQ(option(10), stored);
+    }
+    d.type(w, "?DANE_DATA_BIEZACA", today.toString("dd-MM-yyyy"));
+    ok(w);
+    EXPECT_EQ(DANE_DATA_BIEZACA.get(), coredata::toDayNumber(today));
 }

@@ -305,6 +305,15 @@ TEST_F(ZamkniecieTest, ANonzeroBalanceAsksAndTheReportListsTheUsersAccounts)
     EXPECT_EQ(d.column(k, "?LIST2"), QStringList{"202-1"});
     EXPECT_EQ(d.column(k, "?LIST2", 1), QStringList{"      1 234,56"});
     EXPECT_FALSE(d.disabled(k, "?B_DRUKUJ"));
+    // the key hints are grey by their look, and say nothing when pointed at
+    for (auto [window, label] : {std::pair{k, "?STR_F3"}, {k, "?STR_ESC"}, {w, "?STR_F10"}, {w, "?STR_ESC"}}) {
+        const rt::ControlState st = window->state(window->ctl(QString::fromLatin1(label)));
+        EXPECT_EQ(rt::textColor(st), rt::kGreyText) << label;
+        EXPECT_EQ(st.decl.tip, QString()) << label;
+    }
+    // both lists' headers stand centred over left and right cells
+    for (int c : {0, 1})
+        EXPECT_EQ(rt::headerAlign(k->look(k->ctl("?LIST1")), c), rt::Align::Center) << c;
     d.press(k, "?BUTTON1");
     EXPECT_TRUE(d.waitThreadEnded(thread));   // the closing window goes with it, without a closing call
     EXPECT_EQ(pole("zamkniety_okres"), 0);
@@ -338,8 +347,11 @@ TEST_F(ZamkniecieTest, TheZeroBalanceReportPrintsBothSidesWithThePeriodLine)
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.mode));
         const int next = int(d.reports().size()) + 1;
+        const size_t mark = d.cursorMark();
         thread = d.start("Kontrola_zerowego_salda", QString::number(c.mode));
         auto k = d.waitWindow("Kontrola_zerowego_salda");
+        d.settle(k);
+        EXPECT_TRUE(d.waited(thread, mark)) << "the wait pointer while the lists fill";
         EXPECT_EQ(d.column(k, "?LIST1"), (QStringList{"201-1", "201-2", "201-3"}));
         d.press(k, "?B_DRUKUJ");
         d.press(d.waitWindow("PARAM_PRN_BRO"), "?OK");

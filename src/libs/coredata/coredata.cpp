@@ -94,9 +94,13 @@ QString cellText(const QVariant &value)
 QString cellText(const db::Row &row, int column)
 {
     // a streamed select has no decimals of ours among its values: its texts are as they came
-    if (row.type(column) == db::Row::Text)
-        return row.toString(column);
-    return cellText(row.value(column));
+    switch (row.type(column)) {
+    // a whole number's text is the one its value gives: read as such, without a value made for it
+    case db::Row::Text:
+    case db::Row::Integer: return row.toString(column);
+    case db::Row::Null: return QString();
+    default: return cellText(row.value(column));
+    }
 }
 
 ZapytanieSqlRecord ZapytanieSqlRecord::fromRow(const db::ResultRow &row)

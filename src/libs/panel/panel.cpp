@@ -20,11 +20,31 @@ void showPage(const QString &page)
     g_page = page;
 }
 
+// The panel's pages come from the package's server, which this program does
+// not reach: the panel says which page was asked for and whose it is, so that
+// its frame is not taken for a fault.
+QString pageTitle(const QString &page)
+{
+    static const std::pair<const char *, const char *> titles[] = {
+        {"", "Pulpit informacyjny"},         {"2", "Strona producenta"},
+        {"3", "Znajdź biuro rachunkowe"},    {"90", "Porady menadżera"},
+        {"98", "Aktualne wersje programu"},  {"99", "Zasady aktualizacji"},
+        {"102", "Serwis wzorów dokumentów"},
+    };
+    for (const auto &[code, title] : titles)
+        if (page == QLatin1String(code))
+            return QString::fromUtf8(title);
+    return QStringLiteral("Strona ") + page;
+}
+
+const QString kWhose = QStringLiteral("Strony pulpitu podaje serwer pakietu. Ta funkcja należy do innego programu pakietu.");
+
 rt::WindowDecl panelDecl()
 {
     rt::WindowDecl d = rt::windowDecl(QStringLiteral("Pulpit programu"), 300, 200);
     d.resizable = true;
     d.controls.push_back(rt::control(QStringLiteral("?STRONA"), rt::Ctl::String));
+    d.controls.push_back(rt::control(QStringLiteral("?OPIS"), rt::Ctl::String, kWhose));
     d.controls.push_back(rt::control(QStringLiteral("?Zamknij"), rt::Ctl::Button, QStringLiteral("Zamknij")));
     d.controls.back().key = rt::Key::Esc;   // the panel closes with Esc, as every window of the program
     return d;
@@ -38,6 +58,7 @@ public:
 
     rt::Level Setup() override
     {
+        window->setFontStyle(ctl(QStringLiteral("?STRONA")), 700);
         show(m_page);
         return rt::Level::Benign;
     }
@@ -82,7 +103,7 @@ private:
     void show(const QString &page)
     {
         showPage(page);
-        window->setValue(ctl(QStringLiteral("?STRONA")), page.isEmpty() ? QStringLiteral("Pulpit") : QStringLiteral("Strona ") + page);
+        window->setValue(ctl(QStringLiteral("?STRONA")), pageTitle(page));
         window->setActive(true);
     }
     QString m_page;

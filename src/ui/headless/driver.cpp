@@ -262,6 +262,27 @@ void Driver::answer(const MessageRecord &box, const QString &button)
     answer(box, i + 1);
 }
 
+std::vector<rt::Cursor> Driver::cursors(int thread, size_t from) const
+{
+    std::vector<rt::Cursor> out;
+    const auto history = m_view.cursorHistory();
+    for (size_t i = from; i < history.size(); ++i)
+        if (history[i].second == thread)
+            out.push_back(history[i].first);
+    return out;
+}
+
+bool Driver::waited(int thread, size_t from) const
+{
+    const std::vector<rt::Cursor> seen = cursors(thread, from);
+    if (seen.empty() || seen.size() % 2 != 0)
+        return false;
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (seen[i] != (i % 2 == 0 ? rt::Cursor::Wait : rt::Cursor::Arrow))
+            return false;
+    return true;
+}
+
 MessageRecord Driver::expectMessage(const QString &textPart, int button)
 {
     MessageRecord box = waitMessage();

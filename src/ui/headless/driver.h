@@ -57,6 +57,8 @@ public:
     void mark(const rt::WindowPtr &w, const QString &id, int row, bool on);
     /** A click in a list's mark column on a row. */
     void clickMark(const rt::WindowPtr &w, const QString &id, int row);
+    /** A double click on a list's cell: row and column 1-based. */
+    void doubleClick(const rt::WindowPtr &w, const QString &id, int row, int column);
     /** The pointer enters (or leaves) a control. */
     void hover(const rt::WindowPtr &w, const QString &id, bool entered);
     /** A drop list about to drop down. */
@@ -93,6 +95,14 @@ public:
     MessageRecord expectMessage(const QString &textPart, int button = 1);
     bool noMessagePending() const { return !m_view.pendingMessage(); }
     std::vector<MessageRecord> messages() const { return m_view.messageHistory(); }
+
+    /** The pointers one thread asked for, in order, from entry `from` of the
+     *  whole history on (cursorMark() taken before a step gives its own). */
+    std::vector<rt::Cursor> cursors(int thread, size_t from = 0) const;
+    size_t cursorMark() const { return m_view.cursorHistory().size(); }
+    /** Whether the thread showed the wait pointer since `from`, and gave the
+     *  arrow back after each time. */
+    bool waited(int thread, size_t from) const;
 
     /** The reports finished so far: previewed, printed or written as PDF. */
     std::vector<ReportRecord> reports() const { return m_view.reports(); }

@@ -33,6 +33,16 @@ void Driver::clickMark(const rt::WindowPtr &w, const QString &id, int row)
     act(w, rt::input::clickMark(w, c, row));
 }
 
+void Driver::doubleClick(const rt::WindowPtr &w, const QString &id, int row, int column)
+{
+    const int c = control(w, id);
+    if (w->disabled(c) || w->hidden(c))
+        fail(QStringLiteral("list %1 of %2 cannot be clicked (disabled or hidden)").arg(id, w->procedure()));
+    if (row < 1 || row > int(w->rows(c).size()))
+        fail(QStringLiteral("list %1 of %2 has no row %3").arg(id, w->procedure()).arg(row));
+    act(w, rt::input::doubleClick(w, c, row, column));
+}
+
 void Driver::hover(const rt::WindowPtr &w, const QString &id, bool entered)
 {
     act(w, rt::input::hover(w, control(w, id), entered));

@@ -39,7 +39,28 @@ QString fitted(const QFontMetricsF &metrics, const QString &text, double width)
     return text.left(n);
 }
 
+// narrower than this a face is no longer read at a glance
+constexpr int kNarrowest = 70;
+
 } // namespace
+
+QString drawnText(QFont &font, QPaintDevice *device, const QString &text, double width)
+{
+    QFontMetricsF metrics(font, device);
+    const double whole = metrics.horizontalAdvance(text);
+    if (whole <= width)
+        return text;
+    // the report measured the text to fit its place: a face drawn wider than
+    // the report's is narrowed to show it whole rather than cut it again
+    int stretch = std::max(kNarrowest, int(100 * width / whole));
+    for (;; --stretch) {
+        font.setStretch(stretch);
+        metrics = QFontMetricsF(font, device);
+        if (stretch <= kNarrowest || metrics.horizontalAdvance(text) <= width)
+            break;
+    }
+    return fitted(metrics, text, width);
+}
 
 void paintReportPage(QPainter &painter, const rt::ReportPage &page, double s)
 {
@@ -67,13 +88,13 @@ void paintReportPage(QPainter &painter, const rt::ReportPage &page, double s)
             font.setPointSizeF(item.font.size);
             font.setBold(item.font.bold);
             font.setItalic(item.font.italic);
-            painter.setFont(font);
-            painter.setPen(Qt::black);
             // a text without a width runs to the right as long as it is
             const double width = r.width() > 0 ? r.width() * s : 1e6;
+            const QString shown = r.width() > 0 ? drawnText(font, painter.device(), text, width) : text;
+            painter.setFont(font);
+            painter.setPen(Qt::black);
             painter.drawText(QRectF(r.x() * s, r.y() * s, width, r.height() * s),
-                             int(alignment(item.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
-                             r.width() > 0 ? fitted(QFontMetricsF(font, painter.device()), text, width) : text);
+                             int(alignment(item.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), shown);
             break;
         }
         }

@@ -7,10 +7,18 @@
 
 #include <QString>
 
+class QFont;
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 
 namespace ui {
+
+/** What of `text` is drawn in a place `width` device dots wide on `device`:
+ *  the whole text, in `font` narrowed as far as it needs where the face the
+ *  system draws is wider than the report's; cut only where even that is too
+ *  wide. */
+QString drawnText(QFont &font, QPaintDevice *device, const QString &text, double width);
 
 /** Draws one page; `dotsPerThou` device dots per thousandth of an inch, the
  *  painter's origin at the paper's top left corner. */

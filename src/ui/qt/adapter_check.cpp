@@ -23,6 +23,7 @@ public:
         // a check box that declares a picture (the quick filter's switch) shows it beside its box
         if (!st.decl.icon.isEmpty())
             m_check->setIcon(fileIcon(st.decl.icon));
+        m_icon = st.decl.icon;
         m_widget = m_check;
         return m_check;
     }
@@ -36,10 +37,16 @@ public:
     {
         m_check->setText(st.text);
         m_check->setChecked(st.value.toInt() != 0);
+        // the procedure swaps the picture to show a state (a filter that holds)
+        if (const QString icon = st.look.icon.isEmpty() ? st.decl.icon : st.look.icon; icon != m_icon) {
+            m_icon = icon;
+            m_check->setIcon(icon.isEmpty() ? QIcon() : fileIcon(icon));
+        }
     }
 
 private:
     QCheckBox *m_check = nullptr;
+    QString m_icon;
 };
 
 QIcon fieldButtonIcon(const rt::ControlState &st)

@@ -101,6 +101,8 @@ public:
     void show(const rt::ControlState &st) override
     {
         m_edit->setReadOnly(st.readOnly);
+        m_low = st.low;
+        m_high = st.high;
         const QString v = shown(st.value);
         if (m_immediate && m_view.isEdited(m_number) && m_edit->hasFocus()) {
             // while the user types, the window may only complete what he typed:
@@ -150,6 +152,11 @@ private:
         cal->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
         cal->setFirstDayOfWeek(Qt::Monday);
         cal->setGridVisible(true);
+        // the calendar offers only the days the spin's bounds allow
+        if (!m_low.isNull())
+            cal->setMinimumDate(rt::fromDayNumber(long(m_low.toLongLong())));
+        if (!m_high.isNull())
+            cal->setMaximumDate(rt::fromDayNumber(long(m_high.toLongLong())));
         const QDate current = m_pic.parseDate(m_edit->text());
         cal->setSelectedDate(current.isValid() ? current : QDate::currentDate());
         layout->addWidget(cal);
@@ -186,6 +193,7 @@ private:
     QString m_lastShown;
     bool m_immediate = false;
     QString m_reported;        // the text the last keystroke told the window
+    QVariant m_low, m_high;    // a date spin's bounds as day numbers
 };
 
 template <class Editor>

@@ -25,14 +25,9 @@ public:
         m_label = new QLabel;
         m_label->setTextFormat(Qt::PlainText);
         m_prompt = st.decl.type == rt::Ctl::Prompt;
-        if (st.decl.tip == QLatin1String("red")) {
-            QPalette pal = m_label->palette();
-            pal.setColor(QPalette::WindowText, Qt::red);
-            m_label->setPalette(pal);
-        }
         if (role == Role::KeyHint) {
             QPalette pal = m_label->palette();
-            pal.setColor(QPalette::WindowText, Qt::gray);
+            pal.setColor(QPalette::WindowText, QColor(128, 128, 128));
             m_label->setPalette(pal);
         }
         m_widget = m_label;
@@ -88,12 +83,21 @@ private:
         m_file = file;
         m_shown = true;
         // drawn at the size the window gives it; the label scales a placed picture
+        const int side = pictureSide(file);
         QSize size = m_place.isEmpty() ? QSize(48, 48) : m_view.toPixels(m_place);
-        if (m_place.isEmpty() && !m_label->size().isEmpty() && m_label->isVisible())
+        if (side > 0 && m_place.isEmpty()) {
+            size = QSize(side, side);
+            // a mark before a line stands level with the line's letters
+            m_label->setFixedSize(side + 4, m_label->fontMetrics().height());
+            m_label->setAlignment(Qt::AlignCenter);
+        } else if (m_place.isEmpty() && !m_label->size().isEmpty() && m_label->isVisible()) {
             size = m_label->size();
+        }
         const QPixmap pm = picturePixmap(file, size);
         m_label->setPixmap(pm);
-        m_empty = pm.isNull();
+        // a picture the installation lacks takes no room, nor does a tool
+        // window's top bar, which its header's band draws
+        m_empty = pm.isNull() || (m_place.isEmpty() && isBarPicture(file));
     }
 
     QLabel *m_label = nullptr;

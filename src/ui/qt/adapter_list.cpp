@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QTreeWidget>
 
 #include <functional>
@@ -27,11 +28,19 @@ const char *const kRowMime = "application/x-kvzordi-row";
 class RowTree : public QTreeWidget {
 public:
     quint64 serial = 0;
+    /** Called when the list has been given another width. */
+    std::function<void()> resized;
     int control = 0;
     std::function<void(int fromControl, int row)> dropped;
     std::function<bool(int fromControl)> takes;
 
 protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QTreeWidget::resizeEvent(e);
+        if (resized && e->size().width() != e->oldSize().width())
+            resized();
+    }
     QStringList mimeTypes() const override { return {QString::fromLatin1(kRowMime)}; }
     QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override
     {
@@ -119,6 +128,8 @@ public:
         fitColumns();
         applyColumns(m_tree, m_look, units());
         m_tree->setMinimumHeight(m_tree->fontMetrics().height() * 5);
+        // a window given more room shows what its columns cut
+        m_tree->resized = [this] { giveSpareRoom(m_tree, m_look, units()); };
         m_widget = m_tree;
         return m_tree;
     }
@@ -130,6 +141,9 @@ public:
                 return;
             act(rt::input::choose(window(), m_number, cur->data(0, Qt::UserRole).toInt()));
         });
+        // the column pressed last tells some lists what a double click means
+        QObject::connect(m_tree, &QTreeWidget::itemPressed, m_tree,
+                         [this](QTreeWidgetItem *, int column) { act(rt::input::pressColumn(window(), m_number, column + 1)); });
         QObject::connect(m_tree, &QTreeWidget::itemDoubleClicked, m_tree, [this] { act(rt::input::press(window(), m_number)); });
         QObject::connect(m_tree, &QWidget::customContextMenuRequested, m_tree, [this](const QPoint &at) {
             QTreeWidgetItem *i = m_tree->itemAt(at);
@@ -173,8 +187,9 @@ public:
                 for (int c = 0; c < r.cells.size(); ++c)
                     i->setText(c, r.cells[c]);
                 applyRow(i, r, m_look);
-                if (!r.icon.isEmpty())
-                    i->setIcon(0, fileIcon(r.icon));
+                for (int c = 0; c < m_tree->columnCount(); ++c)
+                    if (const QString icon = rt::cellIcon(r, c); !icon.isEmpty())
+                        i->setIcon(c, fileIcon(icon));
                 if (m_marking) {
                     i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
                     i->setCheckState(0, r.marked ? Qt::Checked : Qt::Unchecked);
@@ -185,6 +200,7 @@ public:
             for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
                 (*it)->setExpanded(st.rows[size_t((*it)->data(0, Qt::UserRole).toInt() - 1)].expanded);
             fitColumns();
+            giveSpareRoom(m_tree, m_look, units());
         }
         if (!(m_look == st.look)) {
             const bool columns = m_look.columns != st.look.columns || m_look.storedWidths != st.look.storedWidths;

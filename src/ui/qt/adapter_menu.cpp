@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace ui {
 namespace {
@@ -29,6 +30,26 @@ public:
         m_action->setProperty("rtControl", m_number);
     }
     void setToolbar(QToolBar *bar) { m_widget = bar; }
+
+    /** A toolbar button keeps the place its window gives it: the room before
+     *  it (a group's gap) and, placed against the frame's right edge, it
+     *  stays at the toolbar's right end. `previous` is the button before it. */
+    void setPlace(QToolBar *bar, int previous, QString fallbackTip)
+    {
+        m_previous = previous;
+        m_fallbackTip = std::move(fallbackTip);
+        m_gap = new QWidget(bar);
+        m_gap->setObjectName(QStringLiteral("gap") + m_view.window()->idOf(m_number));
+        m_gap->setFixedSize(0, 1);
+        m_gapAction = bar->insertWidget(m_action, m_gap);
+    }
+    void endPlaces(QToolBar *bar)
+    {
+        // the room left after the last button
+        m_trail = new QWidget(bar);
+        m_trail->setFixedSize(0, 1);
+        m_trailAction = bar->addWidget(m_trail);
+    }
 
     void connectInput() override
     {
@@ -54,10 +75,56 @@ public:
             m_action->setText(st.hidden ? mnemonicFree(st.text) : st.text);
         m_action->setVisible(!st.hidden);
         m_action->setEnabled(!st.disabled);
+        if (st.decl.type == rt::Ctl::Button)
+            showButton(st);
     }
 
 private:
+    void showButton(const rt::ControlState &st)
+    {
+        // the tip and the icon the window gave the button last
+        const QString tip = st.tip.isEmpty() ? m_fallbackTip : st.tip;
+        m_action->setToolTip(tip);
+        m_action->setText(tip);
+        if (!st.look.icon.isEmpty() && st.look.icon != m_swapped) {
+            m_swapped = st.look.icon;
+            const QIcon icon = fileIcon(st.look.icon);
+            if (!icon.isNull())
+                m_action->setIcon(icon);
+        }
+        if (!m_gap)
+            return;
+        const rt::WindowPtr &w = m_view.window();
+        const QRect here = st.rect;
+        const QRect before = m_previous ? w->rect(m_previous) : QRect();
+        const int frameWidth = w->geometry().width();
+        const bool atRightEdge = frameWidth > 0 && here.width() > 0 && here.x() + here.width() + 2 == frameWidth
+            && before.isValid() && here.x() > before.x() + before.width();
+        m_gapAction->setVisible(!st.hidden);
+        if (atRightEdge) {
+            m_gap->setMinimumWidth(0);
+            m_gap->setMaximumWidth(QWIDGETSIZE_MAX);
+            m_gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        } else {
+            // the pitch is the button's width and one unit; more is a group's gap
+            const int units = before.isValid() ? std::max(0, here.x() - before.x() - before.width() - 1) : 0;
+            m_gap->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            m_gap->setFixedWidth(m_view.toPixels(QSize(units, 0)).width());
+        }
+        if (m_trail) {
+            m_trailAction->setVisible(atRightEdge && !st.hidden);
+            m_trail->setFixedWidth(m_view.toPixels(QSize(2, 0)).width());
+        }
+    }
+
     QMenu *m_menu = nullptr;
+    int m_previous = 0;
+    QString m_fallbackTip;
+    QString m_swapped;
+    QWidget *m_gap = nullptr;
+    QAction *m_gapAction = nullptr;
+    QWidget *m_trail = nullptr;
+    QAction *m_trailAction = nullptr;
 };
 
 } // namespace
@@ -112,6 +179,8 @@ void buildMenusAndToolbar(WindowView &view, const std::vector<rt::ControlState> 
 
     QToolBar *toolbar = nullptr;
     int seed = 0;
+    int previousButton = 0;
+    MenuAdapter *lastButton = nullptr;
     for (const auto &tb : all) {
         if (tb.decl.type != rt::Ctl::Toolbar)
             continue;
@@ -139,11 +208,16 @@ void buildMenusAndToolbar(WindowView &view, const std::vector<rt::ControlState> 
                 QAction *a = toolbar->addAction(icon, tip);
                 a->setToolTip(tip);
                 adapter->setAction(a);
+                adapter->setPlace(toolbar, previousButton, tip);
+                previousButton = st.number;
+                lastButton = adapter;
             } else if (QWidget *w = view.widgetFor(st, Role::Field, toolbar)) {
                 toolbar->addWidget(w);
             }
         }
     }
+    if (lastButton)
+        lastButton->endPlaces(toolbar);
     if (toolbar)
         view.setToolBar(toolbar);
 }

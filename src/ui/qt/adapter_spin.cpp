@@ -40,6 +40,8 @@ public:
     void show(const rt::ControlState &st) override
     {
         m_spin->setReadOnly(st.readOnly);
+        if (!st.low.isNull() || !st.high.isNull())
+            m_spin->setRange(st.low.isNull() ? m_spin->minimum() : st.low.toInt(), st.high.isNull() ? m_spin->maximum() : st.high.toInt());
         m_spin->setValue(st.value.toInt());
         replaced();
     }

@@ -23,7 +23,7 @@ enum class Role {
     Field,          // a control of its container's grid
     FieldButton,    // a small tool button at the right of the field before it
     Command,        // a button of its window's (or container's) button row
-    KeyHint,        // a grey hint of a button's key: shown as the button's tooltip
+    KeyHint,        // a grey hint of a button's key: drawn above the button
     Dissolved,      // a group that only held a hint and a button: nothing of its own
     Menu,           // a menu, menu item, separator, toolbar or toolbar button
 };

@@ -175,7 +175,15 @@ LayoutPlan LayoutPlan::make(const std::vector<rt::ControlState> &all)
                 && LayoutEngine::isKeyHint(st.decl.text)) {
                 plan.roles[st.number] = Role::KeyHint;
                 plan.hints[next->number] = st.decl.text.trimmed();
+                plan.hintControls[next->number] = st.number;
                 continue;
+            }
+            // an editor of a list's cell stands over the cell, not in a row of its own
+            if (st.decl.editsColumn > 0 && !st.decl.belongsTo.isEmpty()) {
+                if (auto it = byId.find(key(st.decl.belongsTo)); it != byId.end() && it->second->decl.type == Ctl::List) {
+                    plan.cellEditors[st.number] = it->second->number;
+                    continue;
+                }
             }
             // a control the declaration puts beside another stands at its right
             if (!st.decl.belongsTo.isEmpty() && st.decl.type != Ctl::Button) {
@@ -288,6 +296,30 @@ void LayoutEngine::focusChain(QWidget *w)
         m_tabOrder.push_back(w);
 }
 
+QWidget *LayoutEngine::withHint(QWidget *button, int number, QWidget *parent)
+{
+    auto it = m_plan.hintControls.find(number);
+    if (!button || it == m_plan.hintControls.end())
+        return button;
+    const rt::ControlState *hint = nullptr;
+    for (const auto &st : m_all)
+        if (st.number == it->second)
+            hint = &st;
+    QWidget *label = hint ? m_view.widgetFor(*hint, Role::KeyHint, parent) : nullptr;
+    if (!label)
+        return button;
+    // the key stands over its button's left edge, where a user's eye looks for it
+    auto *cell = new QWidget(parent);
+    auto *v = new QVBoxLayout(cell);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(1);
+    label->setParent(cell);
+    button->setParent(cell);
+    v->addWidget(label, 0, Qt::AlignLeft | Qt::AlignBottom);
+    v->addWidget(button);
+    return cell;
+}
+
 std::vector<int> LayoutEngine::descendants(const QString &id) const
 {
     std::vector<int> out;
@@ -321,8 +353,8 @@ void LayoutEngine::layOut(QWidget *client, QHBoxLayout *buttons)
 {
     layOutContainer(client, QString(), buttons);
     if (buttons)
-        for (QWidget *b : m_commandOrder)
-            buttons->addWidget(b);
+        for (QWidget *b : m_commandCells)
+            buttons->addWidget(b, 0, Qt::AlignBottom);
     // Tab walks the rows as they are laid out, then the window's buttons
     std::vector<QWidget *> order = m_tabOrder;
     order.insert(order.end(), m_commandOrder.begin(), m_commandOrder.end());
@@ -541,6 +573,7 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
     QWidget *prompt = nullptr;
     QLabel *lastText = nullptr;
     std::vector<QWidget *> localButtons;
+    std::vector<QWidget *> localCells;   // the same under their hints
     auto flushPrompt = [&] {
         if (prompt)
             grid->addWidget(prompt, row++, 0, 1, 2);
@@ -583,6 +616,8 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
             }
             continue;
         }
+        if (m_plan.cellEditors.count(st.number))
+            continue;   // the view lays it over its list's cell
         switch (role) {
         case Role::KeyHint:
             m_view.widgetFor(st, role, container);
@@ -591,7 +626,9 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
             continue;   // placed with its field
         case Role::Command: {
             QWidget *b = m_view.widgetFor(st, role, container);
-            (top && windowButtons ? m_commandOrder : localButtons).push_back(b);
+            const bool row = top && windowButtons;
+            (row ? m_commandOrder : localButtons).push_back(b);
+            (row ? m_commandCells : localCells).push_back(withHint(b, st.number, container));
             continue;
         }
         case Role::Dissolved: {
@@ -599,8 +636,10 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
             for (auto *c : childrenOf(st.decl.id)) {
                 const Role r = m_plan.roles.at(c->number);
                 QWidget *w = m_view.widgetFor(*c, r, container);
-                if (r == Role::Command)
+                if (r == Role::Command) {
                     (windowButtons ? m_commandOrder : localButtons).push_back(w);
+                    (windowButtons ? m_commandCells : localCells).push_back(withHint(w, c->number, container));
+                }
             }
             continue;
         }
@@ -674,10 +713,10 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
     if (!localButtons.empty()) {
         auto *h = new QHBoxLayout;
         h->addStretch(1);
-        for (QWidget *b : localButtons) {
-            h->addWidget(b);
+        for (QWidget *b : localCells)
+            h->addWidget(b, 0, Qt::AlignBottom);
+        for (QWidget *b : localButtons)
             focusChain(b);
-        }
         grid->addLayout(h, row++, 0, 1, 2);
     }
     if (!stretched)

@@ -25,7 +25,9 @@ class WindowView;
 struct LayoutPlan {
     std::map<int, Role> roles;
     std::map<int, QString> hints;        // button -> its key hint's text
+    std::map<int, int> hintControls;     // button -> the text control of its key hint
     std::map<int, int> fieldOf;          // field button -> its field
+    std::map<int, int> cellEditors;      // editor laid over a list's cell -> the list
     std::map<int, int> dissolvedIn;      // command button -> the group it stood in
     bool hasDefault = false;
     int defaultButton = 0;
@@ -72,6 +74,8 @@ private:
     const rt::ControlState *find(const QString &id) const;
     std::vector<const rt::ControlState *> childrenOf(const QString &parentId) const;
     void focusChain(QWidget *w);
+    /** A command button with its key hint above it, or the button alone. */
+    QWidget *withHint(QWidget *button, int number, QWidget *parent);
     int promptWidth();
     std::vector<int> descendants(const QString &id) const;
 
@@ -84,6 +88,7 @@ private:
     std::vector<QWidget *> m_tabOrder;
     int m_promptWidth = -1;
     std::vector<QWidget *> m_commandOrder;
+    std::vector<QWidget *> m_commandCells;                                    // what the button row holds: buttons under their hints
 };
 
 } // namespace ui

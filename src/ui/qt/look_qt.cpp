@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
 #include <QPointer>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -38,10 +40,27 @@ public:
         return s;
     }
 
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (look.gridColor < 0)
+            return;
+        // the lines between the cells: under each and at its right
+        painter->save();
+        painter->setPen(fromRowColor(look.gridColor));
+        const QRect r = option.rect;
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->restore();
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        // a cell that shows only a picture (a flag) puts it where its text would stand
+        if (option->text.isEmpty() && (option->features & QStyleOptionViewItem::HasDecoration))
+            option->decorationAlignment = option->displayAlignment;
         if (!(option->state & QStyle::State_Selected))
             return;
         const QModelIndex first = index.siblingAtColumn(0);
@@ -105,15 +124,57 @@ QFont lookFont(QFont base, const rt::ControlState &st)
 
 bool declaredWidth(const rt::ControlLook &look, int column) { return rt::columnWidth(look, column) > 0; }
 
+int sampleWidth(const QTreeWidget *tree, const rt::ControlLook &look, int column)
+{
+    const QString sample = rt::columnSample(look, column);
+    if (sample.isEmpty())
+        return 0;
+    // the cell's own margins on both sides, as the style draws them
+    const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) + 4;
+    return tree->fontMetrics().horizontalAdvance(sample) + margin;
+}
+
 void applyColumns(QTreeWidget *tree, const rt::ControlLook &look, DialogUnits units)
 {
     QHeaderView *header = tree->header();
     for (int c = 0; c < tree->columnCount(); ++c) {
         // a header is read whole, whatever font turns the units into pixels
         if (const int w = rt::columnWidth(look, c); w > 0)
-            header->resizeSection(c, std::max(units.width(w), header->sectionSizeHint(c)));
+            header->resizeSection(c, std::max({units.width(w), header->sectionSizeHint(c), sampleWidth(tree, look, c)}));
         if (QTreeWidgetItem *h = tree->headerItem())
-            h->setTextAlignment(c, qtAlign(rt::columnAlign(look, c)));
+            h->setTextAlignment(c, qtAlign(rt::headerAlign(look, c)));
+    }
+}
+
+void giveSpareRoom(QTreeWidget *tree, const rt::ControlLook &look, DialogUnits units)
+{
+    QHeaderView *header = tree->header();
+    const int last = tree->columnCount() - 1;
+    if (last < 1 || !header->stretchLastSection())
+        return;
+    // what a column's texts take, measured the way the list fits a column
+    auto needs = [&](int c) {
+        const int was = header->sectionSize(c);
+        tree->resizeColumnToContents(c);
+        const int fit = header->sectionSize(c);
+        header->resizeSection(c, was);
+        return std::max(fit, header->sectionSizeHint(c));
+    };
+    int used = 0;
+    for (int c = 0; c < last; ++c)
+        used += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
+    // the last column keeps its own declared room
+    const int lastNeeds = std::max({header->sectionSizeHint(last), units.width(rt::columnWidth(look, last)), sampleWidth(tree, look, last)});
+    int spare = tree->viewport()->width() - used - lastNeeds;
+    for (int c = 0; c < last && spare > 0; ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const int cut = needs(c) - header->sectionSize(c);
+        if (cut <= 0)
+            continue;
+        const int more = std::min(cut, spare);
+        header->resizeSection(c, header->sectionSize(c) + more);
+        spare -= more;
     }
 }
 

@@ -32,6 +32,9 @@ QFont lookFont(QFont base, const rt::ControlState &st);
 /** Column widths (dialog units through the view's scale, never narrower than
  *  the header's text) and header alignment. */
 void applyColumns(QTreeWidget *tree, const rt::ControlLook &look, DialogUnits units);
+/** Columns whose texts are cut take the room the list has to spare beyond
+ *  what its last, stretched column needs; none is ever made narrower. */
+void giveSpareRoom(QTreeWidget *tree, const rt::ControlLook &look, DialogUnits units);
 /** A row's colours and its columns' alignment onto its item. */
 void applyRow(QTreeWidgetItem *item, const rt::Row &row, const rt::ControlLook &look);
 /** Draws the list's selected row in the bar colours the look gives for the
@@ -39,6 +42,9 @@ void applyRow(QTreeWidgetItem *item, const rt::Row &row, const rt::ControlLook &
 void installBarDelegate(QTreeWidget *tree);
 /** The look the delegate reads (kept with the tree). */
 void setBarLook(QTreeWidget *tree, const rt::ControlLook &look);
+/** The pixels a column's sample text takes in the list's font with the
+ *  cell's margins (0 = the column has none). */
+int sampleWidth(const QTreeWidget *tree, const rt::ControlLook &look, int column);
 /** Whether a column's width comes from the look rather than its texts. */
 bool declaredWidth(const rt::ControlLook &look, int column);
 /** Line height of the rows in dialog units through the view's scale. */

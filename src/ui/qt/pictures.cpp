@@ -2,13 +2,17 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <mutex>
+#include <optional>
 
 namespace ui {
 namespace {
@@ -18,7 +22,7 @@ enum class Sign {
     Tick, Cross, BoxEmpty, BoxTicked, Marker, Clip, Folder, Building, User, Users, Key, Gear, Document,
     Sheet, Calendar, Clock, Calculator, Book, ArrowUp, ArrowDown, Plus, Minus, Refresh, Filter, Exit, Help, Search,
     Globe, Mail, Phone, Import, Export, Bank, Coins, Chart, Lock, Approve, Wrench, Wand, Cascade, Tile, Margins,
-    Window, Link, Logo, Package, Network, Tax, Numbers, Desktop, Pen, Undo, Percent,
+    Window, Link, Logo, Package, Network, Tax, Numbers, Desktop, Pen, Undo, Percent, Bullet,
 };
 
 // Panels and bands fill the place a window gives them.
@@ -510,6 +514,11 @@ void paintSign(QPainter &p, Sign s, const QColor &c)
         p.drawLine(QPointF(7.5, 12.5), QPointF(16.5, 12.5));
         p.drawLine(QPointF(7, 16), QPointF(16, 16));
         break;
+    case Sign::Bullet:
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(QPointF(12, 12), 6, 6);
+        break;
     case Sign::Desktop:
         p.setPen(pen(kGrey.darker(120), 1.3));
         p.setBrush(c.lighter(160));
@@ -539,10 +548,12 @@ void paintSign(QPainter &p, Sign s, const QColor &c)
     }
 }
 
+constexpr int kIconSizes[] = {16, 24, 32, 48};
+
 QIcon iconOf(Sign s, const QColor &c)
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48}) {
+    for (int size : kIconSizes) {
         QPixmap pm(size, size);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
@@ -554,6 +565,55 @@ QIcon iconOf(Sign s, const QColor &c)
     }
     return icon;
 }
+
+/** An icon of the catalogue drawn when it is first shown, not when a menu,
+ *  toolbar or ribbon that may never be opened is built: a frame names some
+ *  hundred pictures at start. Once asked for a picture it draws every size
+ *  of the icon, as `iconOf` does, and hands the rest to that icon. */
+class SignEngine : public QIconEngine {
+public:
+    SignEngine(Sign sign, const QColor &color) : m_sign(sign), m_color(color) {}
+
+    void paint(QPainter *p, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        drawn().paint(p, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().pixmap(size, mode, state);
+    }
+    // what a layout asks before anything is shown: the size of the drawn
+    // picture that answers, worked out without drawing (a square, at most
+    // the largest size drawn)
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min({size.width(), size.height(), kIconSizes[std::size(kIconSizes) - 1]});
+        return side > 0 ? QSize(side, side) : QSize();
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : kIconSizes)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+    QIconEngine *clone() const override { return new SignEngine(m_sign, m_color); }
+    QString key() const override { return QStringLiteral("zordi-sign"); }
+
+private:
+    QIcon &drawn()
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_icon)
+            m_icon = iconOf(m_sign, m_color);
+        return *m_icon;
+    }
+
+    Sign m_sign;
+    QColor m_color;
+    std::mutex m_mutex;
+    std::optional<QIcon> m_icon;
+};
 
 void paintLarge(QPainter &p, const Entry &e, QSize size)
 {
@@ -648,6 +708,8 @@ const QHash<QString, Entry> &catalogue()
         add({"down"}, Sign::ArrowDown, kBlue);
         add({"refresh"}, Sign::Refresh, kGreen);
         add({"filtr"}, Sign::Filter, kAmber);
+        add({"filtr_on"}, Sign::Filter, kGreen);
+        add({"_konfkol"}, Sign::Tile, kGrey);
         add({"book", "m_book"}, Sign::Book, kBlue);
         add({"rtfdatetime"}, Sign::Calendar, kBlue);
         // windows and the program
@@ -661,6 +723,7 @@ const QHash<QString, Entry> &catalogue()
         add({"zatwierdzenie_bo"}, Sign::Approve, kTeal, Large::Panel);
         add({"zatwierdzenie_roku"}, Sign::Approve, kGreen, Large::Panel);
         add({"toolbar1", "toolbar2"}, Sign::Window, kBlue);
+        add({"punktor"}, Sign::Bullet, kBlue);
         // the commands of the menus, the ribbon and the icon toolbar
         add({"firmy"}, Sign::Building, kBlue);
         add({"pracownicy", "grupy_kont"}, Sign::Users, kTeal);
@@ -762,7 +825,7 @@ QIcon pictureIcon(const QString &name)
     if (QFileInfo::exists(name))
         icon = QIcon(name);
     else if (const Entry *e = entryOf(name))
-        icon = iconOf(e->sign, e->color);
+        icon = QIcon(new SignEngine(e->sign, e->color));
     made.insert(key, icon);
     return icon;
 }
@@ -789,5 +852,17 @@ QPixmap picturePixmap(const QString &name, QSize size)
 }
 
 QStringList pictureKeys() { return catalogue().keys(); }
+
+int pictureSide(const QString &name)
+{
+    // the marks that stand before a line of text are as small as its letters
+    return pictureKey(name) == QLatin1String("punktor") ? 8 : 0;
+}
+
+bool isBarPicture(const QString &name)
+{
+    const QString key = pictureKey(name);
+    return key == QLatin1String("toolbar1") || key == QLatin1String("toolbar2");
+}
 
 } // namespace ui

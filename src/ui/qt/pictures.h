@@ -31,4 +31,12 @@ QPixmap picturePixmap(const QString &name, QSize size);
 /** Every name the catalogue knows (its keys). */
 QStringList pictureKeys();
 
+/** The side in pixels a picture is drawn at where its window gives it no
+ *  place of its own; 0 for the icons' usual size. */
+int pictureSide(const QString &name);
+
+/** The pictures that make a tool window's top bar: the bar is its header's
+ *  band, which the header text draws, not a picture box of its own. */
+bool isBarPicture(const QString &name);
+
 } // namespace ui

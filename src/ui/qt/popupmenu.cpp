@@ -1,5 +1,7 @@
 // A pop-up menu of the runtime (a small window of one button per entry)
 // shown as what it is on a desktop: a context menu at the pointer.
+#include "adapters.h"
+
 #include "runtime/events.h"
 #include "runtime/input.h"
 #include "runtime/window.h"
@@ -23,6 +25,8 @@ void showPopupMenu(const rt::WindowPtr &w, QWidget *parent)
             menu->addSeparator();
         } else if (st.decl.type == rt::Ctl::Button) {
             QAction *a = menu->addAction(st.text.isEmpty() ? st.decl.text : st.text);
+            if (!st.decl.icon.isEmpty())
+                a->setIcon(fileIcon(st.decl.icon));
             a->setEnabled(!st.disabled);
             QObject::connect(a, &QAction::triggered, menu, [w, c, chosen] {
                 *chosen = true;

@@ -21,7 +21,9 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QMainWindow>
+#include <QGridLayout>
 #include <QMdiArea>
+#include <QStyle>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -119,19 +121,7 @@ private:
 QtView::QtView(QObject *parent) : QObject(parent), m_shared(std::make_shared<Shared>())
 {
     m_shared->view = this;
-    const auto drain = [this] {
-        for (;;) {
-            std::function<void(QtView &)> work;
-            {
-                std::lock_guard lock(m_shared->mutex);
-                if (m_shared->inbox.empty())
-                    return;
-                work = std::move(m_shared->inbox.front());
-                m_shared->inbox.pop_front();
-            }
-            work(*this);
-        }
-    };
+    const auto drain = [this] { drainInbox(); };
 #ifdef Q_OS_LINUX
     m_shared->wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     auto *woken = new QSocketNotifier(m_shared->wake, QSocketNotifier::Read, this);
@@ -152,6 +142,21 @@ QtView::QtView(QObject *parent) : QObject(parent), m_shared(std::make_shared<Sha
         if (arrived)
             arrived->focusMoved(left == arrived ? from : nullptr, to);
     });
+}
+
+void QtView::drainInbox()
+{
+    for (;;) {
+        std::function<void(QtView &)> work;
+        {
+            std::lock_guard lock(m_shared->mutex);
+            if (m_shared->inbox.empty())
+                return;
+            work = std::move(m_shared->inbox.front());
+            m_shared->inbox.pop_front();
+        }
+        work(*this);
+    }
 }
 
 QtView::~QtView()
@@ -514,6 +519,10 @@ bool QtView::eventFilter(QObject *watched, QEvent *event)
 QVariant QtView::await(const std::function<void(std::function<void(QVariant)>)> &show)
 {
     if (QThread::currentThread() == thread()) {
+        // what the thread asked of the view before this (a window it closed a
+        // moment ago) is done first: a box must not take as its owner a
+        // window about to go, and go with it unanswered
+        drainInbox();
         // the GUI thread waits in a local loop; the other windows keep working
         QVariant result;
         bool finished = false;
@@ -598,6 +607,14 @@ int QtView::message(const rt::MessageRequest &request)
         // a box destroyed unanswered (its owner window closed under it)
         // gives the waiting caller the default button
         connect(box, &QObject::destroyed, this, [reply, request] { reply(request.defaultButton); });
+        // a short message still leaves its caption whole in the title bar
+        if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+            QFont bold = box->font();
+            bold.setBold(true);
+            const int bar = std::max(box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box), 18);
+            const int need = QFontMetrics(bold).horizontalAdvance(request.caption) + 4 * bar + 24;
+            grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1, grid->columnCount());
+        }
         box->show();
     });
     return answer.toInt();
@@ -713,7 +730,7 @@ void QtView::openMenu()
 // The pointer is the application's: it waits while any thread waits.
 void QtView::showCursor(rt::Cursor cursor, int thread)
 {
-    toGui(*m_shared, [cursor, thread](QtView &v) {
+    auto show = [cursor, thread](QtView &v) {
         const bool before = !v.m_waiting.empty();
         if (cursor == rt::Cursor::Wait)
             v.m_waiting.insert(thread);
@@ -724,7 +741,13 @@ void QtView::showCursor(rt::Cursor cursor, int thread)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else if (before && !after)
             QApplication::restoreOverrideCursor();
-    });
+    };
+    // the frame's own work runs on the GUI thread without turning its loop:
+    // queued, its pointer would come only when the work is over
+    if (QThread::currentThread() == QObject::thread())
+        show(*this);
+    else
+        toGui(*m_shared, std::move(show));
 }
 
 } // namespace ui

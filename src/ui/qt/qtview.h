@@ -86,6 +86,8 @@ private:
     WindowView *keyTarget(QObject *watched) const;
     QWidget *ownerFor(int thread) const;
     void pumpOnce(int timeoutMs);
+    /** Does the work other threads and this one queued for the GUI thread, in order. */
+    void drainInbox();
     /** Runs `show` on the GUI thread and blocks the caller until it calls `done`. */
     QVariant await(const std::function<void(std::function<void(QVariant)> done)> &show);
 

@@ -60,14 +60,12 @@ ReportPreview::ReportPreview(rt::ReportDocument document, QWidget *parent)
     m_last = bar->addAction(QStringLiteral("Ostatnia"), this, [this] { goToPage(pageCount()); });
     m_last->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
     bar->addSeparator();
-    bar->addAction(QStringLiteral("Pomniejsz"), this, [this] { m_pages->zoomOut(1.2); showPosition(); })
-        ->setShortcut(QKeySequence(Qt::Key_Minus));
+    bar->addAction(QStringLiteral("Pomniejsz"), this, [this] { zoomBy(1 / 1.2); })->setShortcut(QKeySequence(Qt::Key_Minus));
     m_zoom = new QLabel(this);
     m_zoom->setMinimumWidth(50);
     m_zoom->setAlignment(Qt::AlignCenter);
     bar->addWidget(m_zoom);
-    bar->addAction(QStringLiteral("Powiększ"), this, [this] { m_pages->zoomIn(1.2); showPosition(); })
-        ->setShortcut(QKeySequence(Qt::Key_Plus));
+    bar->addAction(QStringLiteral("Powiększ"), this, [this] { zoomBy(1.2); })->setShortcut(QKeySequence(Qt::Key_Plus));
     bar->addSeparator();
     bar->addAction(QStringLiteral("Drukuj..."), this, [this] { finish(rt::PreviewAnswer::Print); })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -80,8 +78,8 @@ ReportPreview::ReportPreview(rt::ReportDocument document, QWidget *parent)
     connect(m_pages, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) { paintReport(*printer, m_document); });
     connect(m_pages, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::showPosition);
     m_pages->updatePreview();
-    m_pages->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    m_pages->setZoomFactor(kZoom);
+    // the page's width until the window is shown and the opening zoom is chosen
+    m_pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -118,11 +116,42 @@ void ReportPreview::restorePlace()
         move(x, y);
 }
 
+void ReportPreview::openingZoom()
+{
+    // the zoom the user chose last, for every report alike
+    bool ok = false;
+    const int kept = rt::IniManager().Fetch(kSection, QStringLiteral("Zoom")).toInt(&ok);
+    if (ok && kept >= kLeastZoom && kept <= kMostZoom) {
+        m_pages->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        m_pages->setZoomFactor(kept / 100.0);
+        return;
+    }
+    // the page's width, that no column is out of sight; the whole page where
+    // that already fills more than half the window
+    m_pages->setZoomMode(QPrintPreviewWidget::FitInView);
+    const double whole = m_pages->zoomFactor();
+    m_pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    const double wide = m_pages->zoomFactor();
+    if (wide > 0 && whole / wide > 0.5)
+        m_pages->setZoomMode(QPrintPreviewWidget::FitInView);
+}
+
+void ReportPreview::zoomBy(double factor)
+{
+    const double zoom = std::clamp(m_pages->zoomFactor() * factor, kLeastZoom / 100.0, kMostZoom / 100.0);
+    m_pages->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    m_pages->setZoomFactor(zoom);
+    m_zoomChosen = true;
+    showPosition();
+}
+
 void ReportPreview::keepPlace()
 {
     rt::INIClass &ini = rt::IniManager();
     if (ini.file().isEmpty())
         return;
+    if (m_zoomChosen)
+        ini.Update(kSection, QStringLiteral("Zoom"), QString::number(zoomPercent()));
     ini.Update(kSection, QStringLiteral("XPos"), QString::number(x()));
     ini.Update(kSection, QStringLiteral("YPos"), QString::number(y()));
     ini.Update(kSection, QStringLiteral("Width"), QString::number(width()));
@@ -171,7 +200,11 @@ void ReportPreview::toTopOfPage()
 void ReportPreview::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    QTimer::singleShot(0, this, [this] { toTopOfPage(); });
+    QTimer::singleShot(0, this, [this] {
+        openingZoom();
+        showPosition();
+        toTopOfPage();
+    });
 }
 
 void ReportPreview::showPosition()

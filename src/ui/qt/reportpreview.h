@@ -1,7 +1,7 @@
 #pragma once
 
-// The report previewer of the program: a report's pages at 120 %, page by
-// page, printed or mailed as a PDF from here. The printer is reached through
+// The report previewer of the program: a report's pages at the page's width
+// (or whole) or at the zoom the user chose last, page by page, printed or mailed as a PDF from here. The printer is reached through
 // the system's print dialog.
 
 #include "runtime/reportpages.h"
@@ -29,7 +29,9 @@ public:
     int zoomPercent() const;
     void goToPage(int page);
 
-    static constexpr double kZoom = 1.2;
+    /** The zooms the user can choose, in per cent. */
+    static constexpr int kLeastZoom = 10;
+    static constexpr int kMostZoom = 800;
 
     /** Every way out (the buttons, Esc, the window's close box) keeps the
      *  previewer's place in the settings file. */
@@ -41,6 +43,8 @@ protected:
 private:
     void finish(rt::PreviewAnswer answer);
     void toTopOfPage();
+    void openingZoom();
+    void zoomBy(double factor);
     void restorePlace();
     void keepPlace();
     void showPosition();
@@ -55,6 +59,7 @@ private:
     QAction *m_next = nullptr;
     QAction *m_last = nullptr;
     rt::PreviewAnswer m_answer = rt::PreviewAnswer::Closed;
+    bool m_zoomChosen = false;   // the user zoomed: the next report opens so
 };
 
 /** The pages through the system's print dialog (printer, copies); false

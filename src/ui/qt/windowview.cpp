@@ -1,4 +1,5 @@
 #include "windowview.h"
+#include "wallpaper.h"
 #include "look_qt.h"
 
 #include "keys.h"
@@ -10,6 +11,7 @@
 #include "runtime/threads.h"
 
 #include <QAbstractSpinBox>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -97,6 +99,16 @@ void WindowView::setHost(QWidget *host)
     m_host = host;
     if (m_host != this)
         m_host->installEventFilter(this);
+    if (qobject_cast<QDialog *>(host) && host->parentWidget()) {
+        host->parentWidget()->installEventFilter(this);
+        // the frame's client area takes its size after the frame's own
+        if (auto *main = qobject_cast<QMainWindow *>(host->parentWidget()))
+            if (auto *mdi = qobject_cast<QMdiArea *>(main->centralWidget()))
+            {
+                m_ownerArea = mdi->viewport();
+                m_ownerArea->installEventFilter(this);
+            }
+    }
     // a frame made smaller keeps its windows inside it
     if (auto *sub = qobject_cast<QMdiSubWindow *>(host); sub && sub->mdiArea())
         sub->mdiArea()->viewport()->installEventFilter(this);
@@ -120,6 +132,8 @@ void WindowView::build(bool body)
     const LayoutPlan &plan = *m_plan;
     m_roles = plan.roles;
     m_hints = plan.hints;
+    for (const auto &[button, hint] : plan.hintControls)
+        m_hintButton[hint] = button;
     m_dissolvedIn = plan.dissolvedIn;
     m_defaultButton = plan.defaultButton;
     for (const auto &st : m_decls) {
@@ -149,6 +163,12 @@ void WindowView::build(bool body)
         buttons->setSpacing(6);
         buttons->addStretch(1);
         LayoutEngine(*this, m_decls, plan).layOut(client, buttons);
+        // an editor of a list's cell lies over the list, on the cell it edits
+        for (const auto &[editor, list] : plan.cellEditors)
+            if (auto *items = qobject_cast<QAbstractItemView *>(widgetOf(list)))
+                for (const auto &st : m_decls)
+                    if (st.number == editor)
+                        widgetFor(st, Role::Field, items->viewport());
         if (buttons->count() > 1)
             layout->addLayout(buttons);
         else
@@ -193,13 +213,13 @@ QWidget *WindowView::widgetFor(const rt::ControlState &st, Role role, QWidget *p
         w->setParent(parent);
     w->setProperty(kControlProperty, st.number);
     watchPointer(*this, w, st);
-    if (!st.decl.tip.isEmpty() && st.decl.tip != QLatin1String("red")) {
+    if (!st.decl.tip.isEmpty()) {
         w->setToolTip(st.decl.tip);
         // a field without a prompt is named by its tip (the layout gives a prompt back its field)
         if (role == Role::Field)
             w->setAccessibleName(st.decl.tip);
     }
-    if (role == Role::KeyHint || role == Role::Dissolved)
+    if (role == Role::Dissolved)
         w->hide();
     return w;
 }
@@ -369,6 +389,8 @@ bool WindowView::takeKey(QKeyEvent *e, bool shortcutPhase)
     // an open drop list or calendar keeps its keys (Esc closes it, not the window)
     if (QApplication::activePopupWidget())
         return false;
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus->window()->windowType() == Qt::Popup)
+        return false;
     const int vk = code & 0xFF;
     bool take = runtimeClaims(code) || vk == rt::Key::Esc || vk == rt::Key::Enter
         || (vk >= rt::Key::F1 && vk < rt::Key::F1 + 24 && code != rt::Key::F4);
@@ -407,6 +429,13 @@ bool WindowView::takeKeyRelease(QKeyEvent *e)
 
 bool WindowView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_followOwner && m_host && m_host->isWindow() && m_host->parentWidget()
+        && (watched == m_host->parentWidget() || (m_ownerArea && watched == m_ownerArea))
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_followOwner && m_host && m_host->pos() == m_centredAt)
+                keepInsideTheFrame(true);
+        }, Qt::QueuedConnection);
     if (event->type() == QEvent::Resize && watched != m_host && m_host && m_placed && watched == m_host->parentWidget())
         QMetaObject::invokeMethod(this, [this] { keepInsideTheFrame(false); }, Qt::QueuedConnection);
     if (watched == m_host && m_host != this) {
@@ -441,7 +470,8 @@ bool WindowView::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::WindowStateChange:
             if (!m_syncing && m_host->isMaximized() != m_window->isMaximized())
-                act(rt::input::maximize(m_window, m_host->isMaximized()));
+                act(m_host->isMaximized() ? rt::input::maximize(m_window, normalPlaceInUnits())
+                                          : rt::input::maximize(m_window, false));
             if (m_marginsKept && !m_host->isMaximized()) {
                 // given back its size, it stands where it stood: the subwindow
                 // itself would go back to the place with the margins
@@ -502,6 +532,22 @@ void WindowView::rememberNormalPlace()
 {
     if (!m_marginsKept && !m_restoringPlace && !m_host->isMaximized() && !m_host->isMinimized())
         m_normalPlace = m_host->geometry();
+}
+
+QRect WindowView::normalPlaceInUnits() const
+{
+    // a window of its own knows where it goes back to; a subwindow's place is
+    // the one it last had unmaximized
+    QRect place = m_host->isWindow() ? m_host->normalGeometry() : m_normalPlace;
+    if (!place.isValid())
+        return m_lastGeometry;
+    QSize size = place.size();
+    if (m_host->isWindow())
+        place.moveTopLeft(place.topLeft() - (m_host->geometry().topLeft() - m_host->frameGeometry().topLeft()));
+    else
+        size -= chrome();
+    const QSize at = toUnits(QSize(place.x(), place.y()));
+    return QRect(QPoint(at.width(), at.height()), toUnits(size));
 }
 
 void WindowView::sizedTo(QSize pixels)
@@ -580,25 +626,29 @@ void WindowView::syncControl(int n)
         return;   // its page is filled, and shown, when it first comes forward
     QWidget *w = a->widget();
     const Role role = roleOf(n);
-    if (w && role != Role::Menu && role != Role::KeyHint && role != Role::Dissolved && a->ownsVisibility()) {
+    if (w && role != Role::Menu && role != Role::Dissolved && a->ownsVisibility()) {
         bool hidden = st.hidden;
         bool disabled = st.disabled;
-        if (auto it = m_dissolvedIn.find(n); it != m_dissolvedIn.end()) {
+        // a key hint is hidden together with its button
+        const int button = role == Role::KeyHint && m_hintButton.count(n) ? m_hintButton.at(n) : n;
+        if (button != n)
+            hidden = hidden || m_window->hidden(button);
+        if (auto it = m_dissolvedIn.find(button); it != m_dissolvedIn.end()) {
             hidden = hidden || m_window->hidden(it->second);
             disabled = disabled || m_window->disabled(it->second);
         }
         w->setVisible(!hidden);
         w->setEnabled(!disabled);
-        if (st.background >= 0 || st.fontColor >= 0) {
+        if (const long text = rt::textColor(st); st.background >= 0 || text >= 0) {
             QPalette pal = w->palette();
             if (st.background >= 0) {
                 for (auto role : {QPalette::Base, QPalette::Window, QPalette::Button})
                     pal.setColor(role, fromColorRef(st.background));
                 w->setAutoFillBackground(true);
             }
-            if (st.fontColor >= 0)
+            if (text >= 0)
                 for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-                    pal.setColor(role, fromColorRef(st.fontColor));
+                    pal.setColor(role, fromColorRef(text));
             w->setPalette(pal);
         }
         if (const QFont f = lookFont(w->font(), st); f != w->font()) {
@@ -610,6 +660,30 @@ void WindowView::syncControl(int n)
         }
     }
     a->show(st);
+    for (const auto &[editor, list] : m_plan->cellEditors)
+        if (n == editor || n == list)
+            placeCellEditor(editor, list);
+    for (const auto &[hint, button] : m_hintButton)
+        if (button == n)
+            syncControl(hint);
+}
+
+void WindowView::placeCellEditor(int editor, int list)
+{
+    auto *items = qobject_cast<QAbstractItemView *>(widgetOf(list));
+    QWidget *w = widgetOf(editor);
+    if (!items || !w || !items->model() || w->parentWidget() != items->viewport())
+        return;
+    const int row = m_window->selected(list);
+    const QModelIndex cell = items->model()->index(row - 1, m_window->state(editor).decl.editsColumn - 1);
+    const QRect r = cell.isValid() ? items->visualRect(cell) : QRect();
+    if (r.isEmpty())
+        return;
+    // as tall as the editor needs, centred on its row
+    const int h = std::max(r.height(), w->sizeHint().height());
+    w->setGeometry(r.x(), r.center().y() - h / 2, r.width(), h);
+    if (w->isVisible())
+        w->raise();
 }
 
 void WindowView::placeHost()
@@ -667,6 +741,13 @@ void WindowView::keepInsideTheFrame(bool centre)
     if (!m_clientArea || !m_host || m_host == this || qobject_cast<QMainWindow *>(m_host.data()) || m_host->isMaximized()
         || m_host->isMinimized())
         return;
+    const bool following = m_host->isWindow() && (centre || (m_followOwner && m_host->pos() == m_centredAt));
+    if (following) {
+        m_followOwner = true;
+        m_centredAt = m_host->pos();
+    } else {
+        m_followOwner = false;
+    }
     const QRect area = m_clientArea();   // global coordinates
     if (!area.isValid())
         return;
@@ -704,6 +785,8 @@ void WindowView::keepInsideTheFrame(bool centre)
     const QPoint place = parent ? parent->mapFromGlobal(at.topLeft()) : at.topLeft();
     if (place != m_host->pos())
         m_host->move(place);
+    if (following)
+        m_centredAt = m_host->pos();
 }
 
 // Controls that need more room than the frame has scroll under the window's
@@ -795,11 +878,34 @@ void WindowView::syncWindow()
         m_host->activateWindow();
     }
     m_lastActive = active;
-    if (auto *main = qobject_cast<QMainWindow *>(m_host.data()))
+    if (auto *main = qobject_cast<QMainWindow *>(m_host.data())) {
         syncStatusBar(main);
+        showWallpaper(qobject_cast<QMdiArea *>(main->centralWidget()), m_window->wallpaper());
+    }
     applyFocus();
     m_overlay->setGeometry(rect());
     showDrawings(m_overlay, m_window->drawings());
+    keepTitleWhole();
+}
+
+void WindowView::keepTitleWhole()
+{
+    if (!m_host || m_host == this || qobject_cast<QMainWindow *>(m_host.data()) || m_host->isMaximized() || m_host->isMinimized())
+        return;
+    const QString title = m_host->windowTitle();
+    if (title == m_titleKept || title.isEmpty())
+        return;
+    m_titleKept = title;
+    // the title bar's letters are bold, beside the window's icon and its buttons
+    QFont f = m_host->font();
+    f.setBold(true);
+    const int bar = m_host->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_host);
+    const int need = QFontMetrics(f).horizontalAdvance(title) + 5 * std::max(bar, 18) + 24;
+    if (m_host->width() >= need)
+        return;
+    resizeHost(QSize(need, m_host->height()));
+    if (m_placed)
+        keepInsideTheFrame(m_followOwner);
 }
 
 void WindowView::syncStatusBar(QMainWindow *main)

@@ -124,7 +124,11 @@ private:
     void sizedTo(QSize pixels);
     void keepMaximizeMargins();
     void rememberNormalPlace();
+    /** Where the host stands when not maximized, in window units. */
+    QRect normalPlaceInUnits() const;
     void placeHost();
+    /** Lays a cell's editor over the cell of its list's current row. */
+    void placeCellEditor(int editor, int list);
     void fitContents();
     void resizeHost(QSize size);
 
@@ -133,6 +137,7 @@ private:
     std::map<int, AdapterPtr> m_adapters;
     std::map<int, Role> m_roles;
     std::map<int, QString> m_hints;                  // button -> key hint texts
+    std::map<int, int> m_hintButton;                 // key hint's text -> its button
     std::map<int, int> m_dissolvedIn;                // button -> the group it stood in
     std::map<QWidget *, std::pair<int, std::vector<int>>> m_deferred;   // page -> its tab and controls
     std::set<int> m_waiting;                                           // controls of pages not filled yet
@@ -160,6 +165,14 @@ private:
     int m_defaultButton = 0;
     bool m_arrivalSelected = false;     // the field that first had the focus showed its text selected
     void keepInsideTheFrame(bool centre);
+    /** A window is never so narrow that its title bar cuts its title. */
+    void keepTitleWhole();
+    QString m_titleKept;
+    /** A dialog centred over its owner follows it while the owner still
+     *  finds its place (the frame at start) and the user has not moved it. */
+    bool m_followOwner = false;
+    QPoint m_centredAt;
+    QPointer<QWidget> m_ownerArea;
     void scrollWhenTooBig(QSize room);
     QWidget *m_client = nullptr;        // the window's controls, above its button row
     QSize m_room;                       // what the frame leaves the controls once they scroll

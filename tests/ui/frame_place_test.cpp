@@ -1,0 +1,39 @@
+// The frame left maximized keeps, in the model, the place it goes back to:
+// that place is what the settings file stores for the next start.
+#include "window_walk.h"
+
+#include <gtest/gtest.h>
+
+TEST(FramePlace, AMaximizedFrameTellsTheModelWhereItStoodBefore)
+{
+    rt::adoptCurrentThread();
+    ui::QtView view;
+    view.install();
+    rt::WindowPtr frame = rt::Window::create(shell::mainFrameDecl(), QStringLiteral("Main"));
+    frame->open();
+    ASSERT_TRUE(walk::pump([&] { return view.frame() && view.frame()->isVisible(); }, 5000));
+    QMainWindow *main = view.frame();
+    main->resize(900, 600);
+    main->move(30, 40);
+    ASSERT_TRUE(walk::pump([&] { return frame->geometry().x() > 0 && frame->geometry().width() > 528; }, 3000))
+        << "the model knows the frame's place";
+    walk::pump([] { return false; }, 50);
+    const QRect normal = frame->geometry();
+
+    main->showMaximized();
+    ASSERT_TRUE(walk::pump([&] { return frame->isMaximized(); }, 3000));
+    walk::pump([] { return false; }, 100);
+    EXPECT_EQ(frame->normalGeometry(), normal) << "the place it goes back to, not its maximized size";
+
+    QTemporaryDir home;
+    rt::IniManager().Init(home.filePath(QStringLiteral("daruvoziro.ini")));
+    rt::IniManager().Update(QStringLiteral("Main"), frame);
+    const QString f = rt::IniManager().file();
+    EXPECT_EQ(rt::ini::get(f, "Main", "Width").toInt(), normal.width());
+    EXPECT_EQ(rt::ini::get(f, "Main", "Height").toInt(), normal.height());
+    EXPECT_EQ(rt::ini::get(f, "Main", "XPos").toInt(), normal.x());
+    EXPECT_EQ(rt::ini::get(f, "Main", "Maximize"), "1");
+
+    frame->close();
+    walk::pump([&] { return view.frame() == nullptr; }, 3000);
+}
