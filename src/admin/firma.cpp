@@ -451,7 +451,7 @@ void ThisWindow::Usun()
             return false;
         }
         NEXT(ZAPYTANIESQL);
-        if (!LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), QStringLiteral("Usunięcie firmy, id: %1").arg(id))) {
+        if (!LOG_ADD(0, kLogInformacja, kLogSystem, LogDetails(QStringLiteral("Usunięcie firmy, id: %1").arg(id)))) {
             why = kBladDziennika;
             return false;
         }

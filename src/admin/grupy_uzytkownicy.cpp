@@ -164,7 +164,7 @@ bool usunRazem(const std::function<bool(QString &error)> &warunek,
 
 bool zapiszWDzienniku(const WpisDziennika &wpis, QString &error)
 {
-    if (LOG_ADD(wpis.id, QStringLiteral("I"), QStringLiteral("SYS"), wpis.tekst.left(250)))
+    if (LOG_ADD(wpis.id, kLogInformacja, kLogSystem, LogDetails(wpis.tekst.left(250))))
         return true;
     error = kBladDziennika;
     return false;

@@ -924,10 +924,10 @@ bool ThisWindow::zapisz(bool nowa)
             return false;
         }
         // a company no one can trace is not made: its log entry goes with it
-        if (!LOG_ADD(rekord.ID_FIRMY, QStringLiteral("I"), QStringLiteral("SYS"),
-                     QStringLiteral("Założenie nowej firmy (z programu), id: %1, nazwa: %2")
+        if (!LOG_ADD(rekord.ID_FIRMY, kLogInformacja, kLogSystem,
+                     LogDetails(QStringLiteral("Założenie nowej firmy (z programu), id: %1, nazwa: %2")
                          .arg(rekord.ID_FIRMY)
-                         .arg(rekord.NAZWA.trimmed()))) {
+                         .arg(rekord.NAZWA.trimmed())))) {
             why = kBladDziennika;
             return false;
         }

@@ -141,13 +141,16 @@ void ThisWindow::Zapisz()
         MSG_INF(QStringLiteral("Istnieje już zapis dla wybranego okresu."));
         return;
     }
-    if (m_akcja == kDodaj)
-        EXECVAX(QStringLiteral("insert into FK_FIRMA_MP (id_firmy, data_do, mp) values (?, ?, ?)"), {firma, qlonglong(dataDo), mp});
-    else
-        EXECVAX(QStringLiteral("update FK_FIRMA_MP set mp = ?, data_do = ? where ID_FK_FIRMA_MP = ?"),
-                {mp, qlonglong(dataDo), qlonglong(m_id)});
-    if (ERRORCODE())
-        MSG_OST(bladZapisu(FILEERROR()));
+    const db::Result r = m_akcja == kDodaj
+        ? db::execute(QStringLiteral("insert into FK_FIRMA_MP (id_firmy, data_do, mp) values (?, ?, ?)"), {firma, qlonglong(dataDo), mp})
+        : db::execute(QStringLiteral("update FK_FIRMA_MP set mp = ?, data_do = ? where ID_FK_FIRMA_MP = ?"),
+                      {mp, qlonglong(dataDo), qlonglong(m_id)});
+    // a refused write or a period deleted meanwhile: the form keeps what was chosen
+    QString error;
+    if (!wierszZmieniony(r, QStringLiteral("Tego okresu nie ma już w bazie danych (mógł go usunąć inny użytkownik)."), error)) {
+        MSG_OST(bladZapisu(error));
+        return;
+    }
     wynik = dataDo;
     Close();
 }

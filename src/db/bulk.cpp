@@ -2,6 +2,7 @@
 #include "connection.h"
 #include "sqliteapi.h"
 #include "sqlitestatement.h"
+#include "transaction.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -106,9 +107,10 @@ Result bulkSqlite(sqlite3 *handle, const QString &text, const std::vector<Params
 
 Result executeMany(const QString &statement, const std::vector<Params> &rows)
 {
-    Connection *c = Connection::current();
+    Result refusal;
+    Connection *c = Internal::connectionForStatement(refusal);
     if (!c)
-        return Result::failure(Connection::lastOpenError());
+        return refusal;
     auto eachRow = [&rows](auto run) {
         Result total;
         total.affected = 0;

@@ -3,6 +3,7 @@
 #include "embedded.h"
 #include "sqliteapi.h"
 #include "sqlitestatement.h"
+#include "transaction.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -447,33 +448,37 @@ QString translatedText(Connection &c, const QString &statement)
 
 Result executeNative(const QString &statement, const Params &params)
 {
-    Connection *c = Connection::current();
+    Result refusal;
+    Connection *c = Internal::connectionForStatement(refusal);
     if (!c)
-        return Result::failure(Connection::lastOpenError());
+        return refusal;
     return executeOn(*c, statement, params);
 }
 
 Result streamNative(const QString &statement, const Params &params, const RowHandler &each)
 {
-    Connection *c = Connection::current();
+    Result refusal;
+    Connection *c = Internal::connectionForStatement(refusal);
     if (!c)
-        return Result::failure(Connection::lastOpenError());
+        return refusal;
     return executeOn(*c, statement, params, &each);
 }
 
 Result stream(const QString &statement, const Params &params, const RowHandler &each)
 {
-    Connection *c = Connection::current();
+    Result refusal;
+    Connection *c = Internal::connectionForStatement(refusal);
     if (!c)
-        return Result::failure(Connection::lastOpenError());
+        return refusal;
     return executeOn(*c, translatedText(*c, statement), params, &each);
 }
 
 Result execute(const QString &statement, const Params &params)
 {
-    Connection *c = Connection::current();
+    Result refusal;
+    Connection *c = Internal::connectionForStatement(refusal);
     if (!c)
-        return Result::failure(Connection::lastOpenError());
+        return refusal;
     Call call;
     QString error;
     if (parseCall(statement, params, call, &error)) {

@@ -53,7 +53,7 @@ Result execute(const QString &statement, const Params &params = {});
  *  prepare per row. On the embedded database a plain `insert ... values
  *  (?, ...)` takes a group of rows per step. Stops at the first failure with
  *  the database's text; `affected` counts the rows written. Run it inside a
- *  db::Transaction when the rows stand or fall together. */
+ *  db::inTransaction() when the rows stand or fall together. */
 Result executeMany(const QString &statement, const std::vector<Params> &rows);
 
 /** The stand-in server's entry for `CALL` on a database without stored

@@ -10,6 +10,18 @@ namespace {
 
 thread_local int t_depth = 0;
 thread_local bool t_failed = false;   // steps inside failed: the outermost cannot commit
+thread_local QString t_connection;    // the name of the connection the transaction began on
+
+const QString kPolaczenieUtracone = QStringLiteral(
+    "Połączenie z bazą danych zostało przerwane w trakcie operacji. Operacja nie została wykonana i nic z niej nie "
+    "zostało zapisane.");
+
+/** Whether the connection the transaction began on is still the thread's:
+ *  a lost one was closed and its name let go. */
+bool stillOpen(const QString &name)
+{
+    return QSqlDatabase::contains(name);
+}
 
 bool embedded(Connection &c)
 {
@@ -75,6 +87,8 @@ struct Level {
             return steps;
         }
         const bool failedInside = std::exchange(t_failed, false);
+        if (!stillOpen(std::exchange(t_connection, QString())))   // it went with its connection
+            return steps.ok ? Result::failure(kPolaczenieUtracone) : steps;
         if (!steps.ok) {
             outer->database().rollback();
             return steps;
@@ -96,6 +110,18 @@ struct Level {
 
 } // namespace
 
+Connection *Internal::connectionForStatement(Result &refusal)
+{
+    Connection *c = Connection::current();
+    if (!c)
+        refusal = Result::failure(Connection::lastOpenError());
+    else if (t_depth > 0 && c->database().connectionName() != t_connection)
+        refusal = Result::failure(kPolaczenieUtracone);
+    else
+        return c;
+    return nullptr;
+}
+
 Result inTransaction(const std::function<Result()> &steps)
 {
     Connection *c = Connection::current();
@@ -109,6 +135,7 @@ Result inTransaction(const std::function<Result()> &steps)
             return begun;
         }
         t_failed = false;
+        t_connection = c->database().connectionName();
     }
     ++t_depth;
     return level.end(steps());

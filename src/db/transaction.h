@@ -29,4 +29,13 @@ namespace db {
  *  refusal of the begin or the commit is put there too. */
 [[nodiscard]] bool inTransaction(QString &error, const std::function<bool(QString &error)> &steps);
 
+class Connection;
+namespace Internal {
+/** The calling thread's connection for a statement, or null with the
+ *  refusal: the connection cannot be opened, or the thread's transaction
+ *  lost the connection it began on (a damaged file, a broken link), and a
+ *  statement on a new one would be stored on its own. */
+Connection *connectionForStatement(Result &refusal);
+} // namespace Internal
+
 } // namespace db

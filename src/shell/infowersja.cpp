@@ -166,7 +166,7 @@ public:
         if (event() == rt::Event::AlertKey && keyCode() == kCtrlShiftW) {
             // nothing is shown: printouts go without descriptions until the program ends
             GGG::SERWIS_UKRYJ_OPISY_WYDRUKU = 1;
-            LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), QStringLiteral("Uruchomienie funkcji ukrytej: wyłączenie opisów wydruku."));
+            LOG_ADD(0, kLogInformacja, kLogSystem, LogDetails(QStringLiteral("Uruchomienie funkcji ukrytej: wyłączenie opisów wydruku.")));
             return rt::Level::Benign;
         }
         return rt::StandardWindow::TakeWindowEvent();

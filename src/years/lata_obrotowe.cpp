@@ -319,7 +319,7 @@ void ThisWindow::klawiszSerwisowy(int key)
         return;
     if (key == kOdblokowanie) {
         m_odblokowane = true;
-        LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), kLogOdblokowania);
+        LOG_ADD(0, kLogInformacja, kLogSystem, LogDetails(kLogOdblokowania));
         return;
     }
     for (const KlawiszSerwisowy &k : kKlawiszeSerwisowe) {

@@ -442,7 +442,7 @@ void ThisWindow::Wykonaj()
         case Tryb::Bo: done = Odtwierdz_bo(caption, why); break;
         }
         // the entry tells of a reopening that happened, and only of one
-        if (done && !LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), logTekst())) {
+        if (done && !LOG_ADD(0, kLogInformacja, kLogSystem, LogDetails(logTekst()))) {
             done = false;
             why = QStringLiteral("Nie można zapisać wpisu w rejestrze aktywności użytkowników. "
                                  "Operacja nie została wykonana.");

@@ -1,6 +1,7 @@
 #include "years.h"
 #include "login_sms.h"
 
+#include <libs/commonfuncs/blad_zapisu.h>
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 #include <libs/printlib1/printlib1.h>
@@ -87,8 +88,11 @@ bool jakoJedenKrok(QString &reason, const std::function<bool(QString &)> &steps)
 /** The activity-log entry of an added or deleted year, in the step of the change. */
 bool zapiszWHistorii(const coredata::LataObrotoweRecord &year, const QString &what, QString &reason)
 {
-    if (LOG_ADD(year.ID_LATA_OBROT, QStringLiteral("I"), QStringLiteral("SYS"),
-                QStringLiteral("%1, id: %2, nazwa: %3").arg(what).arg(year.ID_LATA_OBROT).arg(rt::withoutTrailingBlanks(year.ROK_OBROTOWY))))
+    if (LOG_ADD(year.ID_LATA_OBROT, kLogInformacja, kLogSystem,
+                LogDetails(QStringLiteral("%1, id: %2, nazwa: %3")
+                               .arg(what)
+                               .arg(year.ID_LATA_OBROT)
+                               .arg(rt::withoutTrailingBlanks(year.ROK_OBROTOWY)))))
         return true;
     reason = QStringLiteral("Nie można zapisać wpisu w historii operacji.");
     return false;
@@ -518,24 +522,26 @@ bool ThisWindow::zapiszWiersz(QString &error)
         EXECSQL(QStringLiteral("insert into LATA_OBROTOWE (rok_obrotowy, id_firmy, poczatek_roku, koniec_roku, "
                                "data_zamkniecia, status, zamkniety_okres, zamkniete_bo) values (?, ?, ?, ?, 0, '', 0, 0)"),
                 {m_rok.ROK_OBROTOWY, qlonglong(m_rok.ID_FIRMY), qlonglong(m_rok.POCZATEK_ROKU), qlonglong(m_rok.KONIEC_ROKU)});
-        if (ERRORCODE() == 0) {
-            const long id = FUNCVAY(QStringLiteral("select id_lata_obrot from LATA_OBROTOWE where id_firmy = ? and rok_obrotowy = ?"),
-                                    {qlonglong(m_rok.ID_FIRMY), m_rok.ROK_OBROTOWY})
-                                .trimmed()
-                                .toLong();
-            if (id <= 0) {
-                error = QStringLiteral("Nie można odczytać identyfikatora nowego roku obrotowego.");
-                return false;
-            }
-            m_rok.ID_LATA_OBROT = id;
+        if (ERRORCODE() != 0) {
+            error = FILEERROR();
+            return false;
         }
+        const long id = FUNCVAY(QStringLiteral("select id_lata_obrot from LATA_OBROTOWE where id_firmy = ? and rok_obrotowy = ?"),
+                                {qlonglong(m_rok.ID_FIRMY), m_rok.ROK_OBROTOWY})
+                            .trimmed()
+                            .toLong();
+        if (id <= 0) {
+            error = QStringLiteral("Nie można odczytać identyfikatora nowego roku obrotowego.");
+            return false;
+        }
+        m_rok.ID_LATA_OBROT = id;
     } else {
-        EXECSQL(QStringLiteral("update LATA_OBROTOWE set rok_obrotowy = ?, poczatek_roku = ?, koniec_roku = ? where id_lata_obrot = ?"),
-                {m_rok.ROK_OBROTOWY, qlonglong(m_rok.POCZATEK_ROKU), qlonglong(m_rok.KONIEC_ROKU), qlonglong(m_rok.ID_LATA_OBROT)});
-    }
-    if (ERRORCODE() != 0) {
-        error = FILEERROR();
-        return false;
+        const db::Result r = db::execute(
+            QStringLiteral("update LATA_OBROTOWE set rok_obrotowy = ?, poczatek_roku = ?, koniec_roku = ? where id_lata_obrot = ?"),
+            {m_rok.ROK_OBROTOWY, qlonglong(m_rok.POCZATEK_ROKU), qlonglong(m_rok.KONIEC_ROKU), qlonglong(m_rok.ID_LATA_OBROT)});
+        if (!wierszZmieniony(r, QStringLiteral("Roku obrotowego nie ma już w bazie danych (mógł go usunąć inny użytkownik)."),
+                             error))
+            return false;
     }
     LATA_OBROTOWE = m_rok;
     return true;

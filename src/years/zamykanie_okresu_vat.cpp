@@ -254,7 +254,7 @@ void ThisWindow::wykonaj()
             }
             const QString wpis = (zamkniecie ? QStringLiteral("zamknięcie rejestru VAT w okresie ") : QStringLiteral("otwarcie rejestru VAT w okresie "))
                                  + r->nazwa;
-            if (!LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"), wpis)) {
+            if (!LOG_ADD(0, kLogInformacja, kLogSystem, LogDetails(wpis))) {
                 why = kBladDziennika;
                 return false;
             }

@@ -69,8 +69,8 @@ public:
             const QString wpis = window->valueText(ctl(QStringLiteral("?ZMIENNA_NAGLOWEK_STRONY"))).left(50);
             // the kept part of the header as it is now, another window may have changed it
             DANE_NAGLOWEK_STRONY = (podzialNaglowka(DANE_NAGLOWEK_STRONY.get()).staly + wpis).left(150);
-            LOG_ADD(0, QStringLiteral("I"), QStringLiteral("SYS"),
-                    QStringLiteral("Uruchomienie funkcji ukrytej: zamiana nagłówka wydruku."));
+            LOG_ADD(0, kLogInformacja, kLogSystem,
+                    LogDetails(QStringLiteral("Uruchomienie funkcji ukrytej: zamiana nagłówka wydruku.")));
             Close();
             return rt::Level::Benign;
         }

@@ -211,6 +211,32 @@ TEST_F(FirmaTest, ChangingACompanyLocksItWhileItsFormIsOpen)
     EXPECT_TRUE(names(w).contains("Beta 2"));
 }
 
+// The form saved while another workstation writes in the file: nothing is
+// stored, the user reads why in Polish and the form keeps the change, which
+// goes through once the other is done.
+TEST_F(FirmaTest, TheFormSavedOnABusyFileStoresNothingAndSaysWhyInPolish)
+{
+    testsupport::OtherWorkstationWriting other(home.dbPath(), testsupport::OtherWorkstationWriting::Start::Waiting);
+    auto w = firmy();
+    select(w, "Beta");
+    d.press(w, "?CHANGE");
+    auto form = d.waitWindow("Up_Firma");
+    d.type(form, "?FIR:NAZWA", "Beta 2");
+    other.hold();
+    d.press(form, "?OK");
+    const auto box = d.expectMessage("inne stanowisko programu");
+    EXPECT_FALSE(box.request.text.contains("locked")) << box.request.text.toStdString();
+    d.settle(form);
+    EXPECT_TRUE(form->isOpen());
+    other.release();
+    EXPECT_EQ(count("FIRMA", "nazwa = 'Beta 2'"), 0);
+    d.press(form, "?OK");
+    d.waitClosed(form);
+    d.settle(w);
+    EXPECT_EQ(count("FIRMA", "nazwa = 'Beta 2'"), 1);
+    EXPECT_EQ(count("BLOKADY"), 0);
+}
+
 // Every table that holds the company's rows, and the document lines that
 // hang on its documents.
 TEST_F(FirmaTest, DeletingACompanyRemovesAllOfItsDataAndKeepsTheLog)

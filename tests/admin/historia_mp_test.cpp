@@ -154,6 +154,27 @@ TEST_F(HistoriaMpTest, ChangeOpensOnTheRowAndDeleteAsksNothing)
     EXPECT_EQ(selected(w), 1);
 }
 
+// A period deleted at another workstation while its form was open: the
+// change says so and the form stays with what was chosen.
+TEST_F(HistoriaMpTest, AChangeOfAPeriodDeletedMeanwhileSaysSo)
+{
+    period(beta, QDate(2015, 9, 30), 1);
+    auto w = historia("0");
+    d.choose(w, "?LIST1", 1);
+    d.press(w, "?B_POPRAW");
+    auto f = d.waitWindow("Up_Historia_MP");
+    sql("delete from FK_FIRMA_MP");
+    d.type(f, "?L_ROK", "2016");
+    d.press(f, "?B_ZAPISZ");
+    d.expectMessage("Tego okresu nie ma już w bazie danych");
+    d.settle(f);
+    EXPECT_TRUE(f->isOpen());
+    EXPECT_EQ(d.value(f, "?L_ROK"), "2016");
+    EXPECT_EQ(count("FK_FIRMA_MP"), 0);
+    d.press(f, "?B_ZAMKNIJ");
+    d.waitClosed(f);
+}
+
 // The company form opened from the company list for another company than
 // the working one shows that company's history.
 TEST_F(HistoriaMpTest, TheFormsButtonShowsTheHistoryOfTheCompanyInTheForm)

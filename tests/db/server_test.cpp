@@ -9,6 +9,8 @@
 #include <QSysInfo>
 #include <QSqlQuery>
 
+#include <type_traits>
+
 namespace {
 
 class Server : public DbTest {};
@@ -171,13 +173,20 @@ TEST_F(Server, BadFilesAreRefusedAndNeverOverwritten)
     }
 }
 
+// The kind, the module and the details are of three types: a call that
+// swaps two of them, or passes plain texts, does not compile.
+static_assert(std::is_invocable_v<decltype(&LOG_ADD), long, LogKind, LogModule, LogDetails>);
+static_assert(!std::is_invocable_v<decltype(&LOG_ADD), long, LogModule, LogKind, LogDetails>);
+static_assert(!std::is_invocable_v<decltype(&LOG_ADD), long, LogKind, LogModule, QString>);
+static_assert(!std::is_invocable_v<decltype(&LOG_ADD), long, QString, QString, QString>);
+
 TEST_F(Server, LogEntryCarriesTheWorkingContext)
 {
     DANE_ID_UZYTKOWNIKA_NR = 4;
     DANE_ID_FIRMY = 2;
     DANE_LATA_OBROTOWE = 9;
     EXECSQL(QStringLiteral("select nie_ma from FIRMA"));
-    LOG_ADD(17, QStringLiteral("I"), QStringLiteral("SYS"), QStringLiteral("Usunięcie firmy"));
+    LOG_ADD(17, kLogInformacja, kLogSystem, LogDetails(QStringLiteral("Usunięcie firmy")));
     EXPECT_EQ(ERRORCODE(), kErrServer);   // the caller's own state is untouched
     EXECVAX(QStringLiteral("select ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, ID_REKORDU, MODUL_OPERACJI, RODZAJ_OPERACJI, "
                            "SZCZEGOLY_OPERACJI, ZRODLO from UZYTKOWNIK_FK_LOG"));

@@ -100,6 +100,31 @@ TEST_F(Transactions, AFailedStepTakesBackTheWhole)
     EXPECT_EQ(firmy(QStringLiteral("C")), 1);
 }
 
+// A transaction whose connection is lost on the way (a damaged file, a
+// broken link) takes its statements with it, and what the steps try after
+// is not stored on a new connection on its own.
+TEST_F(Transactions, AConnectionLostOnTheWayStoresNothingOfTheSteps)
+{
+    auto insert = [](const char *name) {
+        return db::execute(QStringLiteral("insert into FIRMA (nazwa, zordi) values (?, 1)"), {QString::fromLatin1(name)});
+    };
+    db::Result after;
+    const db::Result r = db::inTransaction([&]() -> db::Result {
+        insert("A");
+        db::Connection::closeThreadConnection();
+        after = insert("B");
+        return {};
+    });
+    EXPECT_FALSE(after.ok);
+    EXPECT_TRUE(after.error.contains(QStringLiteral("Połączenie z bazą danych zostało przerwane"))) << after.error.toStdString();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("nic z niej nie zostało zapisane"))) << r.error.toStdString();
+    EXPECT_EQ(firmy(QStringLiteral("A")), 0);
+    EXPECT_EQ(firmy(QStringLiteral("B")), 0);
+    EXPECT_TRUE(db::inTransaction([&] { return insert("C"); }).ok);
+    EXPECT_EQ(firmy(QStringLiteral("C")), 1);
+}
+
 // The embedded database's own failures in words a bookkeeper understands,
 // by primary and extended code; every other failure is worded where it is
 // known.

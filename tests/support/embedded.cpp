@@ -52,7 +52,7 @@ EmbeddedHome::~EmbeddedHome()
     db::Connection::closeThreadConnection();
 }
 
-OtherWorkstationWriting::OtherWorkstationWriting(const QString &dbPath, int busyMilliseconds)
+OtherWorkstationWriting::OtherWorkstationWriting(const QString &dbPath, Start start, int busyMilliseconds)
     : m_name(QStringLiteral("other_workstation_%1").arg(quintptr(this))), m_busyBefore(db::busyTimeout())
 {
     // the file made and checked first, as the other workstation found it
@@ -61,9 +61,15 @@ OtherWorkstationWriting::OtherWorkstationWriting(const QString &dbPath, int busy
     QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     other.setDatabaseName(dbPath);
     EXPECT_TRUE(other.open()) << other.lastError().text().toStdString();
-    QSqlQuery q(other);
-    EXPECT_TRUE(q.exec(QStringLiteral("BEGIN IMMEDIATE"))) << q.lastError().text().toStdString();
     db::Connection::closeThreadConnection();   // the test's own waits as short
+    if (start == Start::Holding)
+        hold();
+}
+
+void OtherWorkstationWriting::hold()
+{
+    QSqlQuery q(QSqlDatabase::database(m_name, false));
+    EXPECT_TRUE(q.exec(QStringLiteral("BEGIN IMMEDIATE"))) << q.lastError().text().toStdString();
 }
 
 OtherWorkstationWriting::~OtherWorkstationWriting()

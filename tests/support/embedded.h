@@ -75,14 +75,17 @@ bool closeAllWindows(ui::HeadlessView &view, QString *left = nullptr);
 
 /** Another workstation in the middle of a write: a plain connection of its
  *  own to the database file holding the file's write lock, from its making
- *  until release() or its end. Meanwhile the program's connections opened
- *  from then on wait only `busyMilliseconds` for it. */
+ *  (or from hold(), when it is made not holding) until release() or its end.
+ *  From its making the program's connections opened from then on wait only
+ *  `busyMilliseconds` for it. */
 class OtherWorkstationWriting {
 public:
-    explicit OtherWorkstationWriting(const QString &dbPath, int busyMilliseconds = 300);
+    enum class Start { Holding, Waiting };
+    explicit OtherWorkstationWriting(const QString &dbPath, Start start = Start::Holding, int busyMilliseconds = 300);
     ~OtherWorkstationWriting();
     OtherWorkstationWriting(const OtherWorkstationWriting &) = delete;
     OtherWorkstationWriting &operator=(const OtherWorkstationWriting &) = delete;
+    void hold();
     void release();
 
 private:

@@ -209,6 +209,24 @@ TEST_F(LataObrotoweTest, AddingProposesTheNextYearAndRefusesADuplicateName)
     close(w);
 }
 
+// A year deleted at another workstation while its form was open: the
+// change says so instead of reporting a save that stored nothing.
+TEST_F(LataObrotoweTest, AChangeOfAYearDeletedMeanwhileSaysSo)
+{
+    auto w = open();
+    d.choose(w, "?LIST", 2);
+    d.press(w, "?CHANGE");
+    auto f = d.waitWindow("Up_Lata_Obrotowe");
+    sql("CALL USUN_ROK(?, ?)", {qlonglong(alfa), qlonglong(r2016)});
+    d.press(f, "?OK");
+    d.expectMessage("Roku obrotowego nie ma już w bazie danych");
+    d.settle(f);
+    EXPECT_EQ(count("LATA_OBROTOWE", "id_lata_obrot = ?", {qlonglong(r2016)}), 0);
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
+    close(w);
+}
+
 TEST_F(LataObrotoweTest, OnlyTheLatestYearMovesItsLastDayAndNotBeforeItsDocuments)
 {
     sql("insert into NAG_DOK (id_firmy, id_lata_obrot, data_biezaca, data_okresu, czy_rk) values (?, ?, ?, ?, 0)",

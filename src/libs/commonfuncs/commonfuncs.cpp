@@ -112,7 +112,7 @@ void MSG_OST(const QString &text)
     rt::Message(text, kCaptionOstrzezenie, rt::Icon::Exclamation, QStringLiteral("&OK"), 1);
 }
 
-bool LOG_ADD(long recordId, const QString &kind, const QString &module, const QString &details)
+bool LOG_ADD(long recordId, const LogKind &kind, const LogModule &module, const LogDetails &details)
 {
     // The log never changes what the caller's last statement reported.
     const ErrorState saved = t_error;
@@ -120,8 +120,8 @@ bool LOG_ADD(long recordId, const QString &kind, const QString &module, const QS
                                "MODUL_OPERACJI, RODZAJ_OPERACJI, SZCZEGOLY_OPERACJI, ZRODLO, DATACZAS) "
                                "values (?, ?, ?, ?, ?, ?, ?, 'A', getdate())"),
                 {qlonglong(DANE_ID_UZYTKOWNIKA_NR.get()), qlonglong(DANE_ID_FIRMY.get()),
-                 qlonglong(DANE_LATA_OBROTOWE.get()), qlonglong(recordId), module.left(3), kind.left(1),
-                 details.left(250)}).ok;
+                 qlonglong(DANE_LATA_OBROTOWE.get()), qlonglong(recordId), module.code.left(3), kind.code.left(1),
+                 details.text.left(250)}).ok;
     t_error = saved;
     return stored;
 }

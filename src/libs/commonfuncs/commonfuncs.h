@@ -57,12 +57,30 @@ void MSG_INF(const QString &text);
 void MSG_OST(const QString &text);
 
 // --- activity log ---
+/** The three texts of an entry, each of a type of its own, so that a call
+ *  with two of them swapped does not compile. */
+struct LogKind {
+    explicit LogKind(const QString &code) : code(code) {}
+    QString code;   // RODZAJ_OPERACJI, one letter (LOG_KODY("R"))
+};
+struct LogModule {
+    explicit LogModule(const QString &code) : code(code) {}
+    QString code;   // MODUL_OPERACJI, three letters (LOG_KODY("M"))
+};
+struct LogDetails {
+    explicit LogDetails(const QString &text) : text(text) {}
+    QString text;   // SZCZEGOLY_OPERACJI
+};
+/** The kind and the module of the program's own entries. */
+inline const LogKind kLogInformacja{QStringLiteral("I")};
+inline const LogModule kLogSystem{QStringLiteral("SYS")};
+
 /** One entry in UZYTKOWNIK_FK_LOG for the working context's user, company and
  *  fiscal year, now, source "A"; the record id is kept in ID_REKORDU. Details
  *  are cut to 250 characters. Failures are not reported to the user; the
  *  answer says whether the entry was stored (for a caller that keeps its
  *  change and its entry in one transaction). */
-bool LOG_ADD(long recordId, const QString &kind, const QString &module, const QString &details);
+bool LOG_ADD(long recordId, const LogKind &kind, const LogModule &module, const LogDetails &details);
 /** Display text of a module ("M") or kind ("R") code, up to 50 characters. */
 QString LOG_DISPLAY(const QString &codeType, const QString &code);
 /** The known codes of a code type with their texts, in the log's order; any
