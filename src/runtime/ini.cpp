@@ -7,12 +7,22 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdlib>
+#include <map>
 #include <mutex>
+#include <set>
 
 namespace rt {
 namespace ini {
 namespace {
 std::mutex g_mutex;   // one writer at a time for every settings file of the process
+
+// Files changed inside a burst and not yet written, by path, each as its
+// lines stand now: every reader of the process sees them at once, the disk
+// gets them when the burst that changed them ends (or the process does).
+std::map<QString, QStringList> g_pending;
+thread_local int t_burstDepth = 0;
+thread_local std::set<QString> t_burstFiles;
 
 QStringList readLines(const QString &file)
 {
@@ -38,6 +48,39 @@ bool writeLines(const QString &file, const QStringList &lines)
         out += l.toUtf8() + "\r\n";
     f.write(out);
     return f.commit();
+}
+
+// The file as this process sees it: its pending lines, or the disk's.
+QStringList current(const QString &file)
+{
+    const auto it = g_pending.find(file);
+    return it != g_pending.end() ? it->second : readLines(file);
+}
+
+// Inside a burst the lines wait for its end; outside one they go to the
+// disk now, together with what other threads' bursts left pending there.
+bool commit(const QString &file, const QStringList &lines)
+{
+    if (t_burstDepth > 0) {
+        // what is pending when the process ends goes to the disk then
+        static const bool atExit = std::atexit([] { flush(); }) == 0;
+        (void)atExit;
+        g_pending[file] = lines;
+        t_burstFiles.insert(file);
+        return true;
+    }
+    g_pending.erase(file);
+    return writeLines(file, lines);
+}
+
+bool writePending(const QString &file)
+{
+    const auto it = g_pending.find(file);
+    if (it == g_pending.end())
+        return true;
+    const QStringList lines = std::move(it->second);
+    g_pending.erase(it);
+    return writeLines(file, lines);
 }
 
 bool sectionHeader(const QString &line, QString *name)
@@ -104,7 +147,7 @@ std::pair<int, int> findSection(const QStringList &lines, const QString &section
 QString get(const QString &file, const QString &section, const QString &key, const QString &fallback)
 {
     std::lock_guard lock(g_mutex);
-    const QStringList lines = readLines(file);
+    const QStringList lines = current(file);
     auto [first, end] = findSection(lines, section);
     if (first < 0)
         return fallback;
@@ -121,7 +164,7 @@ bool put(const QString &file, const QString &section, const QString &key, const 
     if (!storable(value))
         return false;
     std::lock_guard lock(g_mutex);
-    QStringList lines = readLines(file);
+    QStringList lines = current(file);
     auto [first, end] = findSection(lines, section);
     const QString entry = key + QLatin1Char('=') + stored(value);
     if (first < 0) {
@@ -129,7 +172,7 @@ bool put(const QString &file, const QString &section, const QString &key, const 
             lines.append(QString());
         lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
         lines.append(entry);
-        return writeLines(file, lines);
+        return commit(file, lines);
     }
     int lastKey = first - 1;
     for (int i = first; i < end; ++i) {
@@ -141,19 +184,19 @@ bool put(const QString &file, const QString &section, const QString &key, const 
                 if (lines[i] == entry)
                     return true;
                 lines[i] = entry;
-                return writeLines(file, lines);
+                return commit(file, lines);
             }
             lastKey = i;
         }
     }
     lines.insert(lastKey + 1, entry);
-    return writeLines(file, lines);
+    return commit(file, lines);
 }
 
 bool removeKey(const QString &file, const QString &section, const QString &key)
 {
     std::lock_guard lock(g_mutex);
-    QStringList lines = readLines(file);
+    QStringList lines = current(file);
     auto [first, end] = findSection(lines, section);
     if (first < 0)
         return false;
@@ -161,7 +204,7 @@ bool removeKey(const QString &file, const QString &section, const QString &key)
         QString k, v;
         if (keyLine(lines[i], &k, &v) && same(k, key)) {
             lines.removeAt(i);
-            return writeLines(file, lines);
+            return commit(file, lines);
         }
     }
     return false;
@@ -170,19 +213,40 @@ bool removeKey(const QString &file, const QString &section, const QString &key)
 bool hasSection(const QString &file, const QString &section)
 {
     std::lock_guard lock(g_mutex);
-    return findSection(readLines(file), section).first >= 0;
+    return findSection(current(file), section).first >= 0;
 }
 
 QStringList sections(const QString &file)
 {
     std::lock_guard lock(g_mutex);
     QStringList out;
-    for (const auto &l : readLines(file)) {
+    for (const auto &l : current(file)) {
         QString name;
         if (sectionHeader(l, &name))
             out.append(name);
     }
     return out;
+}
+
+Burst::Burst() { ++t_burstDepth; }
+
+Burst::~Burst()
+{
+    if (--t_burstDepth > 0)
+        return;
+    std::lock_guard lock(g_mutex);
+    for (const QString &file : t_burstFiles)
+        writePending(file);
+    t_burstFiles.clear();
+}
+
+bool flush()
+{
+    std::lock_guard lock(g_mutex);
+    bool ok = true;
+    while (!g_pending.empty())
+        ok = writePending(g_pending.begin()->first) && ok;
+    return ok;
 }
 } // namespace ini
 
@@ -233,6 +297,8 @@ void INIClass::Update(const QString &procedure, const WindowPtr &window)
     // a maximized window keeps the place it goes back to: the next start
     // opens it there and maximizes it on top of it
     const QRect r = window->normalGeometry();
+    // one write of the file for the whole place, not one for each value
+    const ini::Burst burst;
     ini::put(f, procedure, QStringLiteral("XPos"), QString::number(r.x()));
     ini::put(f, procedure, QStringLiteral("YPos"), QString::number(r.y()));
     ini::put(f, procedure, QStringLiteral("Width"), QString::number(r.width()));

@@ -19,6 +19,23 @@ bool put(const QString &file, const QString &section, const QString &key, const 
 bool removeKey(const QString &file, const QString &section, const QString &key);
 bool hasSection(const QString &file, const QString &section);
 QStringList sections(const QString &file);
+
+/** While one lives on a thread, what `put` and `removeKey` change on that
+ *  thread is kept in memory, seen at once by every reader of the process,
+ *  and each file changed is written once when the outermost one ends: a
+ *  burst of values costs one write of the file (each write is made safe on
+ *  the disk), and a crash meanwhile loses that burst, never the file. */
+class Burst {
+public:
+    Burst();
+    ~Burst();
+    Burst(const Burst &) = delete;
+    Burst &operator=(const Burst &) = delete;
+};
+
+/** Writes every file a burst still holds (done at the latest when the
+ *  process ends); false when one of them cannot be written. */
+bool flush();
 } // namespace ini
 
 /** The class library's settings-file manager: a window's size and position

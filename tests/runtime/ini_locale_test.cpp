@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sys/wait.h>
+#include <thread>
+
 namespace {
 
 QString write(const QTemporaryDir &dir, const QByteArray &content)
@@ -133,4 +137,107 @@ TEST(Locale, PolishCollationOrder)
     EXPECT_EQ(rt::locale::upper(QString::fromUtf8("zażółć gęślą jaźń")), QString::fromUtf8("ZAŻÓŁĆ GĘŚLĄ JAŹŃ"));
     EXPECT_EQ(rt::locale::lower(QString::fromUtf8("ĄĆĘŁŃÓŚŹŻ")), QString::fromUtf8("ąćęłńóśźż"));
     EXPECT_EQ(rt::locale::buttonCaptions().join(","), QString::fromUtf8("OK,&Tak,&Nie,&Wyjdź,&Powtórz,&Ignoruj,&Anuluj,&Pomoc"));
+}
+
+namespace {
+
+const QByteArray kBefore = "; ręcznie\r\n[Okno]\r\nXPos=1\r\n";
+const QByteArray kAfter = "; ręcznie\r\n[Okno]\r\nXPos=10\r\nYPos=20\r\nWidth=300\r\n\r\n[Inna]\r\nk=v\r\n";
+
+void putAll(const QString &f)
+{
+    ASSERT_TRUE(rt::ini::put(f, "Okno", "XPos", "10"));
+    ASSERT_TRUE(rt::ini::put(f, "Okno", "YPos", "20"));
+    ASSERT_TRUE(rt::ini::put(f, "okno", "Width", "300"));
+    ASSERT_TRUE(rt::ini::put(f, "Inna", "k", "v"));
+}
+
+// a settings file as another program left it
+class IniBurst : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    const QString f = write(dir, kBefore);
+};
+
+} // namespace
+
+TEST_F(IniBurst, ManyValuesMakeOneWriteWhenTheBurstEnds)
+{
+    {
+        const rt::ini::Burst burst;
+        putAll(f);
+        {
+            const rt::ini::Burst inner;   // a burst inside a burst is part of it
+            ASSERT_TRUE(rt::ini::put(f, "Okno", "Width", "300"));
+        }
+        EXPECT_EQ(read(f), kBefore);
+    }
+    EXPECT_EQ(read(f), kAfter);
+}
+
+TEST_F(IniBurst, EveryReaderSeesTheValuesBeforeTheWrite)
+{
+    const rt::ini::Burst burst;
+    putAll(f);
+    ASSERT_TRUE(rt::ini::removeKey(f, "Inna", "k"));
+    ASSERT_TRUE(rt::ini::put(f, "Inna", "m", "w"));
+    EXPECT_EQ(rt::ini::get(f, "okno", "width"), "300");
+    EXPECT_EQ(rt::ini::get(f, "Inna", "k", "brak"), "brak");
+    EXPECT_TRUE(rt::ini::hasSection(f, "Inna"));
+    EXPECT_EQ(rt::ini::sections(f), (QStringList{"Okno", "Inna"}));
+    QString onAnother;
+    std::thread([&] { onAnother = rt::ini::get(f, "Okno", "YPos"); }).join();
+    EXPECT_EQ(onAnother, "20");
+    EXPECT_EQ(read(f), kBefore);
+}
+
+TEST_F(IniBurst, AWriteOutsideABurstTakesWhatIsPending)
+{
+    const rt::ini::Burst burst;
+    putAll(f);
+    // another thread, in no burst of its own, writes through at once
+    std::thread([&] { EXPECT_TRUE(rt::ini::put(f, "Inna", "k", "v2")); }).join();
+    QByteArray expected = kAfter;
+    expected.replace("k=v\r\n", "k=v2\r\n");
+    EXPECT_EQ(read(f), expected);
+}
+
+TEST_F(IniBurst, FlushWritesWhatABurstHolds)
+{
+    const QString other = dir.filePath("druga.ini");
+    const rt::ini::Burst burst;
+    putAll(f);
+    ASSERT_TRUE(rt::ini::put(other, "S", "a", "1"));
+    EXPECT_FALSE(QFile::exists(other));
+    EXPECT_TRUE(rt::ini::flush());
+    EXPECT_EQ(read(f), kAfter);
+    EXPECT_EQ(read(other), QByteArray("[S]\r\na=1\r\n"));
+}
+
+TEST(IniBurstDeathTest, TheFileHoldsEveryValueWhenTheProcessEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // the child runs this test again from its start: it takes the folder
+    // of the parent, which reads the file once the child has ended
+    const char *kFolder = "ZORDI_INI_BURST_FOLDER";
+    QTemporaryDir own;
+    const bool child = qEnvironmentVariableIsSet(kFolder);
+    if (!child)
+        qputenv(kFolder, own.path().toUtf8());
+    const QString f = QString::fromUtf8(qgetenv(kFolder)) + "/probe.ini";
+    if (!child) {
+        QFile out(f);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(kBefore);
+    }
+    EXPECT_EXIT(
+        {
+            const rt::ini::Burst burst;   // never ended: the process ends first
+            putAll(f);
+            std::exit(0);
+        },
+        // the test main gives an end before all tests ran a status of its own
+        [](int status) { return WIFEXITED(status); }, "");
+    qunsetenv(kFolder);
+    EXPECT_EQ(read(f), kAfter);
 }
