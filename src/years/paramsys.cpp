@@ -249,12 +249,15 @@ rt::Level ThisWindow::Setup()
     if (DANE_ID_FIRMY.get() == 0 || DANE_LATA_OBROTOWE.get() == 0)
         return rt::Level::Fatal;
     window->setTitle(kTytul);
-    Wyczysc_zbior_opcji();
-    m_dokumenty = false;
-    Wczytaj_grupy_opcji();
-    m_dokumenty = Sprawdz_dokumenty();
-    Wczytaj_tematy_systemowe();
-    Wczytaj_opcje_systemowe();
+    {
+        rt::WaitCursor czekaj;
+        Wyczysc_zbior_opcji();
+        m_dokumenty = false;
+        Wczytaj_grupy_opcji();
+        m_dokumenty = Sprawdz_dokumenty();
+        Wczytaj_tematy_systemowe();
+        Wczytaj_opcje_systemowe();
+    }
     if (DANE_ADMINISTRATOR.get() == 1) {
         window->setHidden(c("?B_KOPIUJ"), false);
         window->setHidden(c("?HINT_KOPIUJ"), false);
@@ -318,6 +321,7 @@ QString ThisWindow::pokazana(long id, const QString &value) const
 
 void ThisWindow::Buduj_liste_opcji()
 {
+    rt::WaitCursor czekaj;
     const int grupa = kGrupy[std::clamp(window->selected(c("?LIST4")), 1, int(std::size(kGrupy))) - 1].id;
     const int temat = kTematy[std::clamp(window->selected(c("?LIST1")), 1, int(std::size(kTematy))) - 1].id;
     const bool budzet = DANE_CZY_WERSJA_BUDZET.get() == 1;

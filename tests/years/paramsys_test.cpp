@@ -1,4 +1,5 @@
 #include "parametry_fixture.h"
+#include "support/waitsteps.h"
 
 #include <QFile>
 
@@ -51,16 +52,24 @@ TEST_F(ParamSysTest, ARuleForcesAndGreysADependentOptionAndTheSaveLogsBoth)
     EXPECT_EQ(count("OPCJE_LOG"), 2);
 }
 
-// The save shows the wait pointer while it writes and gives the arrow back.
-TEST_F(ParamSysTest, TheSaveShowsTheWaitCursor)
+// The opening, each build of the option list and the save show the wait
+// pointer while they work and give the arrow back.
+TEST_F(ParamSysTest, LoadingBuildingTheListAndSavingShowTheWaitCursor)
 {
     parametr(185, "ręcznie");
-    auto w = otworz();
-    wybierz(w, 185, "automatycznie");
-    const size_t mark = d.cursorMark();
-    d.press(w, "?B_ZASTOSUJ");
-    d.settle(w);
-    EXPECT_TRUE(d.waited(w->thread(), mark));
+    rt::WindowPtr w;
+    const testsupport::WaitSteps steps = {
+        {"the opening", [&] { w = otworz(); }},
+        {"another topic", [&] { d.choose(w, "?LIST1", "Wysyłka SMS"); }},
+        {"another group", [&] { d.choose(w, "?LIST4", "rozrachunki"); }},
+        {"the save", [&] {
+             d.choose(w, "?LIST4", "<wszystkie grupy>");
+             d.choose(w, "?LIST1", "Wszystkie tematy");
+             wybierz(w, 185, "automatycznie");
+             d.press(w, "?B_ZASTOSUJ");
+         }},
+    };
+    EXPECT_EQ(testsupport::stepsWithoutWait(d, [&] { return w->thread(); }, steps, [&] { d.settle(w); }), QStringList{});
     EXPECT_EQ(stored(185), "automatycznie");
     zamknijBezPytania(w);
 }
