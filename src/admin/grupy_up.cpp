@@ -101,6 +101,13 @@ void ThisWindow::Zapisz()
 {
     const int nazwa = ctl(QStringLiteral("?GRU:NAZWA_GRUPY"));
     const QString tekst = window->valueText(nazwa).trimmed();
+    if (tekst.isEmpty()) {
+        // a group without a name could not be told apart in any list
+        rt::Message(QStringLiteral("Podaj nazwę grupy użytkowników."), QStringLiteral("Kontrola Poprawności"),
+                    rt::Icon::Exclamation, QStringLiteral("&OK"));
+        select(nazwa);
+        return;
+    }
     if (nazwaZastrzezona(tekst)) {
         rt::Message(QStringLiteral("Nazwa \"Administratorzy\" jest zastrzeżona!"), QStringLiteral("Kontrola Poprawności"),
                     rt::Icon::Exclamation, QStringLiteral("&OK"));

@@ -82,9 +82,8 @@ std::vector<rt::ControlDecl> strony()
     k.push_back(rt::control("?N_OKRESU", Ctl::String, {}, "?TAB5"));
     k.push_back(rt::control("?TXT_NAZWA", Ctl::Prompt, {}, "?TAB5"));
     k.push_back(rt::control("?PT:SYMBOL", Ctl::DropList, {}, "?TAB5"));
-    rt::ControlDecl poprzedni = rt::control("?B_POPRZEDNI", Ctl::Button, QStringLiteral("Poprzedni raport"), "?TAB5");
-    poprzedni.key = kKlawiszPoprzedni;
-    k.push_back(poprzedni);
+    dodajPrzycisk(k, QStringLiteral("?B_POPRZEDNI"), QStringLiteral("Poprzedni raport"), kKlawiszPoprzedni, QStringLiteral("Ctrl+P"),
+                  QStringLiteral("?TAB5"));
     // 3: the check's scope
     k.push_back(rt::control("?GRUPA_OKRES", Ctl::Group, QStringLiteral("Okres obrotowy"), "?TAB4"));
     k.push_back(rt::control("?QL:NAZWA", Ctl::DropList, {}, "?GRUPA_OKRES"));
@@ -98,9 +97,8 @@ std::vector<rt::ControlDecl> strony()
     lista("?LIST1", "?TAB3", {"Nr ewidencyjny", "Data księg", "Okres", "Nr dokumentu", "Data dok.", "Opis błędu"},
           {{65}, rt::dateColumn(40), {30, R}, {60}, rt::dateColumn(40), {200}});
     dodajDrukuj(k, "?B_DRUKUJ", "?TAB3");
-    rt::ControlDecl dokument = rt::control("?B_DOKUMENT", Ctl::Button, QStringLiteral("Dokument"), "?TAB3");
-    dokument.key = kKlawiszDokument;
-    k.push_back(dokument);
+    dodajPrzycisk(k, QStringLiteral("?B_DOKUMENT"), QStringLiteral("Dokument"), kKlawiszDokument, QStringLiteral("Ctrl+D"),
+                  QStringLiteral("?TAB3"));
     // 5: the renumbered documents
     k.push_back(rt::control("?STRING10", Ctl::String, QStringLiteral("Lista przenumerowanych dokumentów"), "?TAB6"));
     k.push_back(rt::control("?TYLKO_BIEZACY_OKRES", Ctl::Check, QStringLiteral("Pokaż dokumenty przenumerowanie w bieżącym okresie"), "?TAB6"));

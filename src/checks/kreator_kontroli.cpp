@@ -203,15 +203,21 @@ void otworzOpisProgramu(const QString &nazwa)
     rt::openUrl(QUrl::fromLocalFile(plik).toString());
 }
 
-void dodajDrukuj(std::vector<rt::ControlDecl> &controls, const QString &id, const QString &page)
+void dodajPrzycisk(std::vector<rt::ControlDecl> &controls, const QString &id, const QString &text, int key, const QString &hint,
+                   const QString &page)
 {
     // the key hint stands before its button, as the view pairs them
-    rt::ControlDecl h = rt::control(id + QStringLiteral("_F3"), rt::Ctl::String, QStringLiteral("F3"), page);
+    rt::ControlDecl h = rt::control(id + QStringLiteral("_KLAWISZ"), rt::Ctl::String, hint, page);
     h.belongsTo = id;
     controls.push_back(h);
-    rt::ControlDecl b = rt::control(id, rt::Ctl::Button, QStringLiteral("Drukuj"), page);
-    b.key = rt::Key::F3;
+    rt::ControlDecl b = rt::control(id, rt::Ctl::Button, text, page);
+    b.key = key;
     controls.push_back(b);
+}
+
+void dodajDrukuj(std::vector<rt::ControlDecl> &controls, const QString &id, const QString &page)
+{
+    dodajPrzycisk(controls, id, QStringLiteral("Drukuj"), rt::Key::F3, QStringLiteral("F3"), page);
 }
 
 rt::FrameOptions KreatorKontroli::ramka(const OknoKontroli &okno)

@@ -88,6 +88,10 @@ inline const QString kPytanie = QStringLiteral("KV-Zordi: Pytanie");
 inline const QString kInformacja = QStringLiteral("KV-Zordi: Informacja");
 inline const QString kOstrzezenie = QStringLiteral("KV-Zordi: Ostrzeżenie");
 
+/** A button on a page with the name of its key shown above it. */
+void dodajPrzycisk(std::vector<rt::ControlDecl> &controls, const QString &id, const QString &text, int key, const QString &hint,
+                   const QString &page);
+
 /** A "Drukuj" button (F3) with its key hint, for a result page. */
 void dodajDrukuj(std::vector<rt::ControlDecl> &controls, const QString &id, const QString &page);
 

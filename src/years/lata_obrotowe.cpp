@@ -79,9 +79,14 @@ rt::WindowDecl declaration()
     add("?B_FILTR", rt::Ctl::Button).disabled = true;
     add("?LIST", rt::Ctl::List).columns =
         QStringList{kNazwa, kPoczatekRoku, QStringLiteral("Koniec roku"), QStringLiteral("Odcięty")};
+    // each button's key stands in grey above it
+    add("?HINT_INSERT", rt::Ctl::String, QStringLiteral("Ins"));
     add("?INSERT", rt::Ctl::Button, QStringLiteral("Dodaj")).key = rt::Key::Insert;
+    add("?HINT_CHANGE", rt::Ctl::String, QStringLiteral("F2"));
     add("?CHANGE", rt::Ctl::Button, QStringLiteral("Popraw")).key = rt::Key::F2;
+    add("?HINT_DELETE", rt::Ctl::String, QStringLiteral("Del"));
     add("?DELETE", rt::Ctl::Button, QStringLiteral("Usuń")).key = rt::Key::Delete;
+    add("?HINT_CLOSE", rt::Ctl::String, QStringLiteral("Esc"));
     add("?CLOSE", rt::Ctl::Button, QStringLiteral("Zamknij")).key = rt::Key::Esc;
     add("?G_WYBIERZ", rt::Ctl::Group).hidden = true;
     add("?SELECT", rt::Ctl::Button, QStringLiteral("Wybierz"), "?G_WYBIERZ").key = rt::Key::Enter;

@@ -68,7 +68,9 @@ rt::WindowDecl declaration()
     add("?CZY_RAPORTY", rt::Ctl::Check, QStringLiteral("Definicje raportów"), "?GR_KOPIUJ").hidden = true;
     add("?CZY_TYLKO_PREDEF", rt::Ctl::Check, QStringLiteral("Tylko predefiniowane"), "?GR_KOPIUJ").hidden = true;
     add("?CZY_SCHEMATY_VESRIKA", rt::Ctl::Check, kVesrik, "?GR_KOPIUJ");
+    add("?HINT_OK", rt::Ctl::String, QStringLiteral("F10"));
     add("?OK", rt::Ctl::Button, QStringLiteral("Zapisz")).key = rt::Key::F10;
+    add("?HINT_CANCEL", rt::Ctl::String, QStringLiteral("Esc"));
     add("?CANCEL", rt::Ctl::Button, QStringLiteral("Anuluj")).key = rt::Key::Esc;
     return d;
 }

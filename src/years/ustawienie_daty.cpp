@@ -44,6 +44,8 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?PROMPT_WALUTA", rt::Ctl::Prompt, QStringLiteral("Aktywna waluta"), "?GR_RESZTA"));
     k.push_back(rt::control("?WAL:SYM_WALUTY", rt::Ctl::DropList, {}, "?GR_RESZTA"));
     k.back().columns = QStringList{QStringLiteral("Symbol"), QStringLiteral("Nazwa")};
+    // the one way out names its key above it: Esc closes nothing here
+    k.push_back(rt::control("?HINT_OK", rt::Ctl::String, QStringLiteral("F10")));
     k.push_back(rt::control("?B_OK", rt::Ctl::Button, QStringLiteral("OK")));
     k.back().key = rt::Key::F10;
     return d;

@@ -92,6 +92,36 @@ TEST_F(GrupyUpTest, TheReservedNameAndATakenNameAreRefusedInAnyCase)
     EXPECT_EQ(count("GRUPA", "id_firmy = ? and nazwa_grupy = 'Kadry'", {qlonglong(alfa)}), 1);
 }
 
+TEST_F(GrupyUpTest, ABlankNameIsRefusedOnInsertAndOnChange)
+{
+    group(alfa, 1, "Biuro");
+    auto w = definicje();
+    struct Case { bool zmiana; const char *name; } cases[] = {{false, ""}, {false, "   "}, {true, ""}, {true, "  "}};
+    for (const auto &c : cases) {
+        if (c.zmiana) {
+            chooseText(w, "?LIST2", "Biuro");
+            d.press(w, "?CHANGE:2");
+        } else {
+            d.press(w, "?INSERT:2");
+        }
+        auto f = d.waitWindow("Grupy_Up");
+        d.type(f, "?GRU:NAZWA_GRUPY", QString::fromUtf8(c.name));
+        d.press(f, "?OK");
+        const auto box = d.expectMessage("Podaj nazwę grupy użytkowników.");
+        EXPECT_EQ(box.request.caption, "Kontrola Poprawności");
+        EXPECT_EQ(box.request.icon, rt::Icon::Exclamation);
+        d.settle(f);
+        EXPECT_TRUE(f->isOpen()) << c.zmiana << '"' << c.name << '"';
+        EXPECT_EQ(f->focus(), f->ctl("?GRU:NAZWA_GRUPY"));
+        d.press(f, "?CANCEL");
+        d.waitClosed(f);
+        d.settle(w);
+    }
+    EXPECT_EQ(count("GRUPA", "id_firmy = ?", {qlonglong(alfa)}), 1);
+    EXPECT_EQ(value("select nazwa_grupy from GRUPA where id_firmy = ? and id_grupy = 1", {qlonglong(alfa)}).toString(), "Biuro");
+    EXPECT_EQ(count("GRUPA_MENU"), 0) << "a refused group gets no grants";
+}
+
 TEST_F(GrupyUpTest, TheDatabaseItselfRefusesAGroupNameTwiceInOneCompany)
 {
     group(alfa, 1, "Biuro");

@@ -123,6 +123,16 @@ protected:
         return false;
     }
 
+    /** The text declared just before `button`, where its key is named in grey. */
+    static QString hintBefore(const rt::WindowPtr &w, const char *button)
+    {
+        const auto &k = w->decl().controls;
+        for (size_t i = 1; i < k.size(); ++i)
+            if (k[i].id == QLatin1String(button))
+                return k[i - 1].type == rt::Ctl::String ? k[i - 1].text : QString();
+        return QStringLiteral("(no button)");
+    }
+
     ui::HeadlessView view;
     ui::Driver d{view};
 };

@@ -423,3 +423,27 @@ TEST_F(DokumentyTest, TheKeysLeadFromTheFirstPageToTheGapsListAndFTenRunsWykonaj
 }
 
 } // namespace
+
+TEST_F(DokumentyTest, EveryButtonWithAKeyNamesItAboveItself)
+{
+    auto w = open();
+    QStringList missing;
+    const auto &controls = w->decl().controls;
+    for (const rt::ControlDecl &button : controls) {
+        if (button.type != rt::Ctl::Button || button.key == 0 || button.parent.isEmpty() || !button.parent.startsWith(QLatin1String("?TAB")))
+            continue;
+        const auto hint = std::find_if(controls.begin(), controls.end(), [&](const rt::ControlDecl &c) { return c.belongsTo == button.id; });
+        if (hint == controls.end() || hint->text.isEmpty())
+            missing << button.id;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+    struct Case { const char *button; const char *hint; } cases[] = {
+        {"?B_DOKUMENT", "Ctrl+D"}, {"?B_POPRZEDNI", "Ctrl+P"}, {"?B_DRUKUJ", "F3"}};
+    for (const auto &c : cases) {
+        const auto hint = std::find_if(controls.begin(), controls.end(),
+                                       [&](const rt::ControlDecl &k) { return k.belongsTo == QLatin1String(c.button); });
+        ASSERT_NE(hint, controls.end()) << c.button;
+        EXPECT_EQ(hint->text, QString::fromUtf8(c.hint)) << c.button;
+    }
+    close(w);
+}

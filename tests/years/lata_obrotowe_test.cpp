@@ -170,6 +170,22 @@ TEST_F(LataObrotoweTest, ADeletionOnABusyFileKeepsTheYearAndSaysWhyInPolish)
     close(w);
 }
 
+TEST_F(LataObrotoweTest, TheListAndItsFormNameTheKeysAboveTheirButtons)
+{
+    auto w = open();
+    d.press(w, "?INSERT");
+    auto f = d.waitWindow("Up_Lata_Obrotowe");
+    struct Case { bool form; const char *button; const char *hint; } cases[] = {
+        {false, "?INSERT", "Ins"}, {false, "?CHANGE", "F2"}, {false, "?DELETE", "Del"}, {false, "?CLOSE", "Esc"},
+        {true, "?OK", "F10"}, {true, "?CANCEL", "Esc"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(hintBefore(c.form ? f : w, c.button), QString::fromLatin1(c.hint)) << c.button;
+    d.press(f, "?CANCEL");
+    d.waitClosed(f);
+    d.settle(w);
+    close(w);
+}
+
 TEST_F(LataObrotoweTest, AddingProposesTheNextYearAndRefusesADuplicateName)
 {
     auto w = open();

@@ -166,3 +166,12 @@ TEST_F(SzybkaZmianaTest, APostingDateThatIsNoDateIsRefusedWhereItIsTyped)
     d.waitThreadEnded(thread);
     EXPECT_EQ(DANE_DATA_BIEZACA.get(), coredata::toDayNumber(QDate(2024, 5, 29)));
 }
+
+TEST_F(SzybkaZmianaTest, BothButtonsNameTheirKeysAboveThem)
+{
+    auto w = open();
+    EXPECT_EQ(hintBefore(w, "?B_OK"), "F10");
+    EXPECT_EQ(hintBefore(w, "?BUTTON3"), "Esc");
+    d.press(w, "?BUTTON3");
+    EXPECT_TRUE(d.waitThreadEnded(thread));
+}

@@ -272,3 +272,10 @@ TEST_F(UstawienieDatyTest, APostingDateThatIsNoDateIsRefusedWhereItIsTyped)
     ok(w);
     EXPECT_EQ(DANE_DATA_BIEZACA.get(), coredata::toDayNumber(today));
 }
+
+TEST_F(UstawienieDatyTest, TheOneWayOutNamesItsKeyAboveIt)
+{
+    auto w = open();
+    EXPECT_EQ(hintBefore(w, "?B_OK"), "F10");
+    ok(w);
+}
