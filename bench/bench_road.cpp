@@ -110,6 +110,13 @@ int main(int argc, char **argv)
     ui::Driver d(view);
     app::registerProgramProcedures();
     server::install();
+    // every connection of the file records what it steps (while recording)
+    if (db::Internal::sqliteApi().trace)
+        db::setConnectionSetup([](QSqlDatabase &db) {
+            server::registerFunctions(db);
+            if (sqlite3 *h = db::Internal::sqliteHandle(db))
+                db::Internal::sqliteApi().trace(h, SQLITE_TRACE_STMT, traced, nullptr);
+        });
     db::Settings s;
     s.embeddedPath = QDir(GGG::CUINSTANCE.get()).filePath("zordi.db");
     db::setSettings(s);
@@ -154,12 +161,6 @@ int main(int argc, char **argv)
     login.identifier = "ADMIN";
     login.password = "Tajne-1";
     setLoginAnswer(login);
-    if (db::Internal::sqliteApi().trace)
-        db::setConnectionSetup([](QSqlDatabase &db) {
-            server::registerFunctions(db);
-            if (sqlite3 *h = db::Internal::sqliteHandle(db))
-                db::Internal::sqliteApi().trace(h, SQLITE_TRACE_STMT, traced, nullptr);
-        });
 
     std::clock_t workingCpu = 0;
     Clock::time_point start, working, changeStart, changeEnd, steps[4];
