@@ -7,7 +7,9 @@
 // cost (the hash at the program's cost is timed on its own), is set against
 // its floor: every statement the log-in ran, as
 // the file's connections stepped them, stepped again on SQLite itself on a
-// warm connection, every column read.
+// warm connection, every column read. The file is filled on a connection
+// that records (nothing while filling), so the log-in finds it open under
+// its settings, as a log-in again does.
 //   bench_road [companies [users]]
 #include "app/register_all.h"
 #include "bench_fixture.h"
