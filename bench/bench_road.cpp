@@ -7,7 +7,9 @@
 // cost (the hash at the program's cost is timed on its own), is set against
 // its floor: every statement the log-in ran, as
 // the file's connections stepped them, stepped again on SQLite itself on a
-// warm connection, every column read.
+// warm connection, every column read. The file is filled on a connection
+// that records (nothing while filling), so the log-in finds it open under
+// its settings, as a log-in again does.
 //   bench_road [companies [users]]
 #include "app/register_all.h"
 #include "bench_fixture.h"
@@ -110,6 +112,13 @@ int main(int argc, char **argv)
     ui::Driver d(view);
     app::registerProgramProcedures();
     server::install();
+    // every connection of the file records what it steps (while recording)
+    if (db::Internal::sqliteApi().trace)
+        db::setConnectionSetup([](QSqlDatabase &db) {
+            server::registerFunctions(db);
+            if (sqlite3 *h = db::Internal::sqliteHandle(db))
+                db::Internal::sqliteApi().trace(h, SQLITE_TRACE_STMT, traced, nullptr);
+        });
     db::Settings s;
     s.embeddedPath = QDir(GGG::CUINSTANCE.get()).filePath("zordi.db");
     db::setSettings(s);
@@ -154,12 +163,6 @@ int main(int argc, char **argv)
     login.identifier = "ADMIN";
     login.password = "Tajne-1";
     setLoginAnswer(login);
-    if (db::Internal::sqliteApi().trace)
-        db::setConnectionSetup([](QSqlDatabase &db) {
-            server::registerFunctions(db);
-            if (sqlite3 *h = db::Internal::sqliteHandle(db))
-                db::Internal::sqliteApi().trace(h, SQLITE_TRACE_STMT, traced, nullptr);
-        });
 
     std::clock_t workingCpu = 0;
     Clock::time_point start, working, changeStart, changeEnd, steps[4];

@@ -218,6 +218,24 @@ void setSettings(const Settings &settings)
     IdleConnections::instance().closeAll();
 }
 
+bool useSettings(const Settings &s)
+{
+    bool same;
+    {
+        std::lock_guard l(global().mutex);
+        same = global().settings == s;
+    }
+    if (!same) {
+        setSettings(s);
+        Connection::closeThreadConnection();
+        return true;
+    }
+    // a file removed and made again under the same name is another database
+    if (t_slot.connection && s.backend == Settings::Backend::Embedded && !t_slot.connection->sameFile(s))
+        t_slot.connection.reset();
+    return false;
+}
+
 Settings settings()
 {
     std::lock_guard l(global().mutex);

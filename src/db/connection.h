@@ -30,6 +30,8 @@ struct Settings {
     QString odbcConnectionString;
     /** The dialect of the database behind ODBC (SQL Server at sites). */
     Dialect::Kind odbcDialect = Dialect::Kind::SqlServer;
+
+    bool operator==(const Settings &) const = default;
 };
 
 /** The text the log-in shows for the embedded database in the server field. */
@@ -39,6 +41,12 @@ inline const QString kEmbeddedServerName = QStringLiteral("(lokalna baza danych)
  *  already hold a connection keep it until `closeThreadConnection`. */
 void setSettings(const Settings &settings);
 Settings settings();
+/** Installs the settings a log-in chose. When they are the ones in force the
+ *  connections opened under them stay: the calling thread's own (unless its
+ *  file was replaced meanwhile) and the idle ones, whose file is checked as
+ *  they are taken. Other settings are installed as `setSettings` does and
+ *  the calling thread's connection is closed. True when they changed. */
+bool useSettings(const Settings &settings);
 
 /** The ODBC connection string for a server and database: FreeTDS on Linux,
  *  the native driver on Windows. Values are brace-quoted so that a ';' in a
@@ -101,6 +109,7 @@ private:
      *  removed and made again under the same name is another file. */
     quint64 m_fileDevice = 0, m_fileInode = 0;
     friend struct ConnectionOpener;
+    friend bool useSettings(const Settings &settings);
     friend struct IdleConnections;
 };
 

@@ -24,6 +24,10 @@ const QHash<QString, QString> &knownStatements()
 }
 
 struct Rewrite {
+    /** A word every text the pattern matches holds, in small letters: most
+     *  statements hold none, and looking for a word costs far less than a
+     *  match of the pattern. */
+    QLatin1String needle;
     QRegularExpression pattern;
     QString replacement;
 };
@@ -32,18 +36,18 @@ const std::vector<Rewrite> &rewrites()
 {
     using RE = QRegularExpression;
     static const std::vector<Rewrite> list = {
-        {RE(QStringLiteral("\\s+with\\s*\\(\\s*nolock\\s*\\)"), RE::CaseInsensitiveOption), QString()},
-        {RE(QStringLiteral("\\s*\\(\\s*nolock\\s*\\)"), RE::CaseInsensitiveOption), QString()},
-        {RE(QStringLiteral("\\bdbo\\."), RE::CaseInsensitiveOption), QString()},
-        {RE(QStringLiteral("@@version"), RE::CaseInsensitiveOption),
+        {QLatin1String("nolock"), RE(QStringLiteral("\\s+with\\s*\\(\\s*nolock\\s*\\)"), RE::CaseInsensitiveOption), QString()},
+        {QLatin1String("nolock"), RE(QStringLiteral("\\s*\\(\\s*nolock\\s*\\)"), RE::CaseInsensitiveOption), QString()},
+        {QLatin1String("dbo."), RE(QStringLiteral("\\bdbo\\."), RE::CaseInsensitiveOption), QString()},
+        {QLatin1String("@@version"), RE(QStringLiteral("@@version"), RE::CaseInsensitiveOption),
          QStringLiteral("('SQLite ' || sqlite_version() || ' ' || substr(sqlite_source_id(),1,4) || ' - ' || sqlite_source_id())")},
-        {RE(QStringLiteral("\\binformation_schema\\.view_table_usage\\b"), RE::CaseInsensitiveOption),
+        {QLatin1String("information_schema"), RE(QStringLiteral("\\binformation_schema\\.view_table_usage\\b"), RE::CaseInsensitiveOption),
          QStringLiteral("INFORMATION_SCHEMA_VIEW_TABLE_USAGE")},
-        {RE(QStringLiteral("\\bconvert\\s*\\(\\s*n?varchar\\s*\\(\\s*\\d+\\s*\\)\\s*,"), RE::CaseInsensitiveOption),
+        {QLatin1String("convert"), RE(QStringLiteral("\\bconvert\\s*\\(\\s*n?varchar\\s*\\(\\s*\\d+\\s*\\)\\s*,"), RE::CaseInsensitiveOption),
          QStringLiteral("convert_text(")},
         // "isnull" is an operator word in SQLite and cannot name a function.
-        {RE(QStringLiteral("\\bisnull\\s*\\("), RE::CaseInsensitiveOption), QStringLiteral("ifnull(")},
-        {RE(QStringLiteral("\\bdatepart\\s*\\(\\s*(\\w+)\\s*,"), RE::CaseInsensitiveOption),
+        {QLatin1String("isnull"), RE(QStringLiteral("\\bisnull\\s*\\("), RE::CaseInsensitiveOption), QStringLiteral("ifnull(")},
+        {QLatin1String("datepart"), RE(QStringLiteral("\\bdatepart\\s*\\(\\s*(\\w+)\\s*,"), RE::CaseInsensitiveOption),
          QStringLiteral("datepart('\\1',")},
     };
     return list;
@@ -93,11 +97,15 @@ QString Dialect::translate(const QString &statement) const
     const auto known = knownStatements().constFind(normalized(statement));
     if (known != knownStatements().constEnd())
         return *known;
+    const QString lower = statement.toLower();
     QString s = statement;
     for (const auto &r : rewrites())
-        s.replace(r.pattern, r.replacement);
-    s = rewriteUpdateFrom(s);
-    s = rewriteTop(s);
+        if (lower.contains(r.needle))
+            s.replace(r.pattern, r.replacement);
+    if (lower.contains(QLatin1String("update")) && lower.contains(QLatin1String("from")))
+        s = rewriteUpdateFrom(s);
+    if (lower.contains(QLatin1String("top")))
+        s = rewriteTop(s);
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include "threads.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rt {
 namespace {
@@ -69,6 +70,7 @@ Window::Window(const WindowDecl &decl, const QString &procedure)
         const QString key = c.id.toCaseFolded();
         if (!m_byId.contains(key))
             m_byId.insert(key, s.number);
+        (s.number > 0 ? m_positiveAt : m_negativeAt).push_back(int(m_controls.size()));
         m_controls.push_back(std::move(s));
     }
     m_first = positive ? 1 : 0;
@@ -82,17 +84,16 @@ WindowObserver *Window::observer() { return g_observer.load(); }
 
 ControlState *Window::find(int control)
 {
-    for (auto &c : m_controls)
-        if (c.number == control)
-            return &c;
-    return nullptr;
+    return const_cast<ControlState *>(std::as_const(*this).find(control));
 }
 
 const ControlState *Window::find(int control) const
 {
-    for (auto &c : m_controls)
-        if (c.number == control)
-            return &c;
+    // a frame's rights set hundreds of its controls one after another
+    if (control > 0 && control <= int(m_positiveAt.size()))
+        return &m_controls[std::size_t(m_positiveAt[std::size_t(control - 1)])];
+    if (control < 0 && -control <= int(m_negativeAt.size()))
+        return &m_controls[std::size_t(m_negativeAt[std::size_t(-control - 1)])];
     return nullptr;
 }
 

@@ -298,6 +298,9 @@ private:
     /** Each control's number by its id, case-folded; the controls are made
      *  once, with the window. */
     QHash<QString, int> m_byId;
+    /** Where each control's state lies in `m_controls`, by its number:
+     *  positive ones first, then negative ones counted from -1. */
+    std::vector<int> m_positiveAt, m_negativeAt;
     QString m_title;
     int m_focus = 0;
     QRect m_geometry;

@@ -4,6 +4,7 @@
 // routines share. The routines live in files of their own.
 
 #include "shell.h"
+#include "ustaw_prawa.h"
 
 #include "runtime/standins.h"
 #include "runtime/stdwindow.h"
@@ -43,6 +44,12 @@ public:
     /** Rights were applied since the company choice made user and company
      *  known; until then enabling a menu set has no rights to restore. */
     std::uint8_t RightsApplied = 0;
+    /** What the last application of the rights read: an answer per position
+     *  of the catalogue, and whether a user without the catalogue keeps only
+     *  System and Help. A menu set enabled later gets them back from here;
+     *  they change with the user and the company, whose choice reads them. */
+    std::vector<PrawoRow> RightsRows;
+    std::uint8_t RightsBlockAll = 0;
 
     /** Where the archiving tool may lie, in the order it is looked for. */
     QStringList ArchiverCandidates;

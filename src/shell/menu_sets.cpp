@@ -60,8 +60,7 @@ void apply(MainFrame &frame, const QStringList &set, bool enable)
 void enable(MainFrame &frame, const QStringList &set)
 {
     apply(frame, set, true);
-    if (frame.RightsApplied)
-        Ustaw_prawa(frame);
+    Przywroc_prawa(frame);
 }
 
 } // namespace

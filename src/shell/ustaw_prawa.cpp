@@ -11,6 +11,7 @@
 #include "runtime/cursor.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace shell {
 namespace {
@@ -173,7 +174,11 @@ void Ukryj_moduly(MainFrame &frame)
 
 void Odblokuj_menu(MainFrame &frame)
 {
-    const QStringList budgetIds = budgetItems();
+    // asked for every governed control: a set, not the list
+    static const QSet<QString> budgetIds = [] {
+        const QStringList ids = budgetItems();
+        return QSet<QString>(ids.begin(), ids.end());
+    }();
     auto enable = [&](const QString &id) {
         // a budget item follows the accounting mode, never the rights alone
         setDisabled(frame, id, budgetIds.contains(id) && !budget());
@@ -305,6 +310,33 @@ bool otworzZPrawem(const QString &procedure, const QString &nazwa)
     return false;
 }
 
+namespace {
+
+// The rights kept on the frame, on its menu and ribbon.
+void applyRights(MainFrame &frame)
+{
+    Odblokuj_menu(frame);
+    Pokaz_separatory(frame);
+    Zablokuj_wg_praw(frame, frame.RightsRows);
+    if (frame.RightsBlockAll)
+        blockEverythingButSystemAndHelp(frame);
+    Ukryj_separatory(frame);
+    // the ribbon shows what the rights left, whatever its run limit
+    if (frame.RibbonActive && frame.CommandBars)
+        frame.CommandBars->MirrorAfterRights(frame);
+}
+
+} // namespace
+
+void Przywroc_prawa(MainFrame &frame)
+{
+    if (!frame.window || !frame.RightsApplied)
+        return;
+    // the feature switches may have been read since
+    Ukryj_moduly(frame);
+    applyRights(frame);
+}
+
 void Ustaw_prawa(MainFrame &frame)
 {
     if (!frame.window)
@@ -324,15 +356,9 @@ void Ustaw_prawa(MainFrame &frame)
             r.CZY_UKRYTY = prawoDoFunkcji(r.NAZWA_ITEM) ? 0 : 1;
 
     frame.RightsApplied = 1;
-    Odblokuj_menu(frame);
-    Pokaz_separatory(frame);
-    Zablokuj_wg_praw(frame, rows);
-    if (!catalogueRead && !administrator)
-        blockEverythingButSystemAndHelp(frame);
-    Ukryj_separatory(frame);
-    // the ribbon shows what the rights left, whatever its run limit
-    if (frame.RibbonActive && frame.CommandBars)
-        frame.CommandBars->MirrorAfterRights(frame);
+    frame.RightsRows = std::move(rows);
+    frame.RightsBlockAll = !catalogueRead && !administrator ? 1 : 0;
+    applyRights(frame);
 
     EXECSQL(QStringLiteral("CALL USUN_BLOKADY(?)"), {DANE_ID_UZYT.get()});
     if (ERRORCODE() != 0)

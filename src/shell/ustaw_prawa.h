@@ -37,6 +37,11 @@ void Pokaz_separatory(MainFrame &frame);
 void Zablokuj_wg_praw(MainFrame &frame, const std::vector<PrawoRow> &rows);
 void Ukryj_separatory(MainFrame &frame);
 
+/** The rights the frame's last `Ustaw_prawa` read, put on its menu again
+ *  (after a menu set was enabled) without asking the database anew; nothing
+ *  before the rights were first applied. */
+void Przywroc_prawa(MainFrame &frame);
+
 /** The separators `Pokaz_separatory` shows (every one `Ukryj_separatory` may hide). */
 const QStringList &managedSeparators();
 

@@ -172,13 +172,17 @@ void Archiwizacja_przy_wyjsciu()
         if (f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             f.close();
     }
-    const QString section = QStringLiteral("Parametry");
-    rt::ini::put(settings, section, QStringLiteral("Serwer"), GGG::SERWER.get());
-    rt::ini::put(settings, section, QStringLiteral("Baza"), GGG::BAZA.get());
-    rt::ini::put(settings, section, QStringLiteral("WinLogin"), QStringLiteral("0"));
-    rt::ini::put(settings, section, QStringLiteral("Login"), archiverSettingsLogin());
-    rt::ini::put(settings, section, QStringLiteral("Zip"), QStringLiteral("1"));
-    rt::ini::put(settings, section, QStringLiteral("Ekran"), QStringLiteral("1"));
+    {
+        // one write of the whole file, done before the archiver reads it
+        rt::ini::Burst burst;
+        const QString section = QStringLiteral("Parametry");
+        rt::ini::put(settings, section, QStringLiteral("Serwer"), GGG::SERWER.get());
+        rt::ini::put(settings, section, QStringLiteral("Baza"), GGG::BAZA.get());
+        rt::ini::put(settings, section, QStringLiteral("WinLogin"), QStringLiteral("0"));
+        rt::ini::put(settings, section, QStringLiteral("Login"), archiverSettingsLogin());
+        rt::ini::put(settings, section, QStringLiteral("Zip"), QStringLiteral("1"));
+        rt::ini::put(settings, section, QStringLiteral("Ekran"), QStringLiteral("1"));
+    }
     QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // an argument vector: no shell ever sees the path or the settings file
     QProcess::startDetached(places[place - 1], {QStringLiteral("tryb=1"), QStringLiteral("inf=") + settings});

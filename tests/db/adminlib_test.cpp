@@ -154,6 +154,29 @@ TEST_F(Login, PepperComesWithTheDatabaseAndIsReadOncePerConnection)
     EXPECT_NE(again, first);
 }
 
+TEST_F(Login, LoggingInAgainKeepsTheConnectionOfTheSameDatabase)
+{
+    QString d;
+    ASSERT_EQ(login(firstStart(), d), 1);
+    const QString first = db::Connection::current()->database().connectionName();
+    LoginSettings again;
+    again.identifier = QStringLiteral("admin");
+    again.password = QStringLiteral("Tajne-1");
+    ASSERT_EQ(login(again, d), 1);
+    EXPECT_EQ(db::Connection::current()->database().connectionName(), first);
+
+    // a log-in that names another database never goes on on the one before
+    db::Settings other = db::settings();
+    other.embeddedPath = m_dir.filePath(QStringLiteral("inna.db"));
+    db::useSettings(other);
+    const QString onOther = db::Connection::current()->database().connectionName();
+    ASSERT_EQ(login(again, d), 1);
+    db::Connection *c = db::Connection::current();
+    EXPECT_NE(c->database().connectionName(), onOther);
+    EXPECT_NE(c->database().connectionName(), first);
+    EXPECT_EQ(c->database().databaseName(), dbPath());
+}
+
 TEST_F(Login, IdentifiersAreRefusedNeverCut)
 {
     struct Case { const char *id; const char *says; };

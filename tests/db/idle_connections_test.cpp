@@ -183,4 +183,60 @@ TEST_F(IdleConnectionsTest, ClosingTheThreadsConnectionClosesTheIdleOnes)
     EXPECT_NE(second, first);
 }
 
+// The log-in installs its settings each time; the same ones again keep what
+// is open under them, other ones never hand it out.
+TEST_F(IdleConnectionsTest, SameSettingsAgainKeepTheConnections)
+{
+    const QString idle = connectionOfNewThread();
+    const QString own = db::Connection::current()->database().connectionName();
+    EXPECT_FALSE(db::useSettings(db::settings()));
+    EXPECT_EQ(db::Connection::current()->database().connectionName(), own);
+    EXPECT_EQ(connectionOfNewThread(), idle);
+}
+
+TEST_F(IdleConnectionsTest, OtherSettingsCloseTheConnections)
+{
+    const QString firstPath = db::settings().embeddedPath;
+    const QString idle = connectionOfNewThread();
+    const QString own = db::Connection::current()->database().connectionName();
+    db::Settings other = db::settings();
+    other.embeddedPath = home.filePath(QStringLiteral("inna.db"));
+    EXPECT_TRUE(db::useSettings(other));
+    db::Connection *c = db::Connection::current();
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c->database().connectionName(), own);
+    EXPECT_EQ(c->database().databaseName(), other.embeddedPath);
+    QString file;
+    const QString next = connectionOfNewThread(&file);
+    EXPECT_NE(next, idle);
+    EXPECT_EQ(file, other.embeddedPath);
+
+    // back to the first file: nothing opened on either file before is handed out
+    db::Settings first = db::settings();
+    first.embeddedPath = firstPath;
+    EXPECT_TRUE(db::useSettings(first));
+    c = db::Connection::current();
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c->database().connectionName(), own);
+    EXPECT_EQ(c->database().databaseName(), firstPath);
+    const QString last = connectionOfNewThread(&file);
+    EXPECT_NE(last, idle);
+    EXPECT_NE(last, next);
+    EXPECT_EQ(file, firstPath);
+}
+
+TEST_F(IdleConnectionsTest, SameSettingsOnAFileMadeAgainOpenItAnew)
+{
+    const QString own = db::Connection::current()->database().connectionName();
+    const QString path = home.dbPath();
+    ASSERT_TRUE(QFile::copy(path, path + QStringLiteral(".kopia")));
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".stary")));
+    ASSERT_TRUE(QFile::rename(path + QStringLiteral(".kopia"), path));
+    EXPECT_FALSE(db::useSettings(db::settings()));
+    db::Connection *c = db::Connection::current();
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c->database().connectionName(), own);
+    EXPECT_TRUE(db::execute(QStringLiteral("select count(*) from FIRMA")).ok);
+}
+
 } // namespace

@@ -37,7 +37,9 @@ protected:
         const QString path = QDir(home.filePath(folder)).filePath("Vaultor.exe");
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$(dirname \"$0\")/started.tmp\"\n"
+        // it keeps the settings file as it found it on starting
+        f.write("#!/bin/sh\ncp \"${2#inf=}\" \"$(dirname \"$0\")/seen.ini\"\n"
+                "printf '%s\\n' \"$0\" \"$@\" > \"$(dirname \"$0\")/started.tmp\"\n"
                 "mv \"$(dirname \"$0\")/started.tmp\" \"$(dirname \"$0\")/started.txt\"\n");
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -186,4 +188,15 @@ TEST_F(ExitTest, TheSettingsFileIsWrittenAfreshForTheUserAlone)
     shell::Archiwizacja_przy_wyjsciu();
     EXPECT_EQ(rt::ini::get(settings(), "Parametry", "Login"), "sa");
     started("tools");
+}
+
+TEST_F(ExitTest, TheToolFindsTheSettingsFileComplete)
+{
+    tool("tools");
+    shell::Archiwizacja_przy_wyjsciu();
+    started("tools");
+    const QString seen = QDir(home.filePath("tools")).filePath("seen.ini");
+    for (const char *key : {"Serwer", "Baza", "WinLogin", "Login", "Zip", "Ekran"})
+        EXPECT_FALSE(rt::ini::get(seen, "Parametry", key).isEmpty()) << key;
+    EXPECT_EQ(rt::ini::get(seen, "Parametry", "Ekran"), "1");
 }

@@ -139,6 +139,30 @@ TEST_F(RightsTest, AdministratorHasEverythingWithoutAskingTheServer)
     EXPECT_EQ(disabledOf(governed(1, 147)), expectedDisabled) << "budget items follow the accounting mode alone";
 }
 
+TEST_F(RightsTest, EnablingAMenuSetPutsTheRightsReadBackWithoutAskingAgain)
+{
+    grant({"2", "2_2", "3", "3_1", "6", "6_05", "7"});
+    shell::Ustaw_prawa(frame);
+    const QStringList all = governed(1, 147) + QStringList{"?2_2", "?2_2_B"};
+    const QStringList refused = disabledOf(all);
+    ASSERT_FALSE(refused.isEmpty());
+    std::atomic<int> calls{0};
+    server::registerProcedure(QStringLiteral("USTAL_PRAWO_DOSTEPU_FUNKCJA"), [&](const db::Params &) {
+        ++calls;
+        return server::code(1);
+    });
+    const std::pair<const char *, void (*)(shell::MainFrame &)> sets[] = {
+        {"year", shell::Odblokuj_menu_roku}, {"emergency", shell::Odblokuj_menu_awaryjne}, {"main", shell::Odblokuj_menu_glowne}};
+    for (const auto &[name, enable] : sets) {
+        shell::Zablokuj_menu_glowne(frame);
+        shell::Zablokuj_menu_roku(frame);
+        shell::Zablokuj_menu_awaryjne(frame);
+        enable(frame);
+        EXPECT_EQ(disabledOf(all), refused) << name;
+    }
+    EXPECT_EQ(calls.load(), 0) << "the rights were read once, by the rights routine";
+}
+
 TEST_F(RightsTest, AnyAnswerButYesBlocks)
 {
     const std::function<db::Result(const db::Params &)> answers[] = {

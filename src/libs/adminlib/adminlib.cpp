@@ -283,8 +283,9 @@ Attempt attempt(LoginSettings &s, bool interactive)
         ds.server = s.server.trimmed();
         ds.database = s.database.trimmed();
     }
-    db::setSettings(ds);
-    db::Connection::closeThreadConnection();
+    // the same settings again keep the connection, its schema read and its
+    // statements prepared
+    db::useSettings(ds);
 
     db::Result r = db::execute(QStringLiteral("select count(*) from UZYTKOWNIK_FK"));
     if (!r.ok)
