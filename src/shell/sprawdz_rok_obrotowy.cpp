@@ -54,7 +54,10 @@ void check(MainFrame *frame)
         const long period = DANE_DATA_OKRESU.get();
         const bool currency = !DANE_AKTYWNA_WALUTA.get().trimmed().isEmpty();
         if (year != 0 && currency && period != 0) {
+            // enabling puts back the rights read last; the rights are read
+            // anew here, so that what changed since is in force
             menus(Odblokuj_menu_roku);
+            rights();
             return;
         }
         menus(Zablokuj_menu_roku);

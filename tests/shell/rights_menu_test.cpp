@@ -139,6 +139,24 @@ TEST_F(RightsTest, AdministratorHasEverythingWithoutAskingTheServer)
     EXPECT_EQ(disabledOf(governed(1, 147)), expectedDisabled) << "budget items follow the accounting mode alone";
 }
 
+// The year check that finds the working year, currency and period complete
+// enables the year's menus and applies the rights anew: a right granted since
+// the last reading is in force at once.
+TEST_F(RightsTest, TheYearCheckReadsTheRightsAnew)
+{
+    grant({"2", "2_2", "3", "3_1", "6", "6_05", "7"});
+    shell::Ustaw_prawa(frame);
+    ASSERT_TRUE(disabled("?4"));
+    grant({"4"});
+    TRYB_AWARYJNY = 0;
+    DANE_LATA_OBROTOWE = 1;
+    DANE_AKTYWNA_WALUTA = QStringLiteral("PLN");
+    DANE_DATA_OKRESU = 1;
+    shell::Sprawdz_rok_obrotowy(frame);
+    EXPECT_FALSE(disabled("?4"));
+    EXPECT_TRUE(disabled("?5")) << "what is still refused stays so";
+}
+
 TEST_F(RightsTest, EnablingAMenuSetPutsTheRightsReadBackWithoutAskingAgain)
 {
     grant({"2", "2_2", "3", "3_1", "6", "6_05", "7"});
