@@ -93,6 +93,11 @@ TEST(WindowPlace, ADialogOfTheFrameStaysCentredWhileTheFrameFindsItsPlace)
                                            << host->frameGeometry().center().y() << " vs " << centreOfArea().x() << "," << centreOfArea().y()
                                            << " parent " << (host->parentWidget() == main);
 
+    // the window manager frames it, which moves it by its title bar: that is
+    // not the user's move
+    host->move(host->pos() + QPoint(-1, -20));
+    walk::pump([] { return false; }, 50);
+
     // the frame moves and grows to its stored place
     main->move(160, 110);
     main->resize(1100, 760);

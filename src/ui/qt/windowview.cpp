@@ -444,7 +444,7 @@ bool WindowView::eventFilter(QObject *watched, QEvent *event)
         && (watched == m_host->parentWidget() || (m_ownerArea && watched == m_ownerArea))
         && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
         QMetaObject::invokeMethod(this, [this] {
-            if (m_followOwner && m_host && m_host->pos() == m_centredAt)
+            if (m_followOwner && m_host && whereCentred())
                 keepInsideTheFrame(true);
         }, Qt::QueuedConnection);
     if (event->type() == QEvent::Resize && watched != m_host && m_host && m_placed && watched == m_host->parentWidget())
@@ -747,12 +747,20 @@ void WindowView::setPlacement(std::function<QRect()> clientArea, QWidget *caller
 // A window opens inside the frame's client area: no bigger than it (its lists
 // give up rows, its buttons stay whole) and, where no place of its own is
 // stored, centred on the window it was opened from.
+// The window manager moves a dialog by its title bar once it frames it; a
+// dialog still that near to where it was centred was not moved by the user.
+bool WindowView::whereCentred() const
+{
+    const QPoint d = m_host->pos() - m_centredAt;
+    return std::abs(d.x()) <= 32 && std::abs(d.y()) <= 48;
+}
+
 void WindowView::keepInsideTheFrame(bool centre)
 {
     if (!m_clientArea || !m_host || m_host == this || qobject_cast<QMainWindow *>(m_host.data()) || m_host->isMaximized()
         || m_host->isMinimized())
         return;
-    const bool following = m_host->isWindow() && (centre || (m_followOwner && m_host->pos() == m_centredAt));
+    const bool following = m_host->isWindow() && (centre || (m_followOwner && whereCentred()));
     if (following) {
         m_followOwner = true;
         m_centredAt = m_host->pos();

@@ -167,6 +167,7 @@ private:
     int m_defaultButton = 0;
     bool m_arrivalSelected = false;     // the field that first had the focus showed its text selected
     void keepInsideTheFrame(bool centre);
+    bool whereCentred() const;
     /** A window is never so narrow that its title bar cuts its title. */
     void keepTitleWhole();
     QString m_titleKept;
