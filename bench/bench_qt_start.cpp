@@ -4,15 +4,12 @@
 // menus and a toolbar, shown and closed. Each is this very binary started
 // again in the mode named by BENCH_START (offscreen), the two by turns, the
 // median of 11 of each (target within 1.3 of the floor).
-#include "app/register_all.h"
+#include "app/start.h"
 #include "bench_fixture.h"
 #include "shell/main.h"
 #include "shell/program.h"
 #include "ui/qt/qtview.h"
 #include "ui/qt/windowview.h"
-
-#include <libs/adminlib/loginwindow.h>
-#include <server/server.h>
 
 #include "runtime/input.h"
 #include "runtime/threads.h"
@@ -59,13 +56,8 @@ int bare(int argc, char **argv)
 int program(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("KV-Zordi"));
-    rt::adoptCurrentThread();
-    server::install();
     ui::QtView view;
-    view.install();
-    installLoginWindow();
-    app::registerProgramProcedures();
+    app::installProgram(view);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&poll] {
         for (QWidget *widget : QApplication::allWidgets()) {
