@@ -167,16 +167,22 @@ void ThisWindow::Wczytaj(long naFirmie)
 {
     m_wiersze.clear();
     const long biezaca = DANE_ID_FIRMY.get();
-    // each row straight into the list's record: a long list is not held twice
-    // as text; the names are cut as a text column of the program holds them
+    std::vector<rt::Row> rows;
+    int wybrany = 0;
+    // each row straight into the list's record and the list's row, in one
+    // pass: a long list is not held twice as text; the names are cut as a
+    // text column of the program holds them
     const db::Result r = db::stream(
         QStringLiteral("select f.id_firmy, f.nazwa, f.nazwa_pelna, f.zordi, f.kesa, f.darvix, f.drumel, f.pallo, "
                        "z.LICZBA_ZALACZNIKOW, f.aktywna from FIRMA f "
                        "left join ZD_ZALACZNIK_FIRMA z on z.ID_FIRMY = f.id_firmy and z.PRGKOD = 1 where ") +
             QString::fromLatin1(kWarunki[m_filtr - 1]) + QStringLiteral(" order by f.nazwa collate PL"),
         {}, [&](const db::Row &row) {
-            auto flaga = [&row](int c) { return std::uint8_t(row.toDecimal(c).toInt()); };
-            Wiersz w;
+            // a flag is most often stored whole; any other value as a decimal reads it
+            auto flaga = [&row](int c) {
+                return std::uint8_t(row.type(c) == db::Row::Integer ? int(row.toInt(c)) : row.toDecimal(c).toInt());
+            };
+            Wiersz &w = m_wiersze.emplace_back();
             w.ID_FIRMY = long(row.toInt(0));
             w.NAZWA = row.toString(1).left(255).trimmed();
             w.NAZWA_PELNA = row.toString(2).left(255).trimmed();
@@ -190,29 +196,32 @@ void ThisWindow::Wczytaj(long naFirmie)
             w.AKTYWNA = flaga(9);
             w.AKTFIRMA = w.ID_FIRMY == biezaca ? 1 : 0;
             w.AKTFIRMA_ICON = w.AKTFIRMA ? 3 : 1;
-            m_wiersze.push_back(w);
+            // the flag columns show their icons only
+            rt::Row &lr = rows.emplace_back();
+            lr.cells = QStringList{QString(), w.NAZWA, w.NAZWA_PELNA, QString(), QString(), QString(), QString(), QString(),
+                                   w.LICZBA_ZALACZNIKOW > 0 ? QString::number(w.LICZBA_ZALACZNIKOW) : QString()};
+            lr.icon = kIkony[w.AKTFIRMA_ICON];
+            lr.icons = QStringList{QString(),
+                                   QString(),
+                                   QString(),
+                                   kIkony[ikonaFlagi(w.ZORDI)],
+                                   kIkony[ikonaFlagi(w.KESA)],
+                                   kIkony[ikonaFlagi(w.DARVIX)],
+                                   kIkony[ikonaFlagi(w.DRUMEL)],
+                                   kIkony[ikonaFlagi(w.PALLO)],
+                                   kIkony[w.LICZBA_ZALACZNIKOW_ICON]};
+            if (w.ID_FIRMY == naFirmie)
+                wybrany = int(m_wiersze.size());
             return true;
         });
     if (!r.ok) {
         m_wiersze.clear();   // no half list after a failed read
+        rows.clear();
+        wybrany = 0;
         MSG_OST(r.error);
     }
-    std::vector<rt::Row> rows;
-    int wybrany = m_wiersze.empty() ? 0 : 1;
-    for (size_t i = 0; i < m_wiersze.size(); ++i) {
-        const Wiersz &w = m_wiersze[i];
-        // the flag columns show their icons only
-        rt::Row r = rt::row({QString(), w.NAZWA, w.NAZWA_PELNA, QString(), QString(), QString(), QString(), QString(),
-                             w.LICZBA_ZALACZNIKOW > 0 ? QString::number(w.LICZBA_ZALACZNIKOW) : QString()});
-        r.icon = kIkony[w.AKTFIRMA_ICON];
-        r.icons = {QString(), QString(), QString()};
-        for (const std::uint8_t flaga : {w.ZORDI, w.KESA, w.DARVIX, w.DRUMEL, w.PALLO})
-            r.icons << kIkony[ikonaFlagi(flaga)];
-        r.icons << kIkony[w.LICZBA_ZALACZNIKOW > 0 ? 2 : 0];
-        rows.push_back(std::move(r));
-        if (w.ID_FIRMY == naFirmie)
-            wybrany = int(i) + 1;
-    }
+    if (!wybrany && !m_wiersze.empty())
+        wybrany = 1;
     const int lista = ctl(QStringLiteral("?LIST"));
     window->setRows(lista, std::move(rows));
     window->setSelected(lista, wybrany);
