@@ -236,34 +236,28 @@ const Wiersz *ThisWindow::wybrany() const
 
 void ThisWindow::UpdateWindow()
 {
-    auto enable = [this](const char *id, bool on) { window->setDisabled(ctl(QString::fromLatin1(id)), !on); };
     const Wiersz *w = wybrany();
-    const int przydziel = ctl(QStringLiteral("?B_PRZYDZIEL"));
-    if (w) {
-        enable("?B_PRZYDZIEL", true);
-        enable("?B_WYBIERZ", true);
-        enable("?B_EDOKUMENTY", true);
-        if (w->ZORDI == 1) {
-            window->setText(przydziel, QStringLiteral("Odłącz"));
-            const bool biezaca = w->AKTFIRMA == 1;
-            enable("?B_PRZYDZIEL", !biezaca);
-            enable("?B_WYBIERZ", !biezaca);
-            enable("?CHANGE", true);
-            enable("?DELETE", true);
-        } else {
-            window->setText(przydziel, QStringLiteral("Podłącz"));
-            enable("?B_WYBIERZ", false);
-            enable("?CHANGE", false);
-            enable("?DELETE", false);
-        }
-    } else {
-        for (const char *id : {"?B_PRZYDZIEL", "?B_WYBIERZ", "?B_EDOKUMENTY", "?CHANGE", "?DELETE"})
-            enable(id, false);
+    const bool nasza = w && w->ZORDI == 1;   // connected to this program
+    const bool biezaca = nasza && w->AKTFIRMA == 1;
+    if (w)
+        window->setText(ctl(QStringLiteral("?B_PRZYDZIEL")), nasza ? QStringLiteral("Odłącz") : QStringLiteral("Podłącz"));
+    // each button once, and a hint goes with its button
+    struct Stan {
+        QString id, hint;
+        bool on;
+    };
+    const Stan stany[] = {
+        {QStringLiteral("?INSERT"), QStringLiteral("?HINT_INSERT"), m_filtr != 2},
+        {QStringLiteral("?CHANGE"), QStringLiteral("?HINT_CHANGE"), nasza},
+        {QStringLiteral("?DELETE"), QStringLiteral("?HINT_DELETE"), nasza},
+        {QStringLiteral("?B_PRZYDZIEL"), QStringLiteral("?HINT_B_PRZYDZIEL"), w && !biezaca},
+        {QStringLiteral("?B_EDOKUMENTY"), QStringLiteral("?HINT_B_EDOKUMENTY"), w != nullptr},
+        {QStringLiteral("?B_WYBIERZ"), QStringLiteral("?HINT_B_WYBIERZ"), nasza && !biezaca},
+    };
+    for (const Stan &s : stany) {
+        window->setDisabled(ctl(s.id), !s.on);
+        window->setDisabled(ctl(s.hint), !s.on);
     }
-    enable("?INSERT", m_filtr != 2);
-    // a hint goes with its button
-    for (const char *id : {"?INSERT", "?CHANGE", "?DELETE", "?B_PRZYDZIEL", "?B_EDOKUMENTY", "?B_WYBIERZ"})
-        window->setDisabled(ctl(QStringLiteral("?HINT_") + QString::fromLatin1(id).mid(1)), !wlaczony(id));
 }
 
 rt::Level ThisWindow::TakeNewSelection()
