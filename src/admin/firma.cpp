@@ -87,6 +87,14 @@ rt::WindowDecl declaration()
     return d;
 }
 
+// The declaration holds nothing that changes between openings: made once,
+// each window takes a copy of it.
+const rt::WindowDecl &zawszeTaSama()
+{
+    static const rt::WindowDecl d = declaration();
+    return d;
+}
+
 rt::FrameOptions opcjeRamki()
 {
     rt::FrameOptions o = rt::frameOptions(QStringLiteral("Firma"), QStringLiteral("?CLOSE"),
@@ -113,7 +121,7 @@ int ikonaFlagi(int flaga) { return flaga == 1 ? 3 : (flaga == 0 || flaga == 2) ?
 
 class ThisWindow : public rt::StandardWindow {
 public:
-    ThisWindow() : rt::StandardWindow(opcjeRamki(), declaration()) {}
+    ThisWindow() : rt::StandardWindow(opcjeRamki(), zawszeTaSama()) {}
 
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
