@@ -87,6 +87,14 @@ rt::WindowDecl declaration()
     return d;
 }
 
+// The declaration holds nothing that changes between openings: made once,
+// each window takes a copy of it.
+const rt::WindowDecl &zawszeTaSama()
+{
+    static const rt::WindowDecl d = declaration();
+    return d;
+}
+
 rt::FrameOptions opcjeRamki()
 {
     rt::FrameOptions o = rt::frameOptions(QStringLiteral("Firma"), QStringLiteral("?CLOSE"),
@@ -113,7 +121,7 @@ int ikonaFlagi(int flaga) { return flaga == 1 ? 3 : (flaga == 0 || flaga == 2) ?
 
 class ThisWindow : public rt::StandardWindow {
 public:
-    ThisWindow() : rt::StandardWindow(opcjeRamki(), declaration()) {}
+    ThisWindow() : rt::StandardWindow(opcjeRamki(), zawszeTaSama()) {}
 
     rt::Level Setup() override;
     rt::Level TakeAccepted() override;
@@ -167,16 +175,22 @@ void ThisWindow::Wczytaj(long naFirmie)
 {
     m_wiersze.clear();
     const long biezaca = DANE_ID_FIRMY.get();
-    // each row straight into the list's record: a long list is not held twice
-    // as text; the names are cut as a text column of the program holds them
+    std::vector<rt::Row> rows;
+    int wybrany = 0;
+    // each row straight into the list's record and the list's row, in one
+    // pass: a long list is not held twice as text; the names are cut as a
+    // text column of the program holds them
     const db::Result r = db::stream(
         QStringLiteral("select f.id_firmy, f.nazwa, f.nazwa_pelna, f.zordi, f.kesa, f.darvix, f.drumel, f.pallo, "
                        "z.LICZBA_ZALACZNIKOW, f.aktywna from FIRMA f "
                        "left join ZD_ZALACZNIK_FIRMA z on z.ID_FIRMY = f.id_firmy and z.PRGKOD = 1 where ") +
             QString::fromLatin1(kWarunki[m_filtr - 1]) + QStringLiteral(" order by f.nazwa collate PL"),
         {}, [&](const db::Row &row) {
-            auto flaga = [&row](int c) { return std::uint8_t(row.toDecimal(c).toInt()); };
-            Wiersz w;
+            // a flag is most often stored whole; any other value as a decimal reads it
+            auto flaga = [&row](int c) {
+                return std::uint8_t(row.type(c) == db::Row::Integer ? int(row.toInt(c)) : row.toDecimal(c).toInt());
+            };
+            Wiersz &w = m_wiersze.emplace_back();
             w.ID_FIRMY = long(row.toInt(0));
             w.NAZWA = row.toString(1).left(255).trimmed();
             w.NAZWA_PELNA = row.toString(2).left(255).trimmed();
@@ -190,29 +204,32 @@ void ThisWindow::Wczytaj(long naFirmie)
             w.AKTYWNA = flaga(9);
             w.AKTFIRMA = w.ID_FIRMY == biezaca ? 1 : 0;
             w.AKTFIRMA_ICON = w.AKTFIRMA ? 3 : 1;
-            m_wiersze.push_back(w);
+            // the flag columns show their icons only
+            rt::Row &lr = rows.emplace_back();
+            lr.cells = QStringList{QString(), w.NAZWA, w.NAZWA_PELNA, QString(), QString(), QString(), QString(), QString(),
+                                   w.LICZBA_ZALACZNIKOW > 0 ? QString::number(w.LICZBA_ZALACZNIKOW) : QString()};
+            lr.icon = kIkony[w.AKTFIRMA_ICON];
+            lr.icons = QStringList{QString(),
+                                   QString(),
+                                   QString(),
+                                   kIkony[ikonaFlagi(w.ZORDI)],
+                                   kIkony[ikonaFlagi(w.KESA)],
+                                   kIkony[ikonaFlagi(w.DARVIX)],
+                                   kIkony[ikonaFlagi(w.DRUMEL)],
+                                   kIkony[ikonaFlagi(w.PALLO)],
+                                   kIkony[w.LICZBA_ZALACZNIKOW_ICON]};
+            if (w.ID_FIRMY == naFirmie)
+                wybrany = int(m_wiersze.size());
             return true;
         });
     if (!r.ok) {
         m_wiersze.clear();   // no half list after a failed read
+        rows.clear();
+        wybrany = 0;
         MSG_OST(r.error);
     }
-    std::vector<rt::Row> rows;
-    int wybrany = m_wiersze.empty() ? 0 : 1;
-    for (size_t i = 0; i < m_wiersze.size(); ++i) {
-        const Wiersz &w = m_wiersze[i];
-        // the flag columns show their icons only
-        rt::Row r = rt::row({QString(), w.NAZWA, w.NAZWA_PELNA, QString(), QString(), QString(), QString(), QString(),
-                             w.LICZBA_ZALACZNIKOW > 0 ? QString::number(w.LICZBA_ZALACZNIKOW) : QString()});
-        r.icon = kIkony[w.AKTFIRMA_ICON];
-        r.icons = {QString(), QString(), QString()};
-        for (const std::uint8_t flaga : {w.ZORDI, w.KESA, w.DARVIX, w.DRUMEL, w.PALLO})
-            r.icons << kIkony[ikonaFlagi(flaga)];
-        r.icons << kIkony[w.LICZBA_ZALACZNIKOW > 0 ? 2 : 0];
-        rows.push_back(std::move(r));
-        if (w.ID_FIRMY == naFirmie)
-            wybrany = int(i) + 1;
-    }
+    if (!wybrany && !m_wiersze.empty())
+        wybrany = 1;
     const int lista = ctl(QStringLiteral("?LIST"));
     window->setRows(lista, std::move(rows));
     window->setSelected(lista, wybrany);
@@ -227,34 +244,28 @@ const Wiersz *ThisWindow::wybrany() const
 
 void ThisWindow::UpdateWindow()
 {
-    auto enable = [this](const char *id, bool on) { window->setDisabled(ctl(QString::fromLatin1(id)), !on); };
     const Wiersz *w = wybrany();
-    const int przydziel = ctl(QStringLiteral("?B_PRZYDZIEL"));
-    if (w) {
-        enable("?B_PRZYDZIEL", true);
-        enable("?B_WYBIERZ", true);
-        enable("?B_EDOKUMENTY", true);
-        if (w->ZORDI == 1) {
-            window->setText(przydziel, QStringLiteral("Odłącz"));
-            const bool biezaca = w->AKTFIRMA == 1;
-            enable("?B_PRZYDZIEL", !biezaca);
-            enable("?B_WYBIERZ", !biezaca);
-            enable("?CHANGE", true);
-            enable("?DELETE", true);
-        } else {
-            window->setText(przydziel, QStringLiteral("Podłącz"));
-            enable("?B_WYBIERZ", false);
-            enable("?CHANGE", false);
-            enable("?DELETE", false);
-        }
-    } else {
-        for (const char *id : {"?B_PRZYDZIEL", "?B_WYBIERZ", "?B_EDOKUMENTY", "?CHANGE", "?DELETE"})
-            enable(id, false);
+    const bool nasza = w && w->ZORDI == 1;   // connected to this program
+    const bool biezaca = nasza && w->AKTFIRMA == 1;
+    if (w)
+        window->setText(ctl(QStringLiteral("?B_PRZYDZIEL")), nasza ? QStringLiteral("Odłącz") : QStringLiteral("Podłącz"));
+    // each button once, and a hint goes with its button
+    struct Stan {
+        QString id, hint;
+        bool on;
+    };
+    const Stan stany[] = {
+        {QStringLiteral("?INSERT"), QStringLiteral("?HINT_INSERT"), m_filtr != 2},
+        {QStringLiteral("?CHANGE"), QStringLiteral("?HINT_CHANGE"), nasza},
+        {QStringLiteral("?DELETE"), QStringLiteral("?HINT_DELETE"), nasza},
+        {QStringLiteral("?B_PRZYDZIEL"), QStringLiteral("?HINT_B_PRZYDZIEL"), w && !biezaca},
+        {QStringLiteral("?B_EDOKUMENTY"), QStringLiteral("?HINT_B_EDOKUMENTY"), w != nullptr},
+        {QStringLiteral("?B_WYBIERZ"), QStringLiteral("?HINT_B_WYBIERZ"), nasza && !biezaca},
+    };
+    for (const Stan &s : stany) {
+        window->setDisabled(ctl(s.id), !s.on);
+        window->setDisabled(ctl(s.hint), !s.on);
     }
-    enable("?INSERT", m_filtr != 2);
-    // a hint goes with its button
-    for (const char *id : {"?INSERT", "?CHANGE", "?DELETE", "?B_PRZYDZIEL", "?B_EDOKUMENTY", "?B_WYBIERZ"})
-        window->setDisabled(ctl(QStringLiteral("?HINT_") + QString::fromLatin1(id).mid(1)), !wlaczony(id));
 }
 
 rt::Level ThisWindow::TakeNewSelection()

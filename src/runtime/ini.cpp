@@ -144,19 +144,56 @@ std::pair<int, int> findSection(const QStringList &lines, const QString &section
 }
 } // namespace
 
-QString get(const QString &file, const QString &section, const QString &key, const QString &fallback)
+namespace {
+// The value of the first line of `key` in the section's body [first, end).
+QString valueIn(const QStringList &lines, std::pair<int, int> body, const QString &key, const QString &fallback)
 {
-    std::lock_guard lock(g_mutex);
-    const QStringList lines = current(file);
-    auto [first, end] = findSection(lines, section);
-    if (first < 0)
-        return fallback;
-    for (int i = first; i < end; ++i) {
+    for (int i = body.first; i >= 0 && i < body.second; ++i) {
         QString k, v;
         if (keyLine(lines[i], &k, &v) && same(k, key))
             return v;
     }
     return fallback;
+}
+
+// Writes one key into a file's lines, making the section or the key as
+// needed; false where the lines already hold it as it stands (a value
+// stored again costs no write: each is made safe on the disk, some
+// milliseconds).
+bool putLine(QStringList &lines, const QString &section, const QString &key, const QString &value)
+{
+    auto [first, end] = findSection(lines, section);
+    const QString entry = key + QLatin1Char('=') + stored(value);
+    if (first < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines.append(QString());
+        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines.append(entry);
+        return true;
+    }
+    int lastKey = first - 1;
+    for (int i = first; i < end; ++i) {
+        QString k, v;
+        if (keyLine(lines[i], &k, &v)) {
+            if (same(k, key)) {
+                if (lines[i] == entry)
+                    return false;
+                lines[i] = entry;
+                return true;
+            }
+            lastKey = i;
+        }
+    }
+    lines.insert(lastKey + 1, entry);
+    return true;
+}
+} // namespace
+
+QString get(const QString &file, const QString &section, const QString &key, const QString &fallback)
+{
+    std::lock_guard lock(g_mutex);
+    const QStringList lines = current(file);
+    return valueIn(lines, findSection(lines, section), key, fallback);
 }
 
 bool put(const QString &file, const QString &section, const QString &key, const QString &value)
@@ -165,32 +202,7 @@ bool put(const QString &file, const QString &section, const QString &key, const 
         return false;
     std::lock_guard lock(g_mutex);
     QStringList lines = current(file);
-    auto [first, end] = findSection(lines, section);
-    const QString entry = key + QLatin1Char('=') + stored(value);
-    if (first < 0) {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines.append(QString());
-        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        lines.append(entry);
-        return commit(file, lines);
-    }
-    int lastKey = first - 1;
-    for (int i = first; i < end; ++i) {
-        QString k, v;
-        if (keyLine(lines[i], &k, &v)) {
-            if (same(k, key)) {
-                // a value stored again as it stands costs no write (each is
-                // made safe on the disk, some milliseconds)
-                if (lines[i] == entry)
-                    return true;
-                lines[i] = entry;
-                return commit(file, lines);
-            }
-            lastKey = i;
-        }
-    }
-    lines.insert(lastKey + 1, entry);
-    return commit(file, lines);
+    return !putLine(lines, section, key, value) || commit(file, lines);
 }
 
 bool removeKey(const QString &file, const QString &section, const QString &key)
@@ -269,14 +281,28 @@ QString INIClass::file() const
 bool INIClass::Fetch(const QString &procedure, const WindowPtr &window)
 {
     const QString f = file();
-    if (!window || f.isEmpty() || !ini::hasSection(f, procedure))
+    if (!window || f.isEmpty())
         return false;
+    // the whole place from one reading of the file
+    QString xs, ys, ws, hs, maximize;
+    {
+        std::lock_guard lock(ini::g_mutex);
+        const QStringList lines = ini::current(f);
+        const auto body = ini::findSection(lines, procedure);
+        if (body.first < 0)
+            return false;
+        xs = ini::valueIn(lines, body, QStringLiteral("XPos"), {});
+        ys = ini::valueIn(lines, body, QStringLiteral("YPos"), {});
+        ws = ini::valueIn(lines, body, QStringLiteral("Width"), {});
+        hs = ini::valueIn(lines, body, QStringLiteral("Height"), {});
+        maximize = ini::valueIn(lines, body, QStringLiteral("Maximize"), {});
+    }
     bool okX, okY, okW, okH;
     const QRect design = window->geometry();
-    const int x = ini::get(f, procedure, QStringLiteral("XPos")).toInt(&okX);
-    const int y = ini::get(f, procedure, QStringLiteral("YPos")).toInt(&okY);
-    const int w = ini::get(f, procedure, QStringLiteral("Width")).toInt(&okW);
-    const int h = ini::get(f, procedure, QStringLiteral("Height")).toInt(&okH);
+    const int x = xs.toInt(&okX);
+    const int y = ys.toInt(&okY);
+    const int w = ws.toInt(&okW);
+    const int h = hs.toInt(&okH);
     // a damaged value keeps the design value of that one coordinate
     QRect r(okX ? x : design.x(), okY ? y : design.y(), okW && w > 0 ? w : design.width(),
             okH && h > 0 ? h : design.height());
@@ -284,7 +310,7 @@ bool INIClass::Fetch(const QString &procedure, const WindowPtr &window)
     if (min.isValid())
         r.setSize(r.size().expandedTo(min));
     window->setGeometry(r);
-    if (ini::get(f, procedure, QStringLiteral("Maximize")) == QLatin1String("1"))
+    if (maximize == QLatin1String("1"))
         window->setMaximized(true);
     return true;
 }
@@ -297,13 +323,21 @@ void INIClass::Update(const QString &procedure, const WindowPtr &window)
     // a maximized window keeps the place it goes back to: the next start
     // opens it there and maximizes it on top of it
     const QRect r = window->normalGeometry();
-    // one write of the file for the whole place, not one for each value
-    const ini::Burst burst;
-    ini::put(f, procedure, QStringLiteral("XPos"), QString::number(r.x()));
-    ini::put(f, procedure, QStringLiteral("YPos"), QString::number(r.y()));
-    ini::put(f, procedure, QStringLiteral("Width"), QString::number(r.width()));
-    ini::put(f, procedure, QStringLiteral("Height"), QString::number(r.height()));
-    ini::put(f, procedure, QStringLiteral("Maximize"), window->isMaximized() ? QStringLiteral("1") : QStringLiteral("0"));
+    const std::pair<QString, QString> values[] = {
+        {QStringLiteral("XPos"), QString::number(r.x())},
+        {QStringLiteral("YPos"), QString::number(r.y())},
+        {QStringLiteral("Width"), QString::number(r.width())},
+        {QStringLiteral("Height"), QString::number(r.height())},
+        {QStringLiteral("Maximize"), window->isMaximized() ? QStringLiteral("1") : QStringLiteral("0")},
+    };
+    // one reading and at most one write of the file for the whole place
+    std::lock_guard lock(ini::g_mutex);
+    QStringList lines = ini::current(f);
+    bool changed = false;
+    for (const auto &[key, value] : values)
+        changed = ini::putLine(lines, procedure, key, value) || changed;
+    if (changed)
+        ini::commit(f, lines);
 }
 
 void INIClass::Update() { calllog::record(QStringLiteral("IniManager.Update")); }

@@ -7,6 +7,9 @@
 #ifndef _WIN32
 #include <pthread.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -21,6 +24,24 @@ namespace rt {
 namespace {
 
 constexpr int kMinimumStack = 1024 * 1024;
+
+// Most threads live for one window. What a window's thread frees (a list
+// of a thousand rows is some hundreds of kilobytes) stays with the
+// allocator for the next window instead of going back to the system and
+// being faulted in again page by page; blocks of that size come from the
+// heap, not mapped and unmapped one by one.
+void keepFreedMemory()
+{
+#if defined(__GLIBC__)
+    static const bool kept = [] {
+        constexpr int kKept = 4 * 1024 * 1024;
+        mallopt(M_TRIM_THRESHOLD, kKept);
+        mallopt(M_MMAP_THRESHOLD, kKept);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
 
 struct ThreadRec {
     int number = 0;
@@ -153,6 +174,7 @@ void *threadEntry(void *p)
 
 int start(Procedure procedure, int stackBytes, const QString &p1, const QString &p2, const QString &p3)
 {
+    keepFreedMemory();
     auto rec = registerThread();
     auto &r = registry();
     const int number = rec->number;

@@ -70,6 +70,10 @@ Window::Window(const WindowDecl &decl, const QString &procedure)
         const QString key = c.id.toCaseFolded();
         if (!m_byId.contains(key))
             m_byId.insert(key, s.number);
+        // the id as declared, as the procedures mostly spell it, finds the
+        // same control without folding the text asked for
+        if (key != c.id && !m_byId.contains(c.id))
+            m_byId.insert(c.id, m_byId.value(key));
         (s.number > 0 ? m_positiveAt : m_negativeAt).push_back(int(m_controls.size()));
         m_controls.push_back(std::move(s));
     }
@@ -99,8 +103,11 @@ const ControlState *Window::find(int control) const
 
 int Window::ctl(const QString &id) const
 {
-    // a frame's rights and menus ask for hundreds of its controls by id
-    const auto it = m_byId.constFind(id.toCaseFolded());
+    // a frame's rights and menus ask for hundreds of its controls by id;
+    // every key answers for the folded id, so the id as asked is tried first
+    auto it = m_byId.constFind(id);
+    if (it == m_byId.constEnd())
+        it = m_byId.constFind(id.toCaseFolded());
     return it == m_byId.constEnd() ? 0 : it.value();
 }
 

@@ -407,3 +407,42 @@ TEST_F(FirmaTest, ANewCompanyWhoseLogEntryIsRefusedIsNotKept)
     EXPECT_EQ(count("BLOKADY"), 0);
     EXPECT_EQ(names(w), (QStringList{"Alfa", "Beta"}));
 }
+
+TEST_F(FirmaTest, EachButtonAndItsHintAreOnlyEnabledForTheRowChosen)
+{
+    company("Delta", 0);
+    auto w = firmy();
+    d.choose(w, "?FILTROWANIE", 3);
+    const QString buttons[] = {"?B_PRZYDZIEL", "?B_WYBIERZ", "?B_EDOKUMENTY", "?CHANGE", "?DELETE"};
+    struct Case {
+        const char *name;
+        const char *przydziel;
+        bool enabled[5];   // in the order of `buttons`
+    };
+    const Case cases[] = {
+        {"Alfa", "Odłącz", {false, false, true, true, true}},    // the current company
+        {"Beta", "Odłącz", {true, true, true, true, true}},      // another of this program
+        {"Delta", "Podłącz", {true, false, true, false, false}},  // another program's
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        select(w, QString::fromUtf8(c.name));
+        EXPECT_EQ(d.text(w, "?B_PRZYDZIEL"), QString::fromUtf8(c.przydziel));
+        for (size_t i = 0; i < std::size(buttons); ++i) {
+            const QString hint = QStringLiteral("?HINT_") + buttons[i].mid(1);
+            EXPECT_EQ(d.disabled(w, buttons[i]), !c.enabled[i]) << buttons[i].toStdString();
+            EXPECT_EQ(d.disabled(w, hint), !c.enabled[i]) << hint.toStdString();
+        }
+        EXPECT_FALSE(d.disabled(w, "?INSERT"));
+        EXPECT_FALSE(d.disabled(w, "?HINT_INSERT"));
+    }
+    // no row at all: nothing to act on but adding
+    sql("update FIRMA set zordi = 1 where zordi <> 1");
+    d.choose(w, "?FILTROWANIE", 2);
+    ASSERT_TRUE(names(w).isEmpty());
+    for (const QString &b : buttons) {
+        EXPECT_TRUE(d.disabled(w, b)) << b.toStdString();
+        EXPECT_TRUE(d.disabled(w, QStringLiteral("?HINT_") + b.mid(1))) << b.toStdString();
+    }
+    EXPECT_TRUE(d.disabled(w, "?INSERT")) << "nothing is added under another program's filter";
+}

@@ -7,10 +7,11 @@ TEST(ControlById, FindsTheFirstControlOfAnIdInAnyCaseAndNothingForAnUnknownOne)
 {
     rt::WindowDecl d = rt::windowDecl(QStringLiteral("Okno"), 100, 50);
     d.controls = {rt::control("?Nazwa", rt::Ctl::Entry), rt::control("?OK", rt::Ctl::Button),
-                  rt::control("?nazwa", rt::Ctl::Entry), rt::control("?Źródło", rt::Ctl::Entry)};
+                  rt::control("?nazwa", rt::Ctl::Entry), rt::control("?Źródło", rt::Ctl::Entry),
+                  rt::control("?Ok", rt::Ctl::Button)};
     auto w = rt::Window::create(d, QStringLiteral("Okno"));
     const std::vector<int> numbers = w->controls();
-    ASSERT_EQ(numbers.size(), 4u);
+    ASSERT_EQ(numbers.size(), 5u);
     struct Case {
         const char *id;
         int index;   // into the declared controls; -1: none
@@ -18,6 +19,7 @@ TEST(ControlById, FindsTheFirstControlOfAnIdInAnyCaseAndNothingForAnUnknownOne)
     const Case cases[] = {
         {"?Nazwa", 0}, {"?NAZWA", 0}, {"?nazwa", 0},   // a repeated id answers with its first control
         {"?ok", 1},    {"?ŹRÓDŁO", 3}, {"?źródło", 3},
+        {"?Ok", 1},    {"?OK", 1},   // also spelt as a later control of the id is declared
         {"?BRAK", -1}, {"", -1},
     };
     for (const Case &c : cases) {

@@ -241,3 +241,77 @@ TEST(IniBurstDeathTest, TheFileHoldsEveryValueWhenTheProcessEnds)
     qunsetenv(kFolder);
     EXPECT_EQ(read(f), kAfter);
 }
+
+namespace {
+
+rt::WindowPtr placedWindow(const QRect &place, bool maximized)
+{
+    rt::WindowDecl d;
+    d.title = QStringLiteral("Okno");
+    d.width = 200;
+    d.height = 100;
+    rt::WindowPtr w = rt::Window::create(d, QStringLiteral("Okno"));
+    w->setGeometry(place);
+    w->setMaximized(maximized);
+    return w;
+}
+
+} // namespace
+
+TEST(IniWindowPlace, APlaceStoredReadsBackWholeAndOnlyAChangeWritesTheFile)
+{
+    QTemporaryDir dir;
+    const QString f = write(dir, "; ręcznie\r\n[Inna]\r\nk=v\r\n");
+    rt::INIClass ini;
+    ini.Init(f);
+    struct Case {
+        QRect place;
+        bool maximized, written;
+    };
+    const Case cases[] = {
+        {QRect(10, 20, 300, 150), false, true},
+        {QRect(10, 20, 300, 150), false, false},   // the same place again: the file is left alone
+        {QRect(10, 20, 300, 150), true, true},
+        {QRect(-5, 0, 640, 480), true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4 %5").arg(c.place.x()).arg(c.place.y()).arg(c.place.width())
+                         .arg(c.place.height()).arg(c.maximized).toStdString());
+        const QByteArray before = read(f);
+        ini.Update(QStringLiteral("Okno"), placedWindow(c.place, c.maximized));
+        EXPECT_EQ(read(f) != before, c.written);
+        const rt::WindowPtr back = placedWindow(QRect(0, 0, 200, 100), false);
+        ASSERT_TRUE(ini.Fetch(QStringLiteral("okno"), back));
+        EXPECT_EQ(back->geometry(), c.place);
+        EXPECT_EQ(back->isMaximized(), c.maximized);
+    }
+    EXPECT_TRUE(read(f).startsWith("; ręcznie\r\n[Inna]\r\nk=v\r\n")) << "every other line stays";
+}
+
+TEST(IniWindowPlace, ADamagedValueKeepsTheDesignValueAndNoSectionKeepsTheDesign)
+{
+    QTemporaryDir dir;
+    const QString f = write(dir, "[Okno]\r\nXPos=abc\r\nYPos=7\r\nWidth=0\r\nHeight=90\r\n");
+    rt::INIClass ini;
+    ini.Init(f);
+    const rt::WindowPtr w = placedWindow(QRect(1, 2, 200, 100), false);
+    ASSERT_TRUE(ini.Fetch(QStringLiteral("Okno"), w));
+    EXPECT_EQ(w->geometry(), QRect(1, 7, 200, 90));
+    EXPECT_FALSE(w->isMaximized());
+    const rt::WindowPtr other = placedWindow(QRect(1, 2, 200, 100), false);
+    EXPECT_FALSE(ini.Fetch(QStringLiteral("Brak"), other));
+    EXPECT_EQ(other->geometry(), QRect(1, 2, 200, 100));
+}
+
+TEST_F(IniBurst, AWindowPlaceStoredInABurstWaitsForItsEnd)
+{
+    rt::INIClass ini;
+    ini.Init(f);
+    {
+        const rt::ini::Burst burst;
+        ini.Update(QStringLiteral("Okno"), placedWindow(QRect(3, 4, 250, 120), false));
+        EXPECT_EQ(read(f), kBefore);
+        EXPECT_EQ(rt::ini::get(f, "Okno", "Width"), "250");
+    }
+    EXPECT_EQ(read(f), QByteArray("; ręcznie\r\n[Okno]\r\nXPos=3\r\nYPos=4\r\nWidth=250\r\nHeight=120\r\nMaximize=0\r\n"));
+}

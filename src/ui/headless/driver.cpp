@@ -65,7 +65,8 @@ rt::WindowPtr Driver::waitWindow(const QString &name)
 
 void Driver::waitClosed(const rt::WindowPtr &w)
 {
-    const bool ok = m_view.waitUntil([&] { return !w->isOpen() || m_view.pendingMessage(); }, m_timeout);
+    const bool ok = m_view.waitUntil([&] { return !w->isOpen() || m_view.pendingMessage(); }, m_timeout,
+                                     HeadlessView::Wake::OnAnnounced);
     if (!w->isOpen())
         return;
     if (ok)
@@ -110,8 +111,10 @@ void Driver::settle(const rt::WindowPtr &w)
     // no window serial: whichever loop the thread runs takes the marker
     if (!rt::post(std::move(marker), w->thread()))
         return;
+    // the marker, a box or the window's close wake this wait; the window's
+    // changes while it handles the events before the marker do not
     const bool ok = m_view.waitUntil([&] { return done->load() || m_view.pendingMessage() || !w->isOpen() || !rt::isAlive(w->thread()); },
-                                     m_timeout);
+                                     m_timeout, HeadlessView::Wake::OnAnnounced);
     if (!ok)
         fail(QStringLiteral("window %1 did not answer").arg(w->procedure()));
 }
@@ -243,7 +246,7 @@ Driver::Cell Driver::cell(const rt::WindowPtr &w, const QString &id, int row, in
 MessageRecord Driver::waitMessage()
 {
     std::optional<MessageRecord> box;
-    m_view.waitUntil([&] { return bool(box = m_view.pendingMessage()); }, m_timeout);
+    m_view.waitUntil([&] { return bool(box = m_view.pendingMessage()); }, m_timeout, HeadlessView::Wake::OnAnnounced);
     if (!box)
         fail(QStringLiteral("no message box came"));
     return *box;

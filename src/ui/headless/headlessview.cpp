@@ -54,7 +54,11 @@ void HeadlessView::windowOpened(const rt::WindowPtr &w)
     notifyAll();
 }
 
-void HeadlessView::windowChanged(const rt::WindowPtr &, int) { m_waker->wake(); }
+void HeadlessView::windowChanged(const rt::WindowPtr &, int)
+{
+    if (m_waker->watchingChanges.load() > 0)
+        m_waker->wake();
+}
 
 void HeadlessView::windowClosed(const rt::WindowPtr &w)
 {
@@ -155,10 +159,16 @@ std::vector<rt::WindowPtr> HeadlessView::openWindows() const
     return m_windows;
 }
 
-bool HeadlessView::waitUntil(const std::function<bool()> &pred, int timeoutMs)
+bool HeadlessView::waitUntil(const std::function<bool()> &pred, int timeoutMs, Wake wake)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     auto waker = m_waker;
+    // counted before pred() first looks: a change made after that look wakes it
+    struct Watch {
+        Waker *waker;
+        explicit Watch(Waker *w) : waker(w) { if (waker) ++waker->watchingChanges; }
+        ~Watch() { if (waker) --waker->watchingChanges; }
+    } watch(wake == Wake::OnChange ? waker.get() : nullptr);
     for (;;) {
         quint64 seen;
         {

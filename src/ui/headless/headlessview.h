@@ -2,6 +2,7 @@
 
 #include "runtime/view.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -57,8 +58,13 @@ public:
 
     // -- for the driver -----------------------------------------------------------
     std::vector<rt::WindowPtr> openWindows() const;
-    /** Waits until pred() holds, re-checked on every change; false on timeout. */
-    bool waitUntil(const std::function<bool()> &pred, int timeoutMs);
+    /** What a wait is re-checked on: every change of a window's content, or
+     *  only what the view announces (a window opened or closed, a message
+     *  box, a report, a driver's marker handled). */
+    enum class Wake { OnChange, OnAnnounced };
+    /** Waits until pred() holds, re-checked on every change (or on what is
+     *  announced only); false on timeout. */
+    bool waitUntil(const std::function<bool()> &pred, int timeoutMs, Wake wake = Wake::OnChange);
     /** The oldest unanswered box, if any. */
     std::optional<MessageRecord> pendingMessage() const;
     void answer(quint64 id, int button);
@@ -87,6 +93,9 @@ public:
         std::mutex mutex;
         std::condition_variable cv;
         quint64 generation = 0;
+        // the waits that a window's content changing may satisfy: with none,
+        // a change wakes nobody (a window changes many times an event)
+        std::atomic<int> watchingChanges{0};
         void wake();
     };
     std::shared_ptr<Waker> waker() const { return m_waker; }
