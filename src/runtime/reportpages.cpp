@@ -259,15 +259,13 @@ Band &Band::number(int x, int y, int width, QStringView t, Align align, ReportFo
     return cell(x, y, width, t, align, true, font);
 }
 
-unsigned long long Band::look() const
+unsigned long long Band::newLook()
 {
     // one count for every band of the process: two bands share a number only
     // as copies of one look; a band built item by item is numbered once,
     // when it is printed, not at each item
     static std::atomic<unsigned long long> looks{0};
-    if (m_look == 0)
-        m_look = ++looks;
-    return m_look;
+    return ++looks;
 }
 
 void Band::changed() { m_look = 0; }
