@@ -11,13 +11,12 @@
 // the report's thread does (the median of 15 runs of each, taken by turns,
 // at a log of the size given and a tenth of it).
 //
-// On this machine, shared with other builds: 100 000 rows 0.11-0.13 s
-// against a floor of 0.040-0.056 s, ratio 2.2-3.0 (2.6-2.8 with the process
-// held to one processor); 10 000 rows ratio 2.2-2.5. Above the floor: the
-// count statement (a scan of the whole log, about 7 ms), reading each row
-// into the reader's row, measuring the row's texts, and the pages: each
-// print of a band as its look, its place and its texts, about 28 MB at
-// 100 000 rows, written to memory taken fresh from the system (about 13 ms).
+// On this machine, shared with other builds, held to one processor: 100 000
+// rows 0.11-0.115 s against a floor of 0.040-0.042 s, ratio 2.7-2.75;
+// 10 000 rows ratio 2.5-2.6. Above the floor: the count statement (a scan of
+// the whole log), reading each row into the reader's row, giving the band
+// the row's texts and measuring the new ones, and the pages: each print of a
+// band as its look, its place and its texts.
 
 #include "bench_fixture.h"
 
