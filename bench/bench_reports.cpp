@@ -175,7 +175,7 @@ int main(int argc, char **argv)
         });
         if (bytes != floorBytes || units == 0)
             std::printf("the row statement and its floor read different rows\n");
-        bench::figure("report frame into the page model, rows", count, frame, floor, "all of it, within 3");
+        bench::figure("report frame into the page model, rows", count, frame, floor, "all of it, within 2");
         bench::figure("report frame's row statement, rows", count, rows, floor, "within 1.5");
         bench::figure("row statement, every column as text, rows", count, texts, floor, "texts as VAX_FK holds them");
         std::printf("%57s %zu pages\n", "", pages);

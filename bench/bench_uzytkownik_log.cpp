@@ -11,13 +11,12 @@
 // the report's thread does (the median of 15 runs of each, taken by turns,
 // at a log of the size given and a tenth of it).
 //
-// On this machine, shared with other builds: 100 000 rows 0.11-0.13 s
-// against a floor of 0.040-0.056 s, ratio 2.2-3.0 (2.6-2.8 with the process
-// held to one processor); 10 000 rows ratio 2.2-2.5. Above the floor: the
-// count statement (a scan of the whole log, about 7 ms), reading each row
-// into the reader's row, measuring the row's texts, and the pages: each
-// print of a band as its look, its place and its texts, about 28 MB at
-// 100 000 rows, written to memory taken fresh from the system (about 13 ms).
+// On this machine, shared with other builds, held to one processor: 100 000
+// rows 0.11-0.115 s against a floor of 0.040-0.042 s, ratio 2.7-2.75;
+// 10 000 rows ratio 2.5-2.6. Above the floor: the count statement (a scan of
+// the whole log), reading each row into the reader's row, giving the band
+// the row's texts and measuring the new ones, and the pages: each print of a
+// band as its look, its place and its texts.
 
 #include "bench_fixture.h"
 
@@ -50,8 +49,11 @@ int main(int argc, char **argv)
         db::execute(QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator, nazwisko) values (?, ?)"),
                     {QStringLiteral("U%1").arg(u), QStringLiteral("Nazwisko %1").arg(u)});
     db::execute(QStringLiteral("insert into FIRMA (id_firmy, nazwa, zordi) values (1, 'Alfa', 1)"));
+    // the file's own system year is number 1: the company's year comes after it
+    constexpr int kRok = 2;
     db::execute(QStringLiteral("insert into LATA_OBROTOWE (id_lata_obrot, id_firmy, rok_obrotowy, poczatek_roku, koniec_roku) "
-                               "values (1, 1, '2026', 82000, 82364)"));
+                               "values (?, 1, '2026', 82000, 82364)"),
+                {kRok});
     const bench::Raw raw;
     if (!raw.ok()) {
         std::printf("no SQLite of its own here: no floor to measure against\n");
@@ -59,7 +61,7 @@ int main(int argc, char **argv)
     }
     std::printf("(the machine may be shared with other work: the ratios count, the times move)\n");
     DANE_ID_FIRMY = 1;
-    DANE_LATA_OBROTOWE = 1;
+    DANE_LATA_OBROTOWE = kRok;
     DANE_ID_UZYTKOWNIKA_NR = 1;
     DANE_ID_UZYT = QStringLiteral("U0");
     DANE_DRUKARKA_EKRAN = 1;
@@ -72,7 +74,7 @@ int main(int argc, char **argv)
         values.reserve(rows);
         const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
         for (long i = 0; i < rows; ++i)
-            values.push_back({qlonglong(1 + i % 5), i % 7 == 0 ? 0 : 1, 1, QString::fromLatin1(modules[i % 10]), QStringLiteral("I"),
+            values.push_back({qlonglong(1 + i % 5), i % 7 == 0 ? 0 : 1, kRok, QString::fromLatin1(modules[i % 10]), QStringLiteral("I"),
                               QStringLiteral("Operacja numer %1 na dokumencie").arg(i),
                               start.addSecs(qint64(i) * 97).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
         {
@@ -172,7 +174,7 @@ int main(int argc, char **argv)
                     strona.median, strona.worst);
         bench::figure("browse opened until its first page shows, rows", rows, bench::median(opening), bench::median(openingFloor),
                       "within 3");
-        bench::figure("activity-log report (hidden left out), rows", rows, report, floor, "within 3");
+        bench::figure("activity-log report (hidden left out), rows", rows, report, floor, "within 2");
         std::printf("%57s %d pages\n", "", pages);
     }
     return 0;

@@ -81,7 +81,19 @@ long advances(QStringView text)
 {
     long sum = 0;
     const char16_t *p = text.utf16();
-    for (const char16_t *end = p + text.size(); p != end; ++p)
+    const char16_t *const end = p + text.size();
+    // four units at a time while all four are below the table's end: one
+    // test for the four, and four sums that do not wait for each other
+    static_assert(kLatinEnd >= 0x200);
+    for (; end - p >= 4; p += 4) {
+        const char16_t a = p[0], b = p[1], c = p[2], d = p[3];
+        if ((a | b | c | d) >= 0x200) [[unlikely]] {
+            sum += advanceOf(a) + advanceOf(b) + advanceOf(c) + advanceOf(d);
+            continue;
+        }
+        sum += long(kLatin.width[a] + kLatin.width[b]) + long(kLatin.width[c] + kLatin.width[d]);
+    }
+    for (; p != end; ++p)
         sum += advanceOf(*p);
     return sum;
 }
@@ -247,12 +259,16 @@ Band &Band::number(int x, int y, int width, QStringView t, Align align, ReportFo
     return cell(x, y, width, t, align, true, font);
 }
 
-void Band::changed()
+unsigned long long Band::newLook()
 {
-    // one count for every band of the process: two bands share a number only as copies of one look
+    // one count for every band of the process: two bands share a number only
+    // as copies of one look; a band built item by item is numbered once,
+    // when it is printed, not at each item
     static std::atomic<unsigned long long> looks{0};
-    m_look = ++looks;
+    return ++looks;
 }
+
+void Band::changed() { m_look = 0; }
 
 Band &Band::cell(int x, int y, int width, QStringView t, Align align, bool number, const ReportFont &font)
 {
@@ -436,11 +452,13 @@ void ReportEngine::newPage()
 
 namespace {
 // Two texts of one length: a number or a moment down a column differs in its
-// last character most often, a text from a list in its first.
+// last character most often, a text from a list in its first, a numbered
+// line in its middle.
 bool sameText(QStringView a, QStringView b)
 {
     const qsizetype n = a.size();
-    return a[n - 1] == b[n - 1] && a[0] == b[0] && std::memcmp(a.utf16(), b.utf16(), size_t(n) * sizeof(char16_t)) == 0;
+    return a[n - 1] == b[n - 1] && a[0] == b[0] && a[n / 2] == b[n / 2]
+        && std::memcmp(a.utf16(), b.utf16(), size_t(n) * sizeof(char16_t)) == 0;
 }
 
 // The place and the font lie first in an item, with nothing between them:

@@ -193,7 +193,12 @@ public:
     QStringView textOf(const PageItem &i) const { return texts.of(i); }
     /** Which look the band has: a new number whenever an item is added or
      *  changed through the band, kept by its copies and by setTexts(). */
-    unsigned long long look() const { return m_look; }
+    unsigned long long look() const
+    {
+        if (m_look == 0)
+            m_look = newLook();
+        return m_look;
+    }
 
     int height = 0;
     int offset = 0;            // from the detail area's left edge
@@ -204,9 +209,10 @@ public:
 private:
     static constexpr size_t kCharsPerItem = 16;   // rules and boxes have none, a text some tens
     void changed();
+    static unsigned long long newLook();
 
     ReportTexts m_before;      // the texts setTexts() gave before, whose room it keeps
-    unsigned long long m_look = 0;
+    mutable unsigned long long m_look = 0;   // 0: not numbered since it last changed
 };
 
 /** What a band draws apart from its texts' characters: one look of band,

@@ -221,6 +221,28 @@ TEST_F(ReportLayoutTest, ALetterWithADiacriticIsAsWideAsItsBaseLetter)
     }
 }
 
+TEST_F(ReportLayoutTest, ATextIsAsWideAsItsCharactersWhateverItsLengthAndLetters)
+{
+    // at 72 points a thousandth of the size is a thousandth of an inch: the
+    // width of a text is the sum of its characters' widths, nothing rounded
+    const rt::ReportFont exact = rt::ReportFont::arial(72);
+    const QString letters[] = {
+        QStringLiteral("Operacja numer 12345 na dokumencie"),   // plain ASCII
+        QStringLiteral("Zażółć gęślą jaźń ŁÓDŹ"),               // Polish letters
+        QStringLiteral("ȀȁȂȃ ɐɑɒ ǅǆ"),                          // Latin letters near the end of the table and past it
+        QStringLiteral("a☃b✓c𝄞d𝄞"),                              // signs and pairs of units
+    };
+    for (const QString &all : letters)
+        for (qsizetype from = 0; from < 4; ++from)
+            for (qsizetype n = 0; from + n <= all.size(); ++n) {
+                const QString text = all.mid(from, n);
+                int sum = 0;
+                for (const QChar c : text)
+                    sum += rt::textWidth(QString(c), exact);
+                EXPECT_EQ(rt::textWidth(text, exact), sum) << text.toStdString();
+            }
+}
+
 TEST_F(ReportLayoutTest, ATextIsCutAtEveryWidthAfterItsLongestBeginningThatFits)
 {
     const QString texts[] = {QStringLiteral("Źdźbło Łąki – żółty ✓ 𝄞 koniec"), QStringLiteral("   -1 234,50"), QString(),

@@ -159,9 +159,12 @@ const std::vector<std::pair<QString, QString>> &LOG_KODY(const QString &codeType
 QString LOG_DISPLAY(const QString &codeType, const QString &code)
 {
     // Codes compare exactly, case included; trailing blanks of the fixed-width column do not count.
-    const QString c = rt::withoutTrailingBlanks(code);
+    // A report asks it once a row: the code is looked at where it lies, not copied.
+    QStringView c = code;
+    while (c.endsWith(u' '))
+        c.chop(1);
     for (const auto &[known, display] : LOG_KODY(codeType))
-        if (known == c)
+        if (QStringView(known) == c)
             return display;
     if (codeType == QLatin1String("M"))
         return QStringLiteral("Pozostałe");
