@@ -185,7 +185,12 @@ void Window::setStatusText(int zone, const QString &text)
 {
     if (zone < 0 || zone >= int(m_status.size()))
         return;
-    { std::lock_guard lock(m_mutex); m_status[zone] = text; }
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_status[zone] == text)
+            return;
+        m_status[zone] = text;
+    }
     changed(0);
 }
 
@@ -207,12 +212,25 @@ void Window::changed(int control)
     }                                                \
     changed(control)
 
-void Window::setText(int control, const QString &t) { RT_SET(c->text = t); }
+// A state set as it already stands changes nothing on the screen: the views
+// hear nothing of it (a frame putting its rights on every menu control at
+// each log-in changes only a few).
+#define RT_SET_CHANGED(field, to)                    \
+    {                                                \
+        std::lock_guard lock(m_mutex);               \
+        auto *c = find(control);                     \
+        if (!c || c->field == (to))                  \
+            return;                                  \
+        c->field = (to);                             \
+    }                                                \
+    changed(control)
+
+void Window::setText(int control, const QString &t) { RT_SET_CHANGED(text, t); }
 void Window::setValue(int control, const QVariant &v) { RT_SET(c->value = v); }
-void Window::setHidden(int control, bool on) { RT_SET(c->hidden = on); }
-void Window::setDisabled(int control, bool on) { RT_SET(c->disabled = on); }
-void Window::setReadOnly(int control, bool on) { RT_SET(c->readOnly = on); }
-void Window::setRequired(int control, bool on) { RT_SET(c->required = on); }
+void Window::setHidden(int control, bool on) { RT_SET_CHANGED(hidden, on); }
+void Window::setDisabled(int control, bool on) { RT_SET_CHANGED(disabled, on); }
+void Window::setReadOnly(int control, bool on) { RT_SET_CHANGED(readOnly, on); }
+void Window::setRequired(int control, bool on) { RT_SET_CHANGED(required, on); }
 void Window::setRange(int control, const QVariant &low, const QVariant &high) { RT_SET(c->low = low; c->high = high); }
 void Window::setPressedColumn(int control, int column) { RT_SET(c->pressedColumn = column); }
 void Window::setRows(int control, std::vector<Row> rows)
@@ -221,11 +239,11 @@ void Window::setRows(int control, std::vector<Row> rows)
 }
 void Window::setSelected(int control, int row) { RT_SET(c->selected = row); }
 void Window::setFrom(int control, const QStringList &items) { RT_SET(c->from = items); }
-void Window::setBackground(int control, long color) { RT_SET(c->background = color); }
-void Window::setFontStyle(int control, int style) { RT_SET(c->fontStyle = style); }
-void Window::setFontColor(int control, long color) { RT_SET(c->fontColor = color); }
+void Window::setBackground(int control, long color) { RT_SET_CHANGED(background, color); }
+void Window::setFontStyle(int control, int style) { RT_SET_CHANGED(fontStyle, style); }
+void Window::setFontColor(int control, long color) { RT_SET_CHANGED(fontColor, color); }
 void Window::setProgress(int control, int percent) { RT_SET(c->progress = percent); }
-void Window::setTip(int control, const QString &tip) { RT_SET(c->tip = tip); }
+void Window::setTip(int control, const QString &tip) { RT_SET_CHANGED(tip, tip); }
 void Window::setRect(int control, const QRect &r) { RT_SET(c->rect = r); }
 
 QRect Window::rect(int control) const
@@ -276,6 +294,7 @@ void Window::alert(int control, int slot, int key)
         c->alerts[slot] = key;
 }
 #undef RT_SET
+#undef RT_SET_CHANGED
 
 std::vector<int> Window::marked(int control) const
 {
