@@ -50,16 +50,36 @@ CompanyOption companyOption(long option)
     return o;
 }
 
+// A number as the margins are kept: a sign maybe, digits, maybe a point and
+// digits, blanks around it.
+bool isPlainNumber(const QString &text)
+{
+    const QString v = text.trimmed();
+    int i = 0;
+    if (i < v.size() && (v[i] == QLatin1Char('-') || v[i] == QLatin1Char('+')))
+        ++i;
+    auto digits = [&] {
+        const int from = i;
+        while (i < v.size() && v[i] >= QLatin1Char('0') && v[i] <= QLatin1Char('9'))
+            ++i;
+        return i > from;
+    };
+    if (!digits())
+        return false;
+    if (i < v.size() && v[i] == QLatin1Char('.') && (++i, !digits()))
+        return false;
+    return i == v.size();
+}
+
 // The margins are the user's, whichever company holds a numeric value.
 long margin(long option)
 {
     EXECVAX(QStringLiteral("select nazwa_wartosci from OPCJE_UZYTKOWNIKA with (NOLOCK) "
                            "where id_uzyt = ? AND id_opcje = ? order by id_firmy"),
             {DANE_ID_UZYT.get(), qlonglong(option)});
-    static const QRegularExpression numeric(QStringLiteral("^\\s*[-+]?\\d+(\\.\\d+)?\\s*$"));
     while (NEXT(VAX_FK)) {
         const QString v = VAX_FK.col(1);
-        if (numeric.match(v).hasMatch())
+        if (isPlainNumber(v))
             return long(v.trimmed().toDouble());
     }
     return 0;
