@@ -265,11 +265,9 @@ QString createFirstAdministrator(LoginSettings &s, bool interactive)
     return QString();
 }
 
-Attempt attempt(LoginSettings &s, bool interactive)
+/** The database the log-in window's fields name. */
+db::Settings databaseSettings(const LoginSettings &s)
 {
-    const QString wrongIdentifier = identifierRefusal(s.identifier);
-    if (!wrongIdentifier.isEmpty())
-        return {wrongIdentifier, {}};
     db::Settings ds;
     if (isEmbedded(s.server)) {
         QString instance = GGG::CUINSTANCE.get();
@@ -283,6 +281,15 @@ Attempt attempt(LoginSettings &s, bool interactive)
         ds.server = s.server.trimmed();
         ds.database = s.database.trimmed();
     }
+    return ds;
+}
+
+Attempt attempt(LoginSettings &s, bool interactive)
+{
+    const QString wrongIdentifier = identifierRefusal(s.identifier);
+    if (!wrongIdentifier.isEmpty())
+        return {wrongIdentifier, {}};
+    const db::Settings ds = databaseSettings(s);
     // the same settings again keep the connection, its schema read and its
     // statements prepared
     db::useSettings(ds);
@@ -405,6 +412,10 @@ long LoginApp(quint64, long, long, long, long, QString &owner, QString &descript
     descriptor.clear();
     owner.clear();
 
+    // the embedded file is opened and its schema read while the user types
+    // the password
+    if (interactive && isEmbedded(s.server))
+        db::warmEmbedded(databaseSettings(s));
     QString message;
     for (;;) {
         if (!ask(0, s, message, interactive))
