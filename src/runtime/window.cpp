@@ -50,6 +50,7 @@ Window::Window(const WindowDecl &decl, const QString &procedure)
     : m_serial(++g_serial), m_thread(rt::thread()), m_procedure(procedure), m_decl(decl), m_title(decl.title)
 {
     int positive = 0, negative = 0;
+    m_controls.reserve(decl.controls.size());
     for (const auto &c : decl.controls) {
         ControlState s;
         s.number = isNegative(decl, c) ? -(++negative) : ++positive;
@@ -147,12 +148,23 @@ std::vector<Row> Window::rows(int control) const { RT_GET(c->rows, std::vector<R
 int Window::selected(int control) const { RT_GET(c->selected, 0); }
 int Window::pressedColumn(int control) const { RT_GET(c->pressedColumn, 0); }
 ControlLook Window::look(int control) const { RT_GET(c->look, ControlLook{}); }
-int Window::alertSlot(int control, int slot) const { RT_GET((slot >= 1 && slot <= 255 ? c->alerts[slot] : 0), 0); }
+int Window::alertSlot(int control, int slot) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto *c = find(control);
+    if (!c)
+        return 0;
+    for (const auto &[at, key] : c->alerts)
+        if (at == slot)
+            return key;
+    return 0;
+}
 bool Window::alerts(int control, int key) const
 {
     std::lock_guard lock(m_mutex);
     auto *c = find(control);
-    return c && key != 0 && std::find(c->alerts.begin() + 1, c->alerts.end(), key) != c->alerts.end();
+    return c && key != 0
+        && std::any_of(c->alerts.begin(), c->alerts.end(), [key](const std::pair<int, int> &a) { return a.second == key; });
 }
 #undef RT_GET
 
@@ -290,8 +302,15 @@ void Window::alert(int control, int slot, int key)
     if (slot < 1 || slot > 255)
         return;
     std::lock_guard lock(m_mutex);
-    if (auto *c = find(control))
-        c->alerts[slot] = key;
+    auto *c = find(control);
+    if (!c)
+        return;
+    auto &set = c->alerts;
+    const auto at = std::find_if(set.begin(), set.end(), [slot](const std::pair<int, int> &a) { return a.first == slot; });
+    if (at != set.end())
+        at->second = key;
+    else if (key != 0)
+        set.emplace_back(slot, key);
 }
 #undef RT_SET
 #undef RT_SET_CHANGED

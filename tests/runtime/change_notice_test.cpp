@@ -54,3 +54,26 @@ TEST(ChangeNotice, AStateSetAsItStandsTellsTheViewsNothingAndAChangedOneTellsThe
     w->close();
     rt::Window::setObserver(before);
 }
+
+TEST(AlertSlots, ASlotHoldsTheKeySetLastAndAnEmptiedOneAlertsNothing)
+{
+    rt::WindowDecl d = rt::windowDecl(QStringLiteral("Okno"), 100, 50);
+    d.controls = {rt::control("?Pole", rt::Ctl::Entry)};
+    auto w = rt::Window::create(d, QStringLiteral("Okno"));
+    const int c = w->ctl(QStringLiteral("?Pole"));
+    w->alert(c, 3, rt::Key::F2);
+    w->alert(c, 255, rt::Key::F4);
+    w->alert(c, 256, rt::Key::F5);   // no such slot
+    EXPECT_EQ(w->alertSlot(c, 3), rt::Key::F2);
+    EXPECT_EQ(w->alertSlot(c, 255), rt::Key::F4);
+    EXPECT_EQ(w->alertSlot(c, 256), 0);
+    EXPECT_FALSE(w->alerts(c, rt::Key::F5));
+    w->alert(c, 3, rt::Key::F3);   // the slot's key replaced
+    EXPECT_FALSE(w->alerts(c, rt::Key::F2));
+    EXPECT_TRUE(w->alerts(c, rt::Key::F3));
+    w->alert(c, 3, 0);   // emptied
+    EXPECT_EQ(w->alertSlot(c, 3), 0);
+    EXPECT_FALSE(w->alerts(c, rt::Key::F3));
+    EXPECT_FALSE(w->alerts(c, 0));
+    EXPECT_TRUE(w->alerts(c, rt::Key::F4));
+}
