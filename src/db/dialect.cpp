@@ -43,8 +43,6 @@ const std::vector<Rewrite> &rewrites()
          QStringLiteral("INFORMATION_SCHEMA_VIEW_TABLE_USAGE")},
         {QLatin1String("convert"), RE(QStringLiteral("\\bconvert\\s*\\(\\s*n?varchar\\s*\\(\\s*\\d+\\s*\\)\\s*,"), RE::CaseInsensitiveOption),
          QStringLiteral("convert_text(")},
-        // "isnull" is an operator word in SQLite and cannot name a function.
-        {QLatin1String("isnull"), RE(QStringLiteral("\\bisnull\\s*\\("), RE::CaseInsensitiveOption), QStringLiteral("ifnull(")},
         {QLatin1String("datepart"), RE(QStringLiteral("\\bdatepart\\s*\\(\\s*(\\w+)\\s*,"), RE::CaseInsensitiveOption),
          QStringLiteral("datepart('\\1',")},
     };
@@ -89,6 +87,38 @@ QString withoutNolock(const QString &s)
         }
         out += QStringView(s).mid(copied, start - copied);
         copied = end;
+    }
+    if (copied == 0)
+        return s;
+    out += QStringView(s).mid(copied);
+    return out;
+}
+
+bool wordCharacter(QChar c)
+{
+    return c == QLatin1Char('_') || (c.unicode() < 0x80 && c.isLetterOrNumber());
+}
+
+// "isnull" is an operator word in SQLite and cannot name a function: the
+// server's isnull(a, b) is SQLite's ifnull(a, b). Many reads use it, so it
+// is looked for by hand rather than by a pattern.
+QString withIfnull(const QString &s)
+{
+    static const QString word = QStringLiteral("isnull");
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype at = s.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = s.indexOf(word, at + word.size(), Qt::CaseInsensitive)) {
+        if (at > 0 && wordCharacter(s[at - 1]))
+            continue;
+        qsizetype open = at + word.size();
+        while (open < s.size() && blank(s[open]))
+            ++open;
+        if (open >= s.size() || s[open] != QLatin1Char('('))
+            continue;
+        out += QStringView(s).mid(copied, at - copied);
+        out += QLatin1String("ifnull(");
+        copied = open + 1;
     }
     if (copied == 0)
         return s;
@@ -145,6 +175,8 @@ QString Dialect::translate(const QString &statement) const
             return *known;
     }
     QString s = lower.contains(QLatin1String("nolock")) ? withoutNolock(statement) : statement;
+    if (lower.contains(QLatin1String("isnull")))
+        s = withIfnull(s);
     for (const auto &r : rewrites())
         if (lower.contains(r.needle))
             s.replace(r.pattern, r.replacement);
