@@ -120,6 +120,10 @@ struct IdleConnections {
         // be gone already; the application's end has closed them before.
         for (Idle &i : idle)
             (void)i.connection.release();
+        // a process ended without its application's end: the opening ahead
+        // is not waited for
+        if (warmer.joinable())
+            warmer.detach();
     }
 
     /** Makes the connection the calling thread's (it belongs to none while idle). */
