@@ -9,8 +9,11 @@
 // the file's connections stepped them, stepped again on SQLite itself on a
 // warm connection, every column read. The file is filled on a connection
 // that records (nothing while filling), so the log-in finds it open under
-// its settings, as a log-in again does.
-//   bench_road [companies [users]]
+// its settings, as a log-in again does. With "first" the file is closed
+// before the log-in, as in a process's first log-in: the log-in window then
+// asks for the password, the user taking 200 ms to type it (the window's
+// wait is not the program's time and is taken off).
+//   bench_road [companies [users [first]]]
 #include "app/register_all.h"
 #include "bench_fixture.h"
 #include "shell/main.h"
@@ -101,6 +104,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int companies = argc > 1 ? std::max(8, std::atoi(argv[1])) : 100;
     const int users = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    const bool first = argc > 3 && std::string(argv[3]) == "first";
     rt::adoptCurrentThread();
     QTemporaryDir home;
     qputenv("ZORDI_HOME", home.path().toUtf8());
@@ -162,7 +166,22 @@ int main(int argc, char **argv)
     LoginSettings login;
     login.identifier = "ADMIN";
     login.password = "Tajne-1";
-    setLoginAnswer(login);
+    Clock::duration typing{};
+    if (first) {
+        // the user types the password in the log-in window
+        setLoginDialog([&](int, LoginSettings &asked, const QString &) {
+            const auto t0 = Clock::now();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            asked.identifier = login.identifier;
+            asked.password = login.password;
+            typing += Clock::now() - t0;
+            return true;
+        });
+        // nothing of the file open: no connection of this thread, none idle
+        db::Connection::closeThreadConnection();
+    } else {
+        setLoginAnswer(login);
+    }
 
     std::clock_t workingCpu = 0;
     Clock::time_point start, working, changeStart, changeEnd, steps[4];
@@ -216,8 +235,10 @@ int main(int argc, char **argv)
     const std::clock_t cpuStart = std::clock();
     shell::Main();
     user.join();
-    std::printf("log-in to a working frame without the hash: %.1f ms (%d companies, %d users, 10 fiscal years each)\n",
-                ms(working - start), companies, users);
+    const char *what = first ? "first log-in of the process to a working frame without the hash"
+                             : "log-in to a working frame without the hash";
+    const double road = ms(working - start) - ms(typing);
+    std::printf("%s: %.1f ms (%d companies, %d users, 10 fiscal years each)\n", what, road, companies, users);
     const std::vector<std::string> statements = recorder().statements;
     const bench::Raw raw;
     if (!raw.ok() || statements.empty()) {
@@ -237,7 +258,6 @@ int main(int argc, char **argv)
     }
     std::printf("password hash %.1f ms; the log-in ran %zu statements on %.1f ms of the processors' time\n", hashMs,
                 statements.size(), double(workingCpu - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
-    bench::figure("log-in to a working frame without the hash, companies", companies, ms(working - start) / 1e3,
-                  bench::median(floors) / 1e3, "within 3");
+    bench::figure((std::string(what) + ", companies").c_str(), companies, road / 1e3, bench::median(floors) / 1e3, "within 3");
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "connection.h"
 #include "embedded.h"
 #include "sqliteapi.h"
+#include "statement.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,9 +10,12 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #ifndef Q_OS_WIN
@@ -75,6 +79,34 @@ struct IdleConnections {
     std::vector<Idle> idle;
     bool watching = false;   // the application's end closes them
     bool closed = false;     // the application has ended: none is kept any more
+    /** A connection being opened ahead of its use (see `warmEmbedded`): a
+     *  thread needing one of the file waits for it rather than open another. */
+    std::condition_variable warmed;
+    bool warming = false;
+    std::thread warmer;
+
+    /** Registers the application's end, which closes the idle connections;
+     *  false when there is no application (nothing is kept then). Under the lock. */
+    bool watch()
+    {
+        if (!watching) {
+            if (!QCoreApplication::instance())
+                return false;
+            qAddPostRoutine(closeAtEnd);
+            watching = true;
+        }
+        return true;
+    }
+
+    /** Waits for a connection being opened ahead; true when one was. */
+    bool waitForWarming()
+    {
+        std::unique_lock l(mutex);
+        if (!warming)
+            return false;
+        warmed.wait(l, [&] { return !warming; });
+        return true;
+    }
 
     static IdleConnections &instance()
     {
@@ -88,6 +120,10 @@ struct IdleConnections {
         // be gone already; the application's end has closed them before.
         for (Idle &i : idle)
             (void)i.connection.release();
+        // a process ended without its application's end: the opening ahead
+        // is not waited for
+        if (warmer.joinable())
+            warmer.detach();
     }
 
     /** Makes the connection the calling thread's (it belongs to none while idle). */
@@ -142,15 +178,9 @@ struct IdleConnections {
         std::unique_ptr<Connection> surplus;
         {
             std::lock_guard l(mutex);
-            if (closed)
+            // without an application (its end, or none at all) nothing is kept
+            if (closed || !watch())
                 return;
-            if (!watching) {
-                // without an application (its end, or none at all) nothing is kept
-                if (!QCoreApplication::instance())
-                    return;
-                qAddPostRoutine(closeAtEnd);
-                watching = true;
-            }
             if (QSqlDriver *d = c->m_db.driver())
                 d->moveToThread(nullptr);
             idle.push_back(Idle{std::move(c), generation});
@@ -176,6 +206,9 @@ struct IdleConnections {
     static void closeAtEnd()
     {
         IdleConnections &p = instance();
+        p.waitForWarming();
+        if (p.warmer.joinable())
+            p.warmer.join();
         {
             std::lock_guard l(p.mutex);
             p.closed = true;
@@ -197,6 +230,7 @@ struct ThreadSlot {
     }
 };
 thread_local ThreadSlot t_slot;
+thread_local bool t_warming = false;   // this thread opens a connection ahead of its use
 
 QString braced(const QString &value)
 {
@@ -234,6 +268,58 @@ bool useSettings(const Settings &s)
     if (t_slot.connection && s.backend == Settings::Backend::Embedded && !t_slot.connection->sameFile(s))
         t_slot.connection.reset();
     return false;
+}
+
+void warmEmbedded(const Settings &s)
+{
+    if (s.backend != Settings::Backend::Embedded || s.embeddedPath.isEmpty() || !QFile::exists(s.embeddedPath))
+        return;
+    bool install = false;
+    {
+        std::lock_guard l(global().mutex);
+        if (!(global().settings == s)) {
+            // settings of another database in force: the log-in decides
+            if (!(global().settings == Settings{}))
+                return;
+            install = true;   // none yet: the process's first log-in
+        }
+    }
+    if (install)
+        setSettings(s);
+    IdleConnections &p = IdleConnections::instance();
+    std::thread done;
+    {
+        std::lock_guard l(p.mutex);
+        const int generation = global().generation.load(std::memory_order_acquire);
+        const bool open = std::any_of(p.idle.begin(), p.idle.end(), [&](const IdleConnections::Idle &i) { return i.generation == generation; });
+        if (p.warming || open || p.closed || !p.watch())
+            return;
+        p.warming = true;
+        done.swap(p.warmer);
+    }
+    if (done.joinable())
+        done.join();
+    std::thread warmer([s] {
+        t_warming = true;
+        bool still;
+        {
+            std::lock_guard l(global().mutex);
+            still = global().settings == s;
+        }
+        // SQLite reads the file's schema as it prepares the first statement
+        if (still && Connection::current())
+            executeNative(QStringLiteral("select count(*) from sqlite_master"));
+        if (t_slot.connection)
+            IdleConnections::instance().give(std::move(t_slot.connection), t_slot.generation);
+        IdleConnections &q = IdleConnections::instance();
+        {
+            std::lock_guard l(q.mutex);
+            q.warming = false;
+        }
+        q.warmed.notify_all();
+    });
+    std::lock_guard l(p.mutex);
+    p.warmer = std::move(warmer);
 }
 
 Settings settings()
@@ -376,7 +462,10 @@ Connection *Connection::current()
     }
     t_slot.connection.reset();
     if (s.backend == Settings::Backend::Embedded) {
-        if (auto idle = IdleConnections::instance().take(s, generation)) {
+        auto idle = IdleConnections::instance().take(s, generation);
+        if (!idle && !t_warming && IdleConnections::instance().waitForWarming())
+            idle = IdleConnections::instance().take(s, generation);
+        if (idle) {
             t_slot.connection = std::move(idle);
             t_slot.generation = generation;
             t_slot.openError.clear();

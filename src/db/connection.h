@@ -48,6 +48,16 @@ Settings settings();
  *  the calling thread's connection is closed. True when they changed. */
 bool useSettings(const Settings &settings);
 
+/** Opens a connection of the embedded file the settings name on a thread of
+ *  its own, reads the file's schema and leaves it idle, so that a log-in
+ *  under these settings finds the file open: for the time the log-in window
+ *  waits for the password. Nothing when settings of another database are in
+ *  force, when the file is not there, or when an idle connection of it is
+ *  there already; with no settings installed yet (the process's first
+ *  log-in) these are installed. A thread needing a connection of the file
+ *  meanwhile waits for this one rather than open another. */
+void warmEmbedded(const Settings &settings);
+
 /** The ODBC connection string for a server and database: FreeTDS on Linux,
  *  the native driver on Windows. Values are brace-quoted so that a ';' in a
  *  name cannot add attributes. Credentials are not part of it. */

@@ -36,8 +36,6 @@ const std::vector<Rewrite> &rewrites()
 {
     using RE = QRegularExpression;
     static const std::vector<Rewrite> list = {
-        {QLatin1String("nolock"), RE(QStringLiteral("\\s+with\\s*\\(\\s*nolock\\s*\\)"), RE::CaseInsensitiveOption), QString()},
-        {QLatin1String("nolock"), RE(QStringLiteral("\\s*\\(\\s*nolock\\s*\\)"), RE::CaseInsensitiveOption), QString()},
         {QLatin1String("dbo."), RE(QStringLiteral("\\bdbo\\."), RE::CaseInsensitiveOption), QString()},
         {QLatin1String("@@version"), RE(QStringLiteral("@@version"), RE::CaseInsensitiveOption),
          QStringLiteral("('SQLite ' || sqlite_version() || ' ' || substr(sqlite_source_id(),1,4) || ' - ' || sqlite_source_id())")},
@@ -45,12 +43,87 @@ const std::vector<Rewrite> &rewrites()
          QStringLiteral("INFORMATION_SCHEMA_VIEW_TABLE_USAGE")},
         {QLatin1String("convert"), RE(QStringLiteral("\\bconvert\\s*\\(\\s*n?varchar\\s*\\(\\s*\\d+\\s*\\)\\s*,"), RE::CaseInsensitiveOption),
          QStringLiteral("convert_text(")},
-        // "isnull" is an operator word in SQLite and cannot name a function.
-        {QLatin1String("isnull"), RE(QStringLiteral("\\bisnull\\s*\\("), RE::CaseInsensitiveOption), QStringLiteral("ifnull(")},
         {QLatin1String("datepart"), RE(QStringLiteral("\\bdatepart\\s*\\(\\s*(\\w+)\\s*,"), RE::CaseInsensitiveOption),
          QStringLiteral("datepart('\\1',")},
     };
     return list;
+}
+
+bool blank(QChar c)
+{
+    return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r'));
+}
+
+// The server's lock hint "(NOLOCK)", with the "with" before it if it has one
+// and the blanks before either, goes: SQLite reads without it. Most of the
+// program's reads hold it, so it is looked for by hand rather than by a
+// pattern.
+QString withoutNolock(const QString &s)
+{
+    static const QString word = QStringLiteral("nolock");
+    static const QString with = QStringLiteral("with");
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype at = s.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = s.indexOf(word, at + word.size(), Qt::CaseInsensitive)) {
+        qsizetype end = at + word.size();
+        while (end < s.size() && blank(s[end]))
+            ++end;
+        qsizetype open = at;
+        while (open > copied && blank(s[open - 1]))
+            --open;
+        if (end >= s.size() || s[end] != QLatin1Char(')') || open == copied || s[open - 1] != QLatin1Char('('))
+            continue;
+        ++end;
+        --open;
+        qsizetype start = open;
+        while (start > copied && blank(s[start - 1]))
+            --start;
+        qsizetype hint = start - with.size();
+        if (hint > copied && QStringView(s).mid(hint, with.size()).compare(with, Qt::CaseInsensitive) == 0 && blank(s[hint - 1])) {
+            while (hint > copied && blank(s[hint - 1]))
+                --hint;
+            start = hint;
+        }
+        out += QStringView(s).mid(copied, start - copied);
+        copied = end;
+    }
+    if (copied == 0)
+        return s;
+    out += QStringView(s).mid(copied);
+    return out;
+}
+
+bool wordCharacter(QChar c)
+{
+    return c == QLatin1Char('_') || (c.unicode() < 0x80 && c.isLetterOrNumber());
+}
+
+// "isnull" is an operator word in SQLite and cannot name a function: the
+// server's isnull(a, b) is SQLite's ifnull(a, b). Many reads use it, so it
+// is looked for by hand rather than by a pattern.
+QString withIfnull(const QString &s)
+{
+    static const QString word = QStringLiteral("isnull");
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype at = s.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = s.indexOf(word, at + word.size(), Qt::CaseInsensitive)) {
+        if (at > 0 && wordCharacter(s[at - 1]))
+            continue;
+        qsizetype open = at + word.size();
+        while (open < s.size() && blank(s[open]))
+            ++open;
+        if (open >= s.size() || s[open] != QLatin1Char('('))
+            continue;
+        out += QStringView(s).mid(copied, at - copied);
+        out += QLatin1String("ifnull(");
+        copied = open + 1;
+    }
+    if (copied == 0)
+        return s;
+    out += QStringView(s).mid(copied);
+    return out;
 }
 
 // "update T set .. from T a where .." names T twice on the server; SQLite's
@@ -94,11 +167,16 @@ QString Dialect::translate(const QString &statement) const
         QString s = statement;
         return s.remove(ours);
     }
-    const auto known = knownStatements().constFind(normalized(statement));
-    if (known != knownStatements().constEnd())
-        return *known;
     const QString lower = statement.toLower();
-    QString s = statement;
+    // every statement known by heart converts a text
+    if (lower.contains(QLatin1String("convert"))) {
+        const auto known = knownStatements().constFind(normalized(statement));
+        if (known != knownStatements().constEnd())
+            return *known;
+    }
+    QString s = lower.contains(QLatin1String("nolock")) ? withoutNolock(statement) : statement;
+    if (lower.contains(QLatin1String("isnull")))
+        s = withIfnull(s);
     for (const auto &r : rewrites())
         if (lower.contains(r.needle))
             s.replace(r.pattern, r.replacement);

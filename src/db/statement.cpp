@@ -5,7 +5,6 @@
 #include "sqlitestatement.h"
 #include "transaction.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -203,6 +202,73 @@ bool mayBeCall(const QString &statement)
     return startsWithWord(statement, QLatin1String("{")) || startsWithWord(statement, QLatin1String("call"));
 }
 
+bool sqlBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r'));
+}
+
+bool nameStart(QChar c)
+{
+    return c == QLatin1Char('_') || (c.unicode() < 0x80 && c.isLetter());
+}
+
+bool nameCharacter(QChar c)
+{
+    return nameStart(c) || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+/** A call's head, "{call name(args)};" with any blanks, the braces, the
+ *  arguments and the semicolon each optional: its procedure's name and the
+ *  text between its parentheses (a null text without them). False for any
+ *  other statement. */
+bool callHead(const QString &s, QString &name, QString &args)
+{
+    qsizetype i = 0;
+    auto skip = [&] {
+        while (i < s.size() && sqlBlank(s[i]))
+            ++i;
+    };
+    // blanks, at most one closing brace and one semicolon, blanks, the end
+    auto tail = [&](qsizetype from) {
+        i = from;
+        skip();
+        if (i < s.size() && s[i] == QLatin1Char('}'))
+            ++i;
+        skip();
+        if (i < s.size() && s[i] == QLatin1Char(';'))
+            ++i;
+        skip();
+        return i == s.size();
+    };
+    skip();
+    if (i < s.size() && s[i] == QLatin1Char('{'))
+        ++i;
+    skip();
+    if (QStringView(s).mid(i, 4).compare(QLatin1String("call"), Qt::CaseInsensitive) != 0)
+        return false;
+    i += 4;
+    if (i >= s.size() || !sqlBlank(s[i]))
+        return false;
+    skip();
+    const qsizetype from = i;
+    if (i >= s.size() || !nameStart(s[i]))
+        return false;
+    while (i < s.size() && nameCharacter(s[i]))
+        ++i;
+    name = s.mid(from, i - from);
+    skip();
+    if (i < s.size() && s[i] == QLatin1Char('(')) {
+        const qsizetype open = i;
+        const qsizetype close = s.lastIndexOf(QLatin1Char(')'));
+        if (close <= open || !tail(close + 1))
+            return false;
+        args = s.mid(open + 1, close - open - 1);
+        return true;
+    }
+    args = QString();
+    return tail(i);
+}
+
 } // namespace
 
 int Row::columns() const
@@ -324,17 +390,13 @@ bool parseCall(const QString &statement, const Params &params, Call &call, QStri
 {
     if (!mayBeCall(statement))
         return false;
-    static const QRegularExpression head(
-        QStringLiteral("^\\s*\\{?\\s*call\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s*(\\((.*)\\))?\\s*\\}?\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = head.match(statement);
-    if (!m.hasMatch())
+    QString name, args;
+    if (!callHead(statement, name, args))
         return false;
     call = Call{};
-    call.name = m.captured(1);
+    call.name = name;
     if (call.name.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
         call.name = call.name.mid(4);
-    const QString args = m.captured(3);
     int next = 0;
     int i = 0;
     auto bad = [&](const QString &why) {

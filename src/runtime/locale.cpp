@@ -10,12 +10,30 @@ const QString kLower = QStringLiteral("ąćęłńóśźż");
 
 // Characters outside the order keep their code-point order: those below 'A'
 // (blanks, digits, punctuation) before every letter, the rest after.
-int rank(QChar c)
+int rankOf(QChar c)
 {
-    const int i = kOrder.indexOf(c);
+    const int i = int(kOrder.indexOf(c));
     if (i >= 0)
         return 0x10000 + i;
     return c.unicode() < 'A' ? c.unicode() : 0x20000 + c.unicode();
+}
+
+// The ranks of every character up to the end of the Latin letters with
+// marks, where all the Polish ones lie: lists sort thousands of names.
+struct Ranks {
+    static constexpr int kSize = 0x180;
+    int r[kSize];
+    Ranks()
+    {
+        for (int c = 0; c < kSize; ++c)
+            r[c] = rankOf(QChar(char16_t(c)));
+    }
+};
+
+int rank(QChar c)
+{
+    static const Ranks table;
+    return c.unicode() < Ranks::kSize ? table.r[c.unicode()] : rankOf(c);
 }
 } // namespace
 

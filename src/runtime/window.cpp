@@ -50,6 +50,7 @@ Window::Window(const WindowDecl &decl, const QString &procedure)
     : m_serial(++g_serial), m_thread(rt::thread()), m_procedure(procedure), m_decl(decl), m_title(decl.title)
 {
     int positive = 0, negative = 0;
+    m_controls.reserve(decl.controls.size());
     for (const auto &c : decl.controls) {
         ControlState s;
         s.number = isNegative(decl, c) ? -(++negative) : ++positive;
@@ -154,12 +155,23 @@ std::vector<Row> Window::rows(int control) const { RT_GET(c->rows, std::vector<R
 int Window::selected(int control) const { RT_GET(c->selected, 0); }
 int Window::pressedColumn(int control) const { RT_GET(c->pressedColumn, 0); }
 ControlLook Window::look(int control) const { RT_GET(c->look, ControlLook{}); }
-int Window::alertSlot(int control, int slot) const { RT_GET((slot >= 1 && slot <= 255 ? c->alerts[slot] : 0), 0); }
+int Window::alertSlot(int control, int slot) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto *c = find(control);
+    if (!c)
+        return 0;
+    for (const auto &[at, key] : c->alerts)
+        if (at == slot)
+            return key;
+    return 0;
+}
 bool Window::alerts(int control, int key) const
 {
     std::lock_guard lock(m_mutex);
     auto *c = find(control);
-    return c && key != 0 && std::find(c->alerts.begin() + 1, c->alerts.end(), key) != c->alerts.end();
+    return c && key != 0
+        && std::any_of(c->alerts.begin(), c->alerts.end(), [key](const std::pair<int, int> &a) { return a.second == key; });
 }
 #undef RT_GET
 
@@ -192,7 +204,12 @@ void Window::setStatusText(int zone, const QString &text)
 {
     if (zone < 0 || zone >= int(m_status.size()))
         return;
-    { std::lock_guard lock(m_mutex); m_status[zone] = text; }
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_status[zone] == text)
+            return;
+        m_status[zone] = text;
+    }
     changed(0);
 }
 
@@ -214,12 +231,25 @@ void Window::changed(int control)
     }                                                \
     changed(control)
 
-void Window::setText(int control, const QString &t) { RT_SET(c->text = t); }
+// A state set as it already stands changes nothing on the screen: the views
+// hear nothing of it (a frame putting its rights on every menu control at
+// each log-in changes only a few).
+#define RT_SET_CHANGED(field, to)                    \
+    {                                                \
+        std::lock_guard lock(m_mutex);               \
+        auto *c = find(control);                     \
+        if (!c || c->field == (to))                  \
+            return;                                  \
+        c->field = (to);                             \
+    }                                                \
+    changed(control)
+
+void Window::setText(int control, const QString &t) { RT_SET_CHANGED(text, t); }
 void Window::setValue(int control, const QVariant &v) { RT_SET(c->value = v); }
-void Window::setHidden(int control, bool on) { RT_SET(c->hidden = on); }
-void Window::setDisabled(int control, bool on) { RT_SET(c->disabled = on); }
-void Window::setReadOnly(int control, bool on) { RT_SET(c->readOnly = on); }
-void Window::setRequired(int control, bool on) { RT_SET(c->required = on); }
+void Window::setHidden(int control, bool on) { RT_SET_CHANGED(hidden, on); }
+void Window::setDisabled(int control, bool on) { RT_SET_CHANGED(disabled, on); }
+void Window::setReadOnly(int control, bool on) { RT_SET_CHANGED(readOnly, on); }
+void Window::setRequired(int control, bool on) { RT_SET_CHANGED(required, on); }
 void Window::setRange(int control, const QVariant &low, const QVariant &high) { RT_SET(c->low = low; c->high = high); }
 void Window::setPressedColumn(int control, int column) { RT_SET(c->pressedColumn = column); }
 void Window::setRows(int control, std::vector<Row> rows)
@@ -228,11 +258,11 @@ void Window::setRows(int control, std::vector<Row> rows)
 }
 void Window::setSelected(int control, int row) { RT_SET(c->selected = row); }
 void Window::setFrom(int control, const QStringList &items) { RT_SET(c->from = items); }
-void Window::setBackground(int control, long color) { RT_SET(c->background = color); }
-void Window::setFontStyle(int control, int style) { RT_SET(c->fontStyle = style); }
-void Window::setFontColor(int control, long color) { RT_SET(c->fontColor = color); }
+void Window::setBackground(int control, long color) { RT_SET_CHANGED(background, color); }
+void Window::setFontStyle(int control, int style) { RT_SET_CHANGED(fontStyle, style); }
+void Window::setFontColor(int control, long color) { RT_SET_CHANGED(fontColor, color); }
 void Window::setProgress(int control, int percent) { RT_SET(c->progress = percent); }
-void Window::setTip(int control, const QString &tip) { RT_SET(c->tip = tip); }
+void Window::setTip(int control, const QString &tip) { RT_SET_CHANGED(tip, tip); }
 void Window::setRect(int control, const QRect &r) { RT_SET(c->rect = r); }
 
 QRect Window::rect(int control) const
@@ -279,10 +309,18 @@ void Window::alert(int control, int slot, int key)
     if (slot < 1 || slot > 255)
         return;
     std::lock_guard lock(m_mutex);
-    if (auto *c = find(control))
-        c->alerts[slot] = key;
+    auto *c = find(control);
+    if (!c)
+        return;
+    auto &set = c->alerts;
+    const auto at = std::find_if(set.begin(), set.end(), [slot](const std::pair<int, int> &a) { return a.first == slot; });
+    if (at != set.end())
+        at->second = key;
+    else if (key != 0)
+        set.emplace_back(slot, key);
 }
 #undef RT_SET
+#undef RT_SET_CHANGED
 
 std::vector<int> Window::marked(int control) const
 {

@@ -132,7 +132,9 @@ struct ControlState {
     long background = -1;
     long fontColor = -1;
     int fontStyle = 400;
-    std::array<int, 256> alerts{};   // alert slots 1..255
+    /** The alert slots (1..255) set, each with its key: most controls have
+     *  none, and a window opens with hundreds of controls. */
+    std::vector<std::pair<int, int>> alerts;
     int progress = 0;
     QRect rect;
     ControlLook look;

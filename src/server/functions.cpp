@@ -246,7 +246,7 @@ int collate(void *which, int la, const void *a, int lb, const void *b)
 {
     if (!which)
         return comparePolishUtf8(static_cast<const char *>(a), la, static_cast<const char *>(b), lb);
-    return compareMenuId(QString::fromUtf8(static_cast<const char *>(a), la), QString::fromUtf8(static_cast<const char *>(b), lb));
+    return compareMenuIdUtf8(static_cast<const char *>(a), la, static_cast<const char *>(b), lb);
 }
 
 } // namespace
@@ -293,6 +293,26 @@ int comparePolish(const QString &a, const QString &b)
             return a[i].isUpper() ? -1 : 1;
     }
     return 0;
+}
+
+// Menu keys are plain ASCII: compared on their bytes, which order as their
+// characters do; a key with any other character takes the full path.
+int compareMenuIdUtf8(const char *a, int la, const char *b, int lb)
+{
+    const int n = std::min(la, lb);
+    for (int i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+        if (ca == cb)
+            continue;
+        if (ca >= 0x80 || cb >= 0x80)
+            return compareMenuId(QString::fromUtf8(a, la), QString::fromUtf8(b, lb));
+        if (ca == '_')
+            return -1;
+        if (cb == '_')
+            return 1;
+        return ca < cb ? -1 : 1;
+    }
+    return la == lb ? 0 : (la < lb ? -1 : 1);
 }
 
 int compareMenuId(const QString &a, const QString &b)

@@ -67,5 +67,7 @@ int comparePolish(const QString &a, const QString &b);
 /** The same order over UTF-8 texts, without converting them. */
 int comparePolishUtf8(const char *a, int la, const char *b, int lb);
 int compareMenuId(const QString &a, const QString &b);
+/** The same order on the UTF-8 bytes SQLite hands over. */
+int compareMenuIdUtf8(const char *a, int la, const char *b, int lb);
 
 } // namespace server

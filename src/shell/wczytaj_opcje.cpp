@@ -9,7 +9,9 @@
 #include "runtime/standins.h"
 #include "runtime/text.h"
 
-#include <QRegularExpression>
+#include <db/statement.h>
+
+#include <QHash>
 
 #include <atomic>
 
@@ -23,13 +25,6 @@ std::atomic<int> g_screenWidth{1280};
 QString word(const QString &value)
 {
     return rt::locale::upper(rt::withoutTrailingBlanks(value));
-}
-
-QString userOption(long option)
-{
-    return FUNCVAY(QStringLiteral("select nazwa_wartosci from OPCJE_UZYTKOWNIKA with (NOLOCK) "
-                                  "where id_firmy = ? AND id_uzyt = ? AND id_opcje = ?"),
-                   {qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)});
 }
 
 struct CompanyOption {
@@ -50,16 +45,36 @@ CompanyOption companyOption(long option)
     return o;
 }
 
+// A number as the margins are kept: a sign maybe, digits, maybe a point and
+// digits, blanks around it.
+bool isPlainNumber(const QString &text)
+{
+    const QString v = text.trimmed();
+    int i = 0;
+    if (i < v.size() && (v[i] == QLatin1Char('-') || v[i] == QLatin1Char('+')))
+        ++i;
+    auto digits = [&] {
+        const int from = i;
+        while (i < v.size() && v[i] >= QLatin1Char('0') && v[i] <= QLatin1Char('9'))
+            ++i;
+        return i > from;
+    };
+    if (!digits())
+        return false;
+    if (i < v.size() && v[i] == QLatin1Char('.') && (++i, !digits()))
+        return false;
+    return i == v.size();
+}
+
 // The margins are the user's, whichever company holds a numeric value.
 long margin(long option)
 {
     EXECVAX(QStringLiteral("select nazwa_wartosci from OPCJE_UZYTKOWNIKA with (NOLOCK) "
                            "where id_uzyt = ? AND id_opcje = ? order by id_firmy"),
             {DANE_ID_UZYT.get(), qlonglong(option)});
-    static const QRegularExpression numeric(QStringLiteral("^\\s*[-+]?\\d+(\\.\\d+)?\\s*$"));
     while (NEXT(VAX_FK)) {
         const QString v = VAX_FK.col(1);
-        if (numeric.match(v).hasMatch())
+        if (isPlainNumber(v))
             return long(v.trimmed().toDouble());
     }
     return 0;
@@ -85,12 +100,24 @@ void readUserSettings(MainFrame *frame)
         {50, &GGG::AUTOUZUPELNIANIE_KONTA, 0, "TAK", 1},
         {20, &DANE_WYLACZ_SZAROSC, 0, "NIE", 1},
     };
+    // the user's options in the company, read in one statement; one not
+    // stored reads as empty and leaves its default
+    QHash<long, QString> stored;
+    const db::Result r = db::execute(QStringLiteral("select id_opcje, nazwa_wartosci from OPCJE_UZYTKOWNIKA with (NOLOCK) "
+                                                    "where id_firmy = ? AND id_uzyt = ? AND id_opcje in "
+                                                    "(65, 66, 70, 71, 72, 67, 68, 50, 20, 61, 62, 75)"),
+                                     {qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get()});
+    if (r.ok)
+        for (const db::ResultRow &row : r.rows)
+            if (!stored.contains(long(row.value(0).toLongLong())))
+                stored.insert(long(row.value(0).toLongLong()), coredata::cellText(row.value(1)).left(255));
+    auto option = [&](long id) { return word(stored.value(id)); };
     for (const Flag &f : flags)
-        f.target->set(word(userOption(f.option)) == QString::fromUtf8(f.word) ? f.changed : f.byDefault);
+        f.target->set(option(f.option) == QString::fromUtf8(f.word) ? f.changed : f.byDefault);
 
-    rt::GlobalTheme().setActive(word(userOption(61)) != QLatin1String("STYL KLASYCZNY"));
-    GGG::MAKSYMALIZACJA_ZORDI = std::uint8_t(word(userOption(62)) == QLatin1String("KV-ZORDI") ? 1 : 0);
-    const std::uint8_t ribbon = word(userOption(75)) == QStringLiteral("WSTĄŻKA") ? 1 : 0;
+    rt::GlobalTheme().setActive(option(61) != QLatin1String("STYL KLASYCZNY"));
+    GGG::MAKSYMALIZACJA_ZORDI = std::uint8_t(option(62) == QLatin1String("KV-ZORDI") ? 1 : 0);
+    const std::uint8_t ribbon = option(75) == QStringLiteral("WSTĄŻKA") ? 1 : 0;
     if (frame)
         frame->RibbonChosen = ribbon;
 

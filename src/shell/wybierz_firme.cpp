@@ -3,6 +3,8 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
+#include <db/statement.h>
+
 #include "runtime/cursor.h"
 #include "runtime/ini.h"
 #include "runtime/locale.h"
@@ -13,26 +15,27 @@
 namespace shell {
 namespace {
 
+// Each company straight into its row: hundreds of them, two columns each.
 std::vector<FirmaRow> companiesOfUser(bool administrator)
 {
-    if (administrator) {
-        EXECVAX(QStringLiteral("select f.id_firmy, f.nazwa from FIRMA f with (NOLOCK) "
-                               "where f.id_firmy <> 0 AND f.zordi = 1 order by f.nazwa collate PL asc"));
-    } else {
-        // one row per company, however many of its groups the user is in
-        EXECVAX(QStringLiteral("select distinct f.id_firmy, f.nazwa from FIRMA f with (NOLOCK) "
-                               "join GRUPA_UZYTKOWNIK g with (NOLOCK) on g.id_firmy = f.id_firmy "
-                               "where f.id_firmy <> 0 AND f.zordi = 1 AND upper(g.id_uzyt) = upper(?) "
-                               "order by f.nazwa collate PL asc"),
-                {DANE_ID_UZYT.get()});
-    }
+    const db::Result r =
+        administrator
+            ? db::execute(QStringLiteral("select f.id_firmy, f.nazwa from FIRMA f with (NOLOCK) "
+                                         "where f.id_firmy <> 0 AND f.zordi = 1 order by f.nazwa collate PL asc"))
+            // one row per company, however many of its groups the user is in
+            : db::execute(QStringLiteral("select distinct f.id_firmy, f.nazwa from FIRMA f with (NOLOCK) "
+                                         "join GRUPA_UZYTKOWNIK g with (NOLOCK) on g.id_firmy = f.id_firmy "
+                                         "where f.id_firmy <> 0 AND f.zordi = 1 AND upper(g.id_uzyt) = upper(?) "
+                                         "order by f.nazwa collate PL asc"),
+                          {DANE_ID_UZYT.get()});
     std::vector<FirmaRow> rows;
-    if (ERRORCODE() != 0) {
-        MSG_OST(FILEERROR());
+    if (!r.ok) {
+        MSG_OST(r.error);
         return rows;
     }
-    while (NEXT(VAX_FK))
-        rows.push_back({rt::withoutTrailingBlanks(VAX_FK.col(2)).left(50), long(VAX_FK.num(1).toLongLong())});
+    rows.reserve(r.rows.size());
+    for (const db::ResultRow &row : r.rows)
+        rows.push_back({rt::withoutTrailingBlanks(coredata::cellText(row.value(1)).left(255)).left(50), long(row.value(0).toLongLong())});
     return rows;
 }
 

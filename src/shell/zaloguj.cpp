@@ -8,16 +8,23 @@
 #include "runtime/events.h"
 #include "runtime/text.h"
 
-#include <QRegularExpression>
-
 namespace shell {
 namespace {
+
+// Where the whole number of a version ends: its first point or comma.
+int versionSeparator(const QString &v)
+{
+    for (int i = 0; i < v.size(); ++i)
+        if (v[i] == QLatin1Char('.') || v[i] == QLatin1Char(','))
+            return i;
+    return -1;
+}
 
 // The decimals of the database version, four digits: "20,8106" gives "8106".
 QString versionDigits()
 {
     const QString v = DANE_WERSJA_BAZY.get();
-    const int sep = int(v.indexOf(QRegularExpression(QStringLiteral("[.,]"))));
+    const int sep = versionSeparator(v);
     QString decimals = sep >= 0 ? v.mid(sep + 1) : QString();
     decimals = (decimals + QStringLiteral("0000")).left(4);
     return decimals;
@@ -26,7 +33,7 @@ QString versionDigits()
 long majorVersion()
 {
     const QString v = DANE_WERSJA_BAZY.get();
-    const int sep = int(v.indexOf(QRegularExpression(QStringLiteral("[.,]"))));
+    const int sep = versionSeparator(v);
     return (sep >= 0 ? v.left(sep) : v).toLong();
 }
 

@@ -136,6 +136,28 @@ TEST_F(Login, EncodingNamesItsCostAndAnOlderCostIsRenewedAtLogIn)
     EXPECT_EQ(login(s, d), 1);
 }
 
+TEST_F(Login, OnlyAWholeEncodingOfItsFormIsTakenForThePassword)
+{
+    setPasswordCost(1, 8);
+    QString good;
+    ASSERT_EQ(EncodePWD(QStringLiteral("Tajne-1"), good, 3), 1);
+    setPasswordCost(0, 0);
+    ASSERT_TRUE(good.startsWith(QLatin1String("$argon2id$v=19$m=8,t=1,p=1$"))) << good.toStdString();
+    EXPECT_TRUE(passwordMatches(QStringLiteral("Tajne-1"), 3, good));
+    EXPECT_FALSE(passwordMatches(QStringLiteral("Tajne-2"), 3, good));
+    const QString spoilt[] = {
+        good + QStringLiteral("$x"),
+        QString(good).replace(QLatin1String("p=1"), QLatin1String("p=2")),
+        QString(good).replace(QLatin1String("m=8,"), QLatin1String("m=1234567890,")),
+        QString(good).replace(QLatin1String("t=1,"), QLatin1String("t=,")),
+        QString(good).replace(QLatin1String("$argon2id$"), QLatin1String("$argon2i$")),
+        good.left(good.lastIndexOf(QLatin1Char('$')) + 1),
+        QString(good).insert(good.lastIndexOf(QLatin1Char('$')) + 1, QLatin1Char('-')),
+    };
+    for (const QString &s : spoilt)
+        EXPECT_FALSE(passwordMatches(QStringLiteral("Tajne-1"), 3, s)) << s.toStdString();
+}
+
 TEST_F(Login, PepperComesWithTheDatabaseAndIsReadOncePerConnection)
 {
     EXPECT_EQ(FUNCVAY(QStringLiteral("select length(wartosc) from PARAMETRY_BAZY where nazwa = 'sol_hasel'")), "64");

@@ -39,6 +39,22 @@ TEST(PolishCollation, TheUtf8OrderIsTheOrderOfTheTexts)
               sign(server::comparePolish(QString::fromUtf8(broken, 2), QString::fromUtf8(whole, 3))));
 }
 
+TEST(MenuIdCollation, TheUtf8OrderIsTheOrderOfTheKeys)
+{
+    const QStringList keys = {QStringLiteral("1"), QStringLiteral("1_1"), QStringLiteral("1_10"), QStringLiteral("1_2"),
+                              QStringLiteral("10"), QStringLiteral("1A"), QStringLiteral("1a"), QStringLiteral("_"),
+                              QStringLiteral(""), QStringLiteral("2_1_3"), QStringLiteral("2__"), QStringLiteral("A_B"),
+                              QStringLiteral("ą"), QStringLiteral("a"), QStringLiteral("1_ą"), QStringLiteral("1_z"),
+                              QStringLiteral("1_€"), QStringLiteral("1_\U0001F600")};
+    for (const QString &a : keys)
+        for (const QString &b : keys) {
+            const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+            EXPECT_EQ(sign(server::compareMenuIdUtf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()))),
+                      sign(server::compareMenuId(a, b)))
+                << a.toStdString() << " | " << b.toStdString();
+        }
+}
+
 class PolishOrder : public DbTest {};
 
 TEST_F(PolishOrder, TheDatabaseSortsNamesAsThePolishOrder)

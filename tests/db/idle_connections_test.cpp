@@ -5,6 +5,8 @@
 
 #include "runtime/threads.h"
 
+#include <server/server.h>
+
 #include <QFile>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -16,6 +18,8 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 // A window's thread takes an idle connection of the file when there is one
 // and gives it back when it ends; what the next thread gets must be as good
@@ -237,6 +241,79 @@ TEST_F(IdleConnectionsTest, SameSettingsOnAFileMadeAgainOpenItAnew)
     ASSERT_NE(c, nullptr);
     EXPECT_NE(c->database().connectionName(), own);
     EXPECT_TRUE(db::execute(QStringLiteral("select count(*) from FIRMA")).ok);
+}
+
+// The log-in window opens the file on a thread of its own while the user
+// types the password: the log-in finds it open, opened once.
+class WarmedConnectionsTest : public IdleConnectionsTest {
+protected:
+    void SetUp() override
+    {
+        IdleConnectionsTest::SetUp();
+        db::setConnectionSetup([this](QSqlDatabase &d) {
+            server::registerFunctions(d);
+            std::lock_guard l(m_mutex);
+            m_openedOn.push_back(std::this_thread::get_id());
+        });
+    }
+    void TearDown() override
+    {
+        db::setConnectionSetup([](QSqlDatabase &d) { server::registerFunctions(d); });
+    }
+    std::vector<std::thread::id> openings()
+    {
+        std::lock_guard l(m_mutex);
+        return m_openedOn;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::thread::id> m_openedOn;
+};
+
+TEST_F(WarmedConnectionsTest, TheLogInFindsTheFileOpenedAheadOnAnotherThread)
+{
+    db::Connection::closeThreadConnection();
+    db::warmEmbedded(db::settings());
+    // asked at once, the log-in waits for the one being opened
+    ASSERT_TRUE(sql(QStringLiteral("select count(*) from UZYTKOWNIK_FK")).ok);
+    const auto opened = openings();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened.front(), std::this_thread::get_id());
+    EXPECT_EQ(db::Connection::current()->database().driver()->thread(), QThread::currentThread());
+}
+
+TEST_F(WarmedConnectionsTest, NothingIsOpenedAheadOfAnotherDatabaseOrOfAFileNotThere)
+{
+    db::Connection::closeThreadConnection();
+    db::Settings other = db::settings();
+    other.embeddedPath = home.filePath(QStringLiteral("inna.db"));
+    db::warmEmbedded(other);   // no such file: nothing made
+    EXPECT_FALSE(QFile::exists(other.embeddedPath));
+    ASSERT_TRUE(QFile::copy(home.dbPath(), other.embeddedPath));
+    db::warmEmbedded(other);   // another database than the one in force: the log-in decides
+    EXPECT_EQ(db::settings().embeddedPath, home.dbPath());
+    ASSERT_TRUE(sql(QStringLiteral("select count(*) from FIRMA")).ok);
+    const auto opened = openings();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.front(), std::this_thread::get_id());
+}
+
+TEST_F(WarmedConnectionsTest, ChangedSettingsMeanwhileHandOutNothingOpenedAhead)
+{
+    db::Connection::closeThreadConnection();
+    db::warmEmbedded(db::settings());
+    const QString firstPath = db::settings().embeddedPath;
+    db::Settings other = db::settings();
+    other.embeddedPath = home.filePath(QStringLiteral("inna.db"));
+    ASSERT_TRUE(db::useSettings(other));
+    QString file;
+    onThread([&] {
+        ASSERT_NE(db::Connection::current(), nullptr);
+        file = db::Connection::current()->database().databaseName();
+    });
+    EXPECT_EQ(file, other.embeddedPath);
+    EXPECT_NE(file, firstPath);
 }
 
 } // namespace

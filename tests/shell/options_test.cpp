@@ -79,6 +79,30 @@ TEST_F(OptionsTest, StoredWordsSetTheirGlobals)
     }
 }
 
+// Read together, each option is still the user's own in the company
+// worked in, and a change between two readings is taken.
+TEST_F(OptionsTest, AllStoredWordsAtOnceAreTheUsersInTheCompanyAndReadAnew)
+{
+    shell::MainFrame frame;
+    setting(65, QStringLiteral("NIE"));
+    setting(75, QStringLiteral("Wstążka"));
+    setting(62, QStringLiteral("KV-Zordi"));
+    setting(70, QStringLiteral("TAK"), 2);   // another company's
+    sql(QStringLiteral("insert into OPCJE_UZYTKOWNIKA (id_firmy, id_uzyt, id_opcje, nazwa_wartosci) values (1, 'EWA', 71, 'TAK')"));
+    shell::Wczytaj_opcje(frame);
+    EXPECT_EQ(GGG::AUTOUZUPELNIANIE_KONTRAHENTA.get(), 0);
+    EXPECT_EQ(frame.RibbonChosen, 1);
+    EXPECT_EQ(GGG::MAKSYMALIZACJA_ZORDI.get(), 1);
+    EXPECT_EQ(GGG::OPISY_DLA_FIRMY.get(), 0) << "another company's option";
+    EXPECT_EQ(GGG::SLOWNIK_PALIW_DLA_FIRMY.get(), 0) << "another user's option";
+
+    setting(75, QStringLiteral("pasek ikon"));
+    sql(QStringLiteral("delete from OPCJE_UZYTKOWNIKA where id_opcje = 65"));
+    shell::Wczytaj_opcje(frame);
+    EXPECT_EQ(frame.RibbonChosen, 0);
+    EXPECT_EQ(GGG::AUTOUZUPELNIANIE_KONTRAHENTA.get(), 1);
+}
+
 TEST_F(OptionsTest, MarginsComeFromAnyCompanyWithANumber)
 {
     setting(62, QStringLiteral("KV-ZORDI"), 1);

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -153,12 +152,36 @@ QString encodeWith(const QString &plain, long userNumber, const Cost &cost)
 /** The cost a stored encoding names; nothing for a text of another form. */
 std::optional<Cost> storedCost(const QString &stored)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^\\$argon2id\\$v=19\\$m=(\\d{1,9}),t=(\\d{1,4}),p=1\\$[A-Za-z0-9+/]+\\$[A-Za-z0-9+/]+$"));
-    const auto m = form.match(stored);
-    if (!m.hasMatch())
+    // "$argon2id$v=19$m=<memory>,t=<passes>,p=1$<salt>$<hash>", read by hand
+    QStringView v(stored);
+    if (v.endsWith(QLatin1Char('\n')))
+        v.chop(1);
+    qsizetype i = 0;
+    auto literal = [&](QLatin1String text) {
+        if (!v.mid(i).startsWith(text))
+            return false;
+        i += text.size();
+        return true;
+    };
+    auto number = [&](int most, unsigned long long &value) {
+        const qsizetype from = i;
+        value = 0;
+        while (i < v.size() && i - from < most && v[i] >= QLatin1Char('0') && v[i] <= QLatin1Char('9'))
+            value = value * 10 + (v[i++].unicode() - '0');
+        return i > from && (i >= v.size() || v[i] < QLatin1Char('0') || v[i] > QLatin1Char('9'));
+    };
+    auto base64 = [&] {
+        const qsizetype from = i;
+        while (i < v.size() && (v[i].unicode() < 0x80 && (v[i].isLetterOrNumber() || v[i] == QLatin1Char('+') || v[i] == QLatin1Char('/'))))
+            ++i;
+        return i > from;
+    };
+    unsigned long long memory = 0, passes = 0;
+    if (!literal(QLatin1String("$argon2id$v=19$m=")) || !number(9, memory) || !literal(QLatin1String(",t="))
+        || !number(4, passes) || !literal(QLatin1String(",p=1$")) || !base64() || !literal(QLatin1String("$")) || !base64()
+        || i != v.size())
         return std::nullopt;
-    Cost c{m.captured(2).toULongLong(), size_t(m.captured(1).toULongLong())};
+    Cost c{passes, size_t(memory)};
     if (c.passes < crypto_pwhash_OPSLIMIT_MIN || c.memoryKiB * 1024 < crypto_pwhash_MEMLIMIT_MIN)
         return std::nullopt;
     return c;
@@ -265,11 +288,9 @@ QString createFirstAdministrator(LoginSettings &s, bool interactive)
     return QString();
 }
 
-Attempt attempt(LoginSettings &s, bool interactive)
+/** The database the log-in window's fields name. */
+db::Settings databaseSettings(const LoginSettings &s)
 {
-    const QString wrongIdentifier = identifierRefusal(s.identifier);
-    if (!wrongIdentifier.isEmpty())
-        return {wrongIdentifier, {}};
     db::Settings ds;
     if (isEmbedded(s.server)) {
         QString instance = GGG::CUINSTANCE.get();
@@ -283,6 +304,15 @@ Attempt attempt(LoginSettings &s, bool interactive)
         ds.server = s.server.trimmed();
         ds.database = s.database.trimmed();
     }
+    return ds;
+}
+
+Attempt attempt(LoginSettings &s, bool interactive)
+{
+    const QString wrongIdentifier = identifierRefusal(s.identifier);
+    if (!wrongIdentifier.isEmpty())
+        return {wrongIdentifier, {}};
+    const db::Settings ds = databaseSettings(s);
     // the same settings again keep the connection, its schema read and its
     // statements prepared
     db::useSettings(ds);
@@ -405,6 +435,10 @@ long LoginApp(quint64, long, long, long, long, QString &owner, QString &descript
     descriptor.clear();
     owner.clear();
 
+    // the embedded file is opened and its schema read while the user types
+    // the password
+    if (interactive && isEmbedded(s.server))
+        db::warmEmbedded(databaseSettings(s));
     QString message;
     for (;;) {
         if (!ask(0, s, message, interactive))
