@@ -50,6 +50,7 @@ Window::Window(const WindowDecl &decl, const QString &procedure)
     : m_serial(++g_serial), m_thread(rt::thread()), m_procedure(procedure), m_decl(decl), m_title(decl.title)
 {
     int positive = 0, negative = 0;
+    m_controls.reserve(decl.controls.size());
     for (const auto &c : decl.controls) {
         ControlState s;
         s.number = isNegative(decl, c) ? -(++negative) : ++positive;
@@ -154,12 +155,12 @@ std::vector<Row> Window::rows(int control) const { RT_GET(c->rows, std::vector<R
 int Window::selected(int control) const { RT_GET(c->selected, 0); }
 int Window::pressedColumn(int control) const { RT_GET(c->pressedColumn, 0); }
 ControlLook Window::look(int control) const { RT_GET(c->look, ControlLook{}); }
-int Window::alertSlot(int control, int slot) const { RT_GET((slot >= 1 && slot <= 255 ? c->alerts[slot] : 0), 0); }
+int Window::alertSlot(int control, int slot) const { RT_GET((slot >= 1 && slot < int(c->alerts.size()) ? c->alerts[size_t(slot)] : 0), 0); }
 bool Window::alerts(int control, int key) const
 {
     std::lock_guard lock(m_mutex);
     auto *c = find(control);
-    return c && key != 0 && std::find(c->alerts.begin() + 1, c->alerts.end(), key) != c->alerts.end();
+    return c && key != 0 && std::find(c->alerts.begin(), c->alerts.end(), key) != c->alerts.end();
 }
 #undef RT_GET
 
@@ -279,8 +280,14 @@ void Window::alert(int control, int slot, int key)
     if (slot < 1 || slot > 255)
         return;
     std::lock_guard lock(m_mutex);
-    if (auto *c = find(control))
-        c->alerts[slot] = key;
+    if (auto *c = find(control)) {
+        if (slot >= int(c->alerts.size())) {
+            if (key == 0)
+                return;
+            c->alerts.resize(size_t(slot) + 1);
+        }
+        c->alerts[size_t(slot)] = key;
+    }
 }
 #undef RT_SET
 

@@ -132,7 +132,9 @@ struct ControlState {
     long background = -1;
     long fontColor = -1;
     int fontStyle = 400;
-    std::array<int, 256> alerts{};   // alert slots 1..255
+    /** Alert slots 1..255, the key each holds: most controls alert nothing,
+     *  so the slots are grown up to the highest one set, not kept whole. */
+    std::vector<int> alerts;
     int progress = 0;
     QRect rect;
     ControlLook look;

@@ -127,7 +127,9 @@ QSize WindowView::chrome() const
 
 void WindowView::build(bool body)
 {
-    for (int n : m_window->controls())
+    const std::vector<int> numbers = m_window->controls();
+    m_decls.reserve(numbers.size());
+    for (int n : numbers)
         m_decls.push_back(m_window->state(n));
     m_plan = std::make_unique<LayoutPlan>(LayoutPlan::make(m_decls));
     const LayoutPlan &plan = *m_plan;
