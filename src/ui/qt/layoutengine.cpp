@@ -7,14 +7,15 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace ui {
@@ -134,9 +135,33 @@ private:
 
 bool LayoutEngine::isKeyHint(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(Ctrl|Alt|Shift|F[0-9]{1,2}\\b|Esc\\b|Enter\\b|Spacja\\b|Ins\\b|Del\\b|Tab\\b)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return text.trimmed().size() <= 14 && re.match(text).hasMatch();
+    // a hint begins with a key's name: Ctrl, Alt and Shift start a chord
+    // ("Ctrl+N"); F1..F99 and the named keys stand as whole words. Read by
+    // hand: the first window laid out would otherwise compile a pattern.
+    if (text.trimmed().size() > 14)
+        return false;
+    const auto ascii = [](QChar c, const char *set) { return c.unicode() < 128 && std::strchr(set, char(c.unicode())); };
+    const auto word = [](QChar c) { return c.unicode() < 128 && (std::isalnum(c.unicode()) || c == QLatin1Char('_')); };
+    QStringView t(text);
+    while (!t.isEmpty() && ascii(t.front(), " \t\n\v\f\r"))
+        t = t.mid(1);
+    const auto wholeAt = [&](qsizetype end) { return end >= t.size() || !word(t[end]); };
+    for (const char *chord : {"Ctrl", "Alt", "Shift"})
+        if (t.startsWith(QLatin1String(chord), Qt::CaseInsensitive))
+            return true;
+    if (!t.isEmpty() && (t.front() == QLatin1Char('F') || t.front() == QLatin1Char('f'))) {
+        qsizetype digits = 0;
+        while (1 + digits < t.size() && ascii(t[1 + digits], "0123456789"))
+            ++digits;
+        if (digits >= 1 && digits <= 2 && wholeAt(1 + digits))
+            return true;
+    }
+    for (const char *key : {"Esc", "Enter", "Spacja", "Ins", "Del", "Tab"}) {
+        const QLatin1String name(key);
+        if (t.startsWith(name, Qt::CaseInsensitive) && wholeAt(name.size()))
+            return true;
+    }
+    return false;
 }
 
 LayoutPlan LayoutPlan::make(const std::vector<rt::ControlState> &all)

@@ -127,7 +127,9 @@ QSize WindowView::chrome() const
 
 void WindowView::build(bool body)
 {
-    for (int n : m_window->controls())
+    const std::vector<int> numbers = m_window->controls();
+    m_decls.reserve(numbers.size());
+    for (int n : numbers)
         m_decls.push_back(m_window->state(n));
     m_plan = std::make_unique<LayoutPlan>(LayoutPlan::make(m_decls));
     const LayoutPlan &plan = *m_plan;
@@ -918,9 +920,20 @@ void WindowView::keepTitleWhole()
     m_titleKept = title;
     // the title bar's letters are bold, beside the window's icon and its buttons
     QFont f = m_host->font();
-    f.setBold(true);
+    int letters = 0;
+    if (qobject_cast<QMdiSubWindow *>(m_host.data())) {
+        // a subwindow's bar is drawn here, in the bold face it is measured in
+        f.setBold(true);
+        letters = QFontMetrics(f).horizontalAdvance(title);
+    } else {
+        // a window's own bar is the desktop's, in a bold face of its own: taken
+        // as the window's letters and some 15% more (a bold face's widening),
+        // rather than loading a bold face only to measure the title
+        const int plain = QFontMetrics(f).horizontalAdvance(title);
+        letters = plain + (plain * 3 + 19) / 20;
+    }
     const int bar = m_host->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_host);
-    const int need = QFontMetrics(f).horizontalAdvance(title) + 5 * std::max(bar, 18) + 24;
+    const int need = letters + 5 * std::max(bar, 18) + 24;
     if (m_host->width() >= need)
         return;
     resizeHost(QSize(need, m_host->height()));
