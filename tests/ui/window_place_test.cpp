@@ -64,6 +64,14 @@ TEST(WindowPlace, AChildWindowOpensInsideTheFrameCentredOnItsCaller)
     walk::pump([&] { return view.frame() == nullptr; }, 3000);
 }
 
+namespace {
+QPoint centreOfFrameArea(walk::OnScreen &s)
+{
+    QWidget *viewport = s.view.mdiArea()->viewport();
+    return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size()).center();
+}
+} // namespace
+
 // The log-in opens while the frame still finds its place on the screen: the
 // dialog keeps to the frame's centre until the user moves it himself.
 TEST(WindowPlace, ADialogOfTheFrameStaysCentredWhileTheFrameFindsItsPlace)
@@ -82,10 +90,7 @@ TEST(WindowPlace, ADialogOfTheFrameStaysCentredWhileTheFrameFindsItsPlace)
     ui::WindowView *v = walk::shownView(QStringLiteral("LoginApp"));
     ASSERT_NE(v, nullptr);
     QWidget *host = v->host();
-    auto centreOfArea = [&] {
-        QWidget *viewport = s.view.mdiArea()->viewport();
-        return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size()).center();
-    };
+    auto centreOfArea = [&] { return centreOfFrameArea(s); };
     // the dialog with its own frame, as the window system draws it (which
     // the offscreen system reports a little late)
     auto centred = [&] { return (host->frameGeometry().center() - centreOfArea()).manhattanLength() <= 20; };
@@ -113,5 +118,38 @@ TEST(WindowPlace, ADialogOfTheFrameStaysCentredWhileTheFrameFindsItsPlace)
     walk::pump([] { return false; }, 200);
     EXPECT_EQ(host->pos(), put);
     login->close();
+    walk::pump([] { return false; }, 50);
+}
+
+// A dialog whose procedure writes a longer text into it grows for it, and
+// while it stands where it was centred, it grows about its centre rather
+// than to the right of where it was.
+TEST(WindowPlace, ADialogGrownForItsTextStaysCentred)
+{
+    walk::OnScreen s;
+    QWidget *main = s.view.frame();
+    ASSERT_NE(main, nullptr);
+    main->move(0, 0);
+    main->resize(1100, 700);
+    walk::pump([] { return false; }, 50);
+    rt::WindowDecl d = rt::dialogDecl(QStringLiteral("Pierwszy administrator systemu"), 220, 120);
+    d.controls = {rt::control("?INFO", rt::Ctl::Prompt, "Krótko."), rt::control("?IDENTYFIKATOR", rt::Ctl::Entry),
+                  rt::control("?OK", rt::Ctl::Button, "&OK")};
+    rt::WindowPtr w = rt::Window::create(d, QStringLiteral("Pierwszy"));
+    w->open();
+    ui::WindowView *v = walk::shownView(QStringLiteral("Pierwszy"));
+    ASSERT_NE(v, nullptr);
+    QWidget *host = v->host();
+    auto centreOfArea = [&] { return centreOfFrameArea(s); };
+    auto centred = [&] { return std::abs(host->frameGeometry().center().x() - centreOfArea().x()) <= 10; };
+    ASSERT_TRUE(walk::pump(centred, 2000));
+    const int before = host->width();
+    w->setText(w->ctl(QStringLiteral("?INFO")),
+               QStringLiteral("Baza danych nie ma jeszcze użytkowników. Podaj identyfikator i hasło administratora, "
+                              "a potem powtórz hasło."));
+    ASSERT_TRUE(walk::pump([&] { return host->width() > before + 100; }, 2000)) << "the dialog did not grow for its text";
+    EXPECT_TRUE(walk::pump(centred, 2000)) << "the grown dialog's centre is at " << host->frameGeometry().center().x()
+                                           << " rather than " << centreOfArea().x();
+    w->close();
     walk::pump([] { return false; }, 50);
 }

@@ -622,9 +622,10 @@ void WindowView::fitContents()
         sub->resize(sub->size().expandedTo(sub->minimumSizeHint()));
     else if (m_host != this)
         resizeHost(m_host->size().expandedTo(m_host->minimumSizeHint()));
-    // grown, it still stands inside the frame, scrolling what no longer fits
+    // grown, it still stands inside the frame, scrolling what no longer fits;
+    // one still where it was centred grows about its centre, not to the right
     if (m_placed)
-        keepInsideTheFrame(false);
+        keepInsideTheFrame(m_followOwner && m_host->isWindow() && whereCentred());
 }
 
 void WindowView::syncControl(int n)
