@@ -1,5 +1,6 @@
 #include "runtime/ini.h"
 #include "runtime/locale.h"
+#include "runtime/threads.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -311,6 +312,16 @@ TEST(IniBehindDeathTest, TheFileHoldsEveryValueWrittenBehindWhenTheProcessEnds)
 {
     // the process ends at once: the writer may not have begun
     expectEveryValueAfterTheProcessEnds("ZORDI_INI_BEHIND_FOLDER", [](const QString &f) { putAllBehind(f); });
+}
+
+TEST(IniBehindDeathTest, TheFileHoldsEveryValueWrittenBehindWhenTheProgramHalts)
+{
+    // a halt with no handler ends the process without its end handlers
+    expectEveryValueAfterTheProcessEnds("ZORDI_INI_HALT_FOLDER", [](const QString &f) {
+        putAllBehind(f);
+        rt::setHaltHandler({});   // the tests' own handler stands for a program's end
+        rt::halt(0);
+    });
 }
 
 namespace {
