@@ -4,6 +4,7 @@
 #include "shell/main.h"
 #include "shell/program.h"
 
+#include "runtime/ini.h"
 #include "runtime/threads.h"
 
 #include <QApplication>
@@ -20,7 +21,11 @@ int main(int argc, char **argv)
 
     // windows of other threads close with the frame; one that does not answer
     // must not keep the process alive or outlive the view
-    if (!rt::joinAll(3000))
+    const bool joined = rt::joinAll(3000);
+    // the settings written behind the closed windows, while the program's
+    // own objects still stand
+    rt::ini::flush();
+    if (!joined)
         std::_Exit(rc);
     return rc;
 }

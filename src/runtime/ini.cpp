@@ -7,22 +7,55 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
 
 namespace rt {
 namespace ini {
 namespace {
-std::mutex g_mutex;   // one writer at a time for every settings file of the process
+std::mutex g_mutex;   // guards every settings file's state in the process
 
-// Files changed inside a burst and not yet written, by path, each as its
-// lines stand now: every reader of the process sees them at once, the disk
-// gets them when the burst that changed them ends (or the process does).
-std::map<QString, QStringList> g_pending;
+// Files changed and not yet on the disk, by path, each as its lines stand
+// now with the number of that change: every reader of the process sees
+// them at once; the writer takes a file off once its lines as they stood
+// at that change are on the disk.
+struct Pending {
+    QStringList lines;
+    quint64 change = 0;
+};
+std::map<QString, Pending> g_pending;
+quint64 g_changes = 0;
 thread_local int t_burstDepth = 0;
 thread_local std::set<QString> t_burstFiles;
+
+// The one thread that puts settings files on the disk, in the order they
+// were handed over: a caller that must know the write's outcome waits for
+// it, one that need not goes on (a window's place, the last company) while
+// each write is made safe on the disk. Never freed: it outlives every
+// static of the process, the end of which waits for it.
+struct Writer {
+    std::condition_variable work, done;
+    std::deque<QString> queue;
+    struct Written {
+        quint64 change = 0;
+        bool ok = true;
+    };
+    std::map<QString, Written> written;
+    bool running = false;
+};
+Writer &writer()
+{
+    static Writer *w = new Writer;
+    return *w;
+}
 
 QStringList readLines(const QString &file)
 {
@@ -54,33 +87,84 @@ bool writeLines(const QString &file, const QStringList &lines)
 QStringList current(const QString &file)
 {
     const auto it = g_pending.find(file);
-    return it != g_pending.end() ? it->second : readLines(file);
+    return it != g_pending.end() ? it->second.lines : readLines(file);
 }
 
-// Inside a burst the lines wait for its end; outside one they go to the
-// disk now, together with what other threads' bursts left pending there.
-bool commit(const QString &file, const QStringList &lines)
+void writerLoop();
+
+// Hands a file's pending lines to the writer (started at the first).
+void handOver(const QString &file)
 {
+    Writer &w = writer();
+    if (!w.running) {
+        // a child forked by a process holds no writer: it starts its own
+        static const bool forks = pthread_atfork(nullptr, nullptr, [] { writer().running = false; }) == 0;
+        (void)forks;
+        std::thread(writerLoop).detach();
+        w.running = true;
+    }
+    w.queue.push_back(file);
+    w.work.notify_one();
+}
+
+// Waits until the file's lines of `change` (or of a later one) are on the
+// disk; whether that write succeeded.
+bool awaitWritten(std::unique_lock<std::mutex> &lock, const QString &file, quint64 change)
+{
+    Writer &w = writer();
+    w.done.wait(lock, [&] {
+        const auto it = w.written.find(file);
+        return it != w.written.end() && it->second.change >= change;
+    });
+    return w.written[file].ok;
+}
+
+void writerLoop()
+{
+    Writer &w = writer();
+    std::unique_lock lock(g_mutex);
+    for (;;) {
+        w.work.wait(lock, [&] { return !w.queue.empty(); });
+        const QString file = w.queue.front();
+        w.queue.pop_front();
+        const auto it = g_pending.find(file);
+        if (it == g_pending.end())
+            continue;   // a write handed over earlier took these lines already
+        const QStringList lines = it->second.lines;
+        const quint64 change = it->second.change;
+        lock.unlock();
+        const bool ok = writeLines(file, lines);
+        lock.lock();
+        // readers keep the pending lines until they are on the disk, and
+        // keep newer ones handed over meanwhile
+        const auto now = g_pending.find(file);
+        if (now != g_pending.end() && now->second.change == change)
+            g_pending.erase(now);
+        w.written[file] = {change, ok};
+        w.done.notify_all();
+    }
+}
+
+enum class Wait { ForTheDisk, No };
+
+// Inside a burst the lines wait for its end; outside one they go to the
+// disk now, together with what other threads' bursts left pending there,
+// the caller waiting for the write or (Wait::No) going on.
+bool commit(std::unique_lock<std::mutex> &lock, const QString &file, const QStringList &lines, Wait wait = Wait::ForTheDisk)
+{
+    // what is pending when the process ends goes to the disk then
+    static const bool atExit = std::atexit([] { flush(); }) == 0;
+    (void)atExit;
+    Pending &p = g_pending[file];
+    p.lines = lines;
+    p.change = ++g_changes;
     if (t_burstDepth > 0) {
-        // what is pending when the process ends goes to the disk then
-        static const bool atExit = std::atexit([] { flush(); }) == 0;
-        (void)atExit;
-        g_pending[file] = lines;
         t_burstFiles.insert(file);
         return true;
     }
-    g_pending.erase(file);
-    return writeLines(file, lines);
-}
-
-bool writePending(const QString &file)
-{
-    const auto it = g_pending.find(file);
-    if (it == g_pending.end())
-        return true;
-    const QStringList lines = std::move(it->second);
-    g_pending.erase(it);
-    return writeLines(file, lines);
+    const quint64 change = p.change;
+    handOver(file);
+    return wait == Wait::No || awaitWritten(lock, file, change);
 }
 
 bool sectionHeader(const QString &line, QString *name)
@@ -196,18 +280,30 @@ QString get(const QString &file, const QString &section, const QString &key, con
     return valueIn(lines, findSection(lines, section), key, fallback);
 }
 
-bool put(const QString &file, const QString &section, const QString &key, const QString &value)
+namespace {
+bool putOne(const QString &file, const QString &section, const QString &key, const QString &value, Wait wait)
 {
     if (!storable(value))
         return false;
-    std::lock_guard lock(g_mutex);
+    std::unique_lock lock(g_mutex);
     QStringList lines = current(file);
-    return !putLine(lines, section, key, value) || commit(file, lines);
+    return !putLine(lines, section, key, value) || commit(lock, file, lines, wait);
+}
+} // namespace
+
+bool put(const QString &file, const QString &section, const QString &key, const QString &value)
+{
+    return putOne(file, section, key, value, Wait::ForTheDisk);
+}
+
+bool putBehind(const QString &file, const QString &section, const QString &key, const QString &value)
+{
+    return putOne(file, section, key, value, Wait::No);
 }
 
 bool removeKey(const QString &file, const QString &section, const QString &key)
 {
-    std::lock_guard lock(g_mutex);
+    std::unique_lock lock(g_mutex);
     QStringList lines = current(file);
     auto [first, end] = findSection(lines, section);
     if (first < 0)
@@ -216,7 +312,7 @@ bool removeKey(const QString &file, const QString &section, const QString &key)
         QString k, v;
         if (keyLine(lines[i], &k, &v) && same(k, key)) {
             lines.removeAt(i);
-            return commit(file, lines);
+            return commit(lock, file, lines);
         }
     }
     return false;
@@ -246,18 +342,31 @@ Burst::~Burst()
 {
     if (--t_burstDepth > 0)
         return;
-    std::lock_guard lock(g_mutex);
-    for (const QString &file : t_burstFiles)
-        writePending(file);
+    std::unique_lock lock(g_mutex);
+    std::vector<std::pair<QString, quint64>> handed;
+    for (const QString &file : t_burstFiles) {
+        const auto it = g_pending.find(file);
+        if (it == g_pending.end())
+            continue;   // another thread's write took them already
+        handed.emplace_back(file, it->second.change);
+        handOver(file);
+    }
     t_burstFiles.clear();
+    for (const auto &[file, change] : handed)
+        awaitWritten(lock, file, change);
 }
 
 bool flush()
 {
-    std::lock_guard lock(g_mutex);
+    std::unique_lock lock(g_mutex);
+    std::vector<std::pair<QString, quint64>> handed;
+    for (const auto &[file, p] : g_pending) {
+        handed.emplace_back(file, p.change);
+        handOver(file);
+    }
     bool ok = true;
-    while (!g_pending.empty())
-        ok = writePending(g_pending.begin()->first) && ok;
+    for (const auto &[file, change] : handed)
+        ok = awaitWritten(lock, file, change) && ok;
     return ok;
 }
 } // namespace ini
@@ -330,14 +439,15 @@ void INIClass::Update(const QString &procedure, const WindowPtr &window)
         {QStringLiteral("Height"), QString::number(r.height())},
         {QStringLiteral("Maximize"), window->isMaximized() ? QStringLiteral("1") : QStringLiteral("0")},
     };
-    // one reading and at most one write of the file for the whole place
-    std::lock_guard lock(ini::g_mutex);
+    // one reading and at most one write of the file for the whole place,
+    // which the closing window does not wait for
+    std::unique_lock lock(ini::g_mutex);
     QStringList lines = ini::current(f);
     bool changed = false;
     for (const auto &[key, value] : values)
         changed = ini::putLine(lines, procedure, key, value) || changed;
     if (changed)
-        ini::commit(f, lines);
+        ini::commit(lock, f, lines, ini::Wait::No);
 }
 
 void INIClass::Update() { calllog::record(QStringLiteral("IniManager.Update")); }

@@ -16,6 +16,12 @@ QString get(const QString &file, const QString &section, const QString &key, con
  *  is quoted where reading would change it, so `get` gives it back exactly.
  *  False when the file cannot be written or the value holds a line break. */
 bool put(const QString &file, const QString &section, const QString &key, const QString &value);
+/** As `put`, but the caller does not wait for the disk: the file is
+ *  written (made safe on the disk and put in place whole) by the process's
+ *  settings writer while the caller goes on, every reader of the process
+ *  sees the value at once, and `flush` or the process's end waits for the
+ *  write. False only for a value that cannot be kept. */
+bool putBehind(const QString &file, const QString &section, const QString &key, const QString &value);
 bool removeKey(const QString &file, const QString &section, const QString &key);
 bool hasSection(const QString &file, const QString &section);
 QStringList sections(const QString &file);
@@ -33,8 +39,9 @@ public:
     Burst &operator=(const Burst &) = delete;
 };
 
-/** Writes every file a burst still holds (done at the latest when the
- *  process ends); false when one of them cannot be written. */
+/** Writes every file a burst still holds or the writer has yet to write
+ *  (done at the latest when the process ends); false when one of them
+ *  cannot be written. */
 bool flush();
 } // namespace ini
 
@@ -45,6 +52,8 @@ public:
     void Init(const QString &file, int = 0, int = 0);
     /** Restores the window's place; a missing section leaves the design size. */
     bool Fetch(const QString &procedure, const WindowPtr &window);
+    /** Stores the window's place; the closing window does not wait for the
+     *  disk (see `ini::putBehind`). */
     void Update(const QString &procedure, const WindowPtr &window);
     void Update();                 // pending settings to the file (we write through)
     void Kill();

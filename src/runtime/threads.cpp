@@ -1,6 +1,7 @@
 #include "threads.h"
 
 #include "events.h"
+#include "ini.h"
 
 #include <QThread>
 
@@ -364,6 +365,9 @@ void halt(int exitCode)
         handler(exitCode);
         throw Halted{exitCode};
     }
+    // an end without the process's end handlers: the settings written
+    // behind the closed windows go to the disk first
+    ini::flush();
     std::_Exit(exitCode);
 }
 

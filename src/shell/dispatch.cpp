@@ -160,8 +160,10 @@ void companyChange(MainFrame &frame)
         Sprawdz_okres();
         Ustaw_prawa(frame);
         Wczytaj_opcje(frame);
+        Sprawdz_rok_obrotowy(frame, Rights::JustRead);
+    } else {
+        Sprawdz_rok_obrotowy(frame);   // the company list ran meanwhile: the rights are read anew
     }
-    Sprawdz_rok_obrotowy(frame);
 }
 
 void userSettings(MainFrame &frame)
@@ -223,7 +225,7 @@ void relogin(MainFrame &frame)
     Sprawdz_okres();
     Ustaw_prawa(frame);
     Wczytaj_opcje(frame);
-    Sprawdz_rok_obrotowy(frame);
+    Sprawdz_rok_obrotowy(frame, Rights::JustRead);
     if (frame.RibbonActive == 1) {
         frame.MimicRuns = 0;
         frame.CommandBars->ProcessMimics(frame);

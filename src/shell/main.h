@@ -106,7 +106,11 @@ QString versionText();
 
 void Wybierz_firme();
 void Sprawdz_okres();
-void Sprawdz_rok_obrotowy(MainFrame &frame);
+/** Whether the rights the frame holds were read just before, nothing but
+ *  the options read since: the year check then puts them back instead of
+ *  reading the catalogue and every right a second time. */
+enum class Rights { ReadAnew, JustRead };
+void Sprawdz_rok_obrotowy(MainFrame &frame, Rights rights = Rights::ReadAnew);
 void Wczytaj_opcje(MainFrame &frame);
 
 /** The menu sets. Enabling a set applies the rights again afterwards, so no

@@ -38,7 +38,7 @@ int askForYear()
 }
 
 // Without a frame (a routine called before the frame runs) the menus are left alone.
-void check(MainFrame *frame)
+void check(MainFrame *frame, Rights read = Rights::ReadAnew)
 {
     auto menus = [frame](void (*routine)(MainFrame &)) { if (frame) routine(*frame); };
     auto rights = [frame] { if (frame) Ustaw_prawa(*frame); };
@@ -54,10 +54,12 @@ void check(MainFrame *frame)
         const long period = DANE_DATA_OKRESU.get();
         const bool currency = !DANE_AKTYWNA_WALUTA.get().trimmed().isEmpty();
         if (year != 0 && currency && period != 0) {
-            // enabling puts back the rights read last; the rights are read
+            // enabling puts back the rights read last (under the options
+            // read since); unless they were read just now, they are read
             // anew here, so that what changed since is in force
             menus(Odblokuj_menu_roku);
-            rights();
+            if (read == Rights::ReadAnew || !frame || !frame->RightsApplied)
+                rights();
             return;
         }
         menus(Zablokuj_menu_roku);
@@ -97,7 +99,7 @@ void check(MainFrame *frame)
 
 } // namespace
 
-void Sprawdz_rok_obrotowy(MainFrame &frame) { check(&frame); }
+void Sprawdz_rok_obrotowy(MainFrame &frame, Rights rights) { check(&frame, rights); }
 void Sprawdz_rok_obrotowy() { check(MainFrame::running()); }
 
 } // namespace shell

@@ -183,7 +183,7 @@ void runStartupRoad(MainFrame &frame)
     Sprawdz_okres();
     Ustaw_prawa(frame);
     Wczytaj_opcje(frame);
-    Sprawdz_rok_obrotowy(frame);
+    Sprawdz_rok_obrotowy(frame, Rights::JustRead);
 
     rt::IniManager().Fetch(QStringLiteral("Main_Proc"), frame.window);
 

@@ -398,8 +398,8 @@ void ThisWindow::Zapisz_ustawienia()
     Internal::zapiszUstawienia(DANE_DATA_BIEZACA, DANE_LATA_OBROT_NAZWA, okres.NAZWA, DANE_AKTYWNA_WALUTA);
     DANE_DATA_OKRESU = okres.DATA;
 
-    rt::ini::put(rt::joinPath(GGG::CUINSTANCE.get(), QStringLiteral("zodivar.ini")), QStringLiteral("uzytkownik"),
-                 QStringLiteral("firma"), firma.NAZWA_FIRMY);
+    rt::ini::putBehind(rt::joinPath(GGG::CUINSTANCE.get(), QStringLiteral("zodivar.ini")), QStringLiteral("uzytkownik"),
+                       QStringLiteral("firma"), firma.NAZWA_FIRMY);
 
     Ramka_aplikacji.setStatus(2, QStringLiteral("Użytkownik: ") + DANE_ID_UZYT.get());
     Ramka_aplikacji.setStatus(3, QStringLiteral("Firma: ") + (DANE_CZY_WERSJA_BUDZET.get() ? firma.NAZWA_FIRMY : DANE_NAZWA_FIRMY.get()));

@@ -43,6 +43,7 @@ protected:
     {
         QString left;
         EXPECT_TRUE(testsupport::closeAllWindows(view, &left)) << "a window thread did not end: " << left.toStdString();
+        rt::ini::flush();   // the closed windows' places, before the folder goes
         // what the closed windows posted to the test's thread (their 1024)
         // must not answer the next test's wait for its child
         while (rt::waitEventFor(0)) {

@@ -102,6 +102,7 @@ protected:
     {
         QString left;
         EXPECT_TRUE(testsupport::closeAllWindows(view, &left)) << left.toStdString();
+        rt::ini::flush();   // the closed windows' places, before the folder goes
         while (rt::waitEventFor(0)) {
         }
     }

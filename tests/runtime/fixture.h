@@ -26,6 +26,7 @@ protected:
             rt::post(rt::Event::CloseWindow, w->thread());
         view.setAutoAnswer(true);
         EXPECT_TRUE(rt::joinAll(5000)) << "a window thread did not end";
+        rt::ini::flush();   // the closed windows' places, before the folder goes
     }
     QTemporaryDir dir;
     ui::HeadlessView view;

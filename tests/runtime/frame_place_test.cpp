@@ -38,5 +38,8 @@ TEST_F(RuntimeTest, TheFrameOpensMaximizedOnlyWhileNoPlaceIsStored)
         EXPECT_GE(w->geometry().width(), 200) << "the design size stays the least size";
         rt::post(rt::Event::CloseWindow, t);
         ASSERT_TRUE(d.waitThreadEnded(t));
+        // the closed frame's place goes to the disk behind it: there before
+        // the file is written by hand for the next case
+        rt::ini::flush();
     }
 }

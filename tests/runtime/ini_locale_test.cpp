@@ -1,5 +1,6 @@
 #include "runtime/ini.h"
 #include "runtime/locale.h"
+#include "runtime/threads.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -214,17 +216,20 @@ TEST_F(IniBurst, FlushWritesWhatABurstHolds)
     EXPECT_EQ(read(other), QByteArray("[S]\r\na=1\r\n"));
 }
 
-TEST(IniBurstDeathTest, TheFileHoldsEveryValueWhenTheProcessEnds)
+namespace {
+
+// A child process writes the values and ends at once, with `std::exit`:
+// the file holds every value once it has ended.
+void expectEveryValueAfterTheProcessEnds(const char *folderVariable, void (*writes)(const QString &))
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // the child runs this test again from its start: it takes the folder
     // of the parent, which reads the file once the child has ended
-    const char *kFolder = "ZORDI_INI_BURST_FOLDER";
     QTemporaryDir own;
-    const bool child = qEnvironmentVariableIsSet(kFolder);
+    const bool child = qEnvironmentVariableIsSet(folderVariable);
     if (!child)
-        qputenv(kFolder, own.path().toUtf8());
-    const QString f = QString::fromUtf8(qgetenv(kFolder)) + "/probe.ini";
+        qputenv(folderVariable, own.path().toUtf8());
+    const QString f = QString::fromUtf8(qgetenv(folderVariable)) + "/probe.ini";
     if (!child) {
         QFile out(f);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -232,14 +237,91 @@ TEST(IniBurstDeathTest, TheFileHoldsEveryValueWhenTheProcessEnds)
     }
     EXPECT_EXIT(
         {
-            const rt::ini::Burst burst;   // never ended: the process ends first
-            putAll(f);
+            writes(f);
             std::exit(0);
         },
         // the test main gives an end before all tests ran a status of its own
         [](int status) { return WIFEXITED(status); }, "");
-    qunsetenv(kFolder);
+    qunsetenv(folderVariable);
     EXPECT_EQ(read(f), kAfter);
+}
+
+} // namespace
+
+TEST(IniBurstDeathTest, TheFileHoldsEveryValueWhenTheProcessEnds)
+{
+    expectEveryValueAfterTheProcessEnds("ZORDI_INI_BURST_FOLDER", [](const QString &f) {
+        const rt::ini::Burst burst;   // never ended: the process ends first
+        putAll(f);
+        std::exit(0);
+    });
+}
+
+namespace {
+
+void putAllBehind(const QString &f)
+{
+    ASSERT_TRUE(rt::ini::putBehind(f, "Okno", "XPos", "10"));
+    ASSERT_TRUE(rt::ini::putBehind(f, "Okno", "YPos", "20"));
+    ASSERT_TRUE(rt::ini::putBehind(f, "okno", "Width", "300"));
+    ASSERT_TRUE(rt::ini::putBehind(f, "Inna", "k", "v"));
+}
+
+} // namespace
+
+TEST_F(IniBurst, AValueWrittenBehindIsSeenAtOnceAndIsOnTheDiskAfterAFlush)
+{
+    putAllBehind(f);
+    EXPECT_FALSE(rt::ini::putBehind(f, "Inna", "k", "a\nb")) << "a value that cannot be kept is refused at once";
+    EXPECT_EQ(rt::ini::get(f, "okno", "width"), "300");
+    QString onAnother;
+    std::thread([&] { onAnother = rt::ini::get(f, "Okno", "XPos"); }).join();
+    EXPECT_EQ(onAnother, "10");
+    EXPECT_EQ(rt::ini::sections(f), (QStringList{"Okno", "Inna"}));
+    EXPECT_TRUE(rt::ini::flush());
+    EXPECT_EQ(read(f), kAfter);
+}
+
+TEST_F(IniBurst, AWriteThatWaitsForTheDiskFindsWhatWasWrittenBehindThere)
+{
+    ASSERT_TRUE(rt::ini::putBehind(f, "Okno", "XPos", "10"));
+    ASSERT_TRUE(rt::ini::putBehind(f, "Okno", "YPos", "20"));
+    ASSERT_TRUE(rt::ini::putBehind(f, "okno", "Width", "300"));
+    ASSERT_TRUE(rt::ini::put(f, "Inna", "k", "v"));
+    EXPECT_EQ(read(f), kAfter);
+}
+
+TEST_F(IniBurst, ValuesWrittenBehindOnManyThreadsAllReachTheDiskInTheirLastState)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&, t] {
+            for (int v = 0; v <= 40; ++v)
+                rt::ini::putBehind(f, "S", QStringLiteral("k%1").arg(t), QString::number(v));
+        });
+    for (std::thread &t : threads)
+        t.join();
+    ASSERT_TRUE(rt::ini::flush());
+    const QByteArray disk = read(f);
+    EXPECT_TRUE(disk.startsWith(kBefore)) << disk.toStdString();
+    for (int t = 0; t < 6; ++t)
+        EXPECT_TRUE(disk.contains(QStringLiteral("\r\nk%1=40\r\n").arg(t).toUtf8())) << disk.toStdString();
+}
+
+TEST(IniBehindDeathTest, TheFileHoldsEveryValueWrittenBehindWhenTheProcessEnds)
+{
+    // the process ends at once: the writer may not have begun
+    expectEveryValueAfterTheProcessEnds("ZORDI_INI_BEHIND_FOLDER", [](const QString &f) { putAllBehind(f); });
+}
+
+TEST(IniBehindDeathTest, TheFileHoldsEveryValueWrittenBehindWhenTheProgramHalts)
+{
+    // a halt with no handler ends the process without its end handlers
+    expectEveryValueAfterTheProcessEnds("ZORDI_INI_HALT_FOLDER", [](const QString &f) {
+        putAllBehind(f);
+        rt::setHaltHandler({});   // the tests' own handler stands for a program's end
+        rt::halt(0);
+    });
 }
 
 namespace {
@@ -279,6 +361,7 @@ TEST(IniWindowPlace, APlaceStoredReadsBackWholeAndOnlyAChangeWritesTheFile)
                          .arg(c.place.height()).arg(c.maximized).toStdString());
         const QByteArray before = read(f);
         ini.Update(QStringLiteral("Okno"), placedWindow(c.place, c.maximized));
+        ASSERT_TRUE(rt::ini::flush());   // the closing window did not wait for the disk
         EXPECT_EQ(read(f) != before, c.written);
         const rt::WindowPtr back = placedWindow(QRect(0, 0, 200, 100), false);
         ASSERT_TRUE(ini.Fetch(QStringLiteral("okno"), back));

@@ -47,6 +47,7 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(testsupport::closeAllWindows(view)) << "a window thread did not end";
+        rt::ini::flush();   // the closed windows' places, before the folder goes
         drain();
     }
 

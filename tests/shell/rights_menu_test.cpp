@@ -157,6 +157,39 @@ TEST_F(RightsTest, TheYearCheckReadsTheRightsAnew)
     EXPECT_TRUE(disabled("?5")) << "what is still refused stays so";
 }
 
+// Right after the rights were read (the log-in, a company chosen), the year
+// check puts them back under the options read since, without asking the
+// server again; any other check reads them anew.
+TEST_F(RightsTest, TheYearCheckRightAfterTheRightsPutsThemBackAndAnyOtherReadsThemAnew)
+{
+    grant({"2", "2_2", "3", "3_1", "6", "6_05", "7"});
+    TRYB_AWARYJNY = 0;
+    DANE_LATA_OBROTOWE = 1;
+    DANE_AKTYWNA_WALUTA = QStringLiteral("PLN");
+    DANE_DATA_OKRESU = 1;
+    std::atomic<int> calls{0};
+    server::registerProcedure(QStringLiteral("USTAL_PRAWO_DOSTEPU_FUNKCJA"), [&](const db::Params &p) {
+        ++calls;
+        return server::Internal::USTAL_PRAWO_DOSTEPU_FUNKCJA(p);
+    });
+    const QStringList all = governed(1, 147) + QStringList{"?2_2", "?2_2_B"};
+    shell::Ustaw_prawa(frame);
+    const QStringList refused = disabledOf(all);
+    ASSERT_TRUE(refused.contains("?4"));
+    ASSERT_GT(calls.load(), 0);
+    calls = 0;
+    shell::Sprawdz_rok_obrotowy(frame, shell::Rights::JustRead);
+    EXPECT_EQ(calls.load(), 0);
+    EXPECT_EQ(disabledOf(all), refused);
+    grant({"4"});
+    shell::Sprawdz_rok_obrotowy(frame);
+    EXPECT_GT(calls.load(), 0);
+    EXPECT_FALSE(disabled("?4")) << "a right granted since is in force";
+    QStringList still = refused;
+    still.removeAll("?4");
+    EXPECT_EQ(disabledOf(all), still);
+}
+
 TEST_F(RightsTest, EnablingAMenuSetPutsTheRightsReadBackWithoutAskingAgain)
 {
     grant({"2", "2_2", "3", "3_1", "6", "6_05", "7"});

@@ -43,6 +43,7 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(testsupport::closeAllWindows(view)) << "a window thread did not end";
+        rt::ini::flush();   // the closed windows' places, before the folder goes
         LoginSettings none;
         none.cancelled = true;
         setLoginAnswer(none);
