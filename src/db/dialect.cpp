@@ -49,11 +49,6 @@ const std::vector<Rewrite> &rewrites()
     return list;
 }
 
-bool blank(QChar c)
-{
-    return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r'));
-}
-
 // The server's lock hint "(NOLOCK)", with the "with" before it if it has one
 // and the blanks before either, goes: SQLite reads without it. Most of the
 // program's reads hold it, so it is looked for by hand rather than by a
@@ -67,21 +62,21 @@ QString withoutNolock(const QString &s)
     for (qsizetype at = s.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
          at = s.indexOf(word, at + word.size(), Qt::CaseInsensitive)) {
         qsizetype end = at + word.size();
-        while (end < s.size() && blank(s[end]))
+        while (end < s.size() && sqlBlank(s[end]))
             ++end;
         qsizetype open = at;
-        while (open > copied && blank(s[open - 1]))
+        while (open > copied && sqlBlank(s[open - 1]))
             --open;
         if (end >= s.size() || s[end] != QLatin1Char(')') || open == copied || s[open - 1] != QLatin1Char('('))
             continue;
         ++end;
         --open;
         qsizetype start = open;
-        while (start > copied && blank(s[start - 1]))
+        while (start > copied && sqlBlank(s[start - 1]))
             --start;
         qsizetype hint = start - with.size();
-        if (hint > copied && QStringView(s).mid(hint, with.size()).compare(with, Qt::CaseInsensitive) == 0 && blank(s[hint - 1])) {
-            while (hint > copied && blank(s[hint - 1]))
+        if (hint > copied && QStringView(s).mid(hint, with.size()).compare(with, Qt::CaseInsensitive) == 0 && sqlBlank(s[hint - 1])) {
+            while (hint > copied && sqlBlank(s[hint - 1]))
                 --hint;
             start = hint;
         }
@@ -112,7 +107,7 @@ QString withIfnull(const QString &s)
         if (at > 0 && wordCharacter(s[at - 1]))
             continue;
         qsizetype open = at + word.size();
-        while (open < s.size() && blank(s[open]))
+        while (open < s.size() && sqlBlank(s[open]))
             ++open;
         if (open >= s.size() || s[open] != QLatin1Char('('))
             continue;

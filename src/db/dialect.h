@@ -4,6 +4,10 @@
 
 namespace db {
 
+/** A blank between the words of a statement, as the server reads one: a
+ *  space, a tab or a line break. */
+inline bool sqlBlank(QChar c) { return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r')); }
+
 /** What differs between the two databases the program talks to. Statements
  *  are written in the server's dialect (as the program always wrote them);
  *  `translate` gives the embedded database a text with the same meaning.

@@ -1,5 +1,6 @@
 #include "statement.h"
 #include "connection.h"
+#include "dialect.h"
 #include "embedded.h"
 #include "sqliteapi.h"
 #include "sqlitestatement.h"
@@ -200,11 +201,6 @@ Result run(Connection &c, const QString &text, const Params &params, const RowHa
 bool mayBeCall(const QString &statement)
 {
     return startsWithWord(statement, QLatin1String("{")) || startsWithWord(statement, QLatin1String("call"));
-}
-
-bool sqlBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r'));
 }
 
 bool nameStart(QChar c)

@@ -100,12 +100,11 @@ void readUserSettings(MainFrame *frame)
         {50, &GGG::AUTOUZUPELNIANIE_KONTA, 0, "TAK", 1},
         {20, &DANE_WYLACZ_SZAROSC, 0, "NIE", 1},
     };
-    // the user's options in the company, read in one statement; one not
-    // stored reads as empty and leaves its default
+    // the user's options in the company (a few dozen at most), read in one
+    // statement; one not stored reads as empty and leaves its default
     QHash<long, QString> stored;
     const db::Result r = db::execute(QStringLiteral("select id_opcje, nazwa_wartosci from OPCJE_UZYTKOWNIKA with (NOLOCK) "
-                                                    "where id_firmy = ? AND id_uzyt = ? AND id_opcje in "
-                                                    "(65, 66, 70, 71, 72, 67, 68, 50, 20, 61, 62, 75)"),
+                                                    "where id_firmy = ? AND id_uzyt = ?"),
                                      {qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get()});
     if (r.ok)
         for (const db::ResultRow &row : r.rows)
