@@ -15,7 +15,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <set>
 
 namespace ui {
@@ -138,20 +137,18 @@ bool LayoutEngine::isKeyHint(const QString &text)
     // a hint begins with a key's name: Ctrl, Alt and Shift start a chord
     // ("Ctrl+N"); F1..F99 and the named keys stand as whole words. Read by
     // hand: the first window laid out would otherwise compile a pattern.
-    if (text.trimmed().size() > 14)
+    const QStringView t = QStringView(text).trimmed();
+    if (t.size() > 14)
         return false;
-    const auto ascii = [](QChar c, const char *set) { return c.unicode() < 128 && std::strchr(set, char(c.unicode())); };
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     const auto word = [](QChar c) { return c.unicode() < 128 && (std::isalnum(c.unicode()) || c == QLatin1Char('_')); };
-    QStringView t(text);
-    while (!t.isEmpty() && ascii(t.front(), " \t\n\v\f\r"))
-        t = t.mid(1);
     const auto wholeAt = [&](qsizetype end) { return end >= t.size() || !word(t[end]); };
     for (const char *chord : {"Ctrl", "Alt", "Shift"})
         if (t.startsWith(QLatin1String(chord), Qt::CaseInsensitive))
             return true;
     if (!t.isEmpty() && (t.front() == QLatin1Char('F') || t.front() == QLatin1Char('f'))) {
         qsizetype digits = 0;
-        while (1 + digits < t.size() && ascii(t[1 + digits], "0123456789"))
+        while (1 + digits < t.size() && digit(t[1 + digits]))
             ++digits;
         if (digits >= 1 && digits <= 2 && wholeAt(1 + digits))
             return true;
