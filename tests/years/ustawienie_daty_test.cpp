@@ -119,6 +119,29 @@ TEST_F(UstawienieDatyTest, StoredSettingsComeBackAndTheDisplayNameFollowsOption6
     EXPECT_EQ(option(8), "Styczeń");
 }
 
+// A stored year that names no year of the company (removed or renamed since)
+// takes nothing of its stored period or currency: the window opens on the
+// latest year, in the posting date's month, in złoty.
+TEST_F(UstawienieDatyTest, AStoredYearOfNoYearOpensOnTheLatestYear)
+{
+    firstVisit();
+    setOption(7, "1999");
+    setOption(8, "BZ");
+    setOption(9, "EUR");
+    auto w = open();
+    EXPECT_EQ(d.value(w, "?KR:NAZWA"), QString::number(today.year()));
+    EXPECT_EQ(d.value(w, "?DOK:NAZWA"), NAZWA_MIESIACA(today.month()));
+    EXPECT_EQ(d.value(w, "?WAL:SYM_WALUTY"), "PLN");
+    d.choose(w, "?KR:NAZWA", QString::number(today.year() - 1));
+    EXPECT_EQ(d.column(w, "?DOK:NAZWA").first(), "Styczeń") << "the periods of the year chosen";
+    EXPECT_EQ(DANE_POCZATEK_ROKU.get(), coredata::toDayNumber(QDate(today.year() - 1, 1, 1)));
+    EXPECT_EQ(DANE_KONIEC_ROKU.get(), coredata::toDayNumber(QDate(today.year() - 1, 12, 31)));
+    ok(w, true);
+    EXPECT_EQ(DANE_LATA_OBROTOWE.get(), rokPoprzedni);
+    EXPECT_EQ(option(7), QString::number(today.year() - 1));
+    EXPECT_EQ(option(9), "PLN");
+}
+
 TEST_F(UstawienieDatyTest, AYearOverTwoCalendarYearsKeepsItsPeriodNames)
 {
     const long gamma = company("Gamma");
