@@ -29,6 +29,34 @@ bool isNegative(const WindowDecl &decl, const ControlDecl &c)
     return false;
 }
 
+// Control ids are ASCII nearly always: they fold by hand, and one with
+// nothing to fold is kept as it is, shared.
+QString foldedId(const QString &id)
+{
+    const QChar *text = id.constData();
+    const qsizetype n = id.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 0x80)
+            return id.toCaseFolded();
+        if (u >= u'A' && u <= u'Z')
+            break;
+    }
+    if (i == n)
+        return id;
+    QString folded = id;
+    QChar *out = folded.data();
+    for (; i < n; ++i) {
+        const char16_t u = out[i].unicode();
+        if (u >= 0x80)
+            return id.toCaseFolded();
+        if (u >= u'A' && u <= u'Z')
+            out[i] = QChar(char16_t(u + (u'a' - u'A')));
+    }
+    return folded;
+}
+
 bool focusable(Ctl t)
 {
     switch (t) {
@@ -51,6 +79,7 @@ Window::Window(const WindowDecl &decl, const QString &procedure)
 {
     int positive = 0, negative = 0;
     m_controls.reserve(decl.controls.size());
+    m_byId.reserve(qsizetype(decl.controls.size()) * 2);
     for (const auto &c : decl.controls) {
         ControlState s;
         s.number = isNegative(decl, c) ? -(++negative) : ++positive;
@@ -68,7 +97,7 @@ Window::Window(const WindowDecl &decl, const QString &procedure)
         if (c.type == Ctl::Check && !s.value.isValid())
             s.value = 0;
         // the first control of an id answers for it, as the declaration reads
-        const QString key = c.id.toCaseFolded();
+        const QString key = foldedId(c.id);
         if (!m_byId.contains(key))
             m_byId.insert(key, s.number);
         // the id as declared, as the procedures mostly spell it, finds the
@@ -108,7 +137,7 @@ int Window::ctl(const QString &id) const
     // every key answers for the folded id, so the id as asked is tried first
     auto it = m_byId.constFind(id);
     if (it == m_byId.constEnd())
-        it = m_byId.constFind(id.toCaseFolded());
+        it = m_byId.constFind(foldedId(id));
     return it == m_byId.constEnd() ? 0 : it.value();
 }
 
