@@ -81,7 +81,8 @@ Window::Window(const WindowDecl &decl, const QString &procedure)
     m_controls.reserve(decl.controls.size());
     m_byId.reserve(qsizetype(decl.controls.size()) * 2);
     for (const auto &c : decl.controls) {
-        ControlState s;
+        // each control's state is made in its place, never moved
+        ControlState &s = m_controls.emplace_back();
         s.number = isNegative(decl, c) ? -(++negative) : ++positive;
         s.decl = c;
         s.text = c.text;
@@ -97,15 +98,20 @@ Window::Window(const WindowDecl &decl, const QString &procedure)
         if (c.type == Ctl::Check && !s.value.isValid())
             s.value = 0;
         // the first control of an id answers for it, as the declaration reads
+        // (no control is numbered 0: a 0 is a key just made)
         const QString key = foldedId(c.id);
-        if (!m_byId.contains(key))
-            m_byId.insert(key, s.number);
+        int &first = m_byId[key];
+        if (first == 0)
+            first = s.number;
+        const int answering = first;
         // the id as declared, as the procedures mostly spell it, finds the
         // same control without folding the text asked for
-        if (key != c.id && !m_byId.contains(c.id))
-            m_byId.insert(c.id, m_byId.value(key));
-        (s.number > 0 ? m_positiveAt : m_negativeAt).push_back(int(m_controls.size()));
-        m_controls.push_back(std::move(s));
+        if (key != c.id) {
+            int &asDeclared = m_byId[c.id];
+            if (asDeclared == 0)
+                asDeclared = answering;
+        }
+        (s.number > 0 ? m_positiveAt : m_negativeAt).push_back(int(m_controls.size()) - 1);
     }
     m_first = positive ? 1 : 0;
     m_last = positive;
