@@ -81,19 +81,31 @@ std::vector<rt::Row> waluty()
     return rows;
 }
 
+namespace {
+
+// The row of `rows` a list shows (0: none, also for a row it has not) and its text.
+std::pair<int, QString> wiersz(const std::vector<rt::Row> &rows, int selected)
+{
+    if (selected < 1 || selected > int(rows.size()))
+        return {0, QString()};
+    return {selected, rows[size_t(selected - 1)].cells.value(0)};
+}
+
+} // namespace
+
 void pokazListe(rt::Window &w, int control, std::vector<rt::Row> rows, int selected)
 {
+    const auto [row, text] = wiersz(rows, selected);
     w.setRows(control, std::move(rows));
-    pokazWiersz(w, control, selected);
+    w.setSelected(control, row);
+    w.setValue(control, text);
 }
 
 void pokazWiersz(rt::Window &w, int control, int selected)
 {
-    const auto rows = w.rows(control);
-    if (selected < 1 || selected > int(rows.size()))
-        selected = 0;
-    w.setSelected(control, selected);
-    w.setValue(control, selected ? rows[selected - 1].cells.value(0) : QString());
+    const auto [row, text] = wiersz(w.rows(control), selected);
+    w.setSelected(control, row);
+    w.setValue(control, text);
 }
 
 long kalendarzPodPrzyciskiem(rt::WindowManager &w, int button, long date)
