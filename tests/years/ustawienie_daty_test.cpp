@@ -250,6 +250,26 @@ TEST_F(UstawienieDatyTest, MissingSettingsAreCompletedWheneverTheWindowOpens)
     EXPECT_EQ(option(8), NAZWA_MIESIACA(today.month())) << "the save writes the completed rows";
 }
 
+// The window goes by the options the user has and, for those just made, by
+// their defaults, in one opening.
+TEST_F(UstawienieDatyTest, TheWindowGoesByTheOptionsKeptAndTheOnesJustMade)
+{
+    firstVisit();
+    const long all = count("OPCJE_UZYTKOWNIKA", "id_firmy = ? and id_uzyt = 'ADAM'", {qlonglong(alfa)});
+    setOption(12, "z systemu");
+    setOption(69, "tak");
+    sql("delete from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = 'ADAM' and id_opcje not in (12, 69)", {qlonglong(alfa)});
+
+    auto w = open();
+    EXPECT_EQ(count("OPCJE_UZYTKOWNIKA", "id_firmy = ? and id_uzyt = 'ADAM'", {qlonglong(alfa)}), all);
+    EXPECT_TRUE(d.disabled(w, "?DANE_DATA_BIEZACA")) << "option 12 kept";
+    EXPECT_EQ(d.value(w, "?KR:NAZWA"), QString::number(today.year())) << "option 7 made empty";
+    ok(w);
+    EXPECT_EQ(DANE_NAZWA_FIRMY.get(), "Alfa spółka z ograniczoną odpowiedzialnością") << "option 69 kept";
+    EXPECT_EQ(DANE_DATA_WYDRUKU.get(), coredata::today()) << "option 73 made with its default";
+    EXPECT_EQ(option(7), QString::number(today.year()));
+}
+
 // The four settings of a save go together: a refused one leaves all four
 // as they were, and the user is told.
 TEST_F(UstawienieDatyTest, ARefusedSaveWritesNoneOfTheFourSettings)
