@@ -105,10 +105,12 @@ rt::Level ThisWindow::Setup()
     window->setRows(ctl(QStringLiteral("?WAL:SYM_WALUTY")), Internal::waluty());
 
     m_firmy = Lista_firm.get();
+    const long firma = DANE_ID_FIRMY.get();
     std::vector<rt::Row> rows;
+    rows.reserve(m_firmy.size());
     for (size_t i = 0; i < m_firmy.size(); ++i) {
         rows.push_back(rt::row({m_firmy[i].NAZWA_FIRMY}));
-        if (m_firmy[i].ID_FIRMY == DANE_ID_FIRMY.get())
+        if (m_firmy[i].ID_FIRMY == firma)
             m_firma = int(i) + 1;
     }
     Internal::pokazListe(*window, ctl(QStringLiteral("?Q:NAZWA_FIRMY")), rows, m_firma);
@@ -138,9 +140,10 @@ void ThisWindow::Ustaw_firme()
 
     const int waluta = ctl(QStringLiteral("?WAL:SYM_WALUTY"));
     const auto rows = window->rows(waluta);
+    const QString aktywna = DANE_AKTYWNA_WALUTA.get();
     int sel = 0;
     for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].cells.value(0).compare(DANE_AKTYWNA_WALUTA.get(), Qt::CaseInsensitive) == 0)
+        if (rows[i].cells.value(0).compare(aktywna, Qt::CaseInsensitive) == 0)
             sel = int(i) + 1;
     Internal::pokazWiersz(*window, waluta, sel);
     pokazDate();
