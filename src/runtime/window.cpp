@@ -29,6 +29,34 @@ bool isNegative(const WindowDecl &decl, const ControlDecl &c)
     return false;
 }
 
+// Control ids are ASCII nearly always: they fold by hand, and one with
+// nothing to fold is kept as it is, shared.
+QString foldedId(const QString &id)
+{
+    const QChar *text = id.constData();
+    const qsizetype n = id.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 0x80)
+            return id.toCaseFolded();
+        if (u >= u'A' && u <= u'Z')
+            break;
+    }
+    if (i == n)
+        return id;
+    QString folded = id;
+    QChar *out = folded.data();
+    for (; i < n; ++i) {
+        const char16_t u = out[i].unicode();
+        if (u >= 0x80)
+            return id.toCaseFolded();
+        if (u >= u'A' && u <= u'Z')
+            out[i] = QChar(char16_t(u + (u'a' - u'A')));
+    }
+    return folded;
+}
+
 bool focusable(Ctl t)
 {
     switch (t) {
@@ -51,8 +79,10 @@ Window::Window(const WindowDecl &decl, const QString &procedure)
 {
     int positive = 0, negative = 0;
     m_controls.reserve(decl.controls.size());
+    m_byId.reserve(qsizetype(decl.controls.size()) * 2);
     for (const auto &c : decl.controls) {
-        ControlState s;
+        // each control's state is made in its place, never moved
+        ControlState &s = m_controls.emplace_back();
         s.number = isNegative(decl, c) ? -(++negative) : ++positive;
         s.decl = c;
         s.text = c.text;
@@ -68,15 +98,20 @@ Window::Window(const WindowDecl &decl, const QString &procedure)
         if (c.type == Ctl::Check && !s.value.isValid())
             s.value = 0;
         // the first control of an id answers for it, as the declaration reads
-        const QString key = c.id.toCaseFolded();
-        if (!m_byId.contains(key))
-            m_byId.insert(key, s.number);
+        // (no control is numbered 0: a 0 is a key just made)
+        const QString key = foldedId(c.id);
+        int &first = m_byId[key];
+        if (first == 0)
+            first = s.number;
+        const int answering = first;
         // the id as declared, as the procedures mostly spell it, finds the
         // same control without folding the text asked for
-        if (key != c.id && !m_byId.contains(c.id))
-            m_byId.insert(c.id, m_byId.value(key));
-        (s.number > 0 ? m_positiveAt : m_negativeAt).push_back(int(m_controls.size()));
-        m_controls.push_back(std::move(s));
+        if (key != c.id) {
+            int &asDeclared = m_byId[c.id];
+            if (asDeclared == 0)
+                asDeclared = answering;
+        }
+        (s.number > 0 ? m_positiveAt : m_negativeAt).push_back(int(m_controls.size()) - 1);
     }
     m_first = positive ? 1 : 0;
     m_last = positive;
@@ -108,7 +143,7 @@ int Window::ctl(const QString &id) const
     // every key answers for the folded id, so the id as asked is tried first
     auto it = m_byId.constFind(id);
     if (it == m_byId.constEnd())
-        it = m_byId.constFind(id.toCaseFolded());
+        it = m_byId.constFind(foldedId(id));
     return it == m_byId.constEnd() ? 0 : it.value();
 }
 

@@ -6,7 +6,6 @@
 #include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 
-#include <db/transaction.h>
 
 #include "runtime/message.h"
 #include "runtime/toolkit.h"
@@ -29,10 +28,12 @@ long dataWOkresiePrzyBlokadzie(long date, long periodCode, bool locked)
     return koniecMiesiacaOkresu(periodCode);
 }
 
-bool dataZSystemu()
+bool dataZSystemu(const QString &option12)
 {
-    return GETPARAMETRU(12).trimmed().toLower() == QStringLiteral("z systemu");
+    return option12.trimmed().toLower() == QStringLiteral("z systemu");
 }
+
+bool dataZSystemu() { return dataZSystemu(GETPARAMETRU(12)); }
 
 bool potwierdzDateKsiegowania(long company, long year, long date, long periodCode)
 {
@@ -53,29 +54,23 @@ bool zapiszUstawienia(long postingDate, const QString &yearName, const QString &
 {
     // a year stored without its period would open the next start on a
     // period of another year: the four go together or not at all
-    const std::pair<long, QString> values[] = {
-        {10, QString::number(postingDate)}, {7, yearName}, {8, periodName}, {9, currency}};
-    QString error;
-    const bool zapisano = db::inTransaction(error, [&](QString &why) {
-        for (const auto &[option, value] : values) {
-            EXECSQL(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = ? where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
-                    {coredata::sqlText(value), qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get(), qlonglong(option)});
-            if (ERRORCODE()) {
-                why = FILEERROR();
-                return false;
-            }
-        }
-        return true;
-    });
+    // one statement writes the four: it is whole or not at all by itself
+    EXECSQL(QStringLiteral("update OPCJE_UZYTKOWNIKA set nazwa_wartosci = case id_opcje when 10 then ? when 7 then ? "
+                           "when 8 then ? else ? end where id_firmy = ? and id_uzyt = ? and id_opcje in (10, 7, 8, 9)"),
+            {coredata::sqlText(QString::number(postingDate)), coredata::sqlText(yearName), coredata::sqlText(periodName),
+             coredata::sqlText(currency), qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get()});
+    const bool zapisano = !ERRORCODE();
     if (!zapisano)
-        MSG_OST(bladZapisu(error));
+        MSG_OST(bladZapisu(FILEERROR()));
     return zapisano;
 }
 
-long dataWydruku(long postingDate)
+long dataWydruku(long postingDate, const QString &option73)
 {
-    return GETPARAMETRU(73) == QStringLiteral("daty systemowej") ? coredata::today() : postingDate;
+    return option73 == QStringLiteral("daty systemowej") ? coredata::today() : postingDate;
 }
+
+long dataWydruku(long postingDate) { return dataWydruku(postingDate, GETPARAMETRU(73)); }
 
 std::vector<rt::Row> waluty()
 {
@@ -86,19 +81,31 @@ std::vector<rt::Row> waluty()
     return rows;
 }
 
+namespace {
+
+// The row of `rows` a list shows (0: none, also for a row it has not) and its text.
+std::pair<int, QString> wiersz(const std::vector<rt::Row> &rows, int selected)
+{
+    if (selected < 1 || selected > int(rows.size()))
+        return {0, QString()};
+    return {selected, rows[size_t(selected - 1)].cells.value(0)};
+}
+
+} // namespace
+
 void pokazListe(rt::Window &w, int control, std::vector<rt::Row> rows, int selected)
 {
+    const auto [row, text] = wiersz(rows, selected);
     w.setRows(control, std::move(rows));
-    pokazWiersz(w, control, selected);
+    w.setSelected(control, row);
+    w.setValue(control, text);
 }
 
 void pokazWiersz(rt::Window &w, int control, int selected)
 {
-    const auto rows = w.rows(control);
-    if (selected < 1 || selected > int(rows.size()))
-        selected = 0;
-    w.setSelected(control, selected);
-    w.setValue(control, selected ? rows[selected - 1].cells.value(0) : QString());
+    const auto [row, text] = wiersz(w.rows(control), selected);
+    w.setSelected(control, row);
+    w.setValue(control, text);
 }
 
 long kalendarzPodPrzyciskiem(rt::WindowManager &w, int button, long date)

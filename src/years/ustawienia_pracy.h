@@ -20,7 +20,9 @@ rt::WindowDecl naglowekUstawien(int width, int height);
  *  is locked: the last day of that month when it lies outside. */
 long dataWOkresiePrzyBlokadzie(long date, long periodCode, bool locked);
 
-/** The user's option 12 in the company: the posting date follows the period. */
+/** The user's option 12 in the company: the posting date follows the period
+ *  (the option's value given, or read). */
+bool dataZSystemu(const QString &option12);
 bool dataZSystemu();
 
 /** The posting date outside the period's month: refused when the company
@@ -29,12 +31,14 @@ bool dataZSystemu();
 bool potwierdzDateKsiegowania(long company, long year, long date, long periodCode);
 
 /** Writes the user's settings 10, 7, 8 and 9 of the working company, each
- *  only where its row exists, in one transaction. False when the database
+ *  only where its row exists, all four in one statement. False when the database
  *  refused (the server's text has been shown) and nothing was written. */
 bool zapiszUstawienia(long postingDate, const QString &yearName, const QString &periodName,
                       const QString &currency);
 
-/** The print date: today under option 73 "daty systemowej", else the posting date. */
+/** The print date: today under option 73 "daty systemowej", else the posting
+ *  date (the option's value given, or read). */
+long dataWydruku(long postingDate, const QString &option73);
 long dataWydruku(long postingDate);
 
 /** The currencies by symbol: rows of symbol and name. */

@@ -8,6 +8,9 @@
 
 #include <db/transaction.h>
 
+#include <algorithm>
+#include <map>
+
 #include "runtime/cursor.h"
 #include "runtime/ini.h"
 #include "runtime/stdwindow.h"
@@ -52,8 +55,11 @@ rt::WindowDecl declaration()
 }
 
 struct RokWiersz {
-    QString nazwa;
+    QString nazwa;      // as the list shows it
+    QString zapisana;   // as the year's row holds it, which the stored setting names
     long id = 0;
+    long poczatek = 0;
+    long koniec = 0;
 };
 
 class ThisWindow : public rt::StandardWindow {
@@ -68,9 +74,11 @@ public:
 private:
     void Ustaw_firme();
     void Uzupelnij_opcje_uzytkownika();
+    void Wczytaj_opcje();
     void Wczytaj_ustawienia();
     void Wczytaj_lata();
     void Wczytaj_rok();
+    void pokazLata();
     void Dopasuj_date_ksiegowania();
     void Zapisz_ustawienia();
 
@@ -78,10 +86,15 @@ private:
     void pokazDate();
     coredata::OkresRow biezacyOkres() const;
     coredata::FirmaRow biezacaFirma() const;
+    /** The user's option in the company as read when the company was set up
+     *  (null when the user has none); read now where no company was set up. */
+    QString opcja(long id) const;
 
     int m_firma = 0;                 // current row of the company list
     std::vector<coredata::FirmaRow> m_firmy;
     std::vector<RokWiersz> m_lata;
+    std::map<long, QString> m_opcje;   // the options of the company the window goes by
+    bool m_opcjeWczytane = false;
     int m_okres = 0;                 // current row of the period list
     bool m_zamykanie = false;
 };
@@ -92,10 +105,12 @@ rt::Level ThisWindow::Setup()
     window->setRows(ctl(QStringLiteral("?WAL:SYM_WALUTY")), Internal::waluty());
 
     m_firmy = Lista_firm.get();
+    const long firma = DANE_ID_FIRMY.get();
     std::vector<rt::Row> rows;
+    rows.reserve(m_firmy.size());
     for (size_t i = 0; i < m_firmy.size(); ++i) {
         rows.push_back(rt::row({m_firmy[i].NAZWA_FIRMY}));
-        if (m_firmy[i].ID_FIRMY == DANE_ID_FIRMY.get())
+        if (m_firmy[i].ID_FIRMY == firma)
             m_firma = int(i) + 1;
     }
     Internal::pokazListe(*window, ctl(QStringLiteral("?Q:NAZWA_FIRMY")), rows, m_firma);
@@ -112,10 +127,12 @@ void ThisWindow::Ustaw_firme()
 {
     rt::WaitCursor czekaj;
     Uzupelnij_opcje_uzytkownika();
-    Wczytaj_ustawienia();
+    Wczytaj_opcje();
     Wczytaj_lata();
+    Wczytaj_ustawienia();
+    pokazLata();
     pokazOkresy(true);
-    const bool locked = Internal::dataZSystemu();
+    const bool locked = Internal::dataZSystemu(opcja(12));
     window->setDisabled(ctl(QStringLiteral("?DANE_DATA_BIEZACA")), locked);
     window->setDisabled(ctl(QStringLiteral("?B_DANE_DATA_BIEZACA")), locked);
     Dopasuj_date_ksiegowania();
@@ -123,9 +140,10 @@ void ThisWindow::Ustaw_firme()
 
     const int waluta = ctl(QStringLiteral("?WAL:SYM_WALUTY"));
     const auto rows = window->rows(waluta);
+    const QString aktywna = DANE_AKTYWNA_WALUTA.get();
     int sel = 0;
     for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].cells.value(0).compare(DANE_AKTYWNA_WALUTA.get(), Qt::CaseInsensitive) == 0)
+        if (rows[i].cells.value(0).compare(aktywna, Qt::CaseInsensitive) == 0)
             sel = int(i) + 1;
     Internal::pokazWiersz(*window, waluta, sel);
     pokazDate();
@@ -161,6 +179,28 @@ void ThisWindow::Uzupelnij_opcje_uzytkownika()
         MSG_OST(bladZapisu(error));
 }
 
+// The options the window and its saving go by, in one reading: the stored
+// year (7), period (8), currency (9), the posting date's source (12), the
+// display name (69) and the print date (73).
+void ThisWindow::Wczytaj_opcje()
+{
+    m_opcje.clear();
+    EXECVAX(QStringLiteral("select id_opcje, nazwa_wartosci from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = ? "
+                           "and id_opcje in (7, 8, 9, 12, 69, 73)"),
+            {qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get()});
+    while (NEXT(VAX_FK))
+        m_opcje.emplace(long(VAX_FK.num(1).toLongLong()), VAX_FK.col(2));
+    m_opcjeWczytane = true;
+}
+
+QString ThisWindow::opcja(long id) const
+{
+    if (!m_opcjeWczytane)
+        return GETPARAMETRU(id);
+    const auto it = m_opcje.find(id);
+    return it == m_opcje.end() ? QString() : it->second;
+}
+
 void ThisWindow::Wczytaj_ustawienia()
 {
     DANE_LATA_OBROT_NAZWA = QString();
@@ -169,33 +209,23 @@ void ThisWindow::Wczytaj_ustawienia()
     DANE_LATA_OBROTOWE = 0;
     DANE_DATA_OKRESU = 0;
 
-    const Params key{qlonglong(DANE_ID_FIRMY.get()), DANE_ID_UZYT.get()};
-    auto option = [&](long id, QString &value) {
-        EXECVAX(QStringLiteral("select nazwa_wartosci from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = ? and id_opcje = ?"),
-                key + Params{qlonglong(id)});
-        if (!NEXT(VAX_FK))
-            return false;
-        value = VAX_FK.col(1);
-        return true;
-    };
-    QString name;
-    if (option(7, name)) {
+    if (m_opcje.count(7)) {
+        const QString name = opcja(7);
         DANE_LATA_OBROT_NAZWA = name;
-        EXECVAX(QStringLiteral("select id_lata_obrot, poczatek_roku, koniec_roku from LATA_OBROTOWE where id_firmy = ? and rok_obrotowy = ?"),
-                {key[0], name});
-        if (NEXT(VAX_FK)) {
-            DANE_LATA_OBROTOWE = long(VAX_FK.num(1).toLongLong());
-            DANE_POCZATEK_ROKU = long(VAX_FK.num(2).toLongLong());
-            DANE_KONIEC_ROKU = long(VAX_FK.num(3).toLongLong());
-        }
+        for (const RokWiersz &rok : m_lata)
+            if (rok.zapisana == name) {
+                DANE_LATA_OBROTOWE = rok.id;
+                DANE_POCZATEK_ROKU = rok.poczatek;
+                DANE_KONIEC_ROKU = rok.koniec;
+                break;
+            }
     }
     if (DANE_LATA_OBROTOWE.get()) {
-        QString value;
-        if (option(8, value))
-            DANE_DATA_OKRESU = okresZNazwy(value, DANE_POCZATEK_ROKU, DANE_KONIEC_ROKU);
-        if (option(9, value)) {
-            DANE_SYMBOL_WALUTY = value.trimmed().toUpper();
-            DANE_AKTYWNA_WALUTA = value.trimmed().toUpper();
+        if (m_opcje.count(8))
+            DANE_DATA_OKRESU = okresZNazwy(opcja(8), DANE_POCZATEK_ROKU, DANE_KONIEC_ROKU);
+        if (m_opcje.count(9)) {
+            DANE_SYMBOL_WALUTY = opcja(9).trimmed().toUpper();
+            DANE_AKTYWNA_WALUTA = opcja(9).trimmed().toUpper();
         }
         if (DANE_AKTYWNA_WALUTA.get().isEmpty()) {
             DANE_SYMBOL_WALUTY = QStringLiteral("PLN");
@@ -205,15 +235,22 @@ void ThisWindow::Wczytaj_ustawienia()
     DANE_DATA_BIEZACA = coredata::today();
 }
 
+// The company's years, latest first, with their first and last days: the
+// list, the stored year and the periods of the chosen one are all taken from
+// this one reading.
 void ThisWindow::Wczytaj_lata()
 {
     m_lata.clear();
-    EXECVAX(QStringLiteral("select rok_obrotowy, id_lata_obrot from LATA_OBROTOWE where id_firmy = ? "
-                           "order by poczatek_roku desc, id_lata_obrot desc"),
+    EXECVAX(QStringLiteral("select rok_obrotowy, id_lata_obrot, poczatek_roku, koniec_roku from LATA_OBROTOWE "
+                           "where id_firmy = ? order by poczatek_roku desc, id_lata_obrot desc"),
             {qlonglong(DANE_ID_FIRMY.get())});
     while (NEXT(VAX_FK))
-        m_lata.push_back({VAX_FK.col(1).trimmed().left(50), long(VAX_FK.num(2).toLongLong())});
+        m_lata.push_back({VAX_FK.col(1).trimmed().left(50), VAX_FK.col(1), long(VAX_FK.num(2).toLongLong()),
+                          long(VAX_FK.num(3).toLongLong()), long(VAX_FK.num(4).toLongLong())});
+}
 
+void ThisWindow::pokazLata()
+{
     const int lista = ctl(QStringLiteral("?KR:NAZWA"));
     std::vector<rt::Row> rows;
     int sel = 0;
@@ -235,13 +272,15 @@ void ThisWindow::Wczytaj_lata()
     window->setDisabled(lista, false);
 }
 
+// The first and last days of the year in DANE_LATA_OBROTOWE, from the list.
 void ThisWindow::Wczytaj_rok()
 {
-    coredata::LataObrotoweRecord year;
-    if (!czytajRok(DANE_LATA_OBROTOWE, year))
+    const auto rok = std::find_if(m_lata.begin(), m_lata.end(),
+                                  [](const RokWiersz &r) { return r.id == DANE_LATA_OBROTOWE.get(); });
+    if (rok == m_lata.end())
         return;
-    DANE_POCZATEK_ROKU = year.POCZATEK_ROKU;
-    DANE_KONIEC_ROKU = year.KONIEC_ROKU;
+    DANE_POCZATEK_ROKU = rok->poczatek;
+    DANE_KONIEC_ROKU = rok->koniec;
     pokazOkresy(false);
 }
 
@@ -256,11 +295,6 @@ void ThisWindow::pokazOkresy(bool fromPostingDate)
     if (DANE_LATA_OBROTOWE.get() == 0) {
         Internal::pokazListe(*window, lista, {}, 0);
         window->setDisabled(lista, true);
-        return;
-    }
-    coredata::LataObrotoweRecord year;
-    if (fromPostingDate && !czytajRok(DANE_LATA_OBROTOWE, year)) {
-        Internal::pokazListe(*window, lista, {}, 0);
         return;
     }
     DOZWOLONE_OKRESY_KOL.set(okresyRoku(DANE_POCZATEK_ROKU.get(), DANE_KONIEC_ROKU.get()));
@@ -387,7 +421,7 @@ void ThisWindow::Zapisz_ustawienia()
     const coredata::FirmaRow firma = biezacaFirma();
     const coredata::OkresRow okres = biezacyOkres();
     QString name;
-    if (GETPARAMETRU(69).trimmed().toLower() == QStringLiteral("tak"))
+    if (opcja(69).trimmed().toLower() == QStringLiteral("tak"))
         name = FUNCVAY(QStringLiteral("select nazwa_pelna from FIRMA where id_firmy = ?"), {qlonglong(DANE_ID_FIRMY.get())})
                    .trimmed()
                    .left(100);
@@ -409,7 +443,7 @@ void ThisWindow::Zapisz_ustawienia()
     Ramka_aplikacji.setStatus(7, QStringLiteral("BD: ") + GGG::BAZA.get().trimmed() + QStringLiteral(", Serwer: ") +
                                      GGG::SERWER.get().trimmed());
 
-    DANE_DATA_WYDRUKU = Internal::dataWydruku(DANE_DATA_BIEZACA);
+    DANE_DATA_WYDRUKU = Internal::dataWydruku(DANE_DATA_BIEZACA, opcja(73));
 }
 
 } // namespace

@@ -20,6 +20,7 @@ TEST(ControlById, FindsTheFirstControlOfAnIdInAnyCaseAndNothingForAnUnknownOne)
         {"?Nazwa", 0}, {"?NAZWA", 0}, {"?nazwa", 0},   // a repeated id answers with its first control
         {"?ok", 1},    {"?ŹRÓDŁO", 3}, {"?źródło", 3},
         {"?Ok", 1},    {"?OK", 1},   // also spelt as a later control of the id is declared
+        {"?nAzWa", 0}, {"?oK", 1}, {"?źRÓDło", 3}, {"?ŹróDŁO", 3},   // any letter in any case
         {"?BRAK", -1}, {"", -1},
     };
     for (const Case &c : cases) {

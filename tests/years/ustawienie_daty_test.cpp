@@ -119,6 +119,29 @@ TEST_F(UstawienieDatyTest, StoredSettingsComeBackAndTheDisplayNameFollowsOption6
     EXPECT_EQ(option(8), "Styczeń");
 }
 
+// A stored year that names no year of the company (removed or renamed since)
+// takes nothing of its stored period or currency: the window opens on the
+// latest year, in the posting date's month, in złoty.
+TEST_F(UstawienieDatyTest, AStoredYearOfNoYearOpensOnTheLatestYear)
+{
+    firstVisit();
+    setOption(7, "1999");
+    setOption(8, "BZ");
+    setOption(9, "EUR");
+    auto w = open();
+    EXPECT_EQ(d.value(w, "?KR:NAZWA"), QString::number(today.year()));
+    EXPECT_EQ(d.value(w, "?DOK:NAZWA"), NAZWA_MIESIACA(today.month()));
+    EXPECT_EQ(d.value(w, "?WAL:SYM_WALUTY"), "PLN");
+    d.choose(w, "?KR:NAZWA", QString::number(today.year() - 1));
+    EXPECT_EQ(d.column(w, "?DOK:NAZWA").first(), "Styczeń") << "the periods of the year chosen";
+    EXPECT_EQ(DANE_POCZATEK_ROKU.get(), coredata::toDayNumber(QDate(today.year() - 1, 1, 1)));
+    EXPECT_EQ(DANE_KONIEC_ROKU.get(), coredata::toDayNumber(QDate(today.year() - 1, 12, 31)));
+    ok(w, true);
+    EXPECT_EQ(DANE_LATA_OBROTOWE.get(), rokPoprzedni);
+    EXPECT_EQ(option(7), QString::number(today.year() - 1));
+    EXPECT_EQ(option(9), "PLN");
+}
+
 TEST_F(UstawienieDatyTest, AYearOverTwoCalendarYearsKeepsItsPeriodNames)
 {
     const long gamma = company("Gamma");
@@ -225,6 +248,26 @@ TEST_F(UstawienieDatyTest, MissingSettingsAreCompletedWheneverTheWindowOpens)
     EXPECT_EQ(option(12), "pytaj");
     EXPECT_EQ(option(69), "tak") << "what was there stays";
     EXPECT_EQ(option(8), NAZWA_MIESIACA(today.month())) << "the save writes the completed rows";
+}
+
+// The window goes by the options the user has and, for those just made, by
+// their defaults, in one opening.
+TEST_F(UstawienieDatyTest, TheWindowGoesByTheOptionsKeptAndTheOnesJustMade)
+{
+    firstVisit();
+    const long all = count("OPCJE_UZYTKOWNIKA", "id_firmy = ? and id_uzyt = 'ADAM'", {qlonglong(alfa)});
+    setOption(12, "z systemu");
+    setOption(69, "tak");
+    sql("delete from OPCJE_UZYTKOWNIKA where id_firmy = ? and id_uzyt = 'ADAM' and id_opcje not in (12, 69)", {qlonglong(alfa)});
+
+    auto w = open();
+    EXPECT_EQ(count("OPCJE_UZYTKOWNIKA", "id_firmy = ? and id_uzyt = 'ADAM'", {qlonglong(alfa)}), all);
+    EXPECT_TRUE(d.disabled(w, "?DANE_DATA_BIEZACA")) << "option 12 kept";
+    EXPECT_EQ(d.value(w, "?KR:NAZWA"), QString::number(today.year())) << "option 7 made empty";
+    ok(w);
+    EXPECT_EQ(DANE_NAZWA_FIRMY.get(), "Alfa spółka z ograniczoną odpowiedzialnością") << "option 69 kept";
+    EXPECT_EQ(DANE_DATA_WYDRUKU.get(), coredata::today()) << "option 73 made with its default";
+    EXPECT_EQ(option(7), QString::number(today.year()));
 }
 
 // The four settings of a save go together: a refused one leaves all four

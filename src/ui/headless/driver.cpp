@@ -52,10 +52,12 @@ rt::WindowPtr Driver::findWindow(const QString &name) const
 rt::WindowPtr Driver::waitWindow(const QString &name)
 {
     rt::WindowPtr found;
+    // a window opening and a box are announced: the other windows' changes
+    // meanwhile (a frame sets hundreds of its controls) wake nobody
     const bool ok = m_view.waitUntil([&] {
         found = findWindow(name);
         return found || m_view.pendingMessage();
-    }, m_timeout);
+    }, m_timeout, HeadlessView::Wake::OnAnnounced);
     if (found)
         return found;
     if (ok)
