@@ -304,3 +304,35 @@ TEST_F(RightsTest, DeadLocksOfTheUserAreRemovedForAdministratorsToo)
     shell::Ustaw_prawa(frame);
     EXPECT_EQ(FUNCVAY(QStringLiteral("select count(*) from BLOKADY")), "0");
 }
+
+// Whichever way the year check goes on, the emergency set it enables first
+// gets the rights back: what is refused there stays disabled, under a year
+// set locked for want of a period as well as under one enabled.
+TEST_F(RightsTest, TheYearCheckLeavesTheRefusedItemsOfTheSetsItEnablesDisabledOnEveryWay)
+{
+    grant({"2", "2_2", "3", "3_1", "7", "7_4"});
+    TRYB_AWARYJNY = 0;
+    DANE_LATA_OBROTOWE = 1;
+    DANE_AKTYWNA_WALUTA = QStringLiteral("PLN");
+    shell::Ustaw_prawa(frame);
+    const QStringList sets = shell::emergencyMenuSet() + shell::yearMenuSet();
+    const QStringList refused = disabledOf(sets);
+    ASSERT_TRUE(refused.contains("?6")) << "the emergency set holds a refused item";
+    ASSERT_FALSE(refused.contains("?7_4")) << "and the year set a granted one";
+    struct Way {
+        const char *name;
+        long period;
+        shell::Rights read;
+    };
+    for (const Way &w : {Way{"no period", 0, shell::Rights::JustRead}, Way{"complete, just read", 1, shell::Rights::JustRead},
+                         Way{"complete, read anew", 1, shell::Rights::ReadAnew}}) {
+        shell::Zablokuj_menu_awaryjne(frame);
+        shell::Odblokuj_menu_roku(frame);
+        DANE_DATA_OKRESU = w.period;
+        shell::Sprawdz_rok_obrotowy(frame, w.read);
+        for (const QString &id : shell::emergencyMenuSet())
+            EXPECT_EQ(disabled(id), refused.contains(id)) << w.name << " " << id.toStdString();
+        for (const QString &id : shell::yearMenuSet())
+            EXPECT_EQ(disabled(id), w.period == 0 || refused.contains(id)) << w.name << " " << id.toStdString();
+    }
+}
