@@ -7,6 +7,7 @@
 
 #include <db/sqliteapi.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -188,14 +189,27 @@ void fnDecCmp(sqlite3_context *ctx, int, sqlite3_value **argv)
     api().resultInt64(ctx, a < b ? -1 : a > b ? 1 : 0);
 }
 
-const QString kPolishOrder = QStringLiteral("aąbcćdeęfghijklłmnńoópqrsśtuvwxyzźż");
+// The place of a small letter in the Polish order, -1 for any other
+// character: read from a table, as it is asked for every character compared.
+int polishPlace(char16_t lower)
+{
+    static const auto places = [] {
+        const QString order = QStringLiteral("aąbcćdeęfghijklłmnńoópqrsśtuvwxyzźż");
+        std::array<signed char, 0x180> t;
+        t.fill(-1);
+        for (int p = 0; p < order.size(); ++p)
+            t[order[p].unicode()] = static_cast<signed char>(p);
+        return t;
+    }();
+    return lower < places.size() ? places[lower] : -1;
+}
 
 // Primary weight: digits, then letters in the Polish order, then the rest by code.
 int weight(QChar c)
 {
     if (c.isDigit())
         return 1 + c.digitValue();
-    const int p = kPolishOrder.indexOf(c.toLower());
+    const int p = polishPlace(c.toLower().unicode());
     if (p >= 0)
         return 20 + p;
     if (c.isLetter())
