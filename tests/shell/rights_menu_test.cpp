@@ -1,4 +1,5 @@
 #include "menu_fixture.h"
+#include "support/changerecorder.h"
 #include "support/waitsteps.h"
 
 #include <server/procedures.h>
@@ -335,4 +336,26 @@ TEST_F(RightsTest, TheYearCheckLeavesTheRefusedItemsOfTheSetsItEnablesDisabledOn
         for (const QString &id : shell::yearMenuSet())
             EXPECT_EQ(disabled(id), w.period == 0 || refused.contains(id)) << w.name << " " << id.toStdString();
     }
+}
+
+// Rights put back as they already stand change nothing on the screen: a
+// refused item is not enabled and disabled again, nor a separator of hidden
+// items shown and hidden again, each time a menu set is enabled.
+TEST_F(RightsTest, RightsPutBackAsTheyStandTellTheViewsNothing)
+{
+    grant({"2", "2_2", "3", "3_1", "6", "6_05", "7"});
+    DANE_CZY_WERSJA_BUDZET = 0;
+    frame.window->open();   // the views hear of an open window's changes
+    shell::Ustaw_prawa(frame);
+    ASSERT_TRUE(disabled("?4")) << "a refused item";
+    ChangeRecorder recorder;
+    rt::WindowObserver *before = rt::Window::observer();
+    rt::Window::setObserver(&recorder);
+    shell::Przywroc_prawa(frame);
+    rt::Window::setObserver(before);
+    QStringList changed;
+    for (const int c : recorder.changes)
+        changed << frame.window->idOf(c);
+    EXPECT_TRUE(changed.isEmpty()) << "changed: " << changed.join(',').toStdString();
+    EXPECT_TRUE(disabled("?4"));
 }
