@@ -14,7 +14,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <functional>
 
 namespace shell {
 namespace {
@@ -88,9 +87,8 @@ bool isHidden(MainFrame &frame, const QString &id)
     return c != 0 && frame.window->hidden(c);
 }
 
-// Where the steps of the rights put a control's state: straight on the
-// frame, or into the states worked out before any is set.
-using StateSink = std::function<void(const QString &id, bool on)>;
+// The steps of the rights put a control's state through a sink (id, on):
+// straight on the frame, or into the states worked out before any is set.
 
 bool budget() { return DANE_CZY_WERSJA_BUDZET.get() == 1; }
 
@@ -142,7 +140,8 @@ const std::vector<SeparatorRule> &separatorRules()
 
 // Fails closed: without the catalogue nobody but an administrator gets the
 // business menus.
-void blockEverythingButSystemAndHelp(const StateSink &disable)
+template <class Sink>
+void blockEverythingButSystemAndHelp(Sink &&disable)
 {
     const auto &positions = rightsPositions();
     for (int p = 5; p <= 143; ++p)
@@ -152,7 +151,8 @@ void blockEverythingButSystemAndHelp(const StateSink &disable)
     disable(QStringLiteral("?2_2_B"), true);
 }
 
-void enableGoverned(const StateSink &disable)
+template <class Sink>
+void enableGoverned(Sink &&disable)
 {
     // asked for every governed control: a set, not the list
     static const QSet<QString> budgetIds = [] {
@@ -170,7 +170,8 @@ void enableGoverned(const StateSink &disable)
     enable(QStringLiteral("?2_2_B"));
 }
 
-void blockByRights(const std::vector<PrawoRow> &rows, const StateSink &disable)
+template <class Sink>
+void blockByRights(const std::vector<PrawoRow> &rows, Sink &&disable)
 {
     const auto &positions = rightsPositions();
     bool firstOfPair = false, secondOfPair = false;
@@ -203,9 +204,9 @@ bool separatorHidden(MainFrame &frame, const SeparatorRule &rule)
     });
 }
 
-StateSink onFrame(MainFrame &frame, void (*set)(MainFrame &, const QString &, bool))
+auto onFrame(MainFrame &frame)
 {
-    return [&frame, set](const QString &id, bool on) { set(frame, id, on); };
+    return [&frame](const QString &id, bool on) { setDisabled(frame, id, on); };
 }
 
 } // namespace
@@ -235,7 +236,7 @@ void Ukryj_moduly(MainFrame &frame)
         setHidden(frame, id, !on);
 }
 
-void Odblokuj_menu(MainFrame &frame) { enableGoverned(onFrame(frame, setDisabled)); }
+void Odblokuj_menu(MainFrame &frame) { enableGoverned(onFrame(frame)); }
 
 void Pokaz_separatory(MainFrame &frame)
 {
@@ -243,7 +244,7 @@ void Pokaz_separatory(MainFrame &frame)
         setHidden(frame, id, false);
 }
 
-void Zablokuj_wg_praw(MainFrame &frame, const std::vector<PrawoRow> &rows) { blockByRights(rows, onFrame(frame, setDisabled)); }
+void Zablokuj_wg_praw(MainFrame &frame, const std::vector<PrawoRow> &rows) { blockByRights(rows, onFrame(frame)); }
 
 void Ukryj_separatory(MainFrame &frame)
 {
@@ -348,7 +349,7 @@ void applyRights(MainFrame &frame)
         return v[i];
     };
     std::vector<int> order;
-    const StateSink disable = [&](const QString &id, bool on) {
+    const auto disable = [&](const QString &id, bool on) {
         const int c = frame.ctl(id);
         if (c == 0)
             return;
