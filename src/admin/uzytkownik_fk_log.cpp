@@ -42,23 +42,28 @@ const char *const kKolumnyWiersza =
 
 // Each column is read in its own type where it has the one expected, and
 // through the driver's value otherwise, so a row reads as it always has.
-qint64 liczba(const db::Row &r, int c) { return r.type(c) == db::Row::Integer ? r.toInt(c) : r.value(c).toLongLong(); }
+qint64 liczba(const db::Row &r, int c)
+{
+    const db::Row::Field f = r.field(c);
+    return f.type == db::Row::Integer ? f.integer : r.value(c).toLongLong();
+}
 // The texts are written over the row's own, in the room they have: a long
 // log is read row after row into one.
 void tekst(const db::Row &r, int c, QString &to)
 {
-    if (r.type(c) == db::Row::Text)
-        r.readString(c, to);
+    const db::Row::Field f = r.field(c);
+    if (f.type == db::Row::Text)
+        db::Row::readUtf8(f.utf8, to);
     else
         to = r.value(c).toString();
 }
 
 void tekstDaty(const db::Row &r, int c, QString &to)
 {
-    if (r.type(c) == db::Row::Text) {
+    const db::Row::Field f = r.field(c);
+    if (f.type == db::Row::Text) {
         // a moment of the log is plain ASCII: its 19 characters read as they stand
-        const QByteArrayView all = r.utf8(c);
-        const QByteArrayView u = all.first(std::min<qsizetype>(19, all.size()));
+        const QByteArrayView u = f.utf8.first(std::min<qsizetype>(19, f.utf8.size()));
         if (std::all_of(u.begin(), u.end(), [](char b) { return uchar(b) < 0x80; })) {
             to.resize(u.size());
             QChar *out = to.data();
@@ -66,7 +71,7 @@ void tekstDaty(const db::Row &r, int c, QString &to)
                 *out++ = QLatin1Char(b == 'T' ? ' ' : b);
             return;
         }
-        r.readString(c, to);
+        db::Row::readUtf8(f.utf8, to);
         to.truncate(19);
         to.replace(QLatin1Char('T'), QLatin1Char(' '));
         return;
@@ -91,11 +96,12 @@ class Kody {
 public:
     void operator()(const db::Row &r, int c, QString &to)
     {
-        if (r.type(c) != db::Row::Text)
+        const db::Row::Field f = r.field(c);
+        if (f.type != db::Row::Text)
             return tekst(r, c, to);
-        const QByteArrayView u = r.utf8(c);
+        const QByteArrayView u = f.utf8;
         if (u.size() > qsizetype(sizeof(quint64)))
-            return r.readString(c, to);
+            return db::Row::readUtf8(u, to);
         // the key made in a register: bytes copied into memory and read back
         // as one word would wait for each other on every row
         quint64 bajty = 0;
@@ -105,7 +111,7 @@ public:
         for (const Kod &k : m_znane)
             if (k.bajty == bajty && k.dlugosc == dlugosc)
                 return wez(to, k.tekst);
-        Kod kod{bajty, dlugosc, r.toString(c)};
+        Kod kod{bajty, dlugosc, QString::fromUtf8(u)};
         to = kod.tekst;
         if (m_znane.size() < 32)
             m_znane.push_back(std::move(kod));

@@ -45,6 +45,18 @@ TEST_F(Statements, StreamedRowsAreReadInTheirOwnTypes)
         }
         EXPECT_EQ(row.toString(3), same.at(3).toString());
         EXPECT_EQ(QString::fromUtf8(row.utf8(3)), same.at(3).toString());
+        for (int i = 0; i < row.columns(); ++i) {
+            // the value looked up once is what the column's own reads give
+            const db::Row::Field f = row.field(i);
+            EXPECT_EQ(f.type, row.type(i)) << seen << " " << i;
+            if (f.type == db::Row::Integer)
+                EXPECT_EQ(f.integer, row.toInt(i)) << seen << " " << i;
+            if (f.type == db::Row::Text)
+                EXPECT_EQ(f.utf8, row.utf8(i)) << seen << " " << i;
+        }
+        QString kept = QStringLiteral("dłuższy niż każdy z tekstów");
+        db::Row::readUtf8(row.field(3).utf8, kept);
+        EXPECT_EQ(kept, same.at(3).toString());
         // a statement run again while this one is stepping runs on a copy of its own
         EXPECT_EQ(db::execute(select, {3}).rows.size(), 1u);
         ++seen;
