@@ -153,16 +153,22 @@ void wczytaj(const db::Row &r, Kody &kody, Wiersz &w)
 // The joins are by the looked-up tables' keys: a row of the log is never
 // doubled nor lost by them, so they are left out where the filter tests no
 // joined column, and a long log is read and counted without a look-up a row.
+/** Whether any column the filter tests is one `jest` says. */
+template <class Jest>
+bool testuje(const filtr::Filter &filter, Jest jest)
+{
+    return std::any_of(filter.terms.begin(), filter.terms.end(), [&](const filtr::Term &t) {
+        return std::any_of(t.anyOf.begin(), t.anyOf.end(), [&](const filtr::Comparison &c) { return jest(c.column); });
+    });
+}
+
 QString zrodlo(const filtr::Filter &filter, bool poDacie = false)
 {
     // by the moments' index, whatever else the filter tests: the rows between
     // two moments are then a range of it
     const QString from = QLatin1String(kLog) + (poDacie ? QLatin1String(" indexed by KEY_DATA_CZAS_ID") : QLatin1String());
-    for (const auto &t : filter.terms)
-        for (const auto &c : t.anyOf)
-            if (!c.column.startsWith(QLatin1String("UFL:"), Qt::CaseInsensitive))
-                return from + QLatin1String(kZlaczenia);
-    return from;
+    const bool zlaczone = testuje(filter, [](const QString &c) { return !c.startsWith(QLatin1String("UFL:"), Qt::CaseInsensitive); });
+    return zlaczone ? from + QLatin1String(kZlaczenia) : from;
 }
 
 bool tekstowy(Porzadek p) { return p == Porzadek::TekstRosnaco || p == Porzadek::TekstMalejaco; }
@@ -472,8 +478,11 @@ bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::funct
         lent.pozycz(w.nazwaFirmy, companies[w.idFirmy]);
         each(w);
     };
+    // a filter of its own on the moment would give SQLite two starts of one
+    // range to choose from, and the part's own may not be the one it takes
+    const bool poMomencie = testuje(filter, [](const QString &c) { return c.compare(QLatin1String("UFL:DATACZAS"), Qt::CaseInsensitive) == 0; });
     const db::Connection *c = db::Connection::current();
-    const bool wstecz = !rosnaco && c && c->dialect().kind() == db::Dialect::Kind::Sqlite;
+    const bool wstecz = !rosnaco && !poMomencie && c && c->dialect().kind() == db::Dialect::Kind::Sqlite;
     const QString select = QString::fromLatin1(kKolumnyLogu) + zrodlo(filter, wstecz);
     if (wstecz)
         return wKawalkach(select, sql, kody, handOn, blad);

@@ -115,9 +115,11 @@ TEST_F(DrukLoguTest, ALongLogReadsEveryRowOnceByTheMomentAndThenItsNumberEitherW
     firma.add(filtr::Comparison{QStringLiteral("bro_firma_nazwa"), filtr::Op::Equal, QStringLiteral("Beta")});
     filtr::Filter tekst;
     tekst.add(filtr::Comparison{QStringLiteral("UFL:SZCZEGOLY_OPERACJI"), filtr::Op::Contains, QStringLiteral("1")});
+    filtr::Filter od = admin::log::bezUkrytych();
+    od.add(filtr::Comparison{QStringLiteral("UFL:DATACZAS"), filtr::Op::GreaterEqual, QStringLiteral("2026-03-01 20:00:00")});
     const std::pair<const char *, filtr::Filter> cases[] = {
         {"nothing", filtr::Filter()}, {"hidden left out", admin::log::bezUkrytych()}, {"a joined column", firma},
-        {"a text of the log", tekst},
+        {"a text of the log", tekst}, {"from a moment on", od},
     };
     for (const auto &[name, f] : cases)
         for (const bool rosnaco : {true, false}) {
