@@ -4,6 +4,7 @@
 #include <db/statement.h>
 #include <db/transaction.h>
 #include <libs/commonfuncs/commonfuncs.h>
+#include <libs/coredata/coredata.h>
 
 #include <QSqlQuery>
 
@@ -81,6 +82,26 @@ TEST_F(Statements, StreamedRowsAreReadInTheirOwnTypes)
     const db::Result bad = db::stream(QStringLiteral("select nic from BRAK"), {}, [](const db::Row &) { return true; });
     EXPECT_FALSE(bad.ok);
     EXPECT_FALSE(bad.error.isEmpty());
+}
+
+TEST_F(Statements, AStreamedColumnsTextIsTheTextOfItsBufferedValue)
+{
+    // whole numbers at their ends, reals, texts of Polish letters and of
+    // digits, an empty one, a missing value and bytes
+    ASSERT_TRUE(db::execute(QStringLiteral("create table TEKSTY (id integer primary key, v)")).ok);
+    ASSERT_TRUE(db::execute(QStringLiteral("insert into TEKSTY (v) values (0), (-4), (9223372036854775807), (-9223372036854775808), "
+                                           "(2.5), (0.1), (1e300), ('Łódź'), (''), (null), (x'0102'), ('12'), (' 7')")).ok);
+    const QString select = QStringLiteral("select v from TEKSTY order by id");
+    const db::Result buffered = db::execute(select);
+    ASSERT_TRUE(buffered.ok);
+    size_t seen = 0;
+    ASSERT_TRUE(db::stream(select, {}, [&](const db::Row &row) {
+        EXPECT_EQ(coredata::cellText(row, 0), coredata::cellText(buffered.rows.at(seen).at(0))) << seen;
+        ++seen;
+        return true;
+    }).ok);
+    EXPECT_EQ(seen, buffered.rows.size());
+    EXPECT_EQ(seen, 13u);
 }
 
 TEST_F(Statements, MoreStatementsThanTheCacheHoldsAndStaleValuesNeverReused)
