@@ -254,10 +254,12 @@ void Wiersz::dataIGodzina(QString &d) const
     if (dataczas.size() >= 19 && dataczas[4] == QLatin1Char('-') && dataczas[7] == QLatin1Char('-')) {
         // every row of a report: written in place, "dd-mm-yyyy HH:mm:ss"
         static constexpr int kFrom[19] = {8, 9, 7, 5, 6, 4, 0, 1, 2, 3, 10, 11, 12, 13, 14, 15, 16, 17, 18};
-        d.resize(19);
+        if (d.size() != 19)
+            d.resize(19);
+        const QChar *in = dataczas.constData();
         QChar *out = d.data();
         for (int k = 0; k < 19; ++k)
-            out[k] = dataczas[kFrom[k]];
+            out[k] = in[kFrom[k]];
         out[10] = QLatin1Char(' ');
         return;
     }
