@@ -279,8 +279,9 @@ int Row::columns() const
 
 // The value is read on the thread that steps the statement, on a connection
 // no other thread uses: what a column's own reads would do, without asking
-// the statement for the column again.
-void *Row::cell(int column) const
+// the statement for the column again. Asked for every column of every row:
+// written into each read of this file rather than called.
+inline void *Row::cell(int column) const
 {
     if (m_cellColumn != column) {
         m_cell = Internal::sqliteApi().columnValue(static_cast<sqlite3_stmt *>(m_stmt), column);
