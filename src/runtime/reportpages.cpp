@@ -56,11 +56,11 @@ int measuredAdvance(QChar c)
 constexpr ushort kLatinEnd = 0x0250;
 
 struct LatinAdvances {
-    short width[kLatinEnd];
+    unsigned short width[kLatinEnd];
     LatinAdvances()
     {
         for (ushort u = 0; u < kLatinEnd; ++u)
-            width[u] = short(measuredAdvance(QChar(u)));
+            width[u] = static_cast<unsigned short>(measuredAdvance(QChar(u)));
     }
 };
 
@@ -79,20 +79,24 @@ inline long advanceOf(char16_t u)
 
 long advances(QStringView text)
 {
-    long sum = 0;
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
-    // four units at a time while all four are below the table's end: one
-    // test for the four, and four sums that do not wait for each other
+    // four units read as one word while all four are below 0x200: one test
+    // for the four, and two sums that do not wait for each other
     static_assert(kLatinEnd >= 0x200);
+    constexpr std::uint64_t kPast0x200 = 0xFE00FE00FE00FE00ull;
+    unsigned long even = 0, odd = 0;
     for (; end - p >= 4; p += 4) {
-        const char16_t a = p[0], b = p[1], c = p[2], d = p[3];
-        if ((a | b | c | d) >= 0x200) [[unlikely]] {
-            sum += advanceOf(a) + advanceOf(b) + advanceOf(c) + advanceOf(d);
+        std::uint64_t four;
+        std::memcpy(&four, p, sizeof four);
+        if (four & kPast0x200) [[unlikely]] {
+            even += advanceOf(p[0]) + advanceOf(p[1]) + advanceOf(p[2]) + advanceOf(p[3]);
             continue;
         }
-        sum += long(kLatin.width[a] + kLatin.width[b]) + long(kLatin.width[c] + kLatin.width[d]);
+        even += kLatin.width[four & 0xFFFF] + kLatin.width[(four >> 32) & 0xFFFF];
+        odd += kLatin.width[(four >> 16) & 0xFFFF] + kLatin.width[four >> 48];
     }
+    long sum = long(even + odd);
     for (; p != end; ++p)
         sum += advanceOf(*p);
     return sum;
@@ -145,15 +149,51 @@ QString describe(const PageItem &item, QStringView text)
 
 int textWidth(const QString &text, const ReportFont &font) { return scaled(advances(text), font); }
 
-qsizetype fitLength(QStringView text, const ReportFont &font, int width)
+namespace {
+// Whether `text` fits a place `width` (> 0) wide whole. Rounded up, a width
+// is at most `width` while its advances times the scale are at most `width`
+// scaled units: no division a text. Most texts fit their place whole: a
+// short one in a wide place without a look at its letters, the others with
+// one pass over them, and no cut.
+inline bool fitsWhole(QStringView text, const ReportFont &font, int width)
 {
-    // rounded up, a width is at most `width` while its advances times the
-    // scale are at most `width` scaled units: no division a text
     const long num = scaleNum(font);
     const long limit = long(width) * kScaleDen;
-    // most texts fit their place whole: a short one in a wide place without
-    // a look at its letters, the others with one pass over them, and no cut
-    if (num > 0 && (text.size() * kWidest * num <= limit || advances(text) * num <= limit))
+    return num <= 0 || text.size() * kWidest * num <= limit || advances(text) * num <= limit;
+}
+
+// Whether `text` is exactly as wide as `before`, of the same length, in any
+// font: each character that differs as wide as the one it stands for (a
+// digit for a digit, as a number, a moment or a numbered line down a column
+// differ). Four units compared as one word; only the differing ones looked up.
+bool asWideAs(QStringView text, QStringView before)
+{
+    const char16_t *a = text.utf16();
+    const char16_t *b = before.utf16();
+    const qsizetype n = text.size();
+    auto same = [](char16_t x, char16_t y) {
+        return x == y || (x < kLatinEnd && y < kLatinEnd && kLatin.width[x] == kLatin.width[y]);
+    };
+    qsizetype k = 0;
+    for (; k + 4 <= n; k += 4) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + k, sizeof x);
+        std::memcpy(&y, b + k, sizeof y);
+        if (x != y && !(same(a[k], b[k]) && same(a[k + 1], b[k + 1]) && same(a[k + 2], b[k + 2]) && same(a[k + 3], b[k + 3])))
+            return false;
+    }
+    for (; k < n; ++k)
+        if (!same(a[k], b[k]))
+            return false;
+    return true;
+}
+} // namespace
+
+qsizetype fitLength(QStringView text, const ReportFont &font, int width)
+{
+    const long num = scaleNum(font);
+    const long limit = long(width) * kScaleDen;
+    if (width > 0 && fitsWhole(text, font, width))
         return text.size();
     long sum = 0;
     for (qsizetype n = 0; n < text.size(); ++n) {
@@ -195,19 +235,6 @@ void *PageMemory::take(size_t bytes, size_t align)
     return p;
 }
 
-unsigned ReportTexts::append(QStringView text)
-{
-    const unsigned at = unsigned(m_chars.size());
-    m_chars.append(text.utf16(), size_t(text.size()));
-    return at;
-}
-
-void ReportTexts::put(PageItem &i, QStringView text)
-{
-    i.textAt = append(text);
-    i.textSize = unsigned(text.size());
-}
-
 void ReportTexts::put(PageItem &i, char16_t c, qsizetype count)
 {
     i.textAt = unsigned(m_chars.size());
@@ -235,11 +262,9 @@ qsizetype fitMarks(qsizetype count, const ReportFont &font, int width)
 void putFitted(ReportTexts &texts, PageItem &i, QStringView t)
 {
     const int width = i.rect.width();
-    if (width <= 0)
+    if (width <= 0 || fitsWhole(t, i.font, width)) [[likely]]
         return texts.put(i, t);
     const qsizetype whole = fitLength(t, i.font, width);
-    if (whole == t.size())
-        return texts.put(i, t);
     // the blanks a picture pads with are the first to go
     const QStringView bare = t.trimmed();
     const qsizetype kept = bare.size() == t.size() ? whole : fitLength(bare, i.font, width);
@@ -248,6 +273,22 @@ void putFitted(ReportTexts &texts, PageItem &i, QStringView t)
     texts.put(i, u'#', fitMarks(bare.size(), i.font, width));
 }
 } // namespace
+
+void Band::grow() { items.reserve(std::max<size_t>(8, items.capacity() * 2)); }
+
+[[gnu::always_inline]] inline PageItem &Band::add(PageItem::Kind kind, int x, int y, int width, int height)
+{
+    m_look = 0;
+    // a band is built item by item many times: the growing is out of the way
+    if (items.size() == items.capacity()) [[unlikely]]
+        grow();
+    if (items.size() >= items.capacity())
+        __builtin_unreachable();
+    PageItem &i = items.emplace_back();
+    i.kind = kind;
+    i.rect = QRect(x, y, width, height);
+    return i;
+}
 
 Band &Band::text(int x, int y, int width, QStringView t, Align align, ReportFont font)
 {
@@ -272,11 +313,8 @@ void Band::changed() { m_look = 0; }
 
 Band &Band::cell(int x, int y, int width, QStringView t, Align align, bool number, const ReportFont &font)
 {
-    changed();
-    PageItem &i = items.emplace_back();
-    i.kind = PageItem::Text;
+    PageItem &i = add(PageItem::Text, x, y, width, lineHeight(font));
     i.number = number;
-    i.rect = QRect(x, y, width, lineHeight(font));
     i.font = font;
     i.align = align;
     putFitted(texts, i, t);
@@ -286,8 +324,9 @@ Band &Band::cell(int x, int y, int width, QStringView t, Align align, bool numbe
 void Band::setTexts(std::initializer_list<QStringView> list)
 {
     // a column often holds the same text as the row before (the company, the
-    // user, the kind): what it kept then fitted its place, so it fits again
-    // unmeasured
+    // user, the kind), or one as wide (a number, a moment, a numbered line
+    // differing in digits): what it kept then fitted its place whole, so
+    // this fits whole too, unmeasured
     texts.swap(m_before);
     texts.clear();
     auto next = list.begin();
@@ -300,7 +339,7 @@ void Band::setTexts(std::initializer_list<QStringView> list)
         }
         const QStringView t = next != list.end() ? *next++ : QStringView();
         const QStringView before = i.textAt + i.textSize <= m_before.size() ? m_before.of(i) : QStringView();
-        if (t.size() == before.size() && (t.isEmpty() || std::memcmp(t.utf16(), before.utf16(), size_t(t.size()) * sizeof(char16_t)) == 0))
+        if (t.size() == before.size() && asWideAs(t, before))
             texts.put(i, t);
         else
             putFitted(texts, i, t);
@@ -317,32 +356,19 @@ Band &Band::pageNumber(int x, int y, int width, Align align, ReportFont font)
 
 Band &Band::rule(int x, int y, int length)
 {
-    changed();
-    PageItem i;
-    i.kind = PageItem::Line;
-    i.rect = QRect(x, y, length, 0);
-    items.push_back(std::move(i));
+    add(PageItem::Line, x, y, length, 0);
     return *this;
 }
 
 Band &Band::verticalRule(int x, int y, int length)
 {
-    changed();
-    PageItem i;
-    i.kind = PageItem::Line;
-    i.rect = QRect(x, y, 0, length);
-    items.push_back(std::move(i));
+    add(PageItem::Line, x, y, 0, length);
     return *this;
 }
 
 Band &Band::box(int x, int y, int width, int h, long fill)
 {
-    changed();
-    PageItem i;
-    i.kind = PageItem::Box;
-    i.rect = QRect(x, y, width, h);
-    i.fill = fill < 0 ? -1 : int(fill & 0xFFFFFF);
-    items.push_back(std::move(i));
+    add(PageItem::Box, x, y, width, h).fill = fill < 0 ? -1 : int(fill & 0xFFFFFF);
     return *this;
 }
 
@@ -461,16 +487,46 @@ bool sameText(QStringView a, QStringView b)
         && std::memcmp(a.utf16(), b.utf16(), size_t(n) * sizeof(char16_t)) == 0;
 }
 
-// The place and the font lie first in an item, with nothing between them:
-// compared as one piece of memory, then what the bit fields hold.
+// The place and the font lie first in an item, with nothing between them,
+// and what the bit fields hold last, in a word of its own: an item's look is
+// those 24 bytes, compared as three words, its text's place left out.
 constexpr size_t kPlaceAndFont = sizeof(QRect) + sizeof(ReportFont);
 static_assert(offsetof(PageItem, font) == sizeof(QRect) && offsetof(PageItem, textAt) == kPlaceAndFont
-              && sizeof(ReportFont) == sizeof(short) + 2 * sizeof(bool));
+              && sizeof(ReportFont) == sizeof(short) + 2 * sizeof(bool) && kPlaceAndFont == 20
+              && offsetof(PageItem, textSize) + sizeof(unsigned) == 28 && sizeof(PageItem) == 32);
+
+// the bits of the fields' word that hold the fields; the one bit left over
+// is never set to anything
+std::uint32_t fieldBits()
+{
+    PageItem a;
+    std::memset(static_cast<void *>(&a), 0, sizeof a);
+    a.fill = -1;
+    a.kind = PageItem::Kind(3);
+    a.field = PageItem::PageNumber;
+    a.align = Align(3);
+    a.number = true;
+    std::uint32_t bits;
+    std::memcpy(&bits, reinterpret_cast<const char *>(&a) + 28, sizeof bits);
+    return bits;
+}
+const std::uint32_t kFieldBits = fieldBits();
 
 bool sameLook(const PageItem &a, const PageItem &b)
 {
-    return std::memcmp(&a, &b, kPlaceAndFont) == 0 && a.kind == b.kind && a.field == b.field && a.align == b.align
-        && a.fill == b.fill;
+    const char *const pa = reinterpret_cast<const char *>(&a);
+    const char *const pb = reinterpret_cast<const char *>(&b);
+    std::uint64_t a0, a1, b0, b1;
+    std::uint32_t a2, b2, a3, b3;
+    std::memcpy(&a0, pa, 8);
+    std::memcpy(&b0, pb, 8);
+    std::memcpy(&a1, pa + 8, 8);
+    std::memcpy(&b1, pb + 8, 8);
+    std::memcpy(&a2, pa + 16, 4);
+    std::memcpy(&b2, pb + 16, 4);
+    std::memcpy(&a3, pa + 28, 4);
+    std::memcpy(&b3, pb + 28, 4);
+    return ((a0 ^ b0) | (a1 ^ b1) | ((a2 ^ b2) | ((a3 ^ b3) & kFieldBits))) == 0;
 }
 
 bool looksLike(const Band &band, const BandShape &shape)
@@ -523,6 +579,16 @@ void ReportEngine::place(const Band &band, QPoint at, ReportPage &page, int numb
     const unsigned first = unsigned(page.textsOfPrints.size());
     page.prints.push_back({shape, at.x(), at.y(), first});
     m_lastPrint[shape] = unsigned(page.prints.size() - 1);
+    // the texts new to the page go in as runs: a band's texts lie one after
+    // another, so most of a print's go in as one piece
+    unsigned runFrom = 0, runTo = 0;                 // the run waiting, in the band's texts
+    unsigned runAt = unsigned(page.texts.size());    // where it goes in the page's
+    auto flush = [&] {
+        if (runTo != runFrom)
+            page.texts.append(band.texts.of(runFrom, runTo - runFrom));
+        runFrom = runTo;
+        runAt = unsigned(page.texts.size());
+    };
     unsigned k = 0;
     for (const PageItem &from : band.items) {
         if (from.kind != PageItem::Text)
@@ -530,8 +596,10 @@ void ReportEngine::place(const Band &band, QPoint at, ReportPage &page, int numb
         // only where its text lies: an item made for it would be written and read back a text at a time
         ReportPage::Text t;
         if (from.field == PageItem::PageNumber) {
+            flush();
             const QString n = QString::number(number);
             t = {page.texts.append(n), unsigned(n.size())};
+            runAt = unsigned(page.texts.size());
         } else {
             const QStringView text = band.textOf(from);
             // a column repeats its text down the page (the company, the user):
@@ -541,14 +609,21 @@ void ReportEngine::place(const Band &band, QPoint at, ReportPage &page, int numb
                 t = page.textsOfPrints[page.prints[before].text + k];
                 same = t.size == text.size() && (text.isEmpty() || sameText(page.texts.of(t.at, t.size), text));
             }
-            if (!same)
-                t = {page.texts.append(text), unsigned(text.size())};
+            if (!same) {
+                if (from.textAt != runTo) {
+                    flush();
+                    runFrom = runTo = from.textAt;
+                }
+                t = {runAt + (runTo - runFrom), from.textSize};
+                runTo += from.textSize;
+            }
             if (text.size() == 4 && text[0] == u'?' && text[3] == u'?' && text[1] == u'P' && text[2] == u'P')
                 page.pageCounts.push_back(unsigned(page.textsOfPrints.size()));
         }
         page.textsOfPrints.push_back(t);
         ++k;
     }
+    flush();
 }
 
 QPoint ReportEngine::next(const Band &band)

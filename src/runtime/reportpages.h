@@ -138,9 +138,18 @@ public:
     QStringView of(const PageItem &i) const { return of(i.textAt, i.textSize); }
     QStringView of(unsigned at, unsigned size) const { return QStringView(m_chars.data() + at, qsizetype(size)); }
     /** Adds `text` and points `i` at it. */
-    void put(PageItem &i, QStringView text);
+    void put(PageItem &i, QStringView text)
+    {
+        i.textAt = append(text);
+        i.textSize = unsigned(text.size());
+    }
     /** Adds `text`: where it starts. */
-    unsigned append(QStringView text);
+    unsigned append(QStringView text)
+    {
+        const unsigned at = unsigned(m_chars.size());
+        m_chars.append(text.utf16(), size_t(text.size()));
+        return at;
+    }
     /** The same for `count` copies of `c`. */
     void put(PageItem &i, char16_t c, qsizetype count);
     void clear() { m_chars.clear(); }
@@ -209,6 +218,9 @@ public:
 private:
     static constexpr size_t kCharsPerItem = 16;   // rules and boxes have none, a text some tens
     void changed();
+    /** A new item of the band, of `kind`, at its place. */
+    PageItem &add(PageItem::Kind kind, int x, int y, int width, int height);
+    void grow();
     static unsigned long long newLook();
 
     ReportTexts m_before;      // the texts setTexts() gave before, whose room it keeps
