@@ -189,12 +189,13 @@ bool asWideAs(QStringView text, QStringView before)
 }
 } // namespace
 
-qsizetype fitLength(QStringView text, const ReportFont &font, int width)
+namespace {
+// Where `text` is cut in a place `width` wide: after its last whole
+// character that fits, measured from its first.
+qsizetype cutLength(QStringView text, const ReportFont &font, int width)
 {
     const long num = scaleNum(font);
     const long limit = long(width) * kScaleDen;
-    if (width > 0 && fitsWhole(text, font, width))
-        return text.size();
     long sum = 0;
     for (qsizetype n = 0; n < text.size(); ++n) {
         const char16_t u = text.utf16()[n];
@@ -205,6 +206,14 @@ qsizetype fitLength(QStringView text, const ReportFont &font, int width)
             return n;
     }
     return text.size();
+}
+} // namespace
+
+qsizetype fitLength(QStringView text, const ReportFont &font, int width)
+{
+    if (width > 0 && fitsWhole(text, font, width))
+        return text.size();
+    return cutLength(text, font, width);
 }
 
 QString fitText(const QString &text, const ReportFont &font, int width) { return text.left(fitLength(text, font, width)); }
@@ -237,9 +246,26 @@ void *PageMemory::take(size_t bytes, size_t align)
 
 void ReportTexts::put(PageItem &i, char16_t c, qsizetype count)
 {
-    i.textAt = unsigned(m_chars.size());
-    i.textSize = unsigned(count);
-    m_chars.append(size_t(count), c);
+    const size_t n = size_t(std::max<qsizetype>(count, 0));
+    if (n > m_capacity - m_size)
+        grow(n);
+    i.textAt = unsigned(m_size);
+    i.textSize = unsigned(n);
+    std::fill_n(m_chars + m_size, n, c);
+    m_size += n;
+}
+
+void ReportTexts::grow(size_t more)
+{
+    // doubling, so that a page's or a band's texts move a few times at most
+    const size_t capacity = std::max({m_size + more, m_capacity * 2, size_t(32)});
+    char16_t *chars = m_memory.allocate(capacity);
+    if (m_size)
+        std::memcpy(chars, m_chars, m_size * sizeof(char16_t));
+    if (m_chars)
+        m_memory.deallocate(m_chars, m_capacity);
+    m_chars = chars;
+    m_capacity = capacity;
 }
 
 namespace {
@@ -264,17 +290,78 @@ void putFitted(ReportTexts &texts, PageItem &i, QStringView t)
     const int width = i.rect.width();
     if (width <= 0 || fitsWhole(t, i.font, width)) [[likely]]
         return texts.put(i, t);
-    const qsizetype whole = fitLength(t, i.font, width);
     // the blanks a picture pads with are the first to go
     const QStringView bare = t.trimmed();
-    const qsizetype kept = bare.size() == t.size() ? whole : fitLength(bare, i.font, width);
-    if (kept == bare.size() || !i.number)
-        return texts.put(i, bare.left(kept));
-    texts.put(i, u'#', fitMarks(bare.size(), i.font, width));
+    const bool padded = bare.size() != t.size();
+    if (i.number) {
+        // a number is whole or marks: where it would be cut does not count
+        if (padded && fitsWhole(bare, i.font, width))
+            return texts.put(i, bare);
+        return texts.put(i, u'#', fitMarks(bare.size(), i.font, width));
+    }
+    texts.put(i, bare.left(padded ? fitLength(bare, i.font, width) : cutLength(t, i.font, width)));
 }
 } // namespace
 
-void Band::grow() { items.reserve(std::max<size_t>(8, items.capacity() * 2)); }
+namespace {
+// The room of the last band gone on this thread, for the next one made: a
+// report makes a band a row, each as large as the one before.
+struct SpareBand {
+    std::vector<PageItem> items;
+    ReportTexts texts;
+    ~SpareBand();
+};
+thread_local SpareBand tSpare;
+// once the thread's spare is gone (the thread ending), bands go without it
+thread_local bool tSpareGone = false;
+SpareBand::~SpareBand() { tSpareGone = true; }
+
+// a band of a long list of items keeps its memory to itself
+constexpr size_t kSpareItems = 256;
+constexpr size_t kSpareChars = 8192;
+
+// The spare's room for `band`, when it has more than the band.
+void takeSpare(std::vector<PageItem> &items, ReportTexts &texts)
+{
+    if (tSpareGone)
+        return;
+    SpareBand &spare = tSpare;
+    if (items.empty() && spare.items.capacity() > items.capacity())
+        items.swap(spare.items);
+    if (texts.size() == 0 && texts.onHeap() && spare.texts.capacity() > texts.capacity())
+        texts.swap(spare.texts);
+}
+} // namespace
+
+Band::~Band()
+{
+    if (tSpareGone)
+        return;
+    SpareBand &spare = tSpare;
+    if (items.capacity() > spare.items.capacity() && items.capacity() <= kSpareItems) {
+        items.clear();
+        items.swap(spare.items);
+    }
+    if (texts.onHeap() && texts.capacity() > spare.texts.capacity() && texts.capacity() <= kSpareChars) {
+        texts.clear();
+        texts.swap(spare.texts);
+    }
+}
+
+void Band::reserve(size_t count)
+{
+    takeSpare(items, texts);
+    items.reserve(count);
+    texts.reserve(count * kCharsPerItem);
+}
+
+void Band::grow()
+{
+    if (items.capacity() == 0)
+        takeSpare(items, texts);
+    if (items.size() == items.capacity())
+        items.reserve(std::max<size_t>(8, items.capacity() * 2));
+}
 
 [[gnu::always_inline]] inline PageItem &Band::add(PageItem::Kind kind, int x, int y, int width, int height)
 {

@@ -553,3 +553,51 @@ TEST_F(ReportLayoutTest, APageKeepsEachPrintsTextsWhereverTheyRepeatOrChange)
     }
     EXPECT_EQ(printed.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }
+
+TEST_F(ReportLayoutTest, ABandMadeAfterAnotherHoldsOnlyItsOwnItemsAndTexts)
+{
+    for (int round = 0; round < 3; ++round) {
+        {
+            rt::Band before(156);
+            if (round == 1)
+                before.reserve(40);
+            for (int k = 0; k < 30; ++k)
+                before.text(k * 10, 0, 0, kFirma).rule(0, 0, 100);
+        }
+        rt::Band band(100);
+        if (round == 2)
+            band.reserve(4);
+        band.text(0, 0, 0, QStringLiteral("x")).verticalRule(5, 0, 100);
+        ASSERT_EQ(band.items.size(), 2u) << "round " << round;
+        EXPECT_EQ(band.texts.size(), 1u) << "round " << round;
+        EXPECT_EQ(band.textOf(band.items[0]), QStringLiteral("x"));
+        EXPECT_EQ(band.items[1].kind, rt::PageItem::Line);
+
+        // a copy and a band moved keep their texts when the band they came from goes
+        rt::Band copy(1);
+        {
+            rt::Band from = band;
+            copy = from;
+            rt::Band moved = std::move(from);
+            EXPECT_EQ(moved.textOf(moved.items[0]), QStringLiteral("x"));
+        }
+        EXPECT_EQ(copy.textOf(copy.items[0]), QStringLiteral("x"));
+        EXPECT_EQ(copy.height, 100);
+    }
+
+    // a document's copy changed keeps the pages it came from as they were
+    rt::ReportEngine::Layout layout;
+    layout.detail = QRect(417, 802, 11688, 7000);
+    layout.pageFooter = rt::Band(188).text(100, 10, 375, QStringLiteral("?PP?"));
+    layout.pageFooterAt = QPoint(0, 7900);
+    rt::ReportEngine engine(layout);
+    for (int r = 0; r < 3; ++r)
+        engine.print(rt::Band(156).text(0, 0, 2000, QStringLiteral("Wiersz %1").arg(r)));
+    const rt::ReportDocument &original = engine.document();
+    rt::ReportDocument copy = original;
+    copy.fillPageCount();
+    EXPECT_EQ(copy.lines(1), (QStringList{QStringLiteral("Wiersz 0"), QStringLiteral("Wiersz 1"), QStringLiteral("Wiersz 2"),
+                                          QStringLiteral("1")}));
+    EXPECT_EQ(original.lines(1).last(), QStringLiteral("?PP?"));
+    EXPECT_EQ(original.pages[0].texts, rt::ReportDocument(original).pages[0].texts);
+}
