@@ -285,11 +285,19 @@ qsizetype fitMarks(qsizetype count, const ReportFont &font, int width)
 // A text is cut after its last whole character that fits; a number cut short
 // would read as another, so one too wide shows as a row of '#' instead, as a
 // picture shows a value it cannot hold.
-void putFitted(ReportTexts &texts, PageItem &i, QStringView t)
+void putCut(ReportTexts &texts, PageItem &i, QStringView t, int width);
+
+inline void putFitted(ReportTexts &texts, PageItem &i, QStringView t)
 {
     const int width = i.rect.width();
     if (width <= 0 || fitsWhole(t, i.font, width)) [[likely]]
         return texts.put(i, t);
+    putCut(texts, i, t, width);
+}
+
+// `t` too wide for its place
+[[gnu::noinline]] void putCut(ReportTexts &texts, PageItem &i, QStringView t, int width)
+{
     // the blanks a picture pads with are the first to go
     const QStringView bare = t.trimmed();
     const bool padded = bare.size() != t.size();
@@ -391,9 +399,16 @@ unsigned long long Band::newLook()
 {
     // one count for every band of the process: two bands share a number only
     // as copies of one look; a band built item by item is numbered once,
-    // when it is printed, not at each item
-    static std::atomic<unsigned long long> looks{0};
-    return ++looks;
+    // when it is printed, not at each item. Each thread numbers from a range
+    // of its own, taken from the count a million at a time: no lock a band.
+    constexpr unsigned long long kRange = 1ull << 20;
+    static std::atomic<unsigned long long> ranges{0};
+    thread_local unsigned long long next = 0, end = 0;
+    if (next == end) {
+        next = ranges.fetch_add(kRange) + 1;   // never 0: 0 is a band not numbered
+        end = next + kRange - 1;
+    }
+    return next++;
 }
 
 void Band::changed() { m_look = 0; }
