@@ -589,47 +589,13 @@ bool sameText(QStringView a, QStringView b)
         && std::memcmp(a.utf16(), b.utf16(), size_t(n) * sizeof(char16_t)) == 0;
 }
 
-// The place and the font lie first in an item, with nothing between them,
-// and what the bit fields hold last, in a word of its own: an item's look is
-// those 24 bytes, compared as three words, its text's place left out.
-constexpr size_t kPlaceAndFont = sizeof(QRect) + sizeof(ReportFont);
-static_assert(offsetof(PageItem, font) == sizeof(QRect) && offsetof(PageItem, textAt) == kPlaceAndFont
-              && sizeof(ReportFont) == sizeof(short) + 2 * sizeof(bool) && kPlaceAndFont == 20
-              && offsetof(PageItem, textSize) + sizeof(unsigned) == 28 && sizeof(PageItem) == 32);
+// An item's look is what lies before its text's place: the place, the font
+// and the word of the bit fields, whose every bit a field holds.
+constexpr size_t kLook = offsetof(PageItem, textAt);
+static_assert(offsetof(PageItem, font) == sizeof(QRect) && sizeof(ReportFont) == sizeof(short) + 2 * sizeof(bool)
+              && kLook == sizeof(QRect) + sizeof(ReportFont) + sizeof(int) && sizeof(PageItem) == kLook + 2 * sizeof(unsigned));
 
-// the bits of the fields' word that hold the fields; the one bit left over
-// is never set to anything
-std::uint32_t fieldBits()
-{
-    PageItem a;
-    std::memset(static_cast<void *>(&a), 0, sizeof a);
-    a.fill = -1;
-    a.kind = PageItem::Kind(3);
-    a.field = PageItem::PageNumber;
-    a.align = Align(3);
-    a.number = true;
-    std::uint32_t bits;
-    std::memcpy(&bits, reinterpret_cast<const char *>(&a) + 28, sizeof bits);
-    return bits;
-}
-const std::uint32_t kFieldBits = fieldBits();
-
-bool sameLook(const PageItem &a, const PageItem &b)
-{
-    const char *const pa = reinterpret_cast<const char *>(&a);
-    const char *const pb = reinterpret_cast<const char *>(&b);
-    std::uint64_t a0, a1, b0, b1;
-    std::uint32_t a2, b2, a3, b3;
-    std::memcpy(&a0, pa, 8);
-    std::memcpy(&b0, pb, 8);
-    std::memcpy(&a1, pa + 8, 8);
-    std::memcpy(&b1, pb + 8, 8);
-    std::memcpy(&a2, pa + 16, 4);
-    std::memcpy(&b2, pb + 16, 4);
-    std::memcpy(&a3, pa + 28, 4);
-    std::memcpy(&b3, pb + 28, 4);
-    return ((a0 ^ b0) | (a1 ^ b1) | ((a2 ^ b2) | ((a3 ^ b3) & kFieldBits))) == 0;
-}
+bool sameLook(const PageItem &a, const PageItem &b) { return std::memcmp(&a, &b, kLook) == 0; }
 
 bool looksLike(const Band &band, const BandShape &shape)
 {

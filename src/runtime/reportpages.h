@@ -67,15 +67,16 @@ struct PageItem {
     // a band holds its items whole; a page its bands' looks once and their texts
     enum Kind : unsigned char { Text, Line, Box };
     enum Field : unsigned char { Fixed, PageNumber };
+    // its look first, every bit of it set: compared as one piece of memory
     QRect rect;
     ReportFont font;
-    unsigned textAt = 0;       // where its text starts in its holder's texts
-    unsigned textSize = 0;
-    int fill : 25 = -1;        // a box's RGB fill; -1: not filled
+    int fill : 26 = -1;        // a box's RGB fill; -1: not filled
     Kind kind : 2 = Text;
     Field field : 1 = Fixed;   // a page-number text gets its page's number
     Align align : 2 = Align::Left;
     bool number : 1 = false;   // its place holds a number: one too wide shows as '#' marks
+    unsigned textAt = 0;       // where its text starts in its holder's texts
+    unsigned textSize = 0;
 };
 static_assert(sizeof(PageItem) <= 32, "a band is built and compared item by item, row after row");
 
