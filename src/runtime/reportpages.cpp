@@ -187,9 +187,7 @@ bool asWideAs(QStringView text, QStringView before)
             return false;
     return true;
 }
-} // namespace
 
-namespace {
 // Where `text` is cut in a place `width` wide: after its last whole
 // character that fits, measured from its first.
 qsizetype cutLength(QStringView text, const ReportFont &font, int width)
@@ -309,9 +307,7 @@ inline void putFitted(ReportTexts &texts, PageItem &i, QStringView t)
     }
     texts.put(i, bare.left(padded ? fitLength(bare, i.font, width) : cutLength(t, i.font, width)));
 }
-} // namespace
 
-namespace {
 // The room of the last band gone on this thread, for the next one made: a
 // report makes a band a row, each as large as the one before.
 struct SpareBand {
