@@ -38,18 +38,22 @@ rt::WindowDecl declaration(const QString &title)
     k.back().key = rt::Key::F1 + 5;
     k.push_back(rt::control("?LIST1", rt::Ctl::List));
     k.back().columns = QStringList{QStringLiteral("Numer"), QStringLiteral("Nazwa")};
+    k.push_back(rt::control("?HINT_B_WYBIERZ", rt::Ctl::String, QStringLiteral("Enter")));
     k.push_back(rt::control("?B_WYBIERZ", rt::Ctl::Button, QStringLiteral("Wybierz")));
-    k.back().tip = QStringLiteral("Enter");
+    k.push_back(rt::control("?HINT_B_DODAJ", rt::Ctl::String, QStringLiteral("Ins")));
     k.push_back(rt::control("?B_DODAJ", rt::Ctl::Button, QStringLiteral("Dodaj")));
     k.back().key = rt::Key::Insert;
+    k.push_back(rt::control("?HINT_B_DODAJ_MULTI", rt::Ctl::String, QStringLiteral("Shift+Ins")));
     k.push_back(rt::control("?B_DODAJ_MULTI", rt::Ctl::Button, QStringLiteral("Dodaj *")));
     k.back().key = rt::Key::Shift | rt::Key::Insert;
+    k.push_back(rt::control("?HINT_B_POPRAW", rt::Ctl::String, QStringLiteral("F2")));
     k.push_back(rt::control("?B_POPRAW", rt::Ctl::Button, QStringLiteral("Popraw")));
     k.back().key = rt::Key::F2;
+    k.push_back(rt::control("?HINT_B_USUN", rt::Ctl::String, QStringLiteral("Del")));
     k.push_back(rt::control("?B_USUN", rt::Ctl::Button, QStringLiteral("Usuń")));
     k.back().key = rt::Key::Delete;
+    k.push_back(rt::control("?HINT_B_ZAMKNIJ", rt::Ctl::String, QStringLiteral("Esc")));
     k.push_back(rt::control("?B_ZAMKNIJ", rt::Ctl::Button, QStringLiteral("Zamknij")));
-    k.back().tip = QStringLiteral("Esc");
     k.back().key = rt::Key::Esc;
     return d;
 }

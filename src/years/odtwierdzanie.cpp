@@ -200,12 +200,12 @@ rt::WindowDecl declaration(const QString &title)
     k.back().tip = QStringLiteral("Typ dokumentu lub dziennik");
     k.push_back(rt::control("?PROSZE_CZEKAC", rt::Ctl::String, QStringLiteral("Proszę czekać...")));
     k.back().hidden = true;
+    k.push_back(rt::control("?HINT_BUTTON1", rt::Ctl::String, QStringLiteral("F10")));
     k.push_back(rt::control("?BUTTON1", rt::Ctl::Button, QStringLiteral("Wykonaj")));
     k.back().key = rt::Key::F10;
-    k.back().tip = QStringLiteral("F10");
+    k.push_back(rt::control("?HINT_BUTTON2", rt::Ctl::String, QStringLiteral("Esc")));
     k.push_back(rt::control("?BUTTON2", rt::Ctl::Button, QStringLiteral("Anuluj")));
     k.back().key = rt::Key::Esc;
-    k.back().tip = QStringLiteral("Esc");
     return d;
 }
 

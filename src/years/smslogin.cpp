@@ -29,12 +29,12 @@ rt::WindowDecl declaration()
     c.push_back(rt::control("?PROMPT_HASLO", rt::Ctl::Prompt, QStringLiteral("Hasło")));
     c.push_back(rt::control("?HASLO", rt::Ctl::Entry, {}, {}, QStringLiteral("@s99")));
     c.back().password = true;
+    c.push_back(rt::control("?HINT_BUTTON1", rt::Ctl::String, QStringLiteral("F10")));
     c.push_back(rt::control("?BUTTON1", rt::Ctl::Button, QStringLiteral("Zatwierdź")));
     c.back().key = rt::Key::F10;
-    c.back().tip = QStringLiteral("F10");
+    c.push_back(rt::control("?HINT_CANCEL", rt::Ctl::String, QStringLiteral("Esc")));
     c.push_back(rt::control("?CANCEL", rt::Ctl::Button, QStringLiteral("Rezygnuj")));
     c.back().key = rt::Key::Esc;
-    c.back().tip = QStringLiteral("Esc");
     return d;
 }
 

@@ -25,10 +25,11 @@ rt::WindowDecl declaration(std::uint8_t mode)
     k.back().icon = QStringLiteral("~m_book.ico");
     k.back().tip = QStringLiteral("Plan kont");
     k.back().belongsTo = QStringLiteral("?NR_K");
+    k.push_back(rt::control("?HINT_B_ZAPISZ", rt::Ctl::String, QStringLiteral("F10")));
     k.push_back(rt::control("?B_ZAPISZ", rt::Ctl::Button, QStringLiteral("Zapisz")));
     k.back().key = rt::Key::F10;
+    k.push_back(rt::control("?HINT_B_ANULUJ", rt::Ctl::String, QStringLiteral("Esc")));
     k.push_back(rt::control("?B_ANULUJ", rt::Ctl::Button, QStringLiteral("Anuluj")));
-    k.back().tip = QStringLiteral("Esc");
     k.back().key = rt::Key::Esc;
     return d;
 }

@@ -47,12 +47,12 @@ rt::WindowDecl declaration()
     k.back().markColumn = 1;   // a click on the mark turns it over, as Space does
     k.back().look.columns = rt::columns({{13}, {200}});
     k.back().look.lineHeight = 11;
+    k.push_back(rt::control("?HINT_B_OK", rt::Ctl::String, QStringLiteral("F10")));
     k.push_back(rt::control("?B_OK", rt::Ctl::Button, QStringLiteral("Wykonaj")));
     k.back().key = rt::Key::F10;
-    k.back().tip = QStringLiteral("F10");
+    k.push_back(rt::control("?HINT_CLOSE", rt::Ctl::String, QStringLiteral("Esc")));
     k.push_back(rt::control("?CLOSE", rt::Ctl::Button, QStringLiteral("Anuluj")));
     k.back().key = rt::Key::Esc;
-    k.back().tip = QStringLiteral("Esc");
     return d;
 }
 

@@ -5,7 +5,9 @@
 
 #include <libs/panel/panel.h>
 #include <libs/printlib1/printlib1.h>
+#include "ui/qt/layoutengine.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -266,4 +268,26 @@ TEST(WindowKeyboard, ADialogOverAChildTurnsItsSheetWithCtrlTabAndGivesTheKeyboar
     ASSERT_TRUE(walk::pump([&] { return !w->isOpen(); }, 3000));
     EXPECT_TRUE(walk::pump([&] { return groups->isAncestorOf(QApplication::focusWidget()); }, 3000))
         << "the groups window has not the keyboard back";
+}
+
+TEST(WindowKeyboard, NoButtonsTooltipNamesItsKeyTwiceOrOnlyTheKey)
+{
+    QStringList faults;
+    walkEveryWindow([&](const walk::Opened &o) {
+        if (!o.view)
+            return;   // a box: its buttons are Qt's own
+        const rt::WindowPtr w = o.view->window();
+        for (int c : w->controls()) {
+            auto *button = qobject_cast<QAbstractButton *>(o.view->widgetOf(c));
+            if (!button || !button->isVisible() || button->toolTip().isEmpty())
+                continue;
+            const QString tip = button->toolTip();
+            const QString key = tip.section(QLatin1Char('('), -1).section(QLatin1Char(')'), 0, 0);
+            if (tip.endsWith(QLatin1Char(')')) && !key.isEmpty() && tip.count(key, Qt::CaseInsensitive) > 1)
+                faults << QStringLiteral("%1: %2 \"%3\"").arg(o.procedure, w->idOf(c), tip);
+            if (!button->text().isEmpty() && ui::LayoutEngine::isKeyHint(tip))
+                faults << QStringLiteral("%1: %2 says only its key, \"%3\"").arg(o.procedure, w->idOf(c), tip);
+        }
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

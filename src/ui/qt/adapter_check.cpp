@@ -148,9 +148,11 @@ public:
         if (key.isEmpty())
             key = m_view.hintOf(m_number);
         QString tip = st.decl.tip;
-        if (tip.isEmpty())
+        // a tip that is only the key's name says no more than the key
+        if (tip.isEmpty() || (!key.isEmpty() && tip.trimmed().compare(key, Qt::CaseInsensitive) == 0))
             tip = mnemonicFree(st.text).trimmed();
-        if (!key.isEmpty())
+        // many tips name their key already ("Odśwież (F5)"): it is not said twice
+        if (!key.isEmpty() && !tip.contains(key, Qt::CaseInsensitive))
             tip = tip.isEmpty() ? key : QStringLiteral("%1 (%2)").arg(tip, key);
         m_button->setToolTip(tip);
         if (!key.isEmpty() && !m_tool)
