@@ -39,8 +39,10 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?STRING1", rt::Ctl::Prompt));
     k.push_back(rt::control("?ZMIENNA_NAGLOWEK_STRONY", rt::Ctl::Entry, {}, {}, QStringLiteral("@s50")));
     k.back().tip = QStringLiteral("Dalsza część nagłówka wydruku");
+    k.push_back(rt::control("?HINT_BUTTON1", rt::Ctl::String, QStringLiteral("F10")));
     k.push_back(rt::control("?BUTTON1", rt::Ctl::Button, QStringLiteral("Zapisz")));
     k.back().key = rt::Key::F10;
+    k.push_back(rt::control("?HINT_BUTTON2", rt::Ctl::String, QStringLiteral("Esc")));
     k.push_back(rt::control("?BUTTON2", rt::Ctl::Button, QStringLiteral("Anuluj")));
     k.back().key = rt::Key::Esc;
     return d;

@@ -29,8 +29,10 @@ rt::WindowDecl declaration()
         k.push_back(rt::control(QStringLiteral("?PROMPT_") + QString::fromLatin1(id).mid(5), rt::Ctl::Prompt, QString::fromUtf8(prompt)));
         k.push_back(rt::control(QString::fromLatin1(id), rt::Ctl::Entry, {}, {}, QString::fromLatin1(pictures[i++])));
     }
+    k.push_back(rt::control("?HINT_OK", rt::Ctl::String, QStringLiteral("F10")));
     k.push_back(rt::control("?OK", rt::Ctl::Button, QStringLiteral("Zapisz")));
     k.back().key = rt::Key::F10;
+    k.push_back(rt::control("?HINT_CANCEL", rt::Ctl::String, QStringLiteral("Esc")));
     k.push_back(rt::control("?CANCEL", rt::Ctl::Button, QStringLiteral("Anuluj")));
     k.back().key = rt::Key::Esc;
     return d;
