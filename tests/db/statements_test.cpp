@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 
+#include <limits>
+
 namespace {
 
 class Statements : public DbTest {};
@@ -102,6 +104,28 @@ TEST_F(Statements, AStreamedColumnsTextIsTheTextOfItsBufferedValue)
     }).ok);
     EXPECT_EQ(seen, buffered.rows.size());
     EXPECT_EQ(seen, 13u);
+}
+
+TEST_F(Statements, AStreamedWholeNumbersTextIsItsNumberEveryTimeAndEachCopyItsOwn)
+{
+    // the numbers about the ends of those whose texts a thread keeps, and far from them
+    const std::vector<qint64> numbers = {0, 1, 9, 10, 99, 100, 1022, 1023, 1024, 1025, 4095, 4096, -1, -9, -10, -1023, -1024,
+                                         2026, 123456789012345, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+    ASSERT_TRUE(db::execute(QStringLiteral("create table LICZBY (id integer primary key, v integer)")).ok);
+    for (const qint64 n : numbers)
+        ASSERT_TRUE(db::execute(QStringLiteral("insert into LICZBY (v) values (?)"), {qlonglong(n)}).ok);
+    for (int round = 0; round < 2; ++round) {   // the second time, a kept text is handed out again
+        size_t seen = 0;
+        ASSERT_TRUE(db::stream(QStringLiteral("select v from LICZBY order by id"), {}, [&](const db::Row &row) {
+            QString text = coredata::cellText(row, 0);
+            EXPECT_EQ(text, QString::number(numbers.at(seen))) << seen;
+            text += u'x';   // a caller's change stays its own
+            EXPECT_EQ(coredata::cellText(row, 0), QString::number(numbers.at(seen))) << seen;
+            ++seen;
+            return true;
+        }).ok);
+        EXPECT_EQ(seen, numbers.size());
+    }
 }
 
 TEST_F(Statements, MoreStatementsThanTheCacheHoldsAndStaleValuesNeverReused)
