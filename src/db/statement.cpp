@@ -12,6 +12,8 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 
 namespace db {
@@ -356,8 +358,34 @@ void Row::readString(int column, QString &into) const
     readUtf8(utf8(column), into);
 }
 
+namespace {
+
+bool isAscii(QByteArrayView u)
+{
+    const char *p = u.data();
+    const char *const end = p + u.size();
+    // eight bytes a test: a byte past ASCII has its top bit set
+    std::uint64_t any = 0;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, p, sizeof eight);
+        any |= eight;
+    }
+    for (; p != end; ++p)
+        any |= std::uint8_t(*p);
+    return (any & 0x8080808080808080ull) == 0;
+}
+
+} // namespace
+
 void Row::readUtf8(QByteArrayView u, QString &into)
 {
+    // most texts are plain ASCII, which is Latin-1 too: widened straight into
+    // the room the string has
+    if (!u.isEmpty() && isAscii(u)) [[likely]] {
+        into = QLatin1StringView(u.data(), u.size());
+        return;
+    }
     // a text is never longer in UTF-16 than in UTF-8: decoded straight into
     // the room, then cut to what it took (a string another shares is left to it)
     into.resize(u.size());

@@ -128,6 +128,50 @@ TEST_F(Statements, AStreamedWholeNumbersTextIsItsNumberEveryTimeAndEachCopyItsOw
     }
 }
 
+TEST_F(Statements, StreamedTextsKeptOrChangedByTheirReaderStayAsTheyWereRead)
+{
+    // texts of every length about one another's, Polish letters among them
+    const QStringList texts = {QStringLiteral("Łódź"), QStringLiteral("a"), QStringLiteral("zażółć gęślą jaźń, długi opis dokumentu"),
+                               QStringLiteral("SYS"), QStringLiteral("SYS"), QString(), QStringLiteral("x"), QStringLiteral("DOK")};
+    ASSERT_TRUE(db::execute(QStringLiteral("create table OPISY (id integer primary key, v text, w text)")).ok);
+    for (const QString &t : texts)
+        ASSERT_TRUE(db::execute(QStringLiteral("insert into OPISY (v, w) values (?, ?)"), {t, t + t}).ok);
+    QStringList kept, keptW;
+    int row = 0;
+    ASSERT_TRUE(db::stream(QStringLiteral("select v, w from OPISY order by id"), {}, [&](const db::Row &r) {
+        QString changed = coredata::cellText(r, 0);
+        changed += u'!';   // a reader's change is its own
+        EXPECT_EQ(coredata::cellText(r, 0), texts.at(row));
+        kept << coredata::cellText(r, 0);
+        keptW << coredata::cellText(r, 1);
+        ++row;
+        return true;
+    }).ok);
+    EXPECT_EQ(kept, texts);   // texts of earlier rows, kept, are not those of later ones
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(keptW.at(i), texts.at(i) + texts.at(i)) << i;
+}
+
+TEST(RowText, UtfEightDecodedWhateverWhereItsLettersPastAsciiLie)
+{
+    // a letter past ASCII first, last, at the edges of eight bytes, or none,
+    // into a string empty, shorter, longer or shared
+    const QStringList texts = {QString(), QStringLiteral("a"), QStringLiteral("abcdefg"), QStringLiteral("abcdefgh"), QStringLiteral("abcdefghi"),
+                               QStringLiteral("ąbcdefgh"), QStringLiteral("abcdefgą"), QStringLiteral("abcdefghą"), QStringLiteral("abcdefghijklmnoż"),
+                               QStringLiteral("abcdefghijklmnopż"), QStringLiteral("€"), QString::fromUtf8("\xF0\x9F\x98\x80 x"),
+                               QStringLiteral("zwykły tekst dokumentu 123")};
+    for (const QString &into : {QString(), QStringLiteral("x"), QString(40, u'y')}) {
+        for (const QString &t : texts) {
+            QString room = into;
+            const QString other = room;   // shares the room: it stays as it was
+            const QByteArray u = t.toUtf8();
+            db::Row::readUtf8(u, room);
+            EXPECT_EQ(room, t) << t.toStdString();
+            EXPECT_EQ(other, into);
+        }
+    }
+}
+
 TEST_F(Statements, MoreStatementsThanTheCacheHoldsAndStaleValuesNeverReused)
 {
     for (int i = 0; i < 3 * db::Internal::StatementCache::kCapacity; ++i) {

@@ -1,6 +1,7 @@
 #include "coredata.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <vector>
 
@@ -131,6 +132,21 @@ QString smallNumberText(qint64 n)
     return t;
 }
 
+/** A column's text of a streamed row, decoded into the room its text of the
+ *  row before had on this thread: a long read most often drops a row's texts
+ *  (a band has copied them) before the next row, so a row costs no new
+ *  string for them. A text still kept elsewhere is left to its keeper. */
+QString columnText(int column, QByteArrayView utf8)
+{
+    constexpr int kKept = 64;
+    if (column < 0 || column >= kKept || utf8.isEmpty())
+        return QString::fromUtf8(utf8);
+    thread_local std::array<QString, kKept> kept;
+    QString &t = kept[size_t(column)];
+    db::Row::readUtf8(utf8, t);
+    return t;
+}
+
 } // namespace
 
 QString cellText(const db::Row &row, int column)
@@ -140,7 +156,7 @@ QString cellText(const db::Row &row, int column)
     // gives, written from the number without a value made for it
     const db::Row::Field f = row.field(column);
     switch (f.type) {
-    case db::Row::Text: return QString::fromUtf8(f.utf8);
+    case db::Row::Text: return columnText(column, f.utf8);
     case db::Row::Integer: return smallNumberText(f.integer);
     case db::Row::Null: return QString();
     default: return cellText(row.value(column));
