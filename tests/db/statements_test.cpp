@@ -170,6 +170,13 @@ TEST(RowText, UtfEightDecodedWhateverWhereItsLettersPastAsciiLie)
             EXPECT_EQ(other, into);
         }
     }
+    // bytes that are no UTF-8 read as the full decoder reads them, whatever the room
+    for (const QByteArray &bad : {QByteArray("ab\xC3"), QByteArray("\xC0\x80abcdefgh"), QByteArray("abcdefgh\xC3\x28"),
+                                  QByteArray("\xC3\xB3\x80"), QByteArray("\xE2\x82"), QByteArray("\xFF\xFE zażółć")}) {
+        QString room(40, u'y');
+        db::Row::readUtf8(bad, room);
+        EXPECT_EQ(room, QString::fromUtf8(bad)) << bad.toHex().toStdString();
+    }
 }
 
 TEST_F(Statements, MoreStatementsThanTheCacheHoldsAndStaleValuesNeverReused)
