@@ -12,6 +12,8 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 
 namespace db {
@@ -356,11 +358,77 @@ void Row::readString(int column, QString &into) const
     readUtf8(utf8(column), into);
 }
 
+namespace {
+
+bool isAscii(QByteArrayView u)
+{
+    const char *p = u.data();
+    const char *const end = p + u.size();
+    // eight bytes a test: a byte past ASCII has its top bit set
+    std::uint64_t any = 0;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, p, sizeof eight);
+        any |= eight;
+    }
+    for (; p != end; ++p)
+        any |= std::uint8_t(*p);
+    return (any & 0x8080808080808080ull) == 0;
+}
+
+/** Decodes `u` into `out` (room for as many units as it has bytes) where it
+ *  holds only letters of one or two bytes, as the Latin and Polish ones are:
+ *  the length it took, or -1 where it holds anything else, left to the full
+ *  decoder. */
+qsizetype decodeTwoByteLetters(QByteArrayView u, char16_t *out)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(u.data());
+    const auto *const end = p + u.size();
+    char16_t *o = out;
+    while (p != end) {
+        if (end - p >= 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, p, sizeof eight);
+            if ((eight & 0x8080808080808080ull) == 0) {
+                for (int k = 0; k < 8; ++k)
+                    o[k] = p[k];
+                p += 8;
+                o += 8;
+                continue;
+            }
+        }
+        const unsigned c = *p;
+        if (c < 0x80) {
+            *o++ = char16_t(c);
+            ++p;
+        } else if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *o++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else {
+            return -1;
+        }
+    }
+    return o - out;
+}
+
+} // namespace
+
 void Row::readUtf8(QByteArrayView u, QString &into)
 {
+    // most texts are plain ASCII, which is Latin-1 too: widened straight into
+    // the room the string has
+    if (!u.isEmpty() && isAscii(u)) [[likely]] {
+        into = QLatin1StringView(u.data(), u.size());
+        return;
+    }
     // a text is never longer in UTF-16 than in UTF-8: decoded straight into
     // the room, then cut to what it took (a string another shares is left to it)
     into.resize(u.size());
+    const qsizetype decoded = decodeTwoByteLetters(u, reinterpret_cast<char16_t *>(into.data()));
+    if (decoded >= 0) {
+        into.truncate(decoded);
+        return;
+    }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QChar *end = decoder.appendToBuffer(into.data(), u);
     into.truncate(end - into.constData());

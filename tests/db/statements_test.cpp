@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 
+#include <limits>
+
 namespace {
 
 class Statements : public DbTest {};
@@ -102,6 +104,79 @@ TEST_F(Statements, AStreamedColumnsTextIsTheTextOfItsBufferedValue)
     }).ok);
     EXPECT_EQ(seen, buffered.rows.size());
     EXPECT_EQ(seen, 13u);
+}
+
+TEST_F(Statements, AStreamedWholeNumbersTextIsItsNumberEveryTimeAndEachCopyItsOwn)
+{
+    // the numbers about the ends of those whose texts a thread keeps, and far from them
+    const std::vector<qint64> numbers = {0, 1, 9, 10, 99, 100, 1022, 1023, 1024, 1025, 4095, 4096, -1, -9, -10, -1023, -1024,
+                                         2026, 123456789012345, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+    ASSERT_TRUE(db::execute(QStringLiteral("create table LICZBY (id integer primary key, v integer)")).ok);
+    for (const qint64 n : numbers)
+        ASSERT_TRUE(db::execute(QStringLiteral("insert into LICZBY (v) values (?)"), {qlonglong(n)}).ok);
+    for (int round = 0; round < 2; ++round) {   // the second time, a kept text is handed out again
+        size_t seen = 0;
+        ASSERT_TRUE(db::stream(QStringLiteral("select v from LICZBY order by id"), {}, [&](const db::Row &row) {
+            QString text = coredata::cellText(row, 0);
+            EXPECT_EQ(text, QString::number(numbers.at(seen))) << seen;
+            text += u'x';   // a caller's change stays its own
+            EXPECT_EQ(coredata::cellText(row, 0), QString::number(numbers.at(seen))) << seen;
+            ++seen;
+            return true;
+        }).ok);
+        EXPECT_EQ(seen, numbers.size());
+    }
+}
+
+TEST_F(Statements, StreamedTextsKeptOrChangedByTheirReaderStayAsTheyWereRead)
+{
+    // texts of every length about one another's, Polish letters among them
+    const QStringList texts = {QStringLiteral("Łódź"), QStringLiteral("a"), QStringLiteral("zażółć gęślą jaźń, długi opis dokumentu"),
+                               QStringLiteral("SYS"), QStringLiteral("SYS"), QString(), QStringLiteral("x"), QStringLiteral("DOK")};
+    ASSERT_TRUE(db::execute(QStringLiteral("create table OPISY (id integer primary key, v text, w text)")).ok);
+    for (const QString &t : texts)
+        ASSERT_TRUE(db::execute(QStringLiteral("insert into OPISY (v, w) values (?, ?)"), {t, t + t}).ok);
+    QStringList kept, keptW;
+    int row = 0;
+    ASSERT_TRUE(db::stream(QStringLiteral("select v, w from OPISY order by id"), {}, [&](const db::Row &r) {
+        QString changed = coredata::cellText(r, 0);
+        changed += u'!';   // a reader's change is its own
+        EXPECT_EQ(coredata::cellText(r, 0), texts.at(row));
+        kept << coredata::cellText(r, 0);
+        keptW << coredata::cellText(r, 1);
+        ++row;
+        return true;
+    }).ok);
+    EXPECT_EQ(kept, texts);   // texts of earlier rows, kept, are not those of later ones
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(keptW.at(i), texts.at(i) + texts.at(i)) << i;
+}
+
+TEST(RowText, UtfEightDecodedWhateverWhereItsLettersPastAsciiLie)
+{
+    // a letter past ASCII first, last, at the edges of eight bytes, or none,
+    // into a string empty, shorter, longer or shared
+    const QStringList texts = {QString(), QStringLiteral("a"), QStringLiteral("abcdefg"), QStringLiteral("abcdefgh"), QStringLiteral("abcdefghi"),
+                               QStringLiteral("ąbcdefgh"), QStringLiteral("abcdefgą"), QStringLiteral("abcdefghą"), QStringLiteral("abcdefghijklmnoż"),
+                               QStringLiteral("abcdefghijklmnopż"), QStringLiteral("€"), QString::fromUtf8("\xF0\x9F\x98\x80 x"),
+                               QStringLiteral("zwykły tekst dokumentu 123")};
+    for (const QString &into : {QString(), QStringLiteral("x"), QString(40, u'y')}) {
+        for (const QString &t : texts) {
+            QString room = into;
+            const QString other = room;   // shares the room: it stays as it was
+            const QByteArray u = t.toUtf8();
+            db::Row::readUtf8(u, room);
+            EXPECT_EQ(room, t) << t.toStdString();
+            EXPECT_EQ(other, into);
+        }
+    }
+    // bytes that are no UTF-8 read as the full decoder reads them, whatever the room
+    for (const QByteArray &bad : {QByteArray("ab\xC3"), QByteArray("\xC0\x80abcdefgh"), QByteArray("abcdefgh\xC3\x28"),
+                                  QByteArray("\xC3\xB3\x80"), QByteArray("\xE2\x82"), QByteArray("\xFF\xFE zażółć")}) {
+        QString room(40, u'y');
+        db::Row::readUtf8(bad, room);
+        EXPECT_EQ(room, QString::fromUtf8(bad)) << bad.toHex().toStdString();
+    }
 }
 
 TEST_F(Statements, MoreStatementsThanTheCacheHoldsAndStaleValuesNeverReused)

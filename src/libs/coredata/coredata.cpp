@@ -1,6 +1,9 @@
 #include "coredata.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
+#include <vector>
 
 namespace coredata {
 namespace {
@@ -91,6 +94,61 @@ QString cellText(const QVariant &value)
     return value.toString();
 }
 
+namespace {
+
+/** A whole number's decimal text, as QString::number() writes it, written
+ *  straight from its digits into a string of its length. */
+QString wholeNumberText(qint64 n)
+{
+    quint64 magnitude = n < 0 ? 0 - quint64(n) : quint64(n);
+    char16_t digits[20];
+    char16_t *end = digits + 20, *at = end;
+    do {
+        *--at = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    const qsizetype length = (end - at) + (n < 0 ? 1 : 0);
+    QString text(length, Qt::Uninitialized);
+    QChar *out = text.data();
+    if (n < 0)
+        *out++ = u'-';
+    std::copy(at, end, reinterpret_cast<char16_t *>(out));
+    return text;
+}
+
+/** The text of a small whole number (an id, a year's number, a kind, a
+ *  count): a long read meets the same few again and again, and each thread
+ *  keeps one text of each, made the first time it is met and shared after,
+ *  so a row costs no new string for them. */
+QString smallNumberText(qint64 n)
+{
+    constexpr qint64 kKept = 1024;
+    if (n < 0 || n >= kKept)
+        return wholeNumberText(n);
+    thread_local std::vector<QString> kept(kKept);
+    QString &t = kept[size_t(n)];
+    if (t.isNull())
+        t = wholeNumberText(n);
+    return t;
+}
+
+/** A column's text of a streamed row, decoded into the room its text of the
+ *  row before had on this thread: a long read most often drops a row's texts
+ *  (a band has copied them) before the next row, so a row costs no new
+ *  string for them. A text still kept elsewhere is left to its keeper. */
+QString columnText(int column, QByteArrayView utf8)
+{
+    constexpr int kKept = 64;
+    if (column < 0 || column >= kKept || utf8.isEmpty())
+        return QString::fromUtf8(utf8);
+    thread_local std::array<QString, kKept> kept;
+    QString &t = kept[size_t(column)];
+    db::Row::readUtf8(utf8, t);
+    return t;
+}
+
+} // namespace
+
 QString cellText(const db::Row &row, int column)
 {
     // a streamed select has no decimals of ours among its values: its texts are as they came
@@ -98,8 +156,8 @@ QString cellText(const db::Row &row, int column)
     // gives, written from the number without a value made for it
     const db::Row::Field f = row.field(column);
     switch (f.type) {
-    case db::Row::Text: return QString::fromUtf8(f.utf8);
-    case db::Row::Integer: return QString::number(f.integer);
+    case db::Row::Text: return columnText(column, f.utf8);
+    case db::Row::Integer: return smallNumberText(f.integer);
     case db::Row::Null: return QString();
     default: return cellText(row.value(column));
     }
