@@ -69,14 +69,18 @@ bool focusable(Ctl t)
 }
 } // namespace
 
-WindowPtr Window::create(const WindowDecl &decl, const QString &procedure)
+WindowPtr Window::create(WindowDecl decl, const QString &procedure)
 {
-    return WindowPtr(new Window(decl, procedure));
+    return WindowPtr(new Window(std::move(decl), procedure));
 }
 
-Window::Window(const WindowDecl &decl, const QString &procedure)
-    : m_serial(++g_serial), m_thread(rt::thread()), m_procedure(procedure), m_decl(decl), m_title(decl.title)
+// A frame declares some hundreds of controls: the window takes the
+// declaration over instead of copying it once more.
+Window::Window(WindowDecl declared, const QString &procedure)
+    : m_serial(++g_serial), m_thread(rt::thread()), m_procedure(procedure), m_decl(std::move(declared)),
+      m_title(m_decl.title)
 {
+    const WindowDecl &decl = m_decl;
     int positive = 0, negative = 0;
     m_controls.reserve(decl.controls.size());
     m_byId.reserve(qsizetype(decl.controls.size()) * 2);

@@ -174,7 +174,7 @@ public:
  *  it through the locked getters. */
 class Window : public std::enable_shared_from_this<Window> {
 public:
-    static WindowPtr create(const WindowDecl &decl, const QString &procedure);
+    static WindowPtr create(WindowDecl decl, const QString &procedure);
 
     quint64 serial() const { return m_serial; }
     int thread() const { return m_thread; }
@@ -286,7 +286,7 @@ public:
     static WindowObserver *observer();
 
 private:
-    Window(const WindowDecl &decl, const QString &procedure);
+    Window(WindowDecl decl, const QString &procedure);
     void changed(int control);
     ControlState *find(int control);
     const ControlState *find(int control) const;

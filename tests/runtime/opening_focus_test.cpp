@@ -97,3 +97,35 @@ TEST_F(RuntimeTest, FTenInAWindowOfItsOwnThreadLeavesTheFramesMenuShut)
     d.press(w, "?Cancel");
     d.waitClosed(w);
 }
+
+// The window takes its declaration over when it opens: the same window run
+// once more still opens with every control it declares.
+TEST_F(RuntimeTest, AWindowRunAgainOpensWithAllItsControls)
+{
+    using rt::control;
+    using rt::Ctl;
+    const QString name = QStringLiteral("DwaRazy");
+    rt::procedures::add(name, [name](const QString &, const QString &, const QString &) {
+        rt::WindowDecl d = rt::windowDecl(name, 200, 100);
+        d.controls = {control("?NAZWA", Ctl::Entry), control("?Cancel", Ctl::Button, "Anuluj")};
+        rt::StandardWindow w(rt::frameOptions(name, QStringLiteral("?Cancel")), d);
+        w.Run();
+        w.Run();
+    });
+    const int t = d.start(name);
+    quint64 first = 0;
+    for (int run = 1; run <= 2; ++run) {
+        auto w = d.waitWindow(name);
+        ASSERT_TRUE(w) << run;
+        if (run == 2)
+            ASSERT_NE(w->serial(), first);
+        first = w->serial();
+        d.settle(w);
+        EXPECT_EQ(w->decl().controls.size(), 2u) << run;
+        EXPECT_NE(w->ctl("?NAZWA"), 0) << run;
+        EXPECT_EQ(w->idOf(w->focus()), QStringLiteral("?NAZWA")) << run;
+        d.press(w, "?Cancel");
+        d.settle(w);
+    }
+    ASSERT_TRUE(d.waitThreadEnded(t));
+}
