@@ -129,3 +129,19 @@ TEST_F(RuntimeTest, AWindowRunAgainOpensWithAllItsControls)
     }
     ASSERT_TRUE(d.waitThreadEnded(t));
 }
+
+// A state handed out (to a view, to a test) keeps reading its control's
+// declaration after its window has gone: the declaration is shared with it.
+TEST(WindowState, AStateCopiedOutlivesItsWindow)
+{
+    rt::WindowDecl d = rt::windowDecl(QStringLiteral("Kopia"), 100, 50);
+    d.controls = {rt::control("?NAZWA", rt::Ctl::Entry), rt::control("?OK", rt::Ctl::Button, "&OK")};
+    auto w = rt::Window::create(d, QStringLiteral("Kopia"));
+    const rt::ControlState kept = w->state(w->ctl("?OK"));
+    const rt::ControlState none = w->state(99);
+    w.reset();
+    EXPECT_EQ(kept.decl.id, QStringLiteral("?OK"));
+    EXPECT_EQ(kept.decl.type, rt::Ctl::Button);
+    EXPECT_EQ(kept.decl.text, QStringLiteral("&OK"));
+    EXPECT_TRUE(none.decl.id.isEmpty());
+}
