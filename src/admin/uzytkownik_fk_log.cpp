@@ -27,11 +27,14 @@ QString tekstKodu(const char *column, const QString &codeType, const char *other
     return s + QStringLiteral(" else '%1' end").arg(QString::fromUtf8(otherwise));
 }
 
-const char *const kZrodlo =
-    " from UZYTKOWNIK_FK_LOG l"
+const char *const kLog = " from UZYTKOWNIK_FK_LOG l";
+const char *const kZlaczenia =
     " left join UZYTKOWNIK_FK u on u.id_uzytkownika = l.ID_UZYTKOWNIKA"
     " left join LATA_OBROTOWE r on r.id_lata_obrot = l.ID_LATA_OBROT"
     " left join FIRMA f on f.id_firmy = l.ID_FIRMY";
+
+const char *const kKolumnyLogu = "select l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, "
+                                 "l.ID_LATA_OBROT, l.ZRODLO, l.MODUL_OPERACJI, l.RODZAJ_OPERACJI";
 
 const char *const kKolumnyWiersza =
     "l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, l.ID_LATA_OBROT, l.ZRODLO, "
@@ -39,23 +42,28 @@ const char *const kKolumnyWiersza =
 
 // Each column is read in its own type where it has the one expected, and
 // through the driver's value otherwise, so a row reads as it always has.
-qint64 liczba(const db::Row &r, int c) { return r.type(c) == db::Row::Integer ? r.toInt(c) : r.value(c).toLongLong(); }
+qint64 liczba(const db::Row &r, int c)
+{
+    const db::Row::Field f = r.field(c);
+    return f.type == db::Row::Integer ? f.integer : r.value(c).toLongLong();
+}
 // The texts are written over the row's own, in the room they have: a long
 // log is read row after row into one.
 void tekst(const db::Row &r, int c, QString &to)
 {
-    if (r.type(c) == db::Row::Text)
-        r.readString(c, to);
+    const db::Row::Field f = r.field(c);
+    if (f.type == db::Row::Text)
+        db::Row::readUtf8(f.utf8, to);
     else
         to = r.value(c).toString();
 }
 
 void tekstDaty(const db::Row &r, int c, QString &to)
 {
-    if (r.type(c) == db::Row::Text) {
+    const db::Row::Field f = r.field(c);
+    if (f.type == db::Row::Text) {
         // a moment of the log is plain ASCII: its 19 characters read as they stand
-        const QByteArrayView all = r.utf8(c);
-        const QByteArrayView u = all.first(std::min<qsizetype>(19, all.size()));
+        const QByteArrayView u = f.utf8.first(std::min<qsizetype>(19, f.utf8.size()));
         if (std::all_of(u.begin(), u.end(), [](char b) { return uchar(b) < 0x80; })) {
             to.resize(u.size());
             QChar *out = to.data();
@@ -63,7 +71,7 @@ void tekstDaty(const db::Row &r, int c, QString &to)
                 *out++ = QLatin1Char(b == 'T' ? ' ' : b);
             return;
         }
-        r.readString(c, to);
+        db::Row::readUtf8(f.utf8, to);
         to.truncate(19);
         to.replace(QLatin1Char('T'), QLatin1Char(' '));
         return;
@@ -88,11 +96,12 @@ class Kody {
 public:
     void operator()(const db::Row &r, int c, QString &to)
     {
-        if (r.type(c) != db::Row::Text)
+        const db::Row::Field f = r.field(c);
+        if (f.type != db::Row::Text)
             return tekst(r, c, to);
-        const QByteArrayView u = r.utf8(c);
+        const QByteArrayView u = f.utf8;
         if (u.size() > qsizetype(sizeof(quint64)))
-            return r.readString(c, to);
+            return db::Row::readUtf8(u, to);
         // the key made in a register: bytes copied into memory and read back
         // as one word would wait for each other on every row
         quint64 bajty = 0;
@@ -102,7 +111,7 @@ public:
         for (const Kod &k : m_znane)
             if (k.bajty == bajty && k.dlugosc == dlugosc)
                 return wez(to, k.tekst);
-        Kod kod{bajty, dlugosc, r.toString(c)};
+        Kod kod{bajty, dlugosc, QString::fromUtf8(u)};
         to = kod.tekst;
         if (m_znane.size() < 32)
             m_znane.push_back(std::move(kod));
@@ -144,13 +153,22 @@ void wczytaj(const db::Row &r, Kody &kody, Wiersz &w)
 // The joins are by the looked-up tables' keys: a row of the log is never
 // doubled nor lost by them, so they are left out where the filter tests no
 // joined column, and a long log is read and counted without a look-up a row.
-QString zrodlo(const filtr::Filter &filter)
+/** Whether any column the filter tests is one `jest` says. */
+template <class Jest>
+bool testuje(const filtr::Filter &filter, Jest jest)
 {
-    for (const auto &t : filter.terms)
-        for (const auto &c : t.anyOf)
-            if (!c.column.startsWith(QLatin1String("UFL:"), Qt::CaseInsensitive))
-                return QString::fromLatin1(kZrodlo);
-    return QStringLiteral(" from UZYTKOWNIK_FK_LOG l");
+    return std::any_of(filter.terms.begin(), filter.terms.end(), [&](const filtr::Term &t) {
+        return std::any_of(t.anyOf.begin(), t.anyOf.end(), [&](const filtr::Comparison &c) { return jest(c.column); });
+    });
+}
+
+QString zrodlo(const filtr::Filter &filter, bool poDacie = false)
+{
+    // by the moments' index, whatever else the filter tests: the rows between
+    // two moments are then a range of it
+    const QString from = QLatin1String(kLog) + (poDacie ? QLatin1String(" indexed by KEY_DATA_CZAS_ID") : QLatin1String());
+    const bool zlaczone = testuje(filter, [](const QString &c) { return !c.startsWith(QLatin1String("UFL:"), Qt::CaseInsensitive); });
+    return zlaczone ? from + QLatin1String(kZlaczenia) : from;
 }
 
 bool tekstowy(Porzadek p) { return p == Porzadek::TekstRosnaco || p == Porzadek::TekstMalejaco; }
@@ -236,10 +254,12 @@ void Wiersz::dataIGodzina(QString &d) const
     if (dataczas.size() >= 19 && dataczas[4] == QLatin1Char('-') && dataczas[7] == QLatin1Char('-')) {
         // every row of a report: written in place, "dd-mm-yyyy HH:mm:ss"
         static constexpr int kFrom[19] = {8, 9, 7, 5, 6, 4, 0, 1, 2, 3, 10, 11, 12, 13, 14, 15, 16, 17, 18};
-        d.resize(19);
+        if (d.size() != 19)
+            d.resize(19);
+        const QChar *in = dataczas.constData();
         QChar *out = d.data();
         for (int k = 0; k < 19; ++k)
-            out[k] = dataczas[kFrom[k]];
+            out[k] = in[kFrom[k]];
         out[10] = QLatin1Char(' ');
         return;
     }
@@ -273,7 +293,7 @@ Strona czytajStrone(const filtr::Filter &filter, Porzadek porzadek, const Pozycj
         params << od.klucz << od.klucz << qlonglong(od.idLog);
     }
     const QString dir = asc ? QString() : QStringLiteral(" desc");
-    const QString rest = QString::fromLatin1(kKolumnyWiersza) + QString::fromLatin1(kZrodlo)
+    const QString rest = QString::fromLatin1(kKolumnyWiersza) + QLatin1String(kLog) + QLatin1String(kZlaczenia)
         + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where)
         + QStringLiteral(" order by %1%2, l.ID_LOG%2").arg(key, dir);
     Kody kody;
@@ -351,6 +371,78 @@ private:
 };
 } // namespace
 
+namespace {
+/** A part of the log read at a time, newest first: this many index entries. */
+constexpr int kKawalek = 1024;
+
+/** The statement's rows with one more condition besides the filter's. */
+QString zWarunkiem(const QString &select, const filtr::Sql &sql, const QString &warunek)
+{
+    if (sql.where.isEmpty())
+        return warunek.isEmpty() ? select : select + QStringLiteral(" where ") + warunek;
+    if (warunek.isEmpty())
+        return select + QStringLiteral(" where ") + sql.where;
+    return select + QStringLiteral(" where (") + sql.where + QStringLiteral(") and ") + warunek;
+}
+
+/** The newest first on the embedded file. Read backwards, its index of the
+ *  moments finds each row's record by a search of its own; read forwards, by
+ *  a step to the next. So the log is read in parts from its newest end, each
+ *  part forwards and handed on backwards. A part starts at the moment that
+ *  many entries below the part after it and takes every row of that moment:
+ *  no row is in two parts, and the rows come by the moment and then their
+ *  number, newest first, as the index read backwards gives them. */
+template <class HandOn>
+bool wKawalkach(const QString &select, const filtr::Sql &sql, Kody &kody, HandOn &handOn, QString &blad)
+{
+    std::vector<Wiersz> kawalek;   // kept from part to part: its texts keep their room
+    QVariant gora;                 // the part ends below this moment; none for the newest part
+    bool maGore = false;
+    for (;;) {
+        // where this part starts: read from the index alone, no record
+        const db::Result b = db::executeNative(QStringLiteral("select DATACZAS from UZYTKOWNIK_FK_LOG")
+                                                   + (maGore ? QStringLiteral(" where DATACZAS < ?") : QString())
+                                                   + QStringLiteral(" order by DATACZAS desc limit 1 offset %1").arg(kKawalek - 1),
+                                               maGore ? db::Params{gora} : db::Params{});
+        if (!b.ok) {
+            blad = b.error;
+            return false;
+        }
+        const bool maDol = !b.rows.empty();
+        const QVariant dol = maDol ? b.rows.front().value(0) : QVariant();
+        db::Params params = sql.params;
+        QStringList granice;
+        if (maDol) {
+            granice << QStringLiteral("l.DATACZAS >= ?");
+            params << dol;
+        }
+        if (maGore) {
+            granice << QStringLiteral("l.DATACZAS < ?");
+            params << gora;
+        }
+        size_t n = 0;
+        const db::Result r = db::stream(zWarunkiem(select, sql, granice.join(QStringLiteral(" and ")))
+                                            + QStringLiteral(" order by l.DATACZAS, l.ID_LOG"),
+                                        params, [&](const db::Row &row) {
+                                            if (n == kawalek.size())
+                                                kawalek.emplace_back();
+                                            wczytaj(row, kody, kawalek[n++]);
+                                            return true;
+                                        });
+        if (!r.ok) {
+            blad = r.error;
+            return false;
+        }
+        while (n > 0)
+            handOn(kawalek[--n]);
+        if (!maDol)
+            return true;
+        gora = dol;
+        maGore = true;
+    }
+}
+} // namespace
+
 bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::function<void(const Wiersz &)> &each,
                      QString &blad)
 {
@@ -376,16 +468,9 @@ bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::funct
         blad = QStringLiteral("Błąd odczytu słowników logu.");
         return false;
     }
-    const QString statement = QStringLiteral("select l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, "
-                                             "l.ID_LATA_OBROT, l.ZRODLO, l.MODUL_OPERACJI, l.RODZAJ_OPERACJI")
-        + zrodlo(filter)
-        + (sql.where.isEmpty() ? QString() : QStringLiteral(" where ") + sql.where)
-        + (rosnaco ? QStringLiteral(" order by l.DATACZAS") : QStringLiteral(" order by l.DATACZAS desc"));
-    // each row goes on as it is stepped: a long log is never held whole
     Kody kody;
-    Wiersz w;   // one for every row: its texts keep their room from row to row
-    const db::Result r = db::stream(statement, sql.params, [&](const db::Row &row) {
-        wczytaj(row, kody, w);
+    // the looked-up texts are lent to the row only while its handler reads it
+    auto handOn = [&](Wiersz &w) {
         auto &user = users[w.idUzytkownika];
         // four texts of four tables: no entry is lent twice in a row
         Pozyczone lent;
@@ -394,6 +479,22 @@ bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::funct
         lent.pozycz(w.rokObrotowy, years[w.idRoku]);
         lent.pozycz(w.nazwaFirmy, companies[w.idFirmy]);
         each(w);
+    };
+    // a filter of its own on the moment would give SQLite two starts of one
+    // range to choose from, and the part's own may not be the one it takes
+    const bool poMomencie = testuje(filter, [](const QString &c) { return c.compare(QLatin1String("UFL:DATACZAS"), Qt::CaseInsensitive) == 0; });
+    const db::Connection *c = db::Connection::current();
+    const bool wstecz = !rosnaco && !poMomencie && c && c->dialect().kind() == db::Dialect::Kind::Sqlite;
+    const QString select = QString::fromLatin1(kKolumnyLogu) + zrodlo(filter, wstecz);
+    if (wstecz)
+        return wKawalkach(select, sql, kody, handOn, blad);
+    // each row goes on as it is stepped: a long log is never held whole
+    Wiersz w;   // one for every row: its texts keep their room from row to row
+    const QString order = rosnaco ? QStringLiteral(" order by l.DATACZAS, l.ID_LOG")
+                                  : QStringLiteral(" order by l.DATACZAS desc, l.ID_LOG desc");
+    const db::Result r = db::stream(zWarunkiem(select, sql, QString()) + order, sql.params, [&](const db::Row &row) {
+        wczytaj(row, kody, w);
+        handOn(w);
         return true;
     });
     if (!r.ok) {

@@ -75,8 +75,9 @@ Strona czytajStrone(const filtr::Filter &filter, Porzadek porzadek, const Pozycj
 /** The position right after a row, for the next page. */
 Pozycja po(const Wiersz &w, Porzadek porzadek);
 
-/** Every row of the filter in the order, for the report (`dataczas` then
- *  the server's order). Rows arrive one by one through `wiersz`. */
+/** Every row of the filter in the order, for the report: by `dataczas`,
+ *  rows of one moment by their number, the other way round for the newest
+ *  first. Rows arrive one by one through `wiersz`. */
 bool czytajWszystkie(const filtr::Filter &filter, bool rosnaco, const std::function<void(const Wiersz &)> &wiersz,
                      QString &blad);
 /** The number of rows of the filter; -1 when it cannot be counted. */

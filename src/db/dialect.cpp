@@ -23,11 +23,75 @@ const QHash<QString, QString> &knownStatements()
     return map;
 }
 
+// The words the rewrites look for. Most statements hold none of them, and
+// finding them all in one pass over the text costs far less than a pattern's
+// match, or a search of the text for each word.
+enum Word : unsigned {
+    Convert = 1u << 0,
+    Nolock = 1u << 1,
+    Isnull = 1u << 2,
+    Dbo = 1u << 3,
+    Version = 1u << 4,
+    InformationSchema = 1u << 5,
+    Datepart = 1u << 6,
+    Update = 1u << 7,
+    From = 1u << 8,
+    Top = 1u << 9,
+};
+
+// A letter in small, as the words are spelled; 0 for what no word holds.
+char16_t folded(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+    const char16_t lower = c.toLower().unicode();
+    return lower < 0x80 ? lower : 0;
+}
+
+bool wordAt(const QString &s, qsizetype at, QLatin1String word)
+{
+    if (s.size() - at < word.size())
+        return false;
+    for (qsizetype k = 1; k < word.size(); ++k)
+        if (folded(s[at + k]) != char16_t(uchar(word[k].toLatin1())))
+            return false;
+    return true;
+}
+
+// Every word of `Word` the text holds anywhere, whatever the case of its letters.
+unsigned wordsIn(const QString &s)
+{
+    unsigned found = 0;
+    auto look = [&](qsizetype at, QLatin1String word, Word bit) {
+        if (!(found & bit) && wordAt(s, at, word))
+            found |= bit;
+    };
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        switch (folded(s[i])) {
+        case u'c': look(i, QLatin1String("convert"), Convert); break;
+        case u'n': look(i, QLatin1String("nolock"), Nolock); break;
+        case u'i':
+            look(i, QLatin1String("isnull"), Isnull);
+            look(i, QLatin1String("information_schema"), InformationSchema);
+            break;
+        case u'd':
+            look(i, QLatin1String("dbo."), Dbo);
+            look(i, QLatin1String("datepart"), Datepart);
+            break;
+        case u'@': look(i, QLatin1String("@@version"), Version); break;
+        case u'u': look(i, QLatin1String("update"), Update); break;
+        case u'f': look(i, QLatin1String("from"), From); break;
+        case u't': look(i, QLatin1String("top"), Top); break;
+        default: break;
+        }
+    }
+    return found;
+}
+
 struct Rewrite {
-    /** A word every text the pattern matches holds, in small letters: most
-     *  statements hold none, and looking for a word costs far less than a
-     *  match of the pattern. */
-    QLatin1String needle;
+    /** The word every text the pattern matches holds. */
+    Word word;
     QRegularExpression pattern;
     QString replacement;
 };
@@ -36,14 +100,12 @@ const std::vector<Rewrite> &rewrites()
 {
     using RE = QRegularExpression;
     static const std::vector<Rewrite> list = {
-        {QLatin1String("dbo."), RE(QStringLiteral("\\bdbo\\."), RE::CaseInsensitiveOption), QString()},
-        {QLatin1String("@@version"), RE(QStringLiteral("@@version"), RE::CaseInsensitiveOption),
-         QStringLiteral("('SQLite ' || sqlite_version() || ' ' || substr(sqlite_source_id(),1,4) || ' - ' || sqlite_source_id())")},
-        {QLatin1String("information_schema"), RE(QStringLiteral("\\binformation_schema\\.view_table_usage\\b"), RE::CaseInsensitiveOption),
+        {Dbo, RE(QStringLiteral("\\bdbo\\."), RE::CaseInsensitiveOption), QString()},
+        {InformationSchema, RE(QStringLiteral("\\binformation_schema\\.view_table_usage\\b"), RE::CaseInsensitiveOption),
          QStringLiteral("INFORMATION_SCHEMA_VIEW_TABLE_USAGE")},
-        {QLatin1String("convert"), RE(QStringLiteral("\\bconvert\\s*\\(\\s*n?varchar\\s*\\(\\s*\\d+\\s*\\)\\s*,"), RE::CaseInsensitiveOption),
+        {Convert, RE(QStringLiteral("\\bconvert\\s*\\(\\s*n?varchar\\s*\\(\\s*\\d+\\s*\\)\\s*,"), RE::CaseInsensitiveOption),
          QStringLiteral("convert_text(")},
-        {QLatin1String("datepart"), RE(QStringLiteral("\\bdatepart\\s*\\(\\s*(\\w+)\\s*,"), RE::CaseInsensitiveOption),
+        {Datepart, RE(QStringLiteral("\\bdatepart\\s*\\(\\s*(\\w+)\\s*,"), RE::CaseInsensitiveOption),
          QStringLiteral("datepart('\\1',")},
     };
     return list;
@@ -162,22 +224,27 @@ QString Dialect::translate(const QString &statement) const
         QString s = statement;
         return s.remove(ours);
     }
-    const QString lower = statement.toLower();
+    const unsigned words = wordsIn(statement);
     // every statement known by heart converts a text
-    if (lower.contains(QLatin1String("convert"))) {
+    if (words & Convert) {
         const auto known = knownStatements().constFind(normalized(statement));
         if (known != knownStatements().constEnd())
             return *known;
     }
-    QString s = lower.contains(QLatin1String("nolock")) ? withoutNolock(statement) : statement;
-    if (lower.contains(QLatin1String("isnull")))
+    QString s = words & Nolock ? withoutNolock(statement) : statement;
+    if (words & Isnull)
         s = withIfnull(s);
+    // a plain word: replaced as it stands, without a pattern compiled for it
+    if (words & Version)
+        s.replace(QLatin1String("@@version"),
+                  QLatin1String("('SQLite ' || sqlite_version() || ' ' || substr(sqlite_source_id(),1,4) || ' - ' || sqlite_source_id())"),
+                  Qt::CaseInsensitive);
     for (const auto &r : rewrites())
-        if (lower.contains(r.needle))
+        if (words & r.word)
             s.replace(r.pattern, r.replacement);
-    if (lower.contains(QLatin1String("update")) && lower.contains(QLatin1String("from")))
+    if ((words & Update) && (words & From))
         s = rewriteUpdateFrom(s);
-    if (lower.contains(QLatin1String("top")))
+    if (words & Top)
         s = rewriteTop(s);
     return s;
 }

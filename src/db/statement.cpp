@@ -279,8 +279,9 @@ int Row::columns() const
 
 // The value is read on the thread that steps the statement, on a connection
 // no other thread uses: what a column's own reads would do, without asking
-// the statement for the column again.
-void *Row::cell(int column) const
+// the statement for the column again. Asked for every column of every row:
+// written into each read of this file rather than called.
+inline void *Row::cell(int column) const
 {
     if (m_cellColumn != column) {
         m_cell = Internal::sqliteApi().columnValue(static_cast<sqlite3_stmt *>(m_stmt), column);
@@ -352,13 +353,40 @@ void Row::readString(int column, QString &into) const
         into = m_values->at(column).toString();
         return;
     }
-    const QByteArrayView u = utf8(column);
+    readUtf8(utf8(column), into);
+}
+
+void Row::readUtf8(QByteArrayView u, QString &into)
+{
     // a text is never longer in UTF-16 than in UTF-8: decoded straight into
     // the room, then cut to what it took (a string another shares is left to it)
     into.resize(u.size());
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QChar *end = decoder.appendToBuffer(into.data(), u);
     into.truncate(end - into.constData());
+}
+
+Row::Field Row::field(int column) const
+{
+    Field f;
+    if (!m_stmt) {
+        f.type = type(column);
+        if (f.type == Integer)
+            f.integer = toInt(column);
+        else if (f.type == Text)
+            f.utf8 = utf8(column);
+        return f;
+    }
+    const Internal::SqliteApi &api = Internal::sqliteApi();
+    auto *v = static_cast<sqlite3_value *>(cell(column));
+    f.type = Type(api.valueType(v));
+    if (f.type == Integer) {
+        f.integer = api.valueInt64(v);
+    } else if (f.type == Text) {
+        const unsigned char *t = api.valueText(v);
+        f.utf8 = QByteArrayView(reinterpret_cast<const char *>(t), t ? api.valueBytes(v) : 0);
+    }
+    return f;
 }
 
 QVariant Row::value(int column) const

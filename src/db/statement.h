@@ -84,6 +84,16 @@ public:
      *  has: a long read fills one row's texts row after row, without a new
      *  string for every one. */
     void readString(int column, QString &into) const;
+    /** A column's value in its own type, looked up once: what type() and
+     *  then toInt() or utf8() give, in one call, for a long read of many rows. */
+    struct Field {
+        Type type = Null;
+        qint64 integer = 0;           // an Integer's value
+        QByteArrayView utf8;          // a Text's bytes (a blob is left as it is stored)
+    };
+    Field field(int column) const;
+    /** UTF-8 bytes (a Field's) decoded over `into`, as readString() does. */
+    static void readUtf8(QByteArrayView utf8, QString &into);
     /** The value as a buffered Result row holds it. */
     QVariant value(int column) const;
     /** The value as Decimal::fromVariant() reads it from that row. */

@@ -56,11 +56,11 @@ int measuredAdvance(QChar c)
 constexpr ushort kLatinEnd = 0x0250;
 
 struct LatinAdvances {
-    short width[kLatinEnd];
+    unsigned short width[kLatinEnd];
     LatinAdvances()
     {
         for (ushort u = 0; u < kLatinEnd; ++u)
-            width[u] = short(measuredAdvance(QChar(u)));
+            width[u] = static_cast<unsigned short>(measuredAdvance(QChar(u)));
     }
 };
 
@@ -79,20 +79,24 @@ inline long advanceOf(char16_t u)
 
 long advances(QStringView text)
 {
-    long sum = 0;
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
-    // four units at a time while all four are below the table's end: one
-    // test for the four, and four sums that do not wait for each other
+    // four units read as one word while all four are below 0x200: one test
+    // for the four, and two sums that do not wait for each other
     static_assert(kLatinEnd >= 0x200);
+    constexpr std::uint64_t kPast0x200 = 0xFE00FE00FE00FE00ull;
+    unsigned long even = 0, odd = 0;
     for (; end - p >= 4; p += 4) {
-        const char16_t a = p[0], b = p[1], c = p[2], d = p[3];
-        if ((a | b | c | d) >= 0x200) [[unlikely]] {
-            sum += advanceOf(a) + advanceOf(b) + advanceOf(c) + advanceOf(d);
+        std::uint64_t four;
+        std::memcpy(&four, p, sizeof four);
+        if (four & kPast0x200) [[unlikely]] {
+            even += advanceOf(p[0]) + advanceOf(p[1]) + advanceOf(p[2]) + advanceOf(p[3]);
             continue;
         }
-        sum += long(kLatin.width[a] + kLatin.width[b]) + long(kLatin.width[c] + kLatin.width[d]);
+        even += kLatin.width[four & 0xFFFF] + kLatin.width[(four >> 32) & 0xFFFF];
+        odd += kLatin.width[(four >> 16) & 0xFFFF] + kLatin.width[four >> 48];
     }
+    long sum = long(even + odd);
     for (; p != end; ++p)
         sum += advanceOf(*p);
     return sum;
@@ -145,16 +149,51 @@ QString describe(const PageItem &item, QStringView text)
 
 int textWidth(const QString &text, const ReportFont &font) { return scaled(advances(text), font); }
 
-qsizetype fitLength(QStringView text, const ReportFont &font, int width)
+namespace {
+// Whether `text` fits a place `width` (> 0) wide whole. Rounded up, a width
+// is at most `width` while its advances times the scale are at most `width`
+// scaled units: no division a text. Most texts fit their place whole: a
+// short one in a wide place without a look at its letters, the others with
+// one pass over them, and no cut.
+inline bool fitsWhole(QStringView text, const ReportFont &font, int width)
 {
-    // rounded up, a width is at most `width` while its advances times the
-    // scale are at most `width` scaled units: no division a text
     const long num = scaleNum(font);
     const long limit = long(width) * kScaleDen;
-    // most texts fit their place whole: a short one in a wide place without
-    // a look at its letters, the others with one pass over them, and no cut
-    if (num > 0 && (text.size() * kWidest * num <= limit || advances(text) * num <= limit))
-        return text.size();
+    return num <= 0 || text.size() * kWidest * num <= limit || advances(text) * num <= limit;
+}
+
+// Whether `text` is exactly as wide as `before`, of the same length, in any
+// font: each character that differs as wide as the one it stands for (a
+// digit for a digit, as a number, a moment or a numbered line down a column
+// differ). Four units compared as one word; only the differing ones looked up.
+bool asWideAs(QStringView text, QStringView before)
+{
+    const char16_t *a = text.utf16();
+    const char16_t *b = before.utf16();
+    const qsizetype n = text.size();
+    auto same = [](char16_t x, char16_t y) {
+        return x == y || (x < kLatinEnd && y < kLatinEnd && kLatin.width[x] == kLatin.width[y]);
+    };
+    qsizetype k = 0;
+    for (; k + 4 <= n; k += 4) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + k, sizeof x);
+        std::memcpy(&y, b + k, sizeof y);
+        if (x != y && !(same(a[k], b[k]) && same(a[k + 1], b[k + 1]) && same(a[k + 2], b[k + 2]) && same(a[k + 3], b[k + 3])))
+            return false;
+    }
+    for (; k < n; ++k)
+        if (!same(a[k], b[k]))
+            return false;
+    return true;
+}
+
+// Where `text` is cut in a place `width` wide: after its last whole
+// character that fits, measured from its first.
+qsizetype cutLength(QStringView text, const ReportFont &font, int width)
+{
+    const long num = scaleNum(font);
+    const long limit = long(width) * kScaleDen;
     long sum = 0;
     for (qsizetype n = 0; n < text.size(); ++n) {
         const char16_t u = text.utf16()[n];
@@ -165,6 +204,14 @@ qsizetype fitLength(QStringView text, const ReportFont &font, int width)
             return n;
     }
     return text.size();
+}
+} // namespace
+
+qsizetype fitLength(QStringView text, const ReportFont &font, int width)
+{
+    if (width > 0 && fitsWhole(text, font, width))
+        return text.size();
+    return cutLength(text, font, width);
 }
 
 QString fitText(const QString &text, const ReportFont &font, int width) { return text.left(fitLength(text, font, width)); }
@@ -195,24 +242,28 @@ void *PageMemory::take(size_t bytes, size_t align)
     return p;
 }
 
-unsigned ReportTexts::append(QStringView text)
-{
-    const unsigned at = unsigned(m_chars.size());
-    m_chars.append(text.utf16(), size_t(text.size()));
-    return at;
-}
-
-void ReportTexts::put(PageItem &i, QStringView text)
-{
-    i.textAt = append(text);
-    i.textSize = unsigned(text.size());
-}
-
 void ReportTexts::put(PageItem &i, char16_t c, qsizetype count)
 {
-    i.textAt = unsigned(m_chars.size());
-    i.textSize = unsigned(count);
-    m_chars.append(size_t(count), c);
+    const size_t n = size_t(std::max<qsizetype>(count, 0));
+    if (n > m_capacity - m_size)
+        grow(n);
+    i.textAt = unsigned(m_size);
+    i.textSize = unsigned(n);
+    std::fill_n(m_chars + m_size, n, c);
+    m_size += n;
+}
+
+void ReportTexts::grow(size_t more)
+{
+    // doubling, so that a page's or a band's texts move a few times at most
+    const size_t capacity = std::max({m_size + more, m_capacity * 2, size_t(32)});
+    char16_t *chars = m_memory.allocate(capacity);
+    if (m_size)
+        std::memcpy(chars, m_chars, m_size * sizeof(char16_t));
+    if (m_chars)
+        m_memory.deallocate(m_chars, m_capacity);
+    m_chars = chars;
+    m_capacity = capacity;
 }
 
 namespace {
@@ -232,22 +283,103 @@ qsizetype fitMarks(qsizetype count, const ReportFont &font, int width)
 // A text is cut after its last whole character that fits; a number cut short
 // would read as another, so one too wide shows as a row of '#' instead, as a
 // picture shows a value it cannot hold.
-void putFitted(ReportTexts &texts, PageItem &i, QStringView t)
+void putCut(ReportTexts &texts, PageItem &i, QStringView t, int width);
+
+inline void putFitted(ReportTexts &texts, PageItem &i, QStringView t)
 {
     const int width = i.rect.width();
-    if (width <= 0)
+    if (width <= 0 || fitsWhole(t, i.font, width)) [[likely]]
         return texts.put(i, t);
-    const qsizetype whole = fitLength(t, i.font, width);
-    if (whole == t.size())
-        return texts.put(i, t);
+    putCut(texts, i, t, width);
+}
+
+// `t` too wide for its place
+[[gnu::noinline]] void putCut(ReportTexts &texts, PageItem &i, QStringView t, int width)
+{
     // the blanks a picture pads with are the first to go
     const QStringView bare = t.trimmed();
-    const qsizetype kept = bare.size() == t.size() ? whole : fitLength(bare, i.font, width);
-    if (kept == bare.size() || !i.number)
-        return texts.put(i, bare.left(kept));
-    texts.put(i, u'#', fitMarks(bare.size(), i.font, width));
+    const bool padded = bare.size() != t.size();
+    if (i.number) {
+        // a number is whole or marks: where it would be cut does not count
+        if (padded && fitsWhole(bare, i.font, width))
+            return texts.put(i, bare);
+        return texts.put(i, u'#', fitMarks(bare.size(), i.font, width));
+    }
+    texts.put(i, bare.left(padded ? fitLength(bare, i.font, width) : cutLength(t, i.font, width)));
+}
+
+// The room of the last band gone on this thread, for the next one made: a
+// report makes a band a row, each as large as the one before.
+struct SpareBand {
+    std::vector<PageItem> items;
+    ReportTexts texts;
+    ~SpareBand();
+};
+thread_local SpareBand tSpare;
+// once the thread's spare is gone (the thread ending), bands go without it
+thread_local bool tSpareGone = false;
+SpareBand::~SpareBand() { tSpareGone = true; }
+
+// a band of a long list of items keeps its memory to itself
+constexpr size_t kSpareItems = 256;
+constexpr size_t kSpareChars = 8192;
+
+// The spare's room for `band`, when it has more than the band.
+void takeSpare(std::vector<PageItem> &items, ReportTexts &texts)
+{
+    if (tSpareGone)
+        return;
+    SpareBand &spare = tSpare;
+    if (items.empty() && spare.items.capacity() > items.capacity())
+        items.swap(spare.items);
+    if (texts.size() == 0 && texts.onHeap() && spare.texts.capacity() > texts.capacity())
+        texts.swap(spare.texts);
 }
 } // namespace
+
+Band::~Band()
+{
+    if (tSpareGone)
+        return;
+    SpareBand &spare = tSpare;
+    if (items.capacity() > spare.items.capacity() && items.capacity() <= kSpareItems) {
+        items.clear();
+        items.swap(spare.items);
+    }
+    if (texts.onHeap() && texts.capacity() > spare.texts.capacity() && texts.capacity() <= kSpareChars) {
+        texts.clear();
+        texts.swap(spare.texts);
+    }
+}
+
+void Band::reserve(size_t count)
+{
+    takeSpare(items, texts);
+    items.reserve(count);
+    texts.reserve(count * kCharsPerItem);
+}
+
+void Band::grow()
+{
+    if (items.capacity() == 0)
+        takeSpare(items, texts);
+    if (items.size() == items.capacity())
+        items.reserve(std::max<size_t>(8, items.capacity() * 2));
+}
+
+[[gnu::always_inline]] inline PageItem &Band::add(PageItem::Kind kind, int x, int y, int width, int height)
+{
+    m_look = 0;
+    // a band is built item by item many times: the growing is out of the way
+    if (items.size() == items.capacity()) [[unlikely]]
+        grow();
+    if (items.size() >= items.capacity())
+        __builtin_unreachable();
+    PageItem &i = items.emplace_back();
+    i.kind = kind;
+    i.rect = QRect(x, y, width, height);
+    return i;
+}
 
 Band &Band::text(int x, int y, int width, QStringView t, Align align, ReportFont font)
 {
@@ -263,20 +395,24 @@ unsigned long long Band::newLook()
 {
     // one count for every band of the process: two bands share a number only
     // as copies of one look; a band built item by item is numbered once,
-    // when it is printed, not at each item
-    static std::atomic<unsigned long long> looks{0};
-    return ++looks;
+    // when it is printed, not at each item. Each thread numbers from a range
+    // of its own, taken from the count a million at a time: no lock a band.
+    constexpr unsigned long long kRange = 1ull << 20;
+    static std::atomic<unsigned long long> ranges{0};
+    thread_local unsigned long long next = 0, end = 0;
+    if (next == end) {
+        next = ranges.fetch_add(kRange) + 1;   // never 0: 0 is a band not numbered
+        end = next + kRange - 1;
+    }
+    return next++;
 }
 
 void Band::changed() { m_look = 0; }
 
 Band &Band::cell(int x, int y, int width, QStringView t, Align align, bool number, const ReportFont &font)
 {
-    changed();
-    PageItem &i = items.emplace_back();
-    i.kind = PageItem::Text;
+    PageItem &i = add(PageItem::Text, x, y, width, lineHeight(font));
     i.number = number;
-    i.rect = QRect(x, y, width, lineHeight(font));
     i.font = font;
     i.align = align;
     putFitted(texts, i, t);
@@ -286,8 +422,9 @@ Band &Band::cell(int x, int y, int width, QStringView t, Align align, bool numbe
 void Band::setTexts(std::initializer_list<QStringView> list)
 {
     // a column often holds the same text as the row before (the company, the
-    // user, the kind): what it kept then fitted its place, so it fits again
-    // unmeasured
+    // user, the kind), or one as wide (a number, a moment, a numbered line
+    // differing in digits): what it kept then fitted its place whole, so
+    // this fits whole too, unmeasured
     texts.swap(m_before);
     texts.clear();
     auto next = list.begin();
@@ -300,7 +437,7 @@ void Band::setTexts(std::initializer_list<QStringView> list)
         }
         const QStringView t = next != list.end() ? *next++ : QStringView();
         const QStringView before = i.textAt + i.textSize <= m_before.size() ? m_before.of(i) : QStringView();
-        if (t.size() == before.size() && (t.isEmpty() || std::memcmp(t.utf16(), before.utf16(), size_t(t.size()) * sizeof(char16_t)) == 0))
+        if (t.size() == before.size() && asWideAs(t, before))
             texts.put(i, t);
         else
             putFitted(texts, i, t);
@@ -317,32 +454,19 @@ Band &Band::pageNumber(int x, int y, int width, Align align, ReportFont font)
 
 Band &Band::rule(int x, int y, int length)
 {
-    changed();
-    PageItem i;
-    i.kind = PageItem::Line;
-    i.rect = QRect(x, y, length, 0);
-    items.push_back(std::move(i));
+    add(PageItem::Line, x, y, length, 0);
     return *this;
 }
 
 Band &Band::verticalRule(int x, int y, int length)
 {
-    changed();
-    PageItem i;
-    i.kind = PageItem::Line;
-    i.rect = QRect(x, y, 0, length);
-    items.push_back(std::move(i));
+    add(PageItem::Line, x, y, 0, length);
     return *this;
 }
 
 Band &Band::box(int x, int y, int width, int h, long fill)
 {
-    changed();
-    PageItem i;
-    i.kind = PageItem::Box;
-    i.rect = QRect(x, y, width, h);
-    i.fill = fill < 0 ? -1 : int(fill & 0xFFFFFF);
-    items.push_back(std::move(i));
+    add(PageItem::Box, x, y, width, h).fill = fill < 0 ? -1 : int(fill & 0xFFFFFF);
     return *this;
 }
 
@@ -461,17 +585,13 @@ bool sameText(QStringView a, QStringView b)
         && std::memcmp(a.utf16(), b.utf16(), size_t(n) * sizeof(char16_t)) == 0;
 }
 
-// The place and the font lie first in an item, with nothing between them:
-// compared as one piece of memory, then what the bit fields hold.
-constexpr size_t kPlaceAndFont = sizeof(QRect) + sizeof(ReportFont);
-static_assert(offsetof(PageItem, font) == sizeof(QRect) && offsetof(PageItem, textAt) == kPlaceAndFont
-              && sizeof(ReportFont) == sizeof(short) + 2 * sizeof(bool));
+// An item's look is what lies before its text's place: the place, the font
+// and the word of the bit fields, whose every bit a field holds.
+constexpr size_t kLook = offsetof(PageItem, textAt);
+static_assert(offsetof(PageItem, font) == sizeof(QRect) && sizeof(ReportFont) == sizeof(short) + 2 * sizeof(bool)
+              && kLook == sizeof(QRect) + sizeof(ReportFont) + sizeof(int) && sizeof(PageItem) == kLook + 2 * sizeof(unsigned));
 
-bool sameLook(const PageItem &a, const PageItem &b)
-{
-    return std::memcmp(&a, &b, kPlaceAndFont) == 0 && a.kind == b.kind && a.field == b.field && a.align == b.align
-        && a.fill == b.fill;
-}
+bool sameLook(const PageItem &a, const PageItem &b) { return std::memcmp(&a, &b, kLook) == 0; }
 
 bool looksLike(const Band &band, const BandShape &shape)
 {
@@ -523,6 +643,16 @@ void ReportEngine::place(const Band &band, QPoint at, ReportPage &page, int numb
     const unsigned first = unsigned(page.textsOfPrints.size());
     page.prints.push_back({shape, at.x(), at.y(), first});
     m_lastPrint[shape] = unsigned(page.prints.size() - 1);
+    // the texts new to the page go in as runs: a band's texts lie one after
+    // another, so most of a print's go in as one piece
+    unsigned runFrom = 0, runTo = 0;                 // the run waiting, in the band's texts
+    unsigned runAt = unsigned(page.texts.size());    // where it goes in the page's
+    auto flush = [&] {
+        if (runTo != runFrom)
+            page.texts.append(band.texts.of(runFrom, runTo - runFrom));
+        runFrom = runTo;
+        runAt = unsigned(page.texts.size());
+    };
     unsigned k = 0;
     for (const PageItem &from : band.items) {
         if (from.kind != PageItem::Text)
@@ -530,8 +660,10 @@ void ReportEngine::place(const Band &band, QPoint at, ReportPage &page, int numb
         // only where its text lies: an item made for it would be written and read back a text at a time
         ReportPage::Text t;
         if (from.field == PageItem::PageNumber) {
+            flush();
             const QString n = QString::number(number);
             t = {page.texts.append(n), unsigned(n.size())};
+            runAt = unsigned(page.texts.size());
         } else {
             const QStringView text = band.textOf(from);
             // a column repeats its text down the page (the company, the user):
@@ -541,14 +673,21 @@ void ReportEngine::place(const Band &band, QPoint at, ReportPage &page, int numb
                 t = page.textsOfPrints[page.prints[before].text + k];
                 same = t.size == text.size() && (text.isEmpty() || sameText(page.texts.of(t.at, t.size), text));
             }
-            if (!same)
-                t = {page.texts.append(text), unsigned(text.size())};
+            if (!same) {
+                if (from.textAt != runTo) {
+                    flush();
+                    runFrom = runTo = from.textAt;
+                }
+                t = {runAt + (runTo - runFrom), from.textSize};
+                runTo += from.textSize;
+            }
             if (text.size() == 4 && text[0] == u'?' && text[3] == u'?' && text[1] == u'P' && text[2] == u'P')
                 page.pageCounts.push_back(unsigned(page.textsOfPrints.size()));
         }
         page.textsOfPrints.push_back(t);
         ++k;
     }
+    flush();
 }
 
 QPoint ReportEngine::next(const Band &band)

@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -66,15 +67,16 @@ struct PageItem {
     // a band holds its items whole; a page its bands' looks once and their texts
     enum Kind : unsigned char { Text, Line, Box };
     enum Field : unsigned char { Fixed, PageNumber };
+    // its look first, every bit of it set: compared as one piece of memory
     QRect rect;
     ReportFont font;
-    unsigned textAt = 0;       // where its text starts in its holder's texts
-    unsigned textSize = 0;
-    int fill : 25 = -1;        // a box's RGB fill; -1: not filled
+    int fill : 26 = -1;        // a box's RGB fill; -1: not filled
     Kind kind : 2 = Text;
     Field field : 1 = Fixed;   // a page-number text gets its page's number
     Align align : 2 = Align::Left;
     bool number : 1 = false;   // its place holds a number: one too wide shows as '#' marks
+    unsigned textAt = 0;       // where its text starts in its holder's texts
+    unsigned textSize = 0;
 };
 static_assert(sizeof(PageItem) <= 32, "a band is built and compared item by item, row after row");
 
@@ -133,24 +135,83 @@ public:
 class ReportTexts {
 public:
     ReportTexts() = default;
-    explicit ReportTexts(const PageAllocator<char16_t> &memory) : m_chars(memory) {}
+    explicit ReportTexts(const PageAllocator<char16_t> &memory) : m_memory(memory) {}
+    /** A copy lives on its own, in the heap. */
+    ReportTexts(const ReportTexts &other) { append(other.all()); }
+    ReportTexts(ReportTexts &&other) noexcept { swap(other); }
+    ReportTexts &operator=(const ReportTexts &other)
+    {
+        if (this != &other) {
+            clear();
+            append(other.all());
+        }
+        return *this;
+    }
+    ReportTexts &operator=(ReportTexts &&other) noexcept
+    {
+        ReportTexts gone(std::move(other));
+        swap(gone);
+        return *this;
+    }
+    ~ReportTexts() { release(); }
 
     QStringView of(const PageItem &i) const { return of(i.textAt, i.textSize); }
-    QStringView of(unsigned at, unsigned size) const { return QStringView(m_chars.data() + at, qsizetype(size)); }
+    QStringView of(unsigned at, unsigned size) const { return QStringView(m_chars + at, qsizetype(size)); }
     /** Adds `text` and points `i` at it. */
-    void put(PageItem &i, QStringView text);
+    void put(PageItem &i, QStringView text)
+    {
+        i.textAt = append(text);
+        i.textSize = unsigned(text.size());
+    }
     /** Adds `text`: where it starts. */
-    unsigned append(QStringView text);
+    unsigned append(QStringView text)
+    {
+        const size_t at = m_size;
+        const size_t n = size_t(text.size());
+        if (n > m_capacity - at) [[unlikely]]
+            grow(n);
+        if (n)
+            std::memcpy(m_chars + at, text.utf16(), n * sizeof(char16_t));
+        m_size = at + n;
+        return unsigned(at);
+    }
     /** The same for `count` copies of `c`. */
     void put(PageItem &i, char16_t c, qsizetype count);
-    void clear() { m_chars.clear(); }
-    void swap(ReportTexts &other) noexcept { m_chars.swap(other.m_chars); }
-    void reserve(size_t n) { m_chars.reserve(n); }
-    size_t size() const { return m_chars.size(); }
-    bool operator==(const ReportTexts &) const = default;
+    void clear() { m_size = 0; }
+    void swap(ReportTexts &other) noexcept
+    {
+        std::swap(m_memory, other.m_memory);
+        std::swap(m_chars, other.m_chars);
+        std::swap(m_size, other.m_size);
+        std::swap(m_capacity, other.m_capacity);
+    }
+    void reserve(size_t n)
+    {
+        if (n > m_capacity)
+            grow(n - m_size);
+    }
+    size_t size() const { return m_size; }
+    size_t capacity() const { return m_capacity; }
+    /** Whether its characters are in the heap, not in a document's memory. */
+    bool onHeap() const { return !m_memory.memory; }
+    bool operator==(const ReportTexts &other) const { return all() == other.all(); }
 
 private:
-    std::basic_string<char16_t, std::char_traits<char16_t>, PageAllocator<char16_t>> m_chars;
+    QStringView all() const { return QStringView(m_chars, qsizetype(m_size)); }
+    /** Room for `more` characters past the present ones. */
+    void grow(size_t more);
+    void release()
+    {
+        if (m_chars)
+            m_memory.deallocate(m_chars, m_capacity);
+        m_chars = nullptr;
+        m_size = m_capacity = 0;
+    }
+
+    PageAllocator<char16_t> m_memory;
+    char16_t *m_chars = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
 };
 
 /** The light grey of the column-header boxes (222, 222, 222). */
@@ -161,6 +222,13 @@ constexpr long kReportWhite = 0xFFFFFF;
 class Band {
 public:
     explicit Band(int height = 0, int offset = 0) : height(height), offset(offset) {}
+    /** Its memory goes to the next band made on the thread: a report makes
+     *  a band a row, and a new one takes the room of the one before. */
+    ~Band();
+    Band(const Band &) = default;
+    Band(Band &&) noexcept = default;
+    Band &operator=(const Band &) = default;
+    Band &operator=(Band &&) noexcept = default;
 
     /** A text in a place `width` wide, cut after its last whole character
      *  that fits; a width of 0 lets the text run as long as it is. */
@@ -185,11 +253,7 @@ public:
     /** Room for `count` items and their texts, for a band built item by item
      *  many times: its texts then grow without a new piece of memory at each
      *  few characters. */
-    void reserve(size_t count)
-    {
-        items.reserve(count);
-        texts.reserve(count * kCharsPerItem);
-    }
+    void reserve(size_t count);
     QStringView textOf(const PageItem &i) const { return texts.of(i); }
     /** Which look the band has: a new number whenever an item is added or
      *  changed through the band, kept by its copies and by setTexts(). */
@@ -209,6 +273,9 @@ public:
 private:
     static constexpr size_t kCharsPerItem = 16;   // rules and boxes have none, a text some tens
     void changed();
+    /** A new item of the band, of `kind`, at its place. */
+    PageItem &add(PageItem::Kind kind, int x, int y, int width, int height);
+    void grow();
     static unsigned long long newLook();
 
     ReportTexts m_before;      // the texts setTexts() gave before, whose room it keeps

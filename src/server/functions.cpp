@@ -7,8 +7,11 @@
 
 #include <db/sqliteapi.h>
 
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 
 namespace server {
@@ -188,14 +191,27 @@ void fnDecCmp(sqlite3_context *ctx, int, sqlite3_value **argv)
     api().resultInt64(ctx, a < b ? -1 : a > b ? 1 : 0);
 }
 
-const QString kPolishOrder = QStringLiteral("aąbcćdeęfghijklłmnńoópqrsśtuvwxyzźż");
+// The place of a small letter in the Polish order, -1 for any other
+// character: read from a table, as it is asked for every character compared.
+int polishPlace(char16_t lower)
+{
+    static const auto places = [] {
+        const QString order = QStringLiteral("aąbcćdeęfghijklłmnńoópqrsśtuvwxyzźż");
+        std::array<signed char, 0x180> t;
+        t.fill(-1);
+        for (int p = 0; p < order.size(); ++p)
+            t[order[p].unicode()] = static_cast<signed char>(p);
+        return t;
+    }();
+    return lower < places.size() ? places[lower] : -1;
+}
 
 // Primary weight: digits, then letters in the Polish order, then the rest by code.
 int weight(QChar c)
 {
     if (c.isDigit())
         return 1 + c.digitValue();
-    const int p = kPolishOrder.indexOf(c.toLower());
+    const int p = polishPlace(c.toLower().unicode());
     if (p >= 0)
         return 20 + p;
     if (c.isLetter())
@@ -205,23 +221,39 @@ int weight(QChar c)
 
 // The weights of every character of one or two UTF-8 bytes (all the Latin,
 // Greek and Cyrillic letters), taken from weight() itself, so that names
-// compare without being turned into QStrings.
-struct Weights {
+// compare without being turned into QStrings. Each is worked out when a text
+// first holds its character: a list of names meets a few dozen of them.
+// Connections of several threads may sort at once; a weight worked out
+// twice is the same weight.
+class Weights {
+public:
     static constexpr int kSize = 0x800;
-    int w[kSize];
-    bool upper[kSize];
     Weights()
     {
-        for (int cp = 0; cp < kSize; ++cp) {
-            w[cp] = weight(QChar(char16_t(cp)));
-            upper[cp] = QChar(char16_t(cp)).isUpper();
-        }
+        for (auto &x : m_w)
+            x.store(kUnknown, std::memory_order_relaxed);
     }
+    int weightOf(int cp)
+    {
+        int v = m_w[cp].load(std::memory_order_relaxed);
+        if (v == kUnknown) {
+            const QChar c{char16_t(cp)};
+            v = (weight(c) << 1) | (c.isUpper() ? 1 : 0);
+            m_w[cp].store(v, std::memory_order_relaxed);
+        }
+        return v >> 1;
+    }
+    /** Known once weightOf(cp) was asked. */
+    bool upper(int cp) const { return m_w[cp].load(std::memory_order_relaxed) & 1; }
+
+private:
+    static constexpr int kUnknown = std::numeric_limits<int>::min();
+    std::atomic<int> m_w[kSize];
 };
 
-const Weights &weights()
+Weights &weights()
 {
-    static const Weights t;
+    static Weights t;
     return t;
 }
 
@@ -253,7 +285,7 @@ int collate(void *which, int la, const void *a, int lb, const void *b)
 
 int comparePolishUtf8(const char *a, int la, const char *b, int lb)
 {
-    const Weights &t = weights();
+    Weights &t = weights();
     const auto *pa = reinterpret_cast<const unsigned char *>(a), *pb = reinterpret_cast<const unsigned char *>(b);
     const unsigned char *ea = pa + la, *eb = pb + lb;
     int tie = 0;
@@ -263,11 +295,12 @@ int comparePolishUtf8(const char *a, int la, const char *b, int lb)
             return comparePolish(QString::fromUtf8(a, la), QString::fromUtf8(b, lb));
         if (ca == cb)
             continue;
-        if (t.w[ca] != t.w[cb])
-            return t.w[ca] < t.w[cb] ? -1 : 1;
+        const int wa = t.weightOf(ca), wb = t.weightOf(cb);
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
         // same letter: the first such pair decides when all else is equal
         if (tie == 0)
-            tie = t.upper[ca] ? -1 : 1;
+            tie = t.upper(ca) ? -1 : 1;
     }
     // every character so far was one UTF-16 unit: the longer text has more
     if (pa < ea)

@@ -22,16 +22,17 @@ db::Result Zaloguj_uzytkownika(const db::Params &args)
     if (user.rows.front().value(0).toInt() == 0)
         return db::Result::failure(QStringLiteral("Użytkownik %1 jest nieaktywny.").arg(id));
     const QString moment = now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    db::Result r = db::executeNative(
-        QStringLiteral("insert or replace into ZALOGOWANI (identyfikator, host, hostprocess, czas_logowania) values (?, ?, ?, ?)"),
-        {id, hostName(), qlonglong(hostProcess()), moment});
-    if (!r.ok)
-        return r;
-    r = db::executeNative(QStringLiteral("update UZYTKOWNIK_FK set hostprocess = ? where identyfikator = ?"),
-                          {qlonglong(hostProcess()), id});
-    if (!r.ok)
-        return r;
-    return code(0);
+    // the log-in's row and the process it names stand together, and the
+    // file is made safe on the disk once for both
+    return wTransakcji([&] {
+        const db::Result r = db::executeNative(
+            QStringLiteral("insert or replace into ZALOGOWANI (identyfikator, host, hostprocess, czas_logowania) values (?, ?, ?, ?)"),
+            {id, hostName(), qlonglong(hostProcess()), moment});
+        if (!r.ok)
+            return r;
+        return db::executeNative(QStringLiteral("update UZYTKOWNIK_FK set hostprocess = ? where identyfikator = ?"),
+                                 {qlonglong(hostProcess()), id});
+    });
 }
 
 } // namespace server::Internal

@@ -4,6 +4,8 @@
 
 #include "runtime/events.h"
 
+#include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 namespace shell {
@@ -30,8 +32,8 @@ public:
                        const char *procedure, QStringList args = {}, int stack = 25000)
     {
         CommandRow &r = add(id, Ctl::Item, caption, parent);
-        r.library = QString::fromUtf8(library);
-        r.procedure = QString::fromUtf8(procedure);
+        r.library = shared(library);
+        r.procedure = text(procedure);
         r.args = std::move(args);
         r.stack = stack;
         return r;
@@ -39,22 +41,42 @@ public:
     /** A toolbar button; with a twin it runs that item's command. */
     CommandRow &button(const char *id, const char *tip, const char *icon, int x, const char *twin = "")
     {
-        CommandRow &r = add(id, Ctl::Button, "", kToolbarId.toUtf8().constData());
+        CommandRow &r = add(id, Ctl::Button, "", nullptr);
+        r.parent = kToolbarId;
         r.tip = QString::fromUtf8(tip);
         r.icon = QString::fromUtf8(icon);
         r.x = x;
-        r.twin = QString::fromUtf8(twin);
+        r.twin = text(twin);
         return r;
     }
 
 private:
+    // The menus and libraries many rows name: each text is made
+    // once and the rows share it.
+    std::unordered_map<std::string_view, QString> m_texts;
+
+    static QString text(const char *t)
+    {
+        const std::string_view v(t);
+        const bool plain = std::all_of(v.begin(), v.end(), [](char c) { return uchar(c) < 0x80; });
+        return plain ? QString::fromLatin1(v.data(), qsizetype(v.size())) : QString::fromUtf8(v.data(), qsizetype(v.size()));
+    }
+    const QString &shared(const char *t)
+    {
+        auto it = m_texts.find(t);
+        if (it == m_texts.end())
+            it = m_texts.emplace(t, text(t)).first;
+        return it->second;
+    }
+
     CommandRow &add(const char *id, Ctl type, const char *caption, const char *parent)
     {
         CommandRow r;
-        r.id = QString::fromUtf8(id);
+        r.id = text(id);
         r.type = type;
-        r.caption = QString::fromUtf8(caption);
-        r.parent = QString::fromUtf8(parent);
+        r.caption = *caption ? QString::fromUtf8(caption) : QString();
+        if (parent)
+            r.parent = shared(parent);
         rows.push_back(std::move(r));
         return rows.back();
     }
@@ -66,6 +88,7 @@ const QString F = kArgFirma;
 std::vector<CommandRow> build()
 {
     Builder b;
+    b.rows.reserve(256);
 
     b.menu("?1", "&System");
     b.item("?1_0", "Pulpit informacyjny", "?1");

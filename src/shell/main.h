@@ -121,6 +121,11 @@ void Odblokuj_menu_roku(MainFrame &frame);
 void Zablokuj_menu_roku(MainFrame &frame);
 void Odblokuj_menu_awaryjne(MainFrame &frame);
 void Zablokuj_menu_awaryjne(MainFrame &frame);
+/** The same sets enabled with the rights not put back: for a caller that
+ *  enables more than one and then puts the rights back (or reads them anew)
+ *  once. */
+void Odblokuj_menu_roku_bez_praw(MainFrame &frame);
+void Odblokuj_menu_awaryjne_bez_praw(MainFrame &frame);
 
 /** The control ids of the three sets, in the order they are switched. */
 const QStringList &mainMenuSet();

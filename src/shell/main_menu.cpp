@@ -4,6 +4,8 @@
 
 #include "runtime/toolkit.h"
 
+#include <QSet>
+
 namespace shell {
 
 rt::WindowDecl mainFrameDecl()
@@ -20,7 +22,9 @@ rt::WindowDecl mainFrameDecl()
     // shown in classic mode once the user's settings are known
     add(kToolbarId, rt::Ctl::Toolbar, {}).hidden = true;
 
-    const QStringList budget = budgetItems();
+    const QStringList budgetList = budgetItems();
+    const QSet<QString> budget(budgetList.begin(), budgetList.end());
+    d.controls.reserve(commandTable().size() + 3);
     for (const CommandRow &r : commandTable()) {
         rt::ControlDecl &c = add(r.id, r.type, r.caption, r.parent);
         c.key = r.key;

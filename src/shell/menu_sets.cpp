@@ -71,5 +71,7 @@ void Odblokuj_menu_roku(MainFrame &frame) { enable(frame, yearMenuSet()); }
 void Zablokuj_menu_roku(MainFrame &frame) { apply(frame, yearMenuSet(), false); }
 void Odblokuj_menu_awaryjne(MainFrame &frame) { enable(frame, emergencyMenuSet()); }
 void Zablokuj_menu_awaryjne(MainFrame &frame) { apply(frame, emergencyMenuSet(), false); }
+void Odblokuj_menu_roku_bez_praw(MainFrame &frame) { apply(frame, yearMenuSet(), true); }
+void Odblokuj_menu_awaryjne_bez_praw(MainFrame &frame) { apply(frame, emergencyMenuSet(), true); }
 
 } // namespace shell

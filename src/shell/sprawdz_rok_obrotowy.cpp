@@ -44,8 +44,11 @@ void check(MainFrame *frame, Rights read = Rights::ReadAnew)
     auto rights = [frame] { if (frame) Ustaw_prawa(*frame); };
 
     for (;;) {
-        menus(Odblokuj_menu_awaryjne);
+        // the rights go back on the menus once the way on is known: once
+        // after both sets are enabled, not after each
+        menus(Odblokuj_menu_awaryjne_bez_praw);
         if (TRYB_AWARYJNY.get() == 1) {
+            menus(Przywroc_prawa);
             menus(Zablokuj_menu_roku);
             menus(Zablokuj_menu_awaryjne);
             return;
@@ -54,14 +57,17 @@ void check(MainFrame *frame, Rights read = Rights::ReadAnew)
         const long period = DANE_DATA_OKRESU.get();
         const bool currency = !DANE_AKTYWNA_WALUTA.get().trimmed().isEmpty();
         if (year != 0 && currency && period != 0) {
-            // enabling puts back the rights read last (under the options
-            // read since); unless they were read just now, they are read
-            // anew here, so that what changed since is in force
-            menus(Odblokuj_menu_roku);
+            // the rights read last go back (under the options read since);
+            // unless they were read just now, they are read anew here, so
+            // that what changed since is in force
+            menus(Odblokuj_menu_roku_bez_praw);
             if (read == Rights::ReadAnew || !frame || !frame->RightsApplied)
                 rights();
+            else
+                menus(Przywroc_prawa);
             return;
         }
+        menus(Przywroc_prawa);
         menus(Zablokuj_menu_roku);
         if (year != 0) {
             if (period == 0)

@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace shell {
 namespace {
 
@@ -85,6 +87,9 @@ bool isHidden(MainFrame &frame, const QString &id)
     return c != 0 && frame.window->hidden(c);
 }
 
+// The steps of the rights put a control's state through a sink (id, on):
+// straight on the frame, or into the states worked out before any is set.
+
 bool budget() { return DANE_CZY_WERSJA_BUDZET.get() == 1; }
 
 // A separator and the groups of controls around it; it is hidden when every
@@ -135,14 +140,73 @@ const std::vector<SeparatorRule> &separatorRules()
 
 // Fails closed: without the catalogue nobody but an administrator gets the
 // business menus.
-void blockEverythingButSystemAndHelp(MainFrame &frame)
+template <class Sink>
+void blockEverythingButSystemAndHelp(Sink &&disable)
 {
     const auto &positions = rightsPositions();
     for (int p = 5; p <= 143; ++p)
         for (const QString &id : positions[p - 1].controls)
-            setDisabled(frame, id, true);
-    setDisabled(frame, QStringLiteral("?2_2"), true);
-    setDisabled(frame, QStringLiteral("?2_2_B"), true);
+            disable(id, true);
+    disable(QStringLiteral("?2_2"), true);
+    disable(QStringLiteral("?2_2_B"), true);
+}
+
+template <class Sink>
+void enableGoverned(Sink &&disable)
+{
+    // asked for every governed control: a set, not the list
+    static const QSet<QString> budgetIds = [] {
+        const QStringList ids = budgetItems();
+        return QSet<QString>(ids.begin(), ids.end());
+    }();
+    auto enable = [&](const QString &id) {
+        // a budget item follows the accounting mode, never the rights alone
+        disable(id, budgetIds.contains(id) && !budget());
+    };
+    for (const RightsPosition &p : rightsPositions())
+        for (const QString &id : p.controls)
+            enable(id);
+    enable(QStringLiteral("?2_2"));
+    enable(QStringLiteral("?2_2_B"));
+}
+
+template <class Sink>
+void blockByRights(const std::vector<PrawoRow> &rows, Sink &&disable)
+{
+    const auto &positions = rightsPositions();
+    bool firstOfPair = false, secondOfPair = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int position = int(i) + 1;
+        if (!rows[i].CZY_UKRYTY || position > kLastGoverned || neverBlocked(position))
+            continue;
+        if (position == kPairFirst) {
+            firstOfPair = true;
+            continue;
+        }
+        if (position == kPairSecond) {
+            secondOfPair = true;
+            continue;
+        }
+        for (const QString &id : positions[i].controls)
+            disable(id, true);
+    }
+    if (firstOfPair && secondOfPair) {
+        disable(QStringLiteral("?2_2"), true);
+        disable(QStringLiteral("?2_2_B"), true);
+    }
+}
+
+// A separator is hidden when every control of any one of its groups is.
+bool separatorHidden(MainFrame &frame, const SeparatorRule &rule)
+{
+    return std::any_of(rule.groups.begin(), rule.groups.end(), [&](const QStringList &group) {
+        return std::all_of(group.begin(), group.end(), [&](const QString &id) { return isHidden(frame, id); });
+    });
+}
+
+auto onFrame(MainFrame &frame)
+{
+    return [&frame](const QString &id, bool on) { setDisabled(frame, id, on); };
 }
 
 } // namespace
@@ -172,23 +236,7 @@ void Ukryj_moduly(MainFrame &frame)
         setHidden(frame, id, !on);
 }
 
-void Odblokuj_menu(MainFrame &frame)
-{
-    // asked for every governed control: a set, not the list
-    static const QSet<QString> budgetIds = [] {
-        const QStringList ids = budgetItems();
-        return QSet<QString>(ids.begin(), ids.end());
-    }();
-    auto enable = [&](const QString &id) {
-        // a budget item follows the accounting mode, never the rights alone
-        setDisabled(frame, id, budgetIds.contains(id) && !budget());
-    };
-    for (const RightsPosition &p : rightsPositions())
-        for (const QString &id : p.controls)
-            enable(id);
-    enable(QStringLiteral("?2_2"));
-    enable(QStringLiteral("?2_2_B"));
-}
+void Odblokuj_menu(MainFrame &frame) { enableGoverned(onFrame(frame)); }
 
 void Pokaz_separatory(MainFrame &frame)
 {
@@ -196,42 +244,13 @@ void Pokaz_separatory(MainFrame &frame)
         setHidden(frame, id, false);
 }
 
-void Zablokuj_wg_praw(MainFrame &frame, const std::vector<PrawoRow> &rows)
-{
-    const auto &positions = rightsPositions();
-    bool firstOfPair = false, secondOfPair = false;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int position = int(i) + 1;
-        if (!rows[i].CZY_UKRYTY || position > kLastGoverned || neverBlocked(position))
-            continue;
-        if (position == kPairFirst) {
-            firstOfPair = true;
-            continue;
-        }
-        if (position == kPairSecond) {
-            secondOfPair = true;
-            continue;
-        }
-        for (const QString &id : positions[i].controls)
-            setDisabled(frame, id, true);
-    }
-    if (firstOfPair && secondOfPair) {
-        setDisabled(frame, QStringLiteral("?2_2"), true);
-        setDisabled(frame, QStringLiteral("?2_2_B"), true);
-    }
-}
+void Zablokuj_wg_praw(MainFrame &frame, const std::vector<PrawoRow> &rows) { blockByRights(rows, onFrame(frame)); }
 
 void Ukryj_separatory(MainFrame &frame)
 {
-    for (const SeparatorRule &rule : separatorRules()) {
-        for (const QStringList &group : rule.groups) {
-            const bool allHidden = std::all_of(group.begin(), group.end(), [&](const QString &id) { return isHidden(frame, id); });
-            if (allHidden) {
-                setHidden(frame, QString::fromLatin1(rule.separator), true);
-                break;
-            }
-        }
-    }
+    for (const SeparatorRule &rule : separatorRules())
+        if (separatorHidden(frame, rule))
+            setHidden(frame, QString::fromLatin1(rule.separator), true);
 }
 
 namespace {
@@ -312,15 +331,43 @@ bool otworzZPrawem(const QString &procedure, const QString &nazwa)
 
 namespace {
 
-// The rights kept on the frame, on its menu and ribbon.
+// The rights kept on the frame, on its menu and ribbon: the steps of the
+// routine (enable, show the separators, block by the rights, hide the
+// separators of hidden groups) are worked out first and each control is set
+// once to where they leave it, so that a refused item is not enabled and
+// disabled again, nor a separator shown and hidden again, at every log-in.
 void applyRights(MainFrame &frame)
 {
-    Odblokuj_menu(frame);
-    Pokaz_separatory(frame);
-    Zablokuj_wg_praw(frame, frame.RightsRows);
+    // by the control's number (menu items have negative ones): -1
+    // untouched, else whether it ends disabled
+    std::vector<signed char> positive, negative;
+    auto state = [&](int c) -> signed char & {
+        std::vector<signed char> &v = c > 0 ? positive : negative;
+        const std::size_t i = std::size_t(c > 0 ? c : -c);
+        if (i >= v.size())
+            v.resize(i + 1, -1);
+        return v[i];
+    };
+    std::vector<int> order;
+    const auto disable = [&](const QString &id, bool on) {
+        const int c = frame.ctl(id);
+        if (c == 0)
+            return;
+        signed char &s = state(c);
+        if (s < 0)
+            order.push_back(c);
+        s = on ? 1 : 0;
+    };
+    enableGoverned(disable);
+    blockByRights(frame.RightsRows, disable);
     if (frame.RightsBlockAll)
-        blockEverythingButSystemAndHelp(frame);
-    Ukryj_separatory(frame);
+        blockEverythingButSystemAndHelp(disable);
+    for (const int c : order)
+        frame.window->setDisabled(c, state(c) == 1);
+    // the separators' groups are menu items, never separators: the states
+    // just set decide them
+    for (const SeparatorRule &rule : separatorRules())
+        setHidden(frame, QString::fromLatin1(rule.separator), separatorHidden(frame, rule));
     // the ribbon shows what the rights left, whatever its run limit
     if (frame.RibbonActive && frame.CommandBars)
         frame.CommandBars->MirrorAfterRights(frame);

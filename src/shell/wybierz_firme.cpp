@@ -72,8 +72,10 @@ void Wybierz_firme()
     DANE_ADMINISTRATOR = std::uint8_t(administrators.trimmed() == QLatin1String("1") ? 1 : 0);
 
     std::vector<FirmaRow> rows = companiesOfUser(DANE_ADMINISTRATOR.get() == 1);
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const FirmaRow &a, const FirmaRow &b) { return rt::locale::less(a.NAZWA_FIRMY, b.NAZWA_FIRMY); });
+    // the file's own order is the program's as a rule; a server's may differ
+    const auto byName = [](const FirmaRow &a, const FirmaRow &b) { return rt::locale::less(a.NAZWA_FIRMY, b.NAZWA_FIRMY); };
+    if (!std::is_sorted(rows.begin(), rows.end(), byName))
+        std::stable_sort(rows.begin(), rows.end(), byName);
 
     if (!rows.empty()) {
         TRYB_AWARYJNY = 0;

@@ -79,15 +79,72 @@ TEST_F(DrukLoguTest, TheCountOfTheReportIsTheNumberOfRowsItPrints)
         {"the company's name", filtr({{QStringLiteral("bro_firma_nazwa"), filtr::Op::Equal, QString()}})},
         {"nothing", filtr::Filter()},
     };
-    for (const auto &[name, f] : cases) {
-        SCOPED_TRACE(name);
-        QString error;
-        long rows = 0;
-        ASSERT_TRUE(admin::log::czytajWszystkie(f, true, [&rows](const admin::log::Wiersz &) { ++rows; }, error))
-            << error.toStdString();
-        EXPECT_GT(rows, 0);
-        EXPECT_EQ(admin::log::policz(f, error), rows);
+    for (const auto &[name, f] : cases)
+        for (const bool rosnaco : {true, false}) {
+            SCOPED_TRACE(name);
+            SCOPED_TRACE(rosnaco);
+            QString error;
+            long rows = 0;
+            ASSERT_TRUE(admin::log::czytajWszystkie(f, rosnaco, [&rows](const admin::log::Wiersz &) { ++rows; }, error))
+                << error.toStdString();
+            EXPECT_GT(rows, 0);
+            EXPECT_EQ(admin::log::policz(f, error), rows);
+        }
+}
+
+TEST_F(DrukLoguTest, ALongLogReadsEveryRowOnceByTheMomentAndThenItsNumberEitherWay)
+{
+    // longer than the newest first reads at a time, with many rows of one
+    // moment and moments that do not follow the rows' numbers, of other forms
+    sql(QStringLiteral("delete from UZYTKOWNIK_FK_LOG"));
+    std::vector<db::Params> rows;
+    for (int i = 0; i < 3000; ++i) {
+        const int minute = i >= 700 && i < 1700 ? 700 : (i * 7919) % 3000;
+        const QVariant kiedy = i % 500 == 3 ? QVariant(qlonglong(20260000 + i))
+                               : i % 500 == 4 ? QVariant(QStringLiteral("2026-03-01T%1").arg(i))
+                                              : QVariant(QDateTime(QDate(2026, 3, 1), QTime(8, 0)).addSecs(60 * minute)
+                                                             .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        rows.push_back({qlonglong(i % 3 ? adam : ewa), qlonglong(i % 4 ? alfa : beta), qlonglong(alfa2026),
+                        QString::fromLatin1(i % 10 ? "SYS" : "HID"), QStringLiteral("I"), QStringLiteral("wpis %1").arg(i), kiedy});
     }
+    ASSERT_TRUE(db::executeMany(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, "
+                                               "MODUL_OPERACJI, RODZAJ_OPERACJI, SZCZEGOLY_OPERACJI, DATACZAS) "
+                                               "values (?, ?, ?, ?, ?, ?, ?)"),
+                                rows).ok);
+    filtr::Filter firma = admin::log::bezUkrytych();
+    firma.add(filtr::Comparison{QStringLiteral("bro_firma_nazwa"), filtr::Op::Equal, QStringLiteral("Beta")});
+    filtr::Filter tekst;
+    tekst.add(filtr::Comparison{QStringLiteral("UFL:SZCZEGOLY_OPERACJI"), filtr::Op::Contains, QStringLiteral("1")});
+    filtr::Filter od = admin::log::bezUkrytych();
+    od.add(filtr::Comparison{QStringLiteral("UFL:DATACZAS"), filtr::Op::GreaterEqual, QStringLiteral("2026-03-01 20:00:00")});
+    const std::pair<const char *, filtr::Filter> cases[] = {
+        {"nothing", filtr::Filter()}, {"hidden left out", admin::log::bezUkrytych()}, {"a joined column", firma},
+        {"a text of the log", tekst}, {"from a moment on", od},
+    };
+    for (const auto &[name, f] : cases)
+        for (const bool rosnaco : {true, false}) {
+            SCOPED_TRACE(name);
+            SCOPED_TRACE(rosnaco);
+            filtr::Sql where;
+            ASSERT_TRUE(admin::log::kolumny().toSql(f, where));
+            QStringList expected;
+            const db::Result all = sql(QStringLiteral("select l.SZCZEGOLY_OPERACJI from UZYTKOWNIK_FK_LOG l "
+                                                      "left join UZYTKOWNIK_FK u on u.id_uzytkownika = l.ID_UZYTKOWNIKA "
+                                                      "left join LATA_OBROTOWE r on r.id_lata_obrot = l.ID_LATA_OBROT "
+                                                      "left join FIRMA f on f.id_firmy = l.ID_FIRMY")
+                                           + (where.where.isEmpty() ? QString() : QStringLiteral(" where ") + where.where)
+                                           + (rosnaco ? QStringLiteral(" order by l.DATACZAS, l.ID_LOG")
+                                                      : QStringLiteral(" order by l.DATACZAS desc, l.ID_LOG desc")),
+                                       where.params);
+            for (const db::ResultRow &r : all.rows)
+                expected << r.value(0).toString();
+            QStringList read;
+            QString error;
+            ASSERT_TRUE(admin::log::czytajWszystkie(f, rosnaco, [&read](const admin::log::Wiersz &w) { read << w.szczegoly; }, error))
+                << error.toStdString();
+            EXPECT_GT(read.size(), 0);
+            EXPECT_EQ(read, expected);
+        }
 }
 
 TEST_F(DrukLoguTest, EveryCodeReadsAsWrittenHoweverOftenItComes)

@@ -73,3 +73,19 @@ TEST_F(PolishOrder, TheDatabaseSortsNamesAsThePolishOrder)
 }
 
 } // namespace
+
+// The order itself: punctuation before digits, digits before letters, the
+// Polish letters after their base letters, capitals first, letters of other
+// alphabets after the Polish ones, other signs last.
+TEST(PolishCollation, LettersFollowThePolishAlphabet)
+{
+    const char *const ascending[] = {"!", "0", "9", "A", "a", "Ą", "ą", "B", "C", "Ć", "ć", "E", "Ę", "I", "i", "L", "Ł", "ł",
+                                     "M", "N", "Ń", "O", "Ó", "P", "S", "Ś", "T", "Z", "Ź", "Ż", "ż", "é", "İ", "Ω", "€"};
+    for (std::size_t i = 0; i + 1 < std::size(ascending); ++i) {
+        const QString a = QString::fromUtf8(ascending[i]), b = QString::fromUtf8(ascending[i + 1]);
+        const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+        EXPECT_LT(server::comparePolish(a, b), 0) << a.toStdString() << " | " << b.toStdString();
+        EXPECT_LT(server::comparePolishUtf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size())), 0)
+            << a.toStdString() << " | " << b.toStdString();
+    }
+}

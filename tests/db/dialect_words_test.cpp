@@ -55,3 +55,34 @@ TEST(DialectIsnull, TheServersIsnullBecomesIfnullAsAFunctionOnly)
         {"select isnull(a, 0) from T with (NOLOCK)", "select ifnull(a, 0) from T"},
     });
 }
+
+TEST(DialectVersion, TheServersVersionWordBecomesSqlitesVersionInAnyCase)
+{
+    const char *version = "('SQLite ' || sqlite_version() || ' ' || substr(sqlite_source_id(),1,4) || ' - ' || sqlite_source_id())";
+    const std::string one = std::string("select 1,") + version;
+    const std::string two = std::string("select ") + version + ", " + version + " from T";
+    expectTranslations({
+        {"select 1,@@version", one.c_str()},
+        {"select 1,@@VERSION", one.c_str()},
+        {"select @@Version, @@version from T", two.c_str()},
+        {"select version from T", "select version from T"},
+    });
+}
+
+TEST(DialectWords, EveryRewriteFindsItsWordInAnyCaseAndAStatementWithoutOneStaysAsItIs)
+{
+    expectTranslations({
+        {"select top 3 nazwa from FIRMA", "select nazwa from FIRMA limit 3"},
+        {"SELECT TOP (2) nazwa FROM FIRMA", "SELECT nazwa FROM FIRMA limit 2"},
+        {"select nazwa from DBO.FIRMA", "select nazwa from FIRMA"},
+        {"select DatePart(year, d) from T", "select datepart('year', d) from T"},
+        {"select CONVERT(varchar(10), a) from T", "select convert_text( a) from T"},
+        {"select table_name from INFORMATION_SCHEMA.view_table_usage", "select table_name from INFORMATION_SCHEMA_VIEW_TABLE_USAGE"},
+        {"UPDATE T set a = 1 FROM T x where x.b = 2", "update T set a = 1 where T.b = 2"},
+        {"update T set a = 1 where b = 2", "update T set a = 1 where b = 2"},
+        {"select nazwa, stopka from FIRMA where id_firmy = ? order by nazwa", "select nazwa, stopka from FIRMA where id_firmy = ? order by nazwa"},
+        {"select 'Zażółć' from T", "select 'Zażółć' from T"},
+        {"", ""},
+        {"to", "to"},
+    });
+}

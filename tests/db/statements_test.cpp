@@ -4,6 +4,7 @@
 #include <db/statement.h>
 #include <db/transaction.h>
 #include <libs/commonfuncs/commonfuncs.h>
+#include <libs/coredata/coredata.h>
 
 #include <QSqlQuery>
 
@@ -45,6 +46,18 @@ TEST_F(Statements, StreamedRowsAreReadInTheirOwnTypes)
         }
         EXPECT_EQ(row.toString(3), same.at(3).toString());
         EXPECT_EQ(QString::fromUtf8(row.utf8(3)), same.at(3).toString());
+        for (int i = 0; i < row.columns(); ++i) {
+            // the value looked up once is what the column's own reads give
+            const db::Row::Field f = row.field(i);
+            EXPECT_EQ(f.type, row.type(i)) << seen << " " << i;
+            if (f.type == db::Row::Integer)
+                EXPECT_EQ(f.integer, row.toInt(i)) << seen << " " << i;
+            if (f.type == db::Row::Text)
+                EXPECT_EQ(f.utf8, row.utf8(i)) << seen << " " << i;
+        }
+        QString kept = QStringLiteral("dłuższy niż każdy z tekstów");
+        db::Row::readUtf8(row.field(3).utf8, kept);
+        EXPECT_EQ(kept, same.at(3).toString());
         // a statement run again while this one is stepping runs on a copy of its own
         EXPECT_EQ(db::execute(select, {3}).rows.size(), 1u);
         ++seen;
@@ -69,6 +82,26 @@ TEST_F(Statements, StreamedRowsAreReadInTheirOwnTypes)
     const db::Result bad = db::stream(QStringLiteral("select nic from BRAK"), {}, [](const db::Row &) { return true; });
     EXPECT_FALSE(bad.ok);
     EXPECT_FALSE(bad.error.isEmpty());
+}
+
+TEST_F(Statements, AStreamedColumnsTextIsTheTextOfItsBufferedValue)
+{
+    // whole numbers at their ends, reals, texts of Polish letters and of
+    // digits, an empty one, a missing value and bytes
+    ASSERT_TRUE(db::execute(QStringLiteral("create table TEKSTY (id integer primary key, v)")).ok);
+    ASSERT_TRUE(db::execute(QStringLiteral("insert into TEKSTY (v) values (0), (-4), (9223372036854775807), (-9223372036854775808), "
+                                           "(2.5), (0.1), (1e300), ('Łódź'), (''), (null), (x'0102'), ('12'), (' 7')")).ok);
+    const QString select = QStringLiteral("select v from TEKSTY order by id");
+    const db::Result buffered = db::execute(select);
+    ASSERT_TRUE(buffered.ok);
+    size_t seen = 0;
+    ASSERT_TRUE(db::stream(select, {}, [&](const db::Row &row) {
+        EXPECT_EQ(coredata::cellText(row, 0), coredata::cellText(buffered.rows.at(seen).at(0))) << seen;
+        ++seen;
+        return true;
+    }).ok);
+    EXPECT_EQ(seen, buffered.rows.size());
+    EXPECT_EQ(seen, 13u);
 }
 
 TEST_F(Statements, MoreStatementsThanTheCacheHoldsAndStaleValuesNeverReused)

@@ -476,3 +476,128 @@ TEST_F(ReportLayoutTest, ATextGivenAgainIsCutAsItWasAndAnotherIsMeasuredAnew)
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(row.textOf(row.items[1]).toString()).hasMatch());
     }
 }
+
+TEST_F(ReportLayoutTest, ATextOfTheLengthOfTheOneBeforeIsMeasuredUnlessItIsAsWide)
+{
+    // the place holds "1111" whole and no more; each row's text after the one before
+    const rt::ReportFont font;
+    const int width = rt::textWidth(QStringLiteral("1111"), font);
+    struct Case { QString text; QString kept; } rows[] = {
+        {QStringLiteral("1111"), QStringLiteral("1111")},
+        {QStringLiteral("9087"), QStringLiteral("9087")},    // digits as wide as digits
+        {QStringLiteral("WWWW"), rt::fitText(QStringLiteral("WWWW"), font, width)},   // as long, wider
+        {QStringLiteral("2222"), QStringLiteral("2222")},
+        {QStringLiteral("22W2"), rt::fitText(QStringLiteral("22W2"), font, width)},   // one letter wider
+        {QStringLiteral("3333"), QStringLiteral("3333")},
+        {QStringLiteral("33\u0141" "3"), rt::fitText(QStringLiteral("33\u0141" "3"), font, width)},
+        {QStringLiteral("4444"), QStringLiteral("4444")},
+        {QStringLiteral("44\u4E004"), rt::fitText(QStringLiteral("44\u4E004"), font, width)},   // past the table
+        {QStringLiteral("5555"), QStringLiteral("5555")},
+        {QStringLiteral("5 55"), QStringLiteral("5 55")},    // narrower fits too
+    };
+    rt::Band row(156);
+    row.text(0, 0, width, {}).text(0, 200, 2 * width, {});
+    for (const Case &c : rows) {
+        row.setTexts({c.text, c.text + c.text});
+        EXPECT_EQ(row.textOf(row.items[0]).toString().toStdString(), c.kept.toStdString());
+        EXPECT_EQ(row.textOf(row.items[1]).toString().toStdString(), rt::fitText(c.text + c.text, font, 2 * width).toStdString());
+    }
+    EXPECT_NE(rt::fitText(QStringLiteral("WWWW"), font, width), QStringLiteral("WWWW"));
+
+    // a number shown as marks takes digits as wide as its marks whole, and fewer no more
+    const int marks = rt::textWidth(QStringLiteral("###"), font);
+    rt::Band number(156);
+    number.number(0, 0, marks, {});
+    const struct { QString text; QString kept; } numbers[] = {
+        {QStringLiteral("12345"), QStringLiteral("###")}, {QStringLiteral("123"), QStringLiteral("123")},
+        {QStringLiteral("1@3"), QStringLiteral("###")},   {QStringLiteral("456"), QStringLiteral("456")},
+        {QStringLiteral("12"), QStringLiteral("12")},     {QStringLiteral("1@"), QStringLiteral("1@")},
+    };
+    for (const auto &c : numbers) {
+        number.setTexts({c.text});
+        EXPECT_EQ(number.textOf(number.items[0]).toString().toStdString(), c.kept.toStdString()) << c.text.toStdString();
+    }
+}
+
+TEST_F(ReportLayoutTest, APageKeepsEachPrintsTextsWhereverTheyRepeatOrChange)
+{
+    rt::ReportEngine::Layout layout;
+    layout.detail = QRect(417, 802, 11688, 7000);
+    layout.pageFooter = rt::Band(188).text(100, 10, 800, QStringLiteral("Strona")).pageNumber(1000, 10, 300).text(1400, 10, 375,
+                                                                                                             QStringLiteral("?PP?"));
+    layout.pageFooterAt = QPoint(0, 7900);
+    rt::ReportEngine engine(layout);
+    // a column that repeats between two that change, an empty one, and a cut one
+    QStringList expected;
+    for (int r = 0; r < 120; ++r) {
+        rt::Band b(156);
+        const QString first = QStringLiteral("Wiersz %1").arg(r);
+        const QString middle = r % 7 < 4 ? QStringLiteral("Firma A") : QStringLiteral("Firma B%1").arg(r % 2);
+        const QString last = QStringLiteral("%1,00").arg(r * 13);
+        b.text(0, 0, 2000, first).text(2100, 0, 2000, middle).text(4200, 0, 2000, r % 3 ? QString() : QStringLiteral("x"));
+        b.rule(0, 0, 8000).text(6300, 0, 2000, last, rt::Align::Right);
+        b.text(8400, 0, rt::textWidth(QStringLiteral("Długi"), {}), QStringLiteral("Długi tekst"));
+        engine.print(b);
+        expected << QStringLiteral("---") << (QStringList{first, middle} + (r % 3 ? QStringList() : QStringList{QStringLiteral("x")})
+                                              + QStringList{last, QStringLiteral("Długi")})
+                                                 .join(QStringLiteral(" | "));
+    }
+    rt::ReportDocument doc = engine.document();
+    doc.fillPageCount();
+    ASSERT_GT(doc.pages.size(), 1u);
+    QStringList printed;
+    for (int p = 1; p <= int(doc.pages.size()); ++p) {
+        QStringList lines = doc.lines(p);
+        EXPECT_EQ(lines.takeLast().toStdString(), QStringLiteral("Strona | %1 | %2").arg(p).arg(doc.pages.size()).toStdString());
+        printed << lines;
+    }
+    EXPECT_EQ(printed.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+}
+
+TEST_F(ReportLayoutTest, ABandMadeAfterAnotherHoldsOnlyItsOwnItemsAndTexts)
+{
+    for (int round = 0; round < 3; ++round) {
+        {
+            rt::Band before(156);
+            if (round == 1)
+                before.reserve(40);
+            for (int k = 0; k < 30; ++k)
+                before.text(k * 10, 0, 0, kFirma).rule(0, 0, 100);
+        }
+        rt::Band band(100);
+        if (round == 2)
+            band.reserve(4);
+        band.text(0, 0, 0, QStringLiteral("x")).verticalRule(5, 0, 100);
+        ASSERT_EQ(band.items.size(), 2u) << "round " << round;
+        EXPECT_EQ(band.texts.size(), 1u) << "round " << round;
+        EXPECT_EQ(band.textOf(band.items[0]), QStringLiteral("x"));
+        EXPECT_EQ(band.items[1].kind, rt::PageItem::Line);
+
+        // a copy and a band moved keep their texts when the band they came from goes
+        rt::Band copy(1);
+        {
+            rt::Band from = band;
+            copy = from;
+            rt::Band moved = std::move(from);
+            EXPECT_EQ(moved.textOf(moved.items[0]), QStringLiteral("x"));
+        }
+        EXPECT_EQ(copy.textOf(copy.items[0]), QStringLiteral("x"));
+        EXPECT_EQ(copy.height, 100);
+    }
+
+    // a document's copy changed keeps the pages it came from as they were
+    rt::ReportEngine::Layout layout;
+    layout.detail = QRect(417, 802, 11688, 7000);
+    layout.pageFooter = rt::Band(188).text(100, 10, 375, QStringLiteral("?PP?"));
+    layout.pageFooterAt = QPoint(0, 7900);
+    rt::ReportEngine engine(layout);
+    for (int r = 0; r < 3; ++r)
+        engine.print(rt::Band(156).text(0, 0, 2000, QStringLiteral("Wiersz %1").arg(r)));
+    const rt::ReportDocument &original = engine.document();
+    rt::ReportDocument copy = original;
+    copy.fillPageCount();
+    EXPECT_EQ(copy.lines(1), (QStringList{QStringLiteral("Wiersz 0"), QStringLiteral("Wiersz 1"), QStringLiteral("Wiersz 2"),
+                                          QStringLiteral("1")}));
+    EXPECT_EQ(original.lines(1).last(), QStringLiteral("?PP?"));
+    EXPECT_EQ(original.pages[0].texts, rt::ReportDocument(original).pages[0].texts);
+}

@@ -1,21 +1,11 @@
 // What a window tells its views when a procedure sets a control's state.
 #include "runtime/toolkit.h"
+#include "support/changerecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
-
-namespace {
-
-struct Recorder : rt::WindowObserver {
-    std::vector<int> changes;
-    void windowOpened(const rt::WindowPtr &) override {}
-    void windowChanged(const rt::WindowPtr &, int control) override { changes.push_back(control); }
-    void windowClosed(const rt::WindowPtr &) override {}
-};
-
-} // namespace
 
 TEST(ChangeNotice, AStateSetAsItStandsTellsTheViewsNothingAndAChangedOneTellsThem)
 {
@@ -23,7 +13,7 @@ TEST(ChangeNotice, AStateSetAsItStandsTellsTheViewsNothingAndAChangedOneTellsThe
     d.controls = {rt::control("?Pole", rt::Ctl::Entry, QStringLiteral("Nazwa"))};
     auto w = rt::Window::create(d, QStringLiteral("Okno"));
     const int c = w->ctl(QStringLiteral("?Pole"));
-    Recorder recorder;
+    ChangeRecorder recorder;
     rt::WindowObserver *before = rt::Window::observer();
     rt::Window::setObserver(&recorder);
     w->open();

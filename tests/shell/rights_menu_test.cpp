@@ -1,4 +1,5 @@
 #include "menu_fixture.h"
+#include "support/changerecorder.h"
 #include "support/waitsteps.h"
 
 #include <server/procedures.h>
@@ -303,4 +304,58 @@ TEST_F(RightsTest, DeadLocksOfTheUserAreRemovedForAdministratorsToo)
         {server::Internal::hostName()});
     shell::Ustaw_prawa(frame);
     EXPECT_EQ(FUNCVAY(QStringLiteral("select count(*) from BLOKADY")), "0");
+}
+
+// Whichever way the year check goes on, the emergency set it enables first
+// gets the rights back: what is refused there stays disabled, under a year
+// set locked for want of a period as well as under one enabled.
+TEST_F(RightsTest, TheYearCheckLeavesTheRefusedItemsOfTheSetsItEnablesDisabledOnEveryWay)
+{
+    grant({"2", "2_2", "3", "3_1", "7", "7_4"});
+    TRYB_AWARYJNY = 0;
+    DANE_LATA_OBROTOWE = 1;
+    DANE_AKTYWNA_WALUTA = QStringLiteral("PLN");
+    shell::Ustaw_prawa(frame);
+    const QStringList sets = shell::emergencyMenuSet() + shell::yearMenuSet();
+    const QStringList refused = disabledOf(sets);
+    ASSERT_TRUE(refused.contains("?6")) << "the emergency set holds a refused item";
+    ASSERT_FALSE(refused.contains("?7_4")) << "and the year set a granted one";
+    struct Way {
+        const char *name;
+        long period;
+        shell::Rights read;
+    };
+    for (const Way &w : {Way{"no period", 0, shell::Rights::JustRead}, Way{"complete, just read", 1, shell::Rights::JustRead},
+                         Way{"complete, read anew", 1, shell::Rights::ReadAnew}}) {
+        shell::Zablokuj_menu_awaryjne(frame);
+        shell::Odblokuj_menu_roku(frame);
+        DANE_DATA_OKRESU = w.period;
+        shell::Sprawdz_rok_obrotowy(frame, w.read);
+        for (const QString &id : shell::emergencyMenuSet())
+            EXPECT_EQ(disabled(id), refused.contains(id)) << w.name << " " << id.toStdString();
+        for (const QString &id : shell::yearMenuSet())
+            EXPECT_EQ(disabled(id), w.period == 0 || refused.contains(id)) << w.name << " " << id.toStdString();
+    }
+}
+
+// Rights put back as they already stand change nothing on the screen: a
+// refused item is not enabled and disabled again, nor a separator of hidden
+// items shown and hidden again, each time a menu set is enabled.
+TEST_F(RightsTest, RightsPutBackAsTheyStandTellTheViewsNothing)
+{
+    grant({"2", "2_2", "3", "3_1", "6", "6_05", "7"});
+    DANE_CZY_WERSJA_BUDZET = 0;
+    frame.window->open();   // the views hear of an open window's changes
+    shell::Ustaw_prawa(frame);
+    ASSERT_TRUE(disabled("?4")) << "a refused item";
+    ChangeRecorder recorder;
+    rt::WindowObserver *before = rt::Window::observer();
+    rt::Window::setObserver(&recorder);
+    shell::Przywroc_prawa(frame);
+    rt::Window::setObserver(before);
+    QStringList changed;
+    for (const int c : recorder.changes)
+        changed << frame.window->idOf(c);
+    EXPECT_TRUE(changed.isEmpty()) << "changed: " << changed.join(',').toStdString();
+    EXPECT_TRUE(disabled("?4"));
 }

@@ -116,7 +116,7 @@ TEST(WindowKeyboard, EveryWindowOpensWithAFocusedControlAndItsTextSelected)
     EXPECT_GT(seen, 50);
 }
 
-TEST(WindowKeyboard, TheInformationPanelClosesByEscAndByEnterOnItsButton)
+TEST(WindowKeyboard, TheInformationPanelNamesItsKeyAndClosesByEscAndByEnterOnItsButton)
 {
     rt::adoptCurrentThread();
     ui::QtView view;
@@ -129,6 +129,9 @@ TEST(WindowKeyboard, TheInformationPanelClosesByEscAndByEnterOnItsButton)
         ASSERT_NE(panel, nullptr);
         const rt::WindowPtr w = panel->window();
         walk::pump([] { return false; }, 100);
+        // its one button names its key above it, as every window's do
+        EXPECT_EQ(panel->hintOf(w->ctl(QStringLiteral("?Zamknij"))), QStringLiteral("Esc"));
+        EXPECT_EQ(hintFaults({QStringLiteral("PULPITPROGRAMU"), panel->host(), panel}).join(QLatin1Char('\n')).toStdString(), "");
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : panel;
         if (!esc) {
             // the button has the keyboard: Enter presses it

@@ -94,10 +94,12 @@ QString cellText(const QVariant &value)
 QString cellText(const db::Row &row, int column)
 {
     // a streamed select has no decimals of ours among its values: its texts are as they came
-    switch (row.type(column)) {
-    // a whole number's text is the one its value gives: read as such, without a value made for it
-    case db::Row::Text:
-    case db::Row::Integer: return row.toString(column);
+    // the value looked up once; a whole number's text is the one its value
+    // gives, written from the number without a value made for it
+    const db::Row::Field f = row.field(column);
+    switch (f.type) {
+    case db::Row::Text: return QString::fromUtf8(f.utf8);
+    case db::Row::Integer: return QString::number(f.integer);
     case db::Row::Null: return QString();
     default: return cellText(row.value(column));
     }

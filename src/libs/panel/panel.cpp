@@ -45,6 +45,7 @@ rt::WindowDecl panelDecl()
     d.resizable = true;
     d.controls.push_back(rt::control(QStringLiteral("?STRONA"), rt::Ctl::String));
     d.controls.push_back(rt::control(QStringLiteral("?OPIS"), rt::Ctl::String, kWhose));
+    d.controls.push_back(rt::control(QStringLiteral("?HINT_ZAMKNIJ"), rt::Ctl::String, QStringLiteral("Esc")));
     d.controls.push_back(rt::control(QStringLiteral("?Zamknij"), rt::Ctl::Button, QStringLiteral("Zamknij")));
     d.controls.back().key = rt::Key::Esc;   // the panel closes with Esc, as every window of the program
     return d;
