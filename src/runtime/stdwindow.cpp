@@ -71,7 +71,12 @@ Level StandardWindow::Init()
         OpenFiles();
         FILESOPENED = true;
     }
-    Open(m_decl, m_options.procedure);
+    // the declaration moves into the window (a frame's hundreds of controls
+    // are not copied again); a window run once more opens from its last one
+    if (window)
+        Open(window->decl(), m_options.procedure);
+    else
+        Open(std::move(m_decl), m_options.procedure);
     FIRSTFIELD = window->firstControl();
     if (!m_options.closeButton.isEmpty())
         AddItem(ctl(m_options.closeButton), REQUEST == Request::Select ? Response::Cancelled : Response::Completed);
@@ -93,7 +98,7 @@ Level StandardWindow::Init()
     }
     // the frame's first start has no place stored yet: it takes the whole
     // screen, its design size staying its minimum; later it opens as left
-    if (!IniManager().Fetch(m_options.procedure, window) && m_decl.frame)
+    if (!IniManager().Fetch(m_options.procedure, window) && window->decl().frame)
         window->setMaximized(true);
     if (m_options.resizable)
         Resizer.Resize();

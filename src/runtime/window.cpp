@@ -69,22 +69,35 @@ bool focusable(Ctl t)
 }
 } // namespace
 
-WindowPtr Window::create(const WindowDecl &decl, const QString &procedure)
+const ControlDecl &noControlDecl()
 {
-    return WindowPtr(new Window(decl, procedure));
+    static const ControlDecl none;
+    return none;
 }
 
-Window::Window(const WindowDecl &decl, const QString &procedure)
-    : m_serial(++g_serial), m_thread(rt::thread()), m_procedure(procedure), m_decl(decl), m_title(decl.title)
+ControlState::ControlState(std::shared_ptr<const ControlDecl> shared) : declared(std::move(shared)), decl(*declared) {}
+
+ControlState::ControlState(ControlDecl own) : ControlState(std::make_shared<const ControlDecl>(std::move(own))) {}
+
+WindowPtr Window::create(WindowDecl decl, const QString &procedure)
 {
+    return WindowPtr(new Window(std::move(decl), procedure));
+}
+
+// A frame declares some hundreds of controls: the window takes the
+// declaration over instead of copying it once more.
+Window::Window(WindowDecl declared, const QString &procedure)
+    : m_serial(++g_serial), m_thread(rt::thread()), m_procedure(procedure),
+      m_decl(std::make_shared<const WindowDecl>(std::move(declared))), m_title(m_decl->title)
+{
+    const WindowDecl &decl = *m_decl;
     int positive = 0, negative = 0;
     m_controls.reserve(decl.controls.size());
     m_byId.reserve(qsizetype(decl.controls.size()) * 2);
     for (const auto &c : decl.controls) {
         // each control's state is made in its place, never moved
-        ControlState &s = m_controls.emplace_back();
+        ControlState &s = m_controls.emplace_back(std::shared_ptr<const ControlDecl>(m_decl, &c));
         s.number = isNegative(decl, c) ? -(++negative) : ++positive;
-        s.decl = c;
         s.text = c.text;
         s.value = c.initial;
         s.hidden = c.hidden;

@@ -117,9 +117,20 @@ struct Drawing {
     long color = -1;
 };
 
+/** The declaration of no control (a state asked of a control that is not there). */
+const ControlDecl &noControlDecl();
+
 struct ControlState {
+    ControlState() = default;
+    /** The state of a declared control. The declaration is shared, not
+     *  copied: a frame has hundreds of controls and the views copy states. */
+    explicit ControlState(std::shared_ptr<const ControlDecl> declared);
+    explicit ControlState(ControlDecl declared);
+
+    /** Keeps `decl` alive for as long as this state or a copy of it lives. */
+    std::shared_ptr<const ControlDecl> declared;
+    const ControlDecl &decl = noControlDecl();
     int number = 0;
-    ControlDecl decl;
     QString text;             // caption shown (buttons, prompts, items)
     QVariant value;           // entry text, check 0/1, option choice, spin value
     bool hidden = false;
@@ -174,12 +185,12 @@ public:
  *  it through the locked getters. */
 class Window : public std::enable_shared_from_this<Window> {
 public:
-    static WindowPtr create(const WindowDecl &decl, const QString &procedure);
+    static WindowPtr create(WindowDecl decl, const QString &procedure);
 
     quint64 serial() const { return m_serial; }
     int thread() const { return m_thread; }
     QString procedure() const { return m_procedure; }
-    const WindowDecl &decl() const { return m_decl; }
+    const WindowDecl &decl() const { return *m_decl; }
 
     // -- controls by id and number --------------------------------------------
     /** Number of a control by its id: positive in declaration order, negative for
@@ -286,7 +297,7 @@ public:
     static WindowObserver *observer();
 
 private:
-    Window(const WindowDecl &decl, const QString &procedure);
+    Window(WindowDecl decl, const QString &procedure);
     void changed(int control);
     ControlState *find(int control);
     const ControlState *find(int control) const;
@@ -294,7 +305,8 @@ private:
     quint64 m_serial;
     int m_thread;
     QString m_procedure;
-    WindowDecl m_decl;
+    /** Shared with every control's state (see `ControlState::declared`). */
+    std::shared_ptr<const WindowDecl> m_decl;
     mutable std::mutex m_mutex;
     std::vector<ControlState> m_controls;
     /** Each control's number by its id, case-folded; the controls are made

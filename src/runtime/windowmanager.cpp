@@ -35,11 +35,11 @@ WindowManager::~WindowManager()
 
 WindowManager *WindowManager::current() { return tCurrent; }
 
-void WindowManager::Open(const WindowDecl &decl, const QString &procedure)
+void WindowManager::Open(WindowDecl decl, const QString &procedure)
 {
     // the view sees the window when its event loop starts, once Init has
     // finished setting it up
-    window = Window::create(decl, procedure);
+    window = Window::create(std::move(decl), procedure);
     OPENED = true;
 }
 

@@ -48,7 +48,7 @@ public:
     void Reset(bool force = false);
 
     /** Opens the window of a declaration on the current thread. */
-    void Open(const WindowDecl &decl, const QString &procedure);
+    void Open(WindowDecl decl, const QString &procedure);
     /** Posts an event to this window (on its own thread's queue). */
     void Post(int event, int control = 0);
     /** The window's timer in hundredths of a second; 0 stops it. While it

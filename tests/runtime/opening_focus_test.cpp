@@ -97,3 +97,51 @@ TEST_F(RuntimeTest, FTenInAWindowOfItsOwnThreadLeavesTheFramesMenuShut)
     d.press(w, "?Cancel");
     d.waitClosed(w);
 }
+
+// The window takes its declaration over when it opens: the same window run
+// once more still opens with every control it declares.
+TEST_F(RuntimeTest, AWindowRunAgainOpensWithAllItsControls)
+{
+    using rt::control;
+    using rt::Ctl;
+    const QString name = QStringLiteral("DwaRazy");
+    rt::procedures::add(name, [name](const QString &, const QString &, const QString &) {
+        rt::WindowDecl d = rt::windowDecl(name, 200, 100);
+        d.controls = {control("?NAZWA", Ctl::Entry), control("?Cancel", Ctl::Button, "Anuluj")};
+        rt::StandardWindow w(rt::frameOptions(name, QStringLiteral("?Cancel")), d);
+        w.Run();
+        w.Run();
+    });
+    const int t = d.start(name);
+    quint64 first = 0;
+    for (int run = 1; run <= 2; ++run) {
+        auto w = d.waitWindow(name);
+        ASSERT_TRUE(w) << run;
+        if (run == 2)
+            ASSERT_NE(w->serial(), first);
+        first = w->serial();
+        d.settle(w);
+        EXPECT_EQ(w->decl().controls.size(), 2u) << run;
+        EXPECT_NE(w->ctl("?NAZWA"), 0) << run;
+        EXPECT_EQ(w->idOf(w->focus()), QStringLiteral("?NAZWA")) << run;
+        d.press(w, "?Cancel");
+        d.settle(w);
+    }
+    ASSERT_TRUE(d.waitThreadEnded(t));
+}
+
+// A state handed out (to a view, to a test) keeps reading its control's
+// declaration after its window has gone: the declaration is shared with it.
+TEST(WindowState, AStateCopiedOutlivesItsWindow)
+{
+    rt::WindowDecl d = rt::windowDecl(QStringLiteral("Kopia"), 100, 50);
+    d.controls = {rt::control("?NAZWA", rt::Ctl::Entry), rt::control("?OK", rt::Ctl::Button, "&OK")};
+    auto w = rt::Window::create(d, QStringLiteral("Kopia"));
+    const rt::ControlState kept = w->state(w->ctl("?OK"));
+    const rt::ControlState none = w->state(99);
+    w.reset();
+    EXPECT_EQ(kept.decl.id, QStringLiteral("?OK"));
+    EXPECT_EQ(kept.decl.type, rt::Ctl::Button);
+    EXPECT_EQ(kept.decl.text, QStringLiteral("&OK"));
+    EXPECT_TRUE(none.decl.id.isEmpty());
+}

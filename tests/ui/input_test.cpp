@@ -218,9 +218,10 @@ TEST(InputPath, PicturesDecideWhatAnEntryKeeps)
         {"@n10", {}, "17", QStringLiteral("17")},
     };
     for (const auto &c : cases) {
-        rt::ControlState st;
-        st.decl.type = rt::Ctl::Entry;
-        st.decl.picture = QString::fromLatin1(c.picture);
+        rt::ControlDecl entry;
+        entry.type = rt::Ctl::Entry;
+        entry.picture = QString::fromLatin1(c.picture);
+        rt::ControlState st(entry);
         st.value = c.before;
         EXPECT_EQ(rt::input::accepted(st, c.typed), c.kept) << c.picture << " " << c.typed.toStdString();
     }
