@@ -99,14 +99,17 @@ std::vector<rt::ControlDecl> strony()
 
     rt::ControlDecl pomoc = rt::control(kPomoc, Ctl::Button, QStringLiteral("Pomoc"));
     pomoc.key = rt::Key::letter('P', rt::Key::Ctrl);
+    k.push_back(rt::control(QStringLiteral("?HINT_POMOC"), Ctl::String, QStringLiteral("Ctrl+P")));
     k.push_back(pomoc);
     rt::ControlDecl napraw = rt::control(kNapraw, Ctl::Button, QStringLiteral("Napraw"));
     napraw.key = rt::Key::F10;
     napraw.hidden = true;
+    k.push_back(rt::control(QStringLiteral("?HINT_NAPRAW"), Ctl::String, QStringLiteral("F10")));
     k.push_back(napraw);
     rt::ControlDecl drukuj = rt::control(kDrukuj, Ctl::Button, QStringLiteral("Drukuj"));
     drukuj.key = rt::Key::F3;
     drukuj.hidden = true;
+    k.push_back(rt::control(QStringLiteral("?HINT_DRUKUJ"), Ctl::String, QStringLiteral("F3")));
     k.push_back(drukuj);
     return k;
 }
