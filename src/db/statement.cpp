@@ -5,6 +5,7 @@
 #include "sqliteapi.h"
 #include "sqlitestatement.h"
 #include "transaction.h"
+#include "utf8.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,7 +14,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 
 namespace db {
@@ -364,16 +364,13 @@ bool isAscii(QByteArrayView u)
 {
     const char *p = u.data();
     const char *const end = p + u.size();
-    // eight bytes a test: a byte past ASCII has its top bit set
-    std::uint64_t any = 0;
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, p, sizeof eight);
-        any |= eight;
-    }
+    for (; end - p >= 8; p += 8)
+        if (!utf8::eightAscii(p))
+            return false;
     for (; p != end; ++p)
-        any |= std::uint8_t(*p);
-    return (any & 0x8080808080808080ull) == 0;
+        if (std::uint8_t(*p) >= 0x80)
+            return false;
+    return true;
 }
 
 /** Decodes `u` into `out` (room for as many units as it has bytes) where it
@@ -386,27 +383,17 @@ qsizetype decodeTwoByteLetters(QByteArrayView u, char16_t *out)
     const auto *const end = p + u.size();
     char16_t *o = out;
     while (p != end) {
-        if (end - p >= 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, p, sizeof eight);
-            if ((eight & 0x8080808080808080ull) == 0) {
-                for (int k = 0; k < 8; ++k)
-                    o[k] = p[k];
-                p += 8;
-                o += 8;
-                continue;
-            }
+        if (end - p >= 8 && utf8::eightAscii(p)) {
+            for (int k = 0; k < 8; ++k)
+                o[k] = p[k];
+            p += 8;
+            o += 8;
+            continue;
         }
-        const unsigned c = *p;
-        if (c < 0x80) {
-            *o++ = char16_t(c);
-            ++p;
-        } else if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
-            *o++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
-            p += 2;
-        } else {
+        const int c = utf8::nextShort(p, end);
+        if (c < 0)
             return -1;
-        }
+        *o++ = char16_t(c);
     }
     return o - out;
 }

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <db/sqliteapi.h>
+#include <db/utf8.h>
 
 #include <array>
 #include <atomic>
@@ -257,23 +258,6 @@ Weights &weights()
     return t;
 }
 
-// The next character when it has one or two bytes; -1 for anything else
-// (three or four bytes, a broken sequence), which takes the full path.
-inline int nextChar(const unsigned char *&p, const unsigned char *end)
-{
-    const unsigned c = *p;
-    if (c < 0x80) {
-        ++p;
-        return int(c);
-    }
-    if (c >= 0xC2 && c <= 0xDF && p + 1 < end && (p[1] & 0xC0) == 0x80) {
-        const int cp = int(((c & 0x1F) << 6) | (p[1] & 0x3F));
-        p += 2;
-        return cp;
-    }
-    return -1;
-}
-
 int collate(void *which, int la, const void *a, int lb, const void *b)
 {
     if (!which)
@@ -290,7 +274,7 @@ int comparePolishUtf8(const char *a, int la, const char *b, int lb)
     const unsigned char *ea = pa + la, *eb = pb + lb;
     int tie = 0;
     while (pa < ea && pb < eb) {
-        const int ca = nextChar(pa, ea), cb = nextChar(pb, eb);
+        const int ca = db::utf8::nextShort(pa, ea), cb = db::utf8::nextShort(pb, eb);
         if (ca < 0 || cb < 0)
             return comparePolish(QString::fromUtf8(a, la), QString::fromUtf8(b, lb));
         if (ca == cb)

@@ -24,15 +24,21 @@ const QStringList kWords = {
 
 int sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
-TEST(PolishCollation, TheUtf8OrderIsTheOrderOfTheTexts)
+/** Every pair of `texts` compares on its UTF-8 bytes as on its texts. */
+void expectTheSameOrder(const QStringList &texts, int (*utf8)(const char *, int, const char *, int),
+                        int (*text)(const QString &, const QString &))
 {
-    for (const QString &a : kWords)
-        for (const QString &b : kWords) {
+    for (const QString &a : texts)
+        for (const QString &b : texts) {
             const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
-            EXPECT_EQ(sign(server::comparePolishUtf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()))),
-                      sign(server::comparePolish(a, b)))
+            EXPECT_EQ(sign(utf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()))), sign(text(a, b)))
                 << a.toStdString() << " | " << b.toStdString();
         }
+}
+
+TEST(PolishCollation, TheUtf8OrderIsTheOrderOfTheTexts)
+{
+    expectTheSameOrder(kWords, server::comparePolishUtf8, server::comparePolish);
     // broken UTF-8 compares as the text the bytes make
     const char broken[] = "a\xC3", whole[] = "a\xC3\xB3";
     EXPECT_EQ(sign(server::comparePolishUtf8(broken, 2, whole, 3)),
@@ -46,13 +52,7 @@ TEST(MenuIdCollation, TheUtf8OrderIsTheOrderOfTheKeys)
                               QStringLiteral(""), QStringLiteral("2_1_3"), QStringLiteral("2__"), QStringLiteral("A_B"),
                               QStringLiteral("ą"), QStringLiteral("a"), QStringLiteral("1_ą"), QStringLiteral("1_z"),
                               QStringLiteral("1_€"), QStringLiteral("1_\U0001F600")};
-    for (const QString &a : keys)
-        for (const QString &b : keys) {
-            const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
-            EXPECT_EQ(sign(server::compareMenuIdUtf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()))),
-                      sign(server::compareMenuId(a, b)))
-                << a.toStdString() << " | " << b.toStdString();
-        }
+    expectTheSameOrder(keys, server::compareMenuIdUtf8, server::compareMenuId);
 }
 
 class PolishOrder : public DbTest {};

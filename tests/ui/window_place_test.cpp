@@ -70,6 +70,28 @@ QPoint centreOfFrameArea(walk::OnScreen &s)
     QWidget *viewport = s.view.mdiArea()->viewport();
     return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size()).center();
 }
+
+/** A dialog of a prompt, an entry and "OK" opened on the frame, which stands
+ *  at the screen's corner in the size given; its host is null where it did
+ *  not show. */
+struct FrameDialog {
+    rt::WindowPtr window;
+    QWidget *host = nullptr;
+};
+FrameDialog openOnFrame(QWidget *main, QSize frame, const QString &title, const QString &procedure, rt::ControlDecl first)
+{
+    main->move(0, 0);
+    main->resize(frame);
+    walk::pump([] { return false; }, 50);
+    rt::WindowDecl d = rt::dialogDecl(title, 220, 120);
+    d.controls = {std::move(first), rt::control("?IDENTYFIKATOR", rt::Ctl::Entry), rt::control("?OK", rt::Ctl::Button, "&OK")};
+    FrameDialog out;
+    out.window = rt::Window::create(d, procedure);
+    out.window->open();
+    if (ui::WindowView *v = walk::shownView(procedure))
+        out.host = v->host();
+    return out;
+}
 } // namespace
 
 // The log-in opens while the frame still finds its place on the screen: the
@@ -79,17 +101,11 @@ TEST(WindowPlace, ADialogOfTheFrameStaysCentredWhileTheFrameFindsItsPlace)
     walk::OnScreen s;
     QWidget *main = s.view.frame();
     ASSERT_NE(main, nullptr);
-    main->move(0, 0);
-    main->resize(600, 420);
-    walk::pump([] { return false; }, 50);
-    rt::WindowDecl d = rt::dialogDecl(QStringLiteral("Logowanie do systemu KV-Zordi"), 220, 120);
-    d.controls = {rt::control("?PROMPT_ID", rt::Ctl::Prompt, "&Identyfikator:"), rt::control("?IDENTYFIKATOR", rt::Ctl::Entry),
-                  rt::control("?OK", rt::Ctl::Button, "&OK")};
-    rt::WindowPtr login = rt::Window::create(d, QStringLiteral("LoginApp"));
-    login->open();
-    ui::WindowView *v = walk::shownView(QStringLiteral("LoginApp"));
-    ASSERT_NE(v, nullptr);
-    QWidget *host = v->host();
+    const FrameDialog opened = openOnFrame(main, QSize(600, 420), QStringLiteral("Logowanie do systemu KV-Zordi"), QStringLiteral("LoginApp"),
+                                           rt::control("?PROMPT_ID", rt::Ctl::Prompt, "&Identyfikator:"));
+    ASSERT_NE(opened.host, nullptr);
+    const rt::WindowPtr login = opened.window;
+    QWidget *host = opened.host;
     auto centreOfArea = [&] { return centreOfFrameArea(s); };
     // the dialog with its own frame, as the window system draws it (which
     // the offscreen system reports a little late)
@@ -129,17 +145,11 @@ TEST(WindowPlace, ADialogGrownForItsTextStaysCentred)
     walk::OnScreen s;
     QWidget *main = s.view.frame();
     ASSERT_NE(main, nullptr);
-    main->move(0, 0);
-    main->resize(1100, 700);
-    walk::pump([] { return false; }, 50);
-    rt::WindowDecl d = rt::dialogDecl(QStringLiteral("Pierwszy administrator systemu"), 220, 120);
-    d.controls = {rt::control("?INFO", rt::Ctl::Prompt, "Krótko."), rt::control("?IDENTYFIKATOR", rt::Ctl::Entry),
-                  rt::control("?OK", rt::Ctl::Button, "&OK")};
-    rt::WindowPtr w = rt::Window::create(d, QStringLiteral("Pierwszy"));
-    w->open();
-    ui::WindowView *v = walk::shownView(QStringLiteral("Pierwszy"));
-    ASSERT_NE(v, nullptr);
-    QWidget *host = v->host();
+    const FrameDialog opened = openOnFrame(main, QSize(1100, 700), QStringLiteral("Pierwszy administrator systemu"), QStringLiteral("Pierwszy"),
+                                           rt::control("?INFO", rt::Ctl::Prompt, "Krótko."));
+    ASSERT_NE(opened.host, nullptr);
+    const rt::WindowPtr w = opened.window;
+    QWidget *host = opened.host;
     auto centreOfArea = [&] { return centreOfFrameArea(s); };
     auto centred = [&] { return std::abs(host->frameGeometry().center().x() - centreOfArea().x()) <= 10; };
     ASSERT_TRUE(walk::pump(centred, 2000));
