@@ -87,9 +87,6 @@ bool isHidden(MainFrame &frame, const QString &id)
     return c != 0 && frame.window->hidden(c);
 }
 
-// The steps of the rights put a control's state through a sink (id, on):
-// straight on the frame, or into the states worked out before any is set.
-
 bool budget() { return DANE_CZY_WERSJA_BUDZET.get() == 1; }
 
 // A separator and the groups of controls around it; it is hidden when every
@@ -137,6 +134,9 @@ const std::vector<SeparatorRule> &separatorRules()
     };
     return rules;
 }
+
+// The steps of the rights put a control's state through a sink (id, on):
+// straight on the frame, or into the states worked out before any is set.
 
 // Fails closed: without the catalogue nobody but an administrator gets the
 // business menus.
