@@ -28,11 +28,17 @@
 #include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ZORDI_CALLGRIND 1
+#endif
 
 namespace bench {
 
@@ -173,13 +179,40 @@ inline void insertDocuments(const QString &headers, const std::vector<db::Params
                     lines);
 }
 
-/** Median of `runs` rounds of `f`, in seconds. */
+/** Under callgrind (`--instr-atstart=no`), only what lies between
+ *  `profile(true)` and `profile(false)` is counted, on every thread. Besides,
+ *  BENCH_PERF_MARKS=file: the moments (the monotonic clock, in seconds) when
+ *  what a profile looks at begins and ends are added to that file, one line a
+ *  stretch, so that a `perf record -k mono` over many runs can be cut to them. */
+inline void profile(bool on)
+{
+    static FILE *marks = [] {
+        const char *path = std::getenv("BENCH_PERF_MARKS");
+        return path ? std::fopen(path, "a") : nullptr;
+    }();
+#ifdef ZORDI_CALLGRIND
+    if (RUNNING_ON_VALGRIND) {
+        if (on)
+            CALLGRIND_START_INSTRUMENTATION;
+        else
+            CALLGRIND_STOP_INSTRUMENTATION;
+    }
+#endif
+    if (marks) {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        std::fprintf(marks, on ? "%ld.%09ld " : "%ld.%09ld\n", long(t.tv_sec), long(t.tv_nsec));
+        std::fflush(marks);
+    }
+}
+
 inline double median(std::vector<double> s)
 {
     std::sort(s.begin(), s.end());
     return s[s.size() / 2];
 }
 
+/** Median of `runs` rounds of `f`, in seconds. */
 inline double medianSeconds(int runs, const std::function<void()> &f)
 {
     std::vector<double> s;

@@ -192,6 +192,7 @@ int main(int argc, char **argv)
         d.settle(frame);
         working = Clock::now();
         workingCpu = std::clock();
+        bench::profile(false);
         {
             std::lock_guard l(recorder().mutex);
             recorder().recording = false;
@@ -231,6 +232,7 @@ int main(int argc, char **argv)
         std::lock_guard l(recorder().mutex);
         recorder().recording = true;
     }
+    bench::profile(true);
     start = Clock::now();
     const std::clock_t cpuStart = std::clock();
     shell::Main();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <pthread.h>
+#include <sched.h>
 
 namespace rt {
 namespace ini {
@@ -50,7 +51,24 @@ struct Writer {
     };
     std::map<QString, Written> written;
     bool running = false;
+    // A write nobody waits for is done when the process has nothing else
+    // to do: on a busy processor it never takes the turn of a window's work.
+    // While a caller waits for the disk, the writer runs as any thread does.
+    pthread_t thread{};
+    int waiters = 0;
+    bool idle = false;
 };
+
+// Under g_mutex: the writer's class as the waiting callers need it.
+void setWriterClass(Writer &w)
+{
+    const bool idle = w.waiters == 0;
+    if (!w.running || idle == w.idle)
+        return;
+    sched_param param{};
+    if (pthread_setschedparam(w.thread, idle ? SCHED_IDLE : SCHED_OTHER, &param) == 0)
+        w.idle = idle;
+}
 Writer &writer()
 {
     static Writer *w = new Writer;
@@ -100,8 +118,12 @@ void handOver(const QString &file)
         // a child forked by a process holds no writer: it starts its own
         static const bool forks = pthread_atfork(nullptr, nullptr, [] { writer().running = false; }) == 0;
         (void)forks;
-        std::thread(writerLoop).detach();
+        std::thread thread(writerLoop);
+        w.thread = thread.native_handle();
+        thread.detach();
         w.running = true;
+        w.idle = false;   // a new thread runs in its maker's class
+        setWriterClass(w);
     }
     w.queue.push_back(file);
     w.work.notify_one();
@@ -112,10 +134,14 @@ void handOver(const QString &file)
 bool awaitWritten(std::unique_lock<std::mutex> &lock, const QString &file, quint64 change)
 {
     Writer &w = writer();
+    ++w.waiters;
+    setWriterClass(w);
     w.done.wait(lock, [&] {
         const auto it = w.written.find(file);
         return it != w.written.end() && it->second.change >= change;
     });
+    --w.waiters;
+    setWriterClass(w);
     return w.written[file].ok;
 }
 
