@@ -2,6 +2,7 @@
 
 #include "decimal.h"
 #include "sqliteapi.h"
+#include "statement.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -156,8 +157,12 @@ public:
         case SQLITE_NULL:
             return QVariant(QMetaType::fromType<QString>());
         default: {
-            const void *t = sqliteApi().columnText16(stmt, i);
-            return QVariant(QString(static_cast<const QChar *>(t), sqliteApi().columnBytes16(stmt, i) / 2));
+            // the stored UTF-8 read by the program's own decoder: SQLite's
+            // UTF-16 translation would build a second copy of every text
+            const unsigned char *t = sqliteApi().columnText(stmt, i);
+            QString text;
+            Row::readUtf8(QByteArrayView(reinterpret_cast<const char *>(t), t ? sqliteApi().columnBytes(stmt, i) : 0), text);
+            return QVariant(text);
         }
         }
     }
