@@ -59,6 +59,18 @@ bool wordAt(const QString &s, qsizetype at, QLatin1String word)
     return true;
 }
 
+// Where `word` (spelled in small letters) next stands in the text from `from`
+// on, whatever the case of its letters; -1 when nowhere. Qt's search without
+// regard to case folds every character of the text through its tables.
+qsizetype findWord(const QString &s, QLatin1String word, qsizetype from)
+{
+    const char16_t first = char16_t(uchar(word[0].toLatin1()));
+    for (qsizetype i = from; i + word.size() <= s.size(); ++i)
+        if (folded(s[i]) == first && wordAt(s, i, word))
+            return i;
+    return -1;
+}
+
 // Every word of `Word` the text holds anywhere, whatever the case of its letters.
 unsigned wordsIn(const QString &s)
 {
@@ -117,12 +129,11 @@ const std::vector<Rewrite> &rewrites()
 // pattern.
 QString withoutNolock(const QString &s)
 {
-    static const QString word = QStringLiteral("nolock");
+    static const QLatin1String word("nolock");
     static const QString with = QStringLiteral("with");
     QString out;
     qsizetype copied = 0;
-    for (qsizetype at = s.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
-         at = s.indexOf(word, at + word.size(), Qt::CaseInsensitive)) {
+    for (qsizetype at = findWord(s, word, 0); at >= 0; at = findWord(s, word, at + word.size())) {
         qsizetype end = at + word.size();
         while (end < s.size() && sqlBlank(s[end]))
             ++end;
@@ -161,11 +172,10 @@ bool wordCharacter(QChar c)
 // is looked for by hand rather than by a pattern.
 QString withIfnull(const QString &s)
 {
-    static const QString word = QStringLiteral("isnull");
+    static const QLatin1String word("isnull");
     QString out;
     qsizetype copied = 0;
-    for (qsizetype at = s.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
-         at = s.indexOf(word, at + word.size(), Qt::CaseInsensitive)) {
+    for (qsizetype at = findWord(s, word, 0); at >= 0; at = findWord(s, word, at + word.size())) {
         if (at > 0 && wordCharacter(s[at - 1]))
             continue;
         qsizetype open = at + word.size();
