@@ -77,7 +77,7 @@ private:
     void Wczytaj_opcje();
     void Wczytaj_ustawienia();
     void Wczytaj_lata();
-    void Wczytaj_rok();
+    bool Wczytaj_rok();
     void pokazLata();
     void Dopasuj_date_ksiegowania();
     void Zapisz_ustawienia();
@@ -268,20 +268,23 @@ void ThisWindow::pokazLata()
     }
     DANE_LATA_OBROTOWE = m_lata[sel - 1].id;
     DANE_LATA_OBROT_NAZWA = m_lata[sel - 1].nazwa;
+    // the periods of the year are listed once, by the company's set-up,
+    // which goes on to them from the posting date
     Wczytaj_rok();
     window->setDisabled(lista, false);
 }
 
-// The first and last days of the year in DANE_LATA_OBROTOWE, from the list.
-void ThisWindow::Wczytaj_rok()
+// The first and last days of the year in DANE_LATA_OBROTOWE, from the list;
+// false for a year the list does not hold.
+bool ThisWindow::Wczytaj_rok()
 {
     const auto rok = std::find_if(m_lata.begin(), m_lata.end(),
                                   [](const RokWiersz &r) { return r.id == DANE_LATA_OBROTOWE.get(); });
     if (rok == m_lata.end())
-        return;
+        return false;
     DANE_POCZATEK_ROKU = rok->poczatek;
     DANE_KONIEC_ROKU = rok->koniec;
-    pokazOkresy(false);
+    return true;
 }
 
 // The period list of the year in DANE_POCZATEK_ROKU..DANE_KONIEC_ROKU, on
@@ -358,7 +361,8 @@ rt::Level ThisWindow::TakeAccepted()
             DANE_LATA_OBROTOWE = m_lata[sel - 1].id;
             DANE_LATA_OBROT_NAZWA = m_lata[sel - 1].nazwa;
             if (DANE_LATA_OBROTOWE.get()) {
-                Wczytaj_rok();
+                if (Wczytaj_rok())
+                    pokazOkresy(false);
                 Dopasuj_date_ksiegowania();
             }
         }
