@@ -17,7 +17,9 @@
 #include <vector>
 
 #include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace rt {
 namespace ini {
@@ -51,24 +53,8 @@ struct Writer {
     };
     std::map<QString, Written> written;
     bool running = false;
-    // A write nobody waits for is done when the process has nothing else
-    // to do: on a busy processor it never takes the turn of a window's work.
-    // While a caller waits for the disk, the writer runs as any thread does.
-    pthread_t thread{};
-    int waiters = 0;
-    bool idle = false;
 };
 
-// Under g_mutex: the writer's class as the waiting callers need it.
-void setWriterClass(Writer &w)
-{
-    const bool idle = w.waiters == 0;
-    if (!w.running || idle == w.idle)
-        return;
-    sched_param param{};
-    if (pthread_setschedparam(w.thread, idle ? SCHED_IDLE : SCHED_OTHER, &param) == 0)
-        w.idle = idle;
-}
 Writer &writer()
 {
     static Writer *w = new Writer;
@@ -110,21 +96,24 @@ QStringList current(const QString &file)
 
 void writerLoop();
 
-// Hands a file's pending lines to the writer (started at the first).
-void handOver(const QString &file)
+// Under g_mutex: the writer running, started when it is not.
+void ensureWriter()
 {
     Writer &w = writer();
     if (!w.running) {
         // a child forked by a process holds no writer: it starts its own
         static const bool forks = pthread_atfork(nullptr, nullptr, [] { writer().running = false; }) == 0;
         (void)forks;
-        std::thread thread(writerLoop);
-        w.thread = thread.native_handle();
-        thread.detach();
+        std::thread(writerLoop).detach();
         w.running = true;
-        w.idle = false;   // a new thread runs in its maker's class
-        setWriterClass(w);
     }
+}
+
+// Hands a file's pending lines to the writer.
+void handOver(const QString &file)
+{
+    ensureWriter();
+    Writer &w = writer();
     w.queue.push_back(file);
     w.work.notify_one();
 }
@@ -134,19 +123,19 @@ void handOver(const QString &file)
 bool awaitWritten(std::unique_lock<std::mutex> &lock, const QString &file, quint64 change)
 {
     Writer &w = writer();
-    ++w.waiters;
-    setWriterClass(w);
     w.done.wait(lock, [&] {
         const auto it = w.written.find(file);
         return it != w.written.end() && it->second.change >= change;
     });
-    --w.waiters;
-    setWriterClass(w);
     return w.written[file].ok;
 }
 
 void writerLoop()
 {
+    // The writes yield the processor to the windows' work: the lowest
+    // priority of an ordinary thread, not an idle one, so that the writer is
+    // never starved while it holds the settings' lock or a caller waits.
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
     Writer &w = writer();
     std::unique_lock lock(g_mutex);
     for (;;) {
@@ -403,8 +392,14 @@ std::mutex g_fileMutex;
 
 void INIClass::Init(const QString &file, int, int)
 {
-    std::lock_guard lock(g_fileMutex);
-    m_file = file;
+    {
+        std::lock_guard lock(g_fileMutex);
+        m_file = file;
+    }
+    // the writer is wanted as soon as a window closes: started with the
+    // settings, its start and first run never fall on a window's work
+    std::lock_guard lock(ini::g_mutex);
+    ini::ensureWriter();
 }
 
 QString INIClass::file() const
