@@ -15,12 +15,11 @@
 #include <QSet>
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 namespace shell {
 namespace {
-
-using namespace Qt::StringLiterals;
 
 // A key of the catalogue and a control that bears its right.
 struct Position {
@@ -134,48 +133,44 @@ bool budget() { return DANE_CZY_WERSJA_BUDZET.get() == 1; }
 // A separator and the groups of controls around it; it is hidden when every
 // control of any one group is hidden.
 struct SeparatorRule {
-    QString separator;
-    std::vector<QStringList> groups;
+    QStringView separator;
+    std::initializer_list<std::initializer_list<QStringView>> groups;
 };
 
-const std::vector<SeparatorRule> &separatorRules()
-{
-    static const std::vector<SeparatorRule> rules = {
-        {u"?2_3_S"_s, {{u"?2_2"_s, u"?2_3"_s}, {u"?2_4"_s}}},
-        {u"?2_4_S"_s, {{u"?2_4"_s}, {u"?2_5"_s}}},
-        {u"?2_5_S"_s, {{u"?2_5"_s}, {u"?2_6_A"_s, u"?2_6_B"_s}}},
-        {u"?2_6_S"_s, {{u"?2_6_A"_s, u"?2_6_B"_s}, {u"?2_7"_s, u"?2_8"_s}}},
-        {u"?2_8_S"_s, {{u"?2_7"_s, u"?2_8"_s}, {u"?2_9"_s}}},
-        {u"?2_01_S"_s, {{u"?2_9"_s}, {u"?2_01"_s}}},
-        {u"?3_3_S"_s, {{u"?3_1"_s, u"?3_3"_s}, {u"?3_4"_s}}},
-        {u"?4_2_S"_s, {{u"?4_1"_s}, {u"?4_2"_s, u"?4_3"_s}}},
-        {u"?4_3_S"_s, {{u"?4_2"_s, u"?4_3"_s}, {u"?4_4"_s, u"?4_5"_s, u"?4_6"_s}}},
-        {u"?4_6_S"_s, {{u"?4_4"_s, u"?4_5"_s, u"?4_6"_s}, {u"?4_7"_s}}},
-        {u"?4_7_S"_s, {{u"?4_7"_s}, {u"?4_9"_s}}},
-        {u"?5_3_S"_s, {{u"?5_1"_s, u"?5_2"_s}, {u"?5_4"_s}, {u"?5_7"_s}}},
-        {u"?5_4_S"_s, {{u"?5_4"_s}, {u"?5_5"_s}}},
-        {u"?5_5_S"_s, {{u"?5_5"_s}, {u"?5_6"_s}}},
-        {u"?5_7_S"_s, {{u"?5_7"_s}}},
-        {u"?6_01_S"_s, {{u"?6_01"_s}, {u"?6_02"_s}}},
-        {u"?6_02_S"_s, {{u"?6_02"_s}, {u"?6_03"_s, u"?6_04"_s}}},
-        {u"?6_04_S"_s, {{u"?6_03"_s, u"?6_04"_s}, {u"?6_05"_s}}},
-        {u"?6_05_S"_s, {{u"?6_16"_s}}},
-        {u"?6_16_S"_s, {{u"?6_05"_s}, {u"?6_16"_s}}},
-        {u"?6_06_S"_s, {{u"?6_06"_s}, {u"?6_07"_s}}},
-        {u"?6_07_S"_s, {{u"?6_07"_s, u"?6_07_3"_s}, {u"?6_06"_s}, {u"?6_08"_s}}},
-        {u"?6_08_S"_s, {{u"?6_08"_s}, {u"?6_09"_s}}},
-        {u"?6_09_S"_s, {{u"?6_09"_s}, {u"?6_10"_s, u"?6_11"_s}}},
-        {u"?6_11_S"_s, {{u"?6_10"_s, u"?6_11"_s}, {u"?6_12"_s}}},
-        {u"?6_12_S"_s, {{u"?6_13"_s}}},
-        {u"?6_13_S"_s, {{u"?6_13"_s}, {u"?6_14"_s}}},
-        {u"?6_14_S"_s, {{u"?6_14"_s}, {u"?6_15"_s}}},
-        {u"?7_1_S"_s, {{u"?7_1"_s}, {u"?7_2"_s, u"?7_3"_s, u"?7_4"_s}}},
-        {u"?7_4_S"_s, {{u"?7_1"_s, u"?7_2"_s, u"?7_3"_s, u"?7_4"_s}, {u"?7_5"_s, u"?7_5A"_s}}},
-        {u"?7_5_S"_s, {{u"?7_5"_s, u"?7_5A"_s}, {u"?7_6"_s}}},
-        {u"?7_6_S"_s, {{u"?7_6"_s}, {u"?7_7"_s}}},
-    };
-    return rules;
-}
+const SeparatorRule kSeparatorRules[] = {
+    {u"?2_3_S", {{u"?2_2", u"?2_3"}, {u"?2_4"}}},
+    {u"?2_4_S", {{u"?2_4"}, {u"?2_5"}}},
+    {u"?2_5_S", {{u"?2_5"}, {u"?2_6_A", u"?2_6_B"}}},
+    {u"?2_6_S", {{u"?2_6_A", u"?2_6_B"}, {u"?2_7", u"?2_8"}}},
+    {u"?2_8_S", {{u"?2_7", u"?2_8"}, {u"?2_9"}}},
+    {u"?2_01_S", {{u"?2_9"}, {u"?2_01"}}},
+    {u"?3_3_S", {{u"?3_1", u"?3_3"}, {u"?3_4"}}},
+    {u"?4_2_S", {{u"?4_1"}, {u"?4_2", u"?4_3"}}},
+    {u"?4_3_S", {{u"?4_2", u"?4_3"}, {u"?4_4", u"?4_5", u"?4_6"}}},
+    {u"?4_6_S", {{u"?4_4", u"?4_5", u"?4_6"}, {u"?4_7"}}},
+    {u"?4_7_S", {{u"?4_7"}, {u"?4_9"}}},
+    {u"?5_3_S", {{u"?5_1", u"?5_2"}, {u"?5_4"}, {u"?5_7"}}},
+    {u"?5_4_S", {{u"?5_4"}, {u"?5_5"}}},
+    {u"?5_5_S", {{u"?5_5"}, {u"?5_6"}}},
+    {u"?5_7_S", {{u"?5_7"}}},
+    {u"?6_01_S", {{u"?6_01"}, {u"?6_02"}}},
+    {u"?6_02_S", {{u"?6_02"}, {u"?6_03", u"?6_04"}}},
+    {u"?6_04_S", {{u"?6_03", u"?6_04"}, {u"?6_05"}}},
+    {u"?6_05_S", {{u"?6_16"}}},
+    {u"?6_16_S", {{u"?6_05"}, {u"?6_16"}}},
+    {u"?6_06_S", {{u"?6_06"}, {u"?6_07"}}},
+    {u"?6_07_S", {{u"?6_07", u"?6_07_3"}, {u"?6_06"}, {u"?6_08"}}},
+    {u"?6_08_S", {{u"?6_08"}, {u"?6_09"}}},
+    {u"?6_09_S", {{u"?6_09"}, {u"?6_10", u"?6_11"}}},
+    {u"?6_11_S", {{u"?6_10", u"?6_11"}, {u"?6_12"}}},
+    {u"?6_12_S", {{u"?6_13"}}},
+    {u"?6_13_S", {{u"?6_13"}, {u"?6_14"}}},
+    {u"?6_14_S", {{u"?6_14"}, {u"?6_15"}}},
+    {u"?7_1_S", {{u"?7_1"}, {u"?7_2", u"?7_3", u"?7_4"}}},
+    {u"?7_4_S", {{u"?7_1", u"?7_2", u"?7_3", u"?7_4"}, {u"?7_5", u"?7_5A"}}},
+    {u"?7_5_S", {{u"?7_5", u"?7_5A"}, {u"?7_6"}}},
+    {u"?7_6_S", {{u"?7_6"}, {u"?7_7"}}},
+};
 
 // The steps of the rights put a control's state through a sink (id, on):
 // straight on the frame, or into the states worked out before any is set.
@@ -241,8 +236,8 @@ void blockByRights(const std::vector<PrawoRow> &rows, Sink &&disable)
 // A separator is hidden when every control of any one of its groups is.
 bool separatorHidden(MainFrame &frame, const SeparatorRule &rule)
 {
-    return std::any_of(rule.groups.begin(), rule.groups.end(), [&](const QStringList &group) {
-        return std::all_of(group.begin(), group.end(), [&](const QString &id) { return isHidden(frame, id); });
+    return std::any_of(rule.groups.begin(), rule.groups.end(), [&](std::initializer_list<QStringView> group) {
+        return std::all_of(group.begin(), group.end(), [&](QStringView id) { return isHidden(frame, literal(id)); });
     });
 }
 
@@ -263,8 +258,8 @@ const QStringList &managedSeparators()
 {
     static const QStringList ids = [] {
         QStringList out;
-        for (const auto &r : separatorRules())
-            out << r.separator;
+        for (const SeparatorRule &r : kSeparatorRules)
+            out << literal(r.separator);
         return out;
     }();
     return ids;
@@ -290,9 +285,9 @@ void Zablokuj_wg_praw(MainFrame &frame, const std::vector<PrawoRow> &rows) { blo
 
 void Ukryj_separatory(MainFrame &frame)
 {
-    for (const SeparatorRule &rule : separatorRules())
+    for (const SeparatorRule &rule : kSeparatorRules)
         if (separatorHidden(frame, rule))
-            setHidden(frame, rule.separator, true);
+            setHidden(frame, literal(rule.separator), true);
 }
 
 namespace {
@@ -410,8 +405,8 @@ void applyRights(MainFrame &frame)
         frame.window->setDisabled(c, state(c) == 1);
     // the separators' groups are menu items, never separators: the states
     // just set decide them
-    for (const SeparatorRule &rule : separatorRules())
-        setHidden(frame, rule.separator, separatorHidden(frame, rule));
+    for (const SeparatorRule &rule : kSeparatorRules)
+        setHidden(frame, literal(rule.separator), separatorHidden(frame, rule));
     // the ribbon shows what the rights left, whatever its run limit
     if (frame.RibbonActive && frame.CommandBars)
         frame.CommandBars->MirrorAfterRights(frame);
