@@ -29,32 +29,34 @@ bool isNegative(const WindowDecl &decl, const ControlDecl &c)
     return false;
 }
 
-// Control ids are ASCII nearly always: they fold by hand, and one with
-// nothing to fold is kept as it is, shared.
+// The letters a to z of an id in capitals, from `from` on.
+QString capitalsFrom(QString id, qsizetype from)
+{
+    QChar *out = id.data();
+    for (qsizetype i = from; i < id.size(); ++i) {
+        const char16_t u = out[i].unicode();
+        if (u >= u'a' && u <= u'z')
+            out[i] = QChar(char16_t(u - (u'a' - u'A')));
+    }
+    return id;
+}
+
+// The key of an id whatever its case. Control ids are ASCII nearly always
+// and mostly declared in capitals: they fold to capitals by hand, and one
+// with nothing to fold is its own key, shared. Any other id takes its case
+// folding first; its letters a to z then go to capitals as well, so that
+// ids alike in their folding share a key.
 QString foldedId(const QString &id)
 {
-    const QChar *text = id.constData();
-    const qsizetype n = id.size();
-    qsizetype i = 0;
-    for (; i < n; ++i) {
-        const char16_t u = text[i].unicode();
+    qsizetype firstSmall = -1;
+    for (qsizetype i = 0; i < id.size(); ++i) {
+        const char16_t u = id.at(i).unicode();
         if (u >= 0x80)
-            return id.toCaseFolded();
-        if (u >= u'A' && u <= u'Z')
-            break;
+            return capitalsFrom(id.toCaseFolded(), 0);
+        if (firstSmall < 0 && u >= u'a' && u <= u'z')
+            firstSmall = i;
     }
-    if (i == n)
-        return id;
-    QString folded = id;
-    QChar *out = folded.data();
-    for (; i < n; ++i) {
-        const char16_t u = out[i].unicode();
-        if (u >= 0x80)
-            return id.toCaseFolded();
-        if (u >= u'A' && u <= u'Z')
-            out[i] = QChar(char16_t(u + (u'a' - u'A')));
-    }
-    return folded;
+    return firstSmall < 0 ? id : capitalsFrom(id, firstSmall);
 }
 
 bool focusable(Ctl t)

@@ -5,84 +5,67 @@
 #include "runtime/events.h"
 
 #include <algorithm>
-#include <string_view>
 #include <unordered_map>
 
 namespace shell {
 namespace {
 
 using rt::Ctl;
+using namespace Qt::StringLiterals;
 
+// The table's texts are literals the strings point into: a row is made
+// without converting or copying any of its texts.
 class Builder {
 public:
     std::vector<CommandRow> rows;
 
-    void menu(const char *id, const char *caption, const char *parent = "?MENUBAR")
+    void menu(const QString &id, const QString &caption, const QString &parent = u"?MENUBAR"_s)
     {
         add(id, Ctl::Menu, caption, parent);
     }
-    void item(const char *id, const char *caption, const char *parent, int key = 0)
+    void item(const QString &id, const QString &caption, const QString &parent, int key = 0)
     {
         add(id, Ctl::Item, caption, parent).key = key;
     }
-    void sep(const char *id, const char *parent) { add(id, Ctl::Separator, "", parent); }
+    void sep(const QString &id, const QString &parent) { add(id, Ctl::Separator, QString(), parent); }
 
     /** An item that starts one window. */
-    CommandRow &starts(const char *id, const char *caption, const char *parent, const char *library,
-                       const char *procedure, QStringList args = {}, int stack = 25000)
+    CommandRow &starts(const QString &id, const QString &caption, const QString &parent, const QString &library,
+                       const QString &procedure, QStringList args = {}, int stack = 25000)
     {
         CommandRow &r = add(id, Ctl::Item, caption, parent);
-        r.library = shared(library);
-        r.procedure = text(procedure);
+        r.library = library;
+        r.procedure = procedure;
         r.args = std::move(args);
         r.stack = stack;
         return r;
     }
     /** A toolbar button; with a twin it runs that item's command. */
-    CommandRow &button(const char *id, const char *tip, const char *icon, int x, const char *twin = "")
+    CommandRow &button(const QString &id, const QString &tip, const QString &icon, int x, const QString &twin = u""_s)
     {
-        CommandRow &r = add(id, Ctl::Button, "", nullptr);
-        r.parent = kToolbarId;
-        r.tip = QString::fromUtf8(tip);
-        r.icon = QString::fromUtf8(icon);
+        CommandRow &r = add(id, Ctl::Button, QString(), kToolbarId);
+        r.tip = tip;
+        r.icon = icon;
         r.x = x;
-        r.twin = text(twin);
+        r.twin = twin;
         return r;
     }
 
 private:
-    // The menus and libraries many rows name: each text is made
-    // once and the rows share it.
-    std::unordered_map<std::string_view, QString> m_texts;
-
-    static QString text(const char *t)
+    CommandRow &add(const QString &id, Ctl type, const QString &caption, const QString &parent)
     {
-        const std::string_view v(t);
-        const bool plain = std::all_of(v.begin(), v.end(), [](char c) { return uchar(c) < 0x80; });
-        return plain ? QString::fromLatin1(v.data(), qsizetype(v.size())) : QString::fromUtf8(v.data(), qsizetype(v.size()));
-    }
-    const QString &shared(const char *t)
-    {
-        auto it = m_texts.find(t);
-        if (it == m_texts.end())
-            it = m_texts.emplace(t, text(t)).first;
-        return it->second;
-    }
-
-    CommandRow &add(const char *id, Ctl type, const char *caption, const char *parent)
-    {
-        CommandRow r;
-        r.id = text(id);
+        CommandRow &r = rows.emplace_back();
+        r.id = id;
         r.type = type;
-        r.caption = *caption ? QString::fromUtf8(caption) : QString();
-        if (parent)
-            r.parent = shared(parent);
-        rows.push_back(std::move(r));
-        return rows.back();
+        // an empty caption is none (separators, buttons)
+        if (!caption.isEmpty())
+            r.caption = caption;
+        r.parent = parent;
+        return r;
     }
 };
 
-const char *const kProgram = "";
+const QString kProgram = u""_s;
 const QString F = kArgFirma;
 
 std::vector<CommandRow> build()
@@ -90,235 +73,235 @@ std::vector<CommandRow> build()
     Builder b;
     b.rows.reserve(256);
 
-    b.menu("?1", "&System");
-    b.item("?1_0", "Pulpit informacyjny", "?1");
-    b.item("?1_LIKE_7_1", "&Wybór firmy", "?1");
-    b.starts("?1_1", "&Zmiana hasła", "?1", kProgram, "Haslo");
-    b.item("?1_2", "W&ejdź jako", "?1");
-    b.sep("?1_2_S", "?1");
-    b.item("?1_3", "&Koniec pracy z programem", "?1");
+    b.menu(u"?1"_s, u"&System"_s);
+    b.item(u"?1_0"_s, u"Pulpit informacyjny"_s, u"?1"_s);
+    b.item(u"?1_LIKE_7_1"_s, u"&Wybór firmy"_s, u"?1"_s);
+    b.starts(u"?1_1"_s, u"&Zmiana hasła"_s, u"?1"_s, kProgram, u"Haslo"_s);
+    b.item(u"?1_2"_s, u"W&ejdź jako"_s, u"?1"_s);
+    b.sep(u"?1_2_S"_s, u"?1"_s);
+    b.item(u"?1_3"_s, u"&Koniec pracy z programem"_s, u"?1"_s);
 
-    b.menu("?2", "&Dokumenty");
-    b.starts("?2_2", "&Dokumenty księgowe", "?2", "VouchersLib", "DOKUMENTY_PRZEG", {"0"});
-    b.starts("?2_3", "&Automatyczne dekretowanie", "?2", "VouchersLib", "KSIEGOWANIE_DOKUMENTOW");
-    b.sep("?2_3_S", "?2");
-    b.starts("?2_4", "&Bilans otwarcia", "?2", "LedgerLib", "BO");
-    b.sep("?2_4_S", "?2");
-    b.starts("?2_5", "&Zestawienia", "?2", "VouchersLib", "DOK_SZYBKI_FILTR", {"0"});
-    b.sep("?2_5_S", "?2");
-    b.menu("?2_6_A", "&Importy", "?2");
-    b.starts("?2_6_A_1", "&Import dokumentów", "?2_6_A", "ExchangeLib", "IMPORT_DOK", {""});
-    b.starts("?2_6_A_2", "Import &definicji", "?2_6_A", "ExchangeLib", "EXPORT_SLOWNIKOW", {"import"});
-    b.starts("?2_6_A_3", "Import &BO z KV-Kesa", "?2_6_A", "LedgerLib", "BO_IMPORT_ROZRACHUNKOW");
-    b.starts("?2_6_A_4", "Importy &tekstowe", "?2_6_A", "ExchangeLib", "EXPIMP_TXT", {"import"});
-    b.menu("?2_6_B", "&Eksporty", "?2");
-    b.starts("?2_6_B_1", "&Eksport dokumentów do KV-Kesa", "?2_6_B", "ExchangeLib", "EXPORT_DOKUMENTOW");
-    b.starts("?2_6_B_2", "Eksport &definicji", "?2_6_B", "ExchangeLib", "EXPORT_SLOWNIKOW", {"export"});
-    b.starts("?2_6_B_3", "Eksporty &tekstowe", "?2_6_B", "ExchangeLib", "EXPIMP_TXT", {"export"});
-    b.starts("?2_6_B_4", "Eksport do &pliku (budżet)", "?2_6_B", "LedgerLib", "BT_SZYBKI_FILTR", {"1", "", ""}).budget = true;
-    b.sep("?2_6_S", "?2");
-    b.menu("?2_7", "&Kasa", "?2");
-    b.starts("?2_7_1", "&Dokumenty kasowe", "?2_7", "CashLib", "DOKUMENTY_FINANSOWE", {"0", "0"});
-    b.starts("?2_7_2", "&Raporty kasowe", "?2_7", "CashLib", "RAPORT_KASOWY", {"0", "0"});
-    b.starts("?2_7_3", "&Kasy", "?2_7", "CashLib", "KASA", {"0", "0"});
-    b.starts("?2_7_4", "R&odzaje operacji", "?2_7", "CashLib", "RODZAJ_OPERACJI", {"0", "0", "0"});
-    b.starts("?2_7_5", "&Numeracja dokumentów", "?2_7", "CashLib", "NUMERACJA_DEFINICJA", {"K"});
-    b.menu("?2_8", "&Faktury", "?2");
-    b.starts("?2_8_1", "&Dokumenty handlowe", "?2_8", "CashLib", "DOKUMENTY_HANDLOWE", {"0", "0"});
-    b.starts("?2_8_2", "&Artykuły", "?2_8", "CashLib", "ARTYKUL", {"0", ""});
-    b.starts("?2_8_3", "&Numeracja dokumentów", "?2_8", "CashLib", "NUMERACJA_DEFINICJA", {"F"});
-    b.sep("?2_8_S", "?2");
-    b.menu("?2_9", "&Noty korygujące", "?2");
-    b.starts("?2_9_1", "&Dokumenty", "?2_9", "CashLib", "NOTY_KORYGUJACE", {"0", "0"});
-    b.starts("?2_9_2", "&Numeracja dokumentów", "?2_9", "CashLib", "NUMERACJA_DEFINICJA", {"N"});
-    b.sep("?2_01_S", "?2");
+    b.menu(u"?2"_s, u"&Dokumenty"_s);
+    b.starts(u"?2_2"_s, u"&Dokumenty księgowe"_s, u"?2"_s, u"VouchersLib"_s, u"DOKUMENTY_PRZEG"_s, {u"0"_s});
+    b.starts(u"?2_3"_s, u"&Automatyczne dekretowanie"_s, u"?2"_s, u"VouchersLib"_s, u"KSIEGOWANIE_DOKUMENTOW"_s);
+    b.sep(u"?2_3_S"_s, u"?2"_s);
+    b.starts(u"?2_4"_s, u"&Bilans otwarcia"_s, u"?2"_s, u"LedgerLib"_s, u"BO"_s);
+    b.sep(u"?2_4_S"_s, u"?2"_s);
+    b.starts(u"?2_5"_s, u"&Zestawienia"_s, u"?2"_s, u"VouchersLib"_s, u"DOK_SZYBKI_FILTR"_s, {u"0"_s});
+    b.sep(u"?2_5_S"_s, u"?2"_s);
+    b.menu(u"?2_6_A"_s, u"&Importy"_s, u"?2"_s);
+    b.starts(u"?2_6_A_1"_s, u"&Import dokumentów"_s, u"?2_6_A"_s, u"ExchangeLib"_s, u"IMPORT_DOK"_s, {u""_s});
+    b.starts(u"?2_6_A_2"_s, u"Import &definicji"_s, u"?2_6_A"_s, u"ExchangeLib"_s, u"EXPORT_SLOWNIKOW"_s, {u"import"_s});
+    b.starts(u"?2_6_A_3"_s, u"Import &BO z KV-Kesa"_s, u"?2_6_A"_s, u"LedgerLib"_s, u"BO_IMPORT_ROZRACHUNKOW"_s);
+    b.starts(u"?2_6_A_4"_s, u"Importy &tekstowe"_s, u"?2_6_A"_s, u"ExchangeLib"_s, u"EXPIMP_TXT"_s, {u"import"_s});
+    b.menu(u"?2_6_B"_s, u"&Eksporty"_s, u"?2"_s);
+    b.starts(u"?2_6_B_1"_s, u"&Eksport dokumentów do KV-Kesa"_s, u"?2_6_B"_s, u"ExchangeLib"_s, u"EXPORT_DOKUMENTOW"_s);
+    b.starts(u"?2_6_B_2"_s, u"Eksport &definicji"_s, u"?2_6_B"_s, u"ExchangeLib"_s, u"EXPORT_SLOWNIKOW"_s, {u"export"_s});
+    b.starts(u"?2_6_B_3"_s, u"Eksporty &tekstowe"_s, u"?2_6_B"_s, u"ExchangeLib"_s, u"EXPIMP_TXT"_s, {u"export"_s});
+    b.starts(u"?2_6_B_4"_s, u"Eksport do &pliku (budżet)"_s, u"?2_6_B"_s, u"LedgerLib"_s, u"BT_SZYBKI_FILTR"_s, {u"1"_s, u""_s, u""_s}).budget = true;
+    b.sep(u"?2_6_S"_s, u"?2"_s);
+    b.menu(u"?2_7"_s, u"&Kasa"_s, u"?2"_s);
+    b.starts(u"?2_7_1"_s, u"&Dokumenty kasowe"_s, u"?2_7"_s, u"CashLib"_s, u"DOKUMENTY_FINANSOWE"_s, {u"0"_s, u"0"_s});
+    b.starts(u"?2_7_2"_s, u"&Raporty kasowe"_s, u"?2_7"_s, u"CashLib"_s, u"RAPORT_KASOWY"_s, {u"0"_s, u"0"_s});
+    b.starts(u"?2_7_3"_s, u"&Kasy"_s, u"?2_7"_s, u"CashLib"_s, u"KASA"_s, {u"0"_s, u"0"_s});
+    b.starts(u"?2_7_4"_s, u"R&odzaje operacji"_s, u"?2_7"_s, u"CashLib"_s, u"RODZAJ_OPERACJI"_s, {u"0"_s, u"0"_s, u"0"_s});
+    b.starts(u"?2_7_5"_s, u"&Numeracja dokumentów"_s, u"?2_7"_s, u"CashLib"_s, u"NUMERACJA_DEFINICJA"_s, {u"K"_s});
+    b.menu(u"?2_8"_s, u"&Faktury"_s, u"?2"_s);
+    b.starts(u"?2_8_1"_s, u"&Dokumenty handlowe"_s, u"?2_8"_s, u"CashLib"_s, u"DOKUMENTY_HANDLOWE"_s, {u"0"_s, u"0"_s});
+    b.starts(u"?2_8_2"_s, u"&Artykuły"_s, u"?2_8"_s, u"CashLib"_s, u"ARTYKUL"_s, {u"0"_s, u""_s});
+    b.starts(u"?2_8_3"_s, u"&Numeracja dokumentów"_s, u"?2_8"_s, u"CashLib"_s, u"NUMERACJA_DEFINICJA"_s, {u"F"_s});
+    b.sep(u"?2_8_S"_s, u"?2"_s);
+    b.menu(u"?2_9"_s, u"&Noty korygujące"_s, u"?2"_s);
+    b.starts(u"?2_9_1"_s, u"&Dokumenty"_s, u"?2_9"_s, u"CashLib"_s, u"NOTY_KORYGUJACE"_s, {u"0"_s, u"0"_s});
+    b.starts(u"?2_9_2"_s, u"&Numeracja dokumentów"_s, u"?2_9"_s, u"CashLib"_s, u"NUMERACJA_DEFINICJA"_s, {u"N"_s});
+    b.sep(u"?2_01_S"_s, u"?2"_s);
     // the list of electronic documents holds the frame until it closes
-    b.starts("?2_01", "e-&Dokumenty", "?2", "EFilingLib", "EDOKVIEW", {"0", "0"}).frameThread = true;
+    b.starts(u"?2_01"_s, u"e-&Dokumenty"_s, u"?2"_s, u"EFilingLib"_s, u"EDOKVIEW"_s, {u"0"_s, u"0"_s}).frameThread = true;
 
-    b.menu("?2A", "&Plan finansowy");
+    b.menu(u"?2A"_s, u"&Plan finansowy"_s);
     b.rows.back().budget = true;
-    b.starts("?2A_1", "&Klasyfikacja tradycyjna", "?2A", "PartnersLib", "BT_KLASYFIKACJA", {"0", "", ""});
-    b.menu("?2A_2", "&Wprowadzanie", "?2A");
-    b.starts("?2A_2_1", "&Wydatki", "?2A_2", "AccountsLib", "BUDZET_PLAN", {"W"});
-    b.starts("?2A_2_2", "&Dochody", "?2A_2", "AccountsLib", "BUDZET_PLAN", {"D"});
-    b.menu("?2A_3", "&Przeglądanie", "?2A");
-    b.starts("?2A_3_1", "&Wydatki", "?2A_3", "AccountsLib", "BUDZET_PLAN_VIEW", {"W"});
-    b.starts("?2A_3_2", "&Dochody", "?2A_3", "AccountsLib", "BUDZET_PLAN_VIEW", {"D"});
+    b.starts(u"?2A_1"_s, u"&Klasyfikacja tradycyjna"_s, u"?2A"_s, u"PartnersLib"_s, u"BT_KLASYFIKACJA"_s, {u"0"_s, u""_s, u""_s});
+    b.menu(u"?2A_2"_s, u"&Wprowadzanie"_s, u"?2A"_s);
+    b.starts(u"?2A_2_1"_s, u"&Wydatki"_s, u"?2A_2"_s, u"AccountsLib"_s, u"BUDZET_PLAN"_s, {u"W"_s});
+    b.starts(u"?2A_2_2"_s, u"&Dochody"_s, u"?2A_2"_s, u"AccountsLib"_s, u"BUDZET_PLAN"_s, {u"D"_s});
+    b.menu(u"?2A_3"_s, u"&Przeglądanie"_s, u"?2A"_s);
+    b.starts(u"?2A_3_1"_s, u"&Wydatki"_s, u"?2A_3"_s, u"AccountsLib"_s, u"BUDZET_PLAN_VIEW"_s, {u"W"_s});
+    b.starts(u"?2A_3_2"_s, u"&Dochody"_s, u"?2A_3"_s, u"AccountsLib"_s, u"BUDZET_PLAN_VIEW"_s, {u"D"_s});
 
-    b.menu("?3", "&Rozrachunki");
-    b.starts("?3_1", "&Przeglądanie", "?3", "SettlementsLib", "ROZRACHUNEK", {"", F}, 35000);
-    b.starts("?3_3", "P&rzelewy", "?3", "SettlementsLib", "PRZELEW", {"0", "0"});
-    b.sep("?3_3_S", "?3");
-    b.menu("?3_4", "&Zestawienia", "?3");
-    b.starts("?3_4_1", "&Operacyjne", "?3_4", "SettlementsLib", "ROZRACH_SZYBKI_FILTR", {"0", "0"});
-    b.starts("?3_4_2", "&Księgowe", "?3_4", "SettlementsLib", "ROZRACH_SZYBKI_FILTR", {"0", "1"});
+    b.menu(u"?3"_s, u"&Rozrachunki"_s);
+    b.starts(u"?3_1"_s, u"&Przeglądanie"_s, u"?3"_s, u"SettlementsLib"_s, u"ROZRACHUNEK"_s, {u""_s, F}, 35000);
+    b.starts(u"?3_3"_s, u"P&rzelewy"_s, u"?3"_s, u"SettlementsLib"_s, u"PRZELEW"_s, {u"0"_s, u"0"_s});
+    b.sep(u"?3_3_S"_s, u"?3"_s);
+    b.menu(u"?3_4"_s, u"&Zestawienia"_s, u"?3"_s);
+    b.starts(u"?3_4_1"_s, u"&Operacyjne"_s, u"?3_4"_s, u"SettlementsLib"_s, u"ROZRACH_SZYBKI_FILTR"_s, {u"0"_s, u"0"_s});
+    b.starts(u"?3_4_2"_s, u"&Księgowe"_s, u"?3_4"_s, u"SettlementsLib"_s, u"ROZRACH_SZYBKI_FILTR"_s, {u"0"_s, u"1"_s});
 
-    b.menu("?4", "&Księga główna");
-    b.menu("?4_1", "Prz&eglądanie", "?4");
-    b.starts("?4_1_1", "Wg &kont", "?4_1", "LedgerLib", "KSIEGA_WG_KONT");
-    b.starts("?4_1_2", "Wg &okresów", "?4_1", "LedgerLib", "KSIEGA_WG_OKRESOW", {"0"});
-    b.starts("?4_1_3", "&Raport z konta", "?4_1", "LedgerLib", "RAPORT_DLA_KONTA");
-    b.starts("?4_1_4", "&MPK", "?4_1", "LedgerLib", "MPK_VIEW");
-    b.starts("?4_1_5", "&Wydatki (budżet)", "?4_1", "LedgerLib", "BT_VIEW_W", {"W"}).budget = true;
-    b.starts("?4_1_6", "&Dochody (budżet)", "?4_1", "LedgerLib", "BT_VIEW_D", {"D"}).budget = true;
-    b.sep("?4_2_S", "?4");
-    b.starts("?4_2", "Księ&gowania automatyczne", "?4", "VouchersLib", "KSIEGOWANIAAUTOMATYCZNE_BRW");
-    b.starts("?4_3", "&Wycena aktywów i pasywów", "?4", "VouchersLib", "PRZESZACOWANIE_WALUT", {}, 30000);
-    b.sep("?4_3_S", "?4");
-    b.starts("?4_4", "Zatwierdzenie &BO", "?4", kProgram, "Zatwierdzenie_BO");
-    b.starts("?4_5", "Zamknięcie &okresu", "?4", kProgram, "Zamykanie_okresu");
-    b.menu("?4_6", "Zamknięcie &roku", "?4");
-    b.starts("?4_6_1", "&BO w następnym roku", "?4_6", "LedgerLib", "ZAMKNIECIE_ROKU");
-    b.starts("?4_6_2", "&Zatwierdzenie roku", "?4_6", kProgram, "Zatwierdzanie_roku");
-    b.starts("?4_60", "Nierozliczone KUP wg art.15b ust. o pdop", "?4", "SettlementsLib", "KUP_VIEW", {"", F});
-    b.starts("?4_62", "Magazyn walut", "?4", "SettlementsLib", "MW_MAGAZYNWALUT_VIEW", {"", "", ""});
-    b.sep("?4_6_S", "?4");
-    b.menu("?4_7", "&Zestawienia", "?4");
-    b.starts("?4_7_1", "&Księgi rachunkowe", "?4_7", "ReportDesignLib", "ZESTAWIENIA_CRS", {"ZBIOR"});
-    b.starts("?4_7_3", "&Wydruki bilansowe i kontrolne", "?4_7", "ReportDesignLib", "ZESTAWIENIA_CRS", {"WBIK"});
-    b.sep("?4_7_S", "?4");
-    b.starts("?4_9", "&Deklaracje podatku dochodowego", "?4", "PrintLib4", "DEKLARACJE_BROWSER", {"CIT", "", ""});
-    b.item("?5_5_DUBLET", "&e-Deklaracje", "?4");
+    b.menu(u"?4"_s, u"&Księga główna"_s);
+    b.menu(u"?4_1"_s, u"Prz&eglądanie"_s, u"?4"_s);
+    b.starts(u"?4_1_1"_s, u"Wg &kont"_s, u"?4_1"_s, u"LedgerLib"_s, u"KSIEGA_WG_KONT"_s);
+    b.starts(u"?4_1_2"_s, u"Wg &okresów"_s, u"?4_1"_s, u"LedgerLib"_s, u"KSIEGA_WG_OKRESOW"_s, {u"0"_s});
+    b.starts(u"?4_1_3"_s, u"&Raport z konta"_s, u"?4_1"_s, u"LedgerLib"_s, u"RAPORT_DLA_KONTA"_s);
+    b.starts(u"?4_1_4"_s, u"&MPK"_s, u"?4_1"_s, u"LedgerLib"_s, u"MPK_VIEW"_s);
+    b.starts(u"?4_1_5"_s, u"&Wydatki (budżet)"_s, u"?4_1"_s, u"LedgerLib"_s, u"BT_VIEW_W"_s, {u"W"_s}).budget = true;
+    b.starts(u"?4_1_6"_s, u"&Dochody (budżet)"_s, u"?4_1"_s, u"LedgerLib"_s, u"BT_VIEW_D"_s, {u"D"_s}).budget = true;
+    b.sep(u"?4_2_S"_s, u"?4"_s);
+    b.starts(u"?4_2"_s, u"Księ&gowania automatyczne"_s, u"?4"_s, u"VouchersLib"_s, u"KSIEGOWANIAAUTOMATYCZNE_BRW"_s);
+    b.starts(u"?4_3"_s, u"&Wycena aktywów i pasywów"_s, u"?4"_s, u"VouchersLib"_s, u"PRZESZACOWANIE_WALUT"_s, {}, 30000);
+    b.sep(u"?4_3_S"_s, u"?4"_s);
+    b.starts(u"?4_4"_s, u"Zatwierdzenie &BO"_s, u"?4"_s, kProgram, u"Zatwierdzenie_BO"_s);
+    b.starts(u"?4_5"_s, u"Zamknięcie &okresu"_s, u"?4"_s, kProgram, u"Zamykanie_okresu"_s);
+    b.menu(u"?4_6"_s, u"Zamknięcie &roku"_s, u"?4"_s);
+    b.starts(u"?4_6_1"_s, u"&BO w następnym roku"_s, u"?4_6"_s, u"LedgerLib"_s, u"ZAMKNIECIE_ROKU"_s);
+    b.starts(u"?4_6_2"_s, u"&Zatwierdzenie roku"_s, u"?4_6"_s, kProgram, u"Zatwierdzanie_roku"_s);
+    b.starts(u"?4_60"_s, u"Nierozliczone KUP wg art.15b ust. o pdop"_s, u"?4"_s, u"SettlementsLib"_s, u"KUP_VIEW"_s, {u""_s, F});
+    b.starts(u"?4_62"_s, u"Magazyn walut"_s, u"?4"_s, u"SettlementsLib"_s, u"MW_MAGAZYNWALUT_VIEW"_s, {u""_s, u""_s, u""_s});
+    b.sep(u"?4_6_S"_s, u"?4"_s);
+    b.menu(u"?4_7"_s, u"&Zestawienia"_s, u"?4"_s);
+    b.starts(u"?4_7_1"_s, u"&Księgi rachunkowe"_s, u"?4_7"_s, u"ReportDesignLib"_s, u"ZESTAWIENIA_CRS"_s, {u"ZBIOR"_s});
+    b.starts(u"?4_7_3"_s, u"&Wydruki bilansowe i kontrolne"_s, u"?4_7"_s, u"ReportDesignLib"_s, u"ZESTAWIENIA_CRS"_s, {u"WBIK"_s});
+    b.sep(u"?4_7_S"_s, u"?4"_s);
+    b.starts(u"?4_9"_s, u"&Deklaracje podatku dochodowego"_s, u"?4"_s, u"PrintLib4"_s, u"DEKLARACJE_BROWSER"_s, {u"CIT"_s, u""_s, u""_s});
+    b.item(u"?5_5_DUBLET"_s, u"&e-Deklaracje"_s, u"?4"_s);
 
-    b.menu("?5", "Ewidencja &VAT");
-    b.starts("?5_1", "&Rejestry VAT", "?5", "TaxRegLib", "REJESTR_ALL");
-    b.starts("?5_2", "Deklaracje &VAT", "?5", "PrintLib4", "DEKLARACJE_BROWSER", {"VAT", "", ""});
-    b.sep("?5_3_S", "?5");
-    b.starts("?5_7", "Korekta VAT (art. 89a i 89b ust. o VAT)", "?5", "SettlementsLib", "VZD_VIEW", {"", "", ""});
-    b.sep("?5_7_S", "?5");
-    b.starts("?5_4", "Zamknięcie rejestrów", "?5", kProgram, "Zamykanie_okresu_VAT");
-    b.sep("?5_4_S", "?5");
-    b.item("?5_5", "&e-Deklaracje", "?5");
-    b.sep("?5_5_S", "?5");
-    b.starts("?5_6", "&Zestawienia", "?5", "ReportDesignLib", "ZESTAWIENIA_CRS", {"VAT_W"});
+    b.menu(u"?5"_s, u"Ewidencja &VAT"_s);
+    b.starts(u"?5_1"_s, u"&Rejestry VAT"_s, u"?5"_s, u"TaxRegLib"_s, u"REJESTR_ALL"_s);
+    b.starts(u"?5_2"_s, u"Deklaracje &VAT"_s, u"?5"_s, u"PrintLib4"_s, u"DEKLARACJE_BROWSER"_s, {u"VAT"_s, u""_s, u""_s});
+    b.sep(u"?5_3_S"_s, u"?5"_s);
+    b.starts(u"?5_7"_s, u"Korekta VAT (art. 89a i 89b ust. o VAT)"_s, u"?5"_s, u"SettlementsLib"_s, u"VZD_VIEW"_s, {u""_s, u""_s, u""_s});
+    b.sep(u"?5_7_S"_s, u"?5"_s);
+    b.starts(u"?5_4"_s, u"Zamknięcie rejestrów"_s, u"?5"_s, kProgram, u"Zamykanie_okresu_VAT"_s);
+    b.sep(u"?5_4_S"_s, u"?5"_s);
+    b.item(u"?5_5"_s, u"&e-Deklaracje"_s, u"?5"_s);
+    b.sep(u"?5_5_S"_s, u"?5"_s);
+    b.starts(u"?5_6"_s, u"&Zestawienia"_s, u"?5"_s, u"ReportDesignLib"_s, u"ZESTAWIENIA_CRS"_s, {u"VAT_W"_s});
 
-    b.menu("?5A", "Kor&espondencja");
-    b.starts("?5A_1", "Przeglądanie", "?5A", "SettlementsLib", "KORESPONDENCJA", {"0", "0"});
-    b.starts("?5A_2", "e-Poczta", "?5A", "EFilingLib", "SERWERPOCZTOWYRUN");
-    b.item("?5A_3", "Szablony e-mail", "?5A");
-    b.starts("?5A_4", "Sablony sms", "?5A", "PartnersLib", "SMS_SZABLON_BRW", {"ROZRACH_BRW", "1"});
+    b.menu(u"?5A"_s, u"Kor&espondencja"_s);
+    b.starts(u"?5A_1"_s, u"Przeglądanie"_s, u"?5A"_s, u"SettlementsLib"_s, u"KORESPONDENCJA"_s, {u"0"_s, u"0"_s});
+    b.starts(u"?5A_2"_s, u"e-Poczta"_s, u"?5A"_s, u"EFilingLib"_s, u"SERWERPOCZTOWYRUN"_s);
+    b.item(u"?5A_3"_s, u"Szablony e-mail"_s, u"?5A"_s);
+    b.starts(u"?5A_4"_s, u"Sablony sms"_s, u"?5A"_s, u"PartnersLib"_s, u"SMS_SZABLON_BRW"_s, {u"ROZRACH_BRW"_s, u"1"_s});
 
-    b.menu("?6", "De&finicje");
-    b.item("?6_01", "&Dane firmy", "?6");
-    b.sep("?6_01_S", "?6");
-    b.starts("?6_02", "&Lata obrotowe", "?6", kProgram, "Lata_Obrotowe", {"0", "0"});
-    b.sep("?6_02_S", "?6");
-    b.menu("?6_03", "&Kartoteki", "?6");
-    b.starts("?6_03_1", "&Kontrahenci", "?6_03", "PartnersLib", "KONTRAH", {"", "0", "0"});
-    b.starts("?6_03_2", "&Pracownicy", "?6_03", "PartnersLib", "PRACOWNICY", {"", "0", "0"});
-    b.starts("?6_03_3", "&Banki", "?6_03", "PartnersLib", "BANKI", {"0", "0"});
-    b.starts("?6_03_4", "&Rachunki bankowe", "?6_03", "PartnersLib", "RACHUNKI_BANKOWE", {"", "0", "0"});
-    b.starts("?6_03_5", "&Urzędy", "?6_03", "PartnersLib", "URZEDY", {"", "0", "0"});
-    b.starts("?6_03_6", "&Waluty", "?6_03", "PartnersLib", "WALUTY");
-    b.starts("?6_03_7", "P&aństwa", "?6_03", "PartnersLib", "PANSTWA");
-    b.starts("?6_03_8", "Środki &trwałe", "?6_03", "PartnersLib", "SRODKI_TRWALE_NEW", {"", "0", "0"}, 30000);
-    b.starts("?6_03_9", "K&ontrahenci pomocniczy", "?6_03", "PartnersLib", "KONTRAH_POMOC", {"0", "0", ""});
-    b.starts("?6_04", "&Słowniki użytkownika", "?6", "PartnersLib", "KARTOT_UZYT");
-    b.sep("?6_04_S", "?6");
-    b.starts("?6_05", "&Plan kont", "?6", "AccountsLib", "PLANKONT");
-    b.sep("?6_16_S", "?6");
-    b.starts("?6_16", "&Grupy kont", "?6", "AccountsLib", "GRUPY_KONT", {"0", ""});
-    b.sep("?6_05_S", "?6");
-    b.menu("?6_06", "Słow&niki predefiniowane", "?6");
-    b.starts("?6_06_1", "&Dzienniki", "?6_06", "VouchersLib", "PACZKI");
-    b.starts("?6_06_2", "&Typy dokumentów", "?6_06", "VouchersLib", "TYP_DOK");
-    b.item("?6_06_3", "&Stawki VAT", "?6_06");
-    b.starts("?6_06_4", "&Grupy VAT", "?6_06", "TaxRegLib", "GRUPY_VAT");
-    b.sep("?6_06_S", "?6");
-    b.starts("?6_07", "&Automaty księgujące", "?6", "VouchersLib", "AUTOMATY_ALL", {"", "0", "0"});
-    b.starts("?6_07_3", "&Wyróżniki dekretacji VAT", "?6", "TaxRegLib", "CECHY");
-    b.sep("?6_07_S", "?6");
-    b.menu("?6_08", "&Raporty", "?6");
-    b.starts("?6_08_1", "&Raporty użytkownika", "?6_08", "StatementsLib", "ZESTAWIENIA");
-    b.starts("?6_08_2", "Raporty &Crystal Reports", "?6_08", "ReportDesignLib", "RAPORT_BRW");
-    b.starts("?6_08_3", "&Budżetowanie", "?6_08", "StatementsLib", "ZESTAWIENIA_BUDZET");
-    b.starts("?6_08_4", "&Analiza wskaźnikowa", "?6_08", "StatementsLib", "ZESTAWIENIA_WSK");
-    b.starts("?6_08_5", "Raporty KV-Orbeno", "?6_08", "StatementsLib", "ZESTAWIENIA_BI");
-    b.starts("?6_08_6", "Raporty Velmo online", "?6_08", "StatementsLib", "ZESTAWIENIA_BA");
-    b.sep("?6_08_S", "?6");
-    b.item("?6_09", "&Ustawienia własne użytkownika", "?6");
-    b.sep("?6_09_S", "?6");
-    b.starts("?6_10", "Tabele kursów &walut", "?6", "VouchersLib", "TAB_KURS_WAL", {"", "", ""});
-    b.starts("?6_11", "Tabele &odsetek", "?6", "PartnersLib", "TABELA_ODSETEK");
-    b.sep("?6_11_S", "?6");
-    b.menu("?6_12", "&MPK", "?6");
-    b.menu("?6_12_1", "Drzewo wskaźników", "?6_12");
-    b.starts("?6_12_1_1", "Definicja", "?6_12_1", "AccountsLib", "MPK_DRZEWO", {"0", ""});
-    b.starts("?6_12_1_2", "Wskaźniki", "?6_12_1", "AccountsLib", "SLOWNIK_DRZEWO", {"0"});
-    b.starts("?6_12_2", "Pozostałe wskaźniki", "?6_12", "AccountsLib", "SLOWNIK_WSKAZNIK", {"0"});
-    b.starts("?6_12_3", "Automaty MPK", "?6_12", "AccountsLib", "MPK_SCHEMAT_NAG", {"0", "0"});
-    b.sep("?6_12_S", "?6");
-    b.menu("?6_13", "&e-Bank", "?6");
-    b.starts("?6_13_1", "&Definicja pliku importu/eksportu", "?6_13", "SettlementsLib", "MULTICASH", {"0"});
-    b.starts("?6_13_2", "&Schemat importu wyciągów bankowych", "?6_13", "SettlementsLib", "MC_IMPORT_DEFINICJE", {"0"});
-    b.sep("?6_13_S", "?6");
-    b.menu("?6_14", "Import&y", "?6");
-    b.starts("?6_14_1", "Schematy księgowania", "?6_14", "ExchangeLib", "BRW_SCHEMATYKSIEGOWANIA");
-    b.starts("?6_14_2", "&Import z KV-&PALLO", "?6_14", "ExchangeLib", "DEFINICJE_KSIEG_PALLO");
-    b.starts("?6_14_3", "Źródła &danych", "?6_14", "ExchangeLib", "ZRODLADANYCH_BRW", {"0"});
-    b.sep("?6_14_S", "?6");
-    b.menu("?6_15", "&Inne", "?6");
-    b.starts("?6_15_1", "&Cechy dokumentów", "?6_15", "VouchersLib", "CECHY_DOKUMENTOW");
-    b.starts("?6_15_2", "&Opisy dokumentów", "?6_15", "VouchersLib", "OPISY_DOKUMENTOW", {"", ""});
+    b.menu(u"?6"_s, u"De&finicje"_s);
+    b.item(u"?6_01"_s, u"&Dane firmy"_s, u"?6"_s);
+    b.sep(u"?6_01_S"_s, u"?6"_s);
+    b.starts(u"?6_02"_s, u"&Lata obrotowe"_s, u"?6"_s, kProgram, u"Lata_Obrotowe"_s, {u"0"_s, u"0"_s});
+    b.sep(u"?6_02_S"_s, u"?6"_s);
+    b.menu(u"?6_03"_s, u"&Kartoteki"_s, u"?6"_s);
+    b.starts(u"?6_03_1"_s, u"&Kontrahenci"_s, u"?6_03"_s, u"PartnersLib"_s, u"KONTRAH"_s, {u""_s, u"0"_s, u"0"_s});
+    b.starts(u"?6_03_2"_s, u"&Pracownicy"_s, u"?6_03"_s, u"PartnersLib"_s, u"PRACOWNICY"_s, {u""_s, u"0"_s, u"0"_s});
+    b.starts(u"?6_03_3"_s, u"&Banki"_s, u"?6_03"_s, u"PartnersLib"_s, u"BANKI"_s, {u"0"_s, u"0"_s});
+    b.starts(u"?6_03_4"_s, u"&Rachunki bankowe"_s, u"?6_03"_s, u"PartnersLib"_s, u"RACHUNKI_BANKOWE"_s, {u""_s, u"0"_s, u"0"_s});
+    b.starts(u"?6_03_5"_s, u"&Urzędy"_s, u"?6_03"_s, u"PartnersLib"_s, u"URZEDY"_s, {u""_s, u"0"_s, u"0"_s});
+    b.starts(u"?6_03_6"_s, u"&Waluty"_s, u"?6_03"_s, u"PartnersLib"_s, u"WALUTY"_s);
+    b.starts(u"?6_03_7"_s, u"P&aństwa"_s, u"?6_03"_s, u"PartnersLib"_s, u"PANSTWA"_s);
+    b.starts(u"?6_03_8"_s, u"Środki &trwałe"_s, u"?6_03"_s, u"PartnersLib"_s, u"SRODKI_TRWALE_NEW"_s, {u""_s, u"0"_s, u"0"_s}, 30000);
+    b.starts(u"?6_03_9"_s, u"K&ontrahenci pomocniczy"_s, u"?6_03"_s, u"PartnersLib"_s, u"KONTRAH_POMOC"_s, {u"0"_s, u"0"_s, u""_s});
+    b.starts(u"?6_04"_s, u"&Słowniki użytkownika"_s, u"?6"_s, u"PartnersLib"_s, u"KARTOT_UZYT"_s);
+    b.sep(u"?6_04_S"_s, u"?6"_s);
+    b.starts(u"?6_05"_s, u"&Plan kont"_s, u"?6"_s, u"AccountsLib"_s, u"PLANKONT"_s);
+    b.sep(u"?6_16_S"_s, u"?6"_s);
+    b.starts(u"?6_16"_s, u"&Grupy kont"_s, u"?6"_s, u"AccountsLib"_s, u"GRUPY_KONT"_s, {u"0"_s, u""_s});
+    b.sep(u"?6_05_S"_s, u"?6"_s);
+    b.menu(u"?6_06"_s, u"Słow&niki predefiniowane"_s, u"?6"_s);
+    b.starts(u"?6_06_1"_s, u"&Dzienniki"_s, u"?6_06"_s, u"VouchersLib"_s, u"PACZKI"_s);
+    b.starts(u"?6_06_2"_s, u"&Typy dokumentów"_s, u"?6_06"_s, u"VouchersLib"_s, u"TYP_DOK"_s);
+    b.item(u"?6_06_3"_s, u"&Stawki VAT"_s, u"?6_06"_s);
+    b.starts(u"?6_06_4"_s, u"&Grupy VAT"_s, u"?6_06"_s, u"TaxRegLib"_s, u"GRUPY_VAT"_s);
+    b.sep(u"?6_06_S"_s, u"?6"_s);
+    b.starts(u"?6_07"_s, u"&Automaty księgujące"_s, u"?6"_s, u"VouchersLib"_s, u"AUTOMATY_ALL"_s, {u""_s, u"0"_s, u"0"_s});
+    b.starts(u"?6_07_3"_s, u"&Wyróżniki dekretacji VAT"_s, u"?6"_s, u"TaxRegLib"_s, u"CECHY"_s);
+    b.sep(u"?6_07_S"_s, u"?6"_s);
+    b.menu(u"?6_08"_s, u"&Raporty"_s, u"?6"_s);
+    b.starts(u"?6_08_1"_s, u"&Raporty użytkownika"_s, u"?6_08"_s, u"StatementsLib"_s, u"ZESTAWIENIA"_s);
+    b.starts(u"?6_08_2"_s, u"Raporty &Crystal Reports"_s, u"?6_08"_s, u"ReportDesignLib"_s, u"RAPORT_BRW"_s);
+    b.starts(u"?6_08_3"_s, u"&Budżetowanie"_s, u"?6_08"_s, u"StatementsLib"_s, u"ZESTAWIENIA_BUDZET"_s);
+    b.starts(u"?6_08_4"_s, u"&Analiza wskaźnikowa"_s, u"?6_08"_s, u"StatementsLib"_s, u"ZESTAWIENIA_WSK"_s);
+    b.starts(u"?6_08_5"_s, u"Raporty KV-Orbeno"_s, u"?6_08"_s, u"StatementsLib"_s, u"ZESTAWIENIA_BI"_s);
+    b.starts(u"?6_08_6"_s, u"Raporty Velmo online"_s, u"?6_08"_s, u"StatementsLib"_s, u"ZESTAWIENIA_BA"_s);
+    b.sep(u"?6_08_S"_s, u"?6"_s);
+    b.item(u"?6_09"_s, u"&Ustawienia własne użytkownika"_s, u"?6"_s);
+    b.sep(u"?6_09_S"_s, u"?6"_s);
+    b.starts(u"?6_10"_s, u"Tabele kursów &walut"_s, u"?6"_s, u"VouchersLib"_s, u"TAB_KURS_WAL"_s, {u""_s, u""_s, u""_s});
+    b.starts(u"?6_11"_s, u"Tabele &odsetek"_s, u"?6"_s, u"PartnersLib"_s, u"TABELA_ODSETEK"_s);
+    b.sep(u"?6_11_S"_s, u"?6"_s);
+    b.menu(u"?6_12"_s, u"&MPK"_s, u"?6"_s);
+    b.menu(u"?6_12_1"_s, u"Drzewo wskaźników"_s, u"?6_12"_s);
+    b.starts(u"?6_12_1_1"_s, u"Definicja"_s, u"?6_12_1"_s, u"AccountsLib"_s, u"MPK_DRZEWO"_s, {u"0"_s, u""_s});
+    b.starts(u"?6_12_1_2"_s, u"Wskaźniki"_s, u"?6_12_1"_s, u"AccountsLib"_s, u"SLOWNIK_DRZEWO"_s, {u"0"_s});
+    b.starts(u"?6_12_2"_s, u"Pozostałe wskaźniki"_s, u"?6_12"_s, u"AccountsLib"_s, u"SLOWNIK_WSKAZNIK"_s, {u"0"_s});
+    b.starts(u"?6_12_3"_s, u"Automaty MPK"_s, u"?6_12"_s, u"AccountsLib"_s, u"MPK_SCHEMAT_NAG"_s, {u"0"_s, u"0"_s});
+    b.sep(u"?6_12_S"_s, u"?6"_s);
+    b.menu(u"?6_13"_s, u"&e-Bank"_s, u"?6"_s);
+    b.starts(u"?6_13_1"_s, u"&Definicja pliku importu/eksportu"_s, u"?6_13"_s, u"SettlementsLib"_s, u"MULTICASH"_s, {u"0"_s});
+    b.starts(u"?6_13_2"_s, u"&Schemat importu wyciągów bankowych"_s, u"?6_13"_s, u"SettlementsLib"_s, u"MC_IMPORT_DEFINICJE"_s, {u"0"_s});
+    b.sep(u"?6_13_S"_s, u"?6"_s);
+    b.menu(u"?6_14"_s, u"Import&y"_s, u"?6"_s);
+    b.starts(u"?6_14_1"_s, u"Schematy księgowania"_s, u"?6_14"_s, u"ExchangeLib"_s, u"BRW_SCHEMATYKSIEGOWANIA"_s);
+    b.starts(u"?6_14_2"_s, u"&Import z KV-&PALLO"_s, u"?6_14"_s, u"ExchangeLib"_s, u"DEFINICJE_KSIEG_PALLO"_s);
+    b.starts(u"?6_14_3"_s, u"Źródła &danych"_s, u"?6_14"_s, u"ExchangeLib"_s, u"ZRODLADANYCH_BRW"_s, {u"0"_s});
+    b.sep(u"?6_14_S"_s, u"?6"_s);
+    b.menu(u"?6_15"_s, u"&Inne"_s, u"?6"_s);
+    b.starts(u"?6_15_1"_s, u"&Cechy dokumentów"_s, u"?6_15"_s, u"VouchersLib"_s, u"CECHY_DOKUMENTOW"_s);
+    b.starts(u"?6_15_2"_s, u"&Opisy dokumentów"_s, u"?6_15"_s, u"VouchersLib"_s, u"OPISY_DOKUMENTOW"_s, {u""_s, u""_s});
 
-    b.menu("?7", "&Administracja");
-    b.item("?7_1", "&Firmy", "?7");
-    b.sep("?7_1_S", "?7");
-    b.starts("?7_2", "&Grupy i użytkownicy", "?7", kProgram, "Grupy");
-    b.starts("?7_3", "&Uprawnienia", "?7", kProgram, "Uprawnienia");
-    b.starts("?7_4", "Aktywność użytkowników", "?7", kProgram, "Uzytkownik_log");
-    b.sep("?7_4_S", "?7");
-    b.starts("?7_5", "&Parametry pracy firmy", "?7", kProgram, "ParamSys", {"1", ""});
-    b.starts("?7_5A", "Konfiguracja firmy", "?7", "ExchangeLib", "PARAMGLOFIRMY").budget = true;
-    b.sep("?7_5_S", "?7");
-    b.item("?7_6", "&Kojarzenie zapisów", "?7");
-    b.sep("?7_6_S", "?7");
-    b.menu("?7_7", "Fu&nkcje kontrolne", "?7");
-    b.starts("?7_7_1", "&Obroty i salda", "?7_7", kProgram, "FK_Obroty_i_Salda");
-    b.starts("?7_7_2", "&Rozrachunki", "?7_7", kProgram, "FK_Rozrachunki");
-    b.starts("?7_7_3", "&Dokumenty", "?7_7", kProgram, "FK_Dokumenty");
-    b.starts("?7_7_4", "&MPK", "?7_7", kProgram, "FK_MPK");
-    b.starts("?7_7_5", "&Klasyfikacja budżetowa", "?7_7", kProgram, "FK_BT");
+    b.menu(u"?7"_s, u"&Administracja"_s);
+    b.item(u"?7_1"_s, u"&Firmy"_s, u"?7"_s);
+    b.sep(u"?7_1_S"_s, u"?7"_s);
+    b.starts(u"?7_2"_s, u"&Grupy i użytkownicy"_s, u"?7"_s, kProgram, u"Grupy"_s);
+    b.starts(u"?7_3"_s, u"&Uprawnienia"_s, u"?7"_s, kProgram, u"Uprawnienia"_s);
+    b.starts(u"?7_4"_s, u"Aktywność użytkowników"_s, u"?7"_s, kProgram, u"Uzytkownik_log"_s);
+    b.sep(u"?7_4_S"_s, u"?7"_s);
+    b.starts(u"?7_5"_s, u"&Parametry pracy firmy"_s, u"?7"_s, kProgram, u"ParamSys"_s, {u"1"_s, u""_s});
+    b.starts(u"?7_5A"_s, u"Konfiguracja firmy"_s, u"?7"_s, u"ExchangeLib"_s, u"PARAMGLOFIRMY"_s).budget = true;
+    b.sep(u"?7_5_S"_s, u"?7"_s);
+    b.item(u"?7_6"_s, u"&Kojarzenie zapisów"_s, u"?7"_s);
+    b.sep(u"?7_6_S"_s, u"?7"_s);
+    b.menu(u"?7_7"_s, u"Fu&nkcje kontrolne"_s, u"?7"_s);
+    b.starts(u"?7_7_1"_s, u"&Obroty i salda"_s, u"?7_7"_s, kProgram, u"FK_Obroty_i_Salda"_s);
+    b.starts(u"?7_7_2"_s, u"&Rozrachunki"_s, u"?7_7"_s, kProgram, u"FK_Rozrachunki"_s);
+    b.starts(u"?7_7_3"_s, u"&Dokumenty"_s, u"?7_7"_s, kProgram, u"FK_Dokumenty"_s);
+    b.starts(u"?7_7_4"_s, u"&MPK"_s, u"?7_7"_s, kProgram, u"FK_MPK"_s);
+    b.starts(u"?7_7_5"_s, u"&Klasyfikacja budżetowa"_s, u"?7_7"_s, kProgram, u"FK_BT"_s);
 
     // tile, cascade and arrange are the view's own actions on the frame's area
-    b.menu("?OKNO", "&Okno");
-    b.item("?OKNOPOZIOMO", "&Wszystkie widoczne", "?OKNO");
-    b.item("?OKNOKASKADA", "&Kaskada", "?OKNO");
-    b.item("?OKNOPIONOWO", "W&yrównanie", "?OKNO");
-    b.starts("?OKN1", "Marginesy dla okien zmaksymalizowanych", "?OKNO", kProgram, "Maksymalizacja_marginesy");
-    b.starts("?OKN2", "Przywróć ustawienia domyślne okien", "?OKNO", kProgram, "UsunIniOkienWindow").frameThread = true;
+    b.menu(u"?OKNO"_s, u"&Okno"_s);
+    b.item(u"?OKNOPOZIOMO"_s, u"&Wszystkie widoczne"_s, u"?OKNO"_s);
+    b.item(u"?OKNOKASKADA"_s, u"&Kaskada"_s, u"?OKNO"_s);
+    b.item(u"?OKNOPIONOWO"_s, u"W&yrównanie"_s, u"?OKNO"_s);
+    b.starts(u"?OKN1"_s, u"Marginesy dla okien zmaksymalizowanych"_s, u"?OKNO"_s, kProgram, u"Maksymalizacja_marginesy"_s);
+    b.starts(u"?OKN2"_s, u"Przywróć ustawienia domyślne okien"_s, u"?OKNO"_s, kProgram, u"UsunIniOkienWindow"_s).frameThread = true;
 
-    b.menu("?8", "&Pomoc");
-    b.item("?8_1", "&Zawartość", "?8", rt::Key::F1);
-    b.item("?8_2", "&Szukaj", "?8");
-    b.sep("?8_2_S", "?8");
-    b.starts("?8_3", "&O programie...", "?8", kProgram, "InfoWersja", {"0", "0"});
-    b.sep("?8_3_S", "?8");
-    b.item("?8_4", "Strona &producenta", "?8");
-    b.item("?8_5", "Znajdź &biuro rachunkowe", "?8");
+    b.menu(u"?8"_s, u"&Pomoc"_s);
+    b.item(u"?8_1"_s, u"&Zawartość"_s, u"?8"_s, rt::Key::F1);
+    b.item(u"?8_2"_s, u"&Szukaj"_s, u"?8"_s);
+    b.sep(u"?8_2_S"_s, u"?8"_s);
+    b.starts(u"?8_3"_s, u"&O programie..."_s, u"?8"_s, kProgram, u"InfoWersja"_s, {u"0"_s, u"0"_s});
+    b.sep(u"?8_3_S"_s, u"?8"_s);
+    b.item(u"?8_4"_s, u"Strona &producenta"_s, u"?8"_s);
+    b.item(u"?8_5"_s, u"Znajdź &biuro rachunkowe"_s, u"?8"_s);
 
-    b.button("?2_2_B", "Przeglądanie dokumentów", "dokumenty_ksiegowe_zordi.ico", 1, "?2_2");
-    b.button("?3_1_B", "Rozrachunki", "rozrachunki copy.ico", 31);
+    b.button(u"?2_2_B"_s, u"Przeglądanie dokumentów"_s, u"dokumenty_ksiegowe_zordi.ico"_s, 1, u"?2_2"_s);
+    b.button(u"?3_1_B"_s, u"Rozrachunki"_s, u"rozrachunki copy.ico"_s, 31);
     {
         // the toolbar's settlements start on the smaller stack
         CommandRow &r = b.rows.back();
-        r.library = QStringLiteral("SettlementsLib");
-        r.procedure = QStringLiteral("ROZRACHUNEK");
+        r.library = u"SettlementsLib"_s;
+        r.procedure = u"ROZRACHUNEK"_s;
         r.args = {QString(), F};
     }
-    b.button("?4_1_1_B", "Przeglądanie księgi głównej wg kont", "ksiegiwgkont.ico", 61, "?4_1_1");
-    b.button("?4_1_2_B", "Przeglądanie księgi głównej wg okresów", "ksiegiwgkresow.ico", 86, "?4_1_2");
-    b.button("?4_6_B", "Zestawienia z księgi głównej", "zestawieniaksiegi.ico", 111, "?4_7_1");
-    b.button("?5_1_B", "Rejestr VAT", "przegladanie rej sprzedaz copy.ico", 141, "?5_1");
-    b.button("?6_03_1_B", "Kontrahenci", "kontrahenci.ico", 171, "?6_03_1");
-    b.button("?6_03_2_B", "Pracownicy", "pracownicy.ico", 196, "?6_03_2");
-    b.button("?6_05_B", "Plan kont", "planykont.ico", 226, "?6_05");
-    b.button("?6_10_B", "Kursy walut", "kurswalut.ico", 256, "?6_10");
-    b.button("?6_09_B", "Parametry pracy użytkownika", "konfiguracjauzytkow.ico", 286);
-    b.button("?7_5_B", "Parametry pracy firmy", "konfprogramu.ico", 311, "?7_5");
-    b.button("?8_2_B", "Pomoc", "pomoc.ico", 341);
-    b.button("?B_DLABIUR", "Znajdź biuro rachunkowe w swoim regionie", "prgdlabiur.ico", 366);
-    b.button("?NUVELOB", "", "mail2.ico", 391);
+    b.button(u"?4_1_1_B"_s, u"Przeglądanie księgi głównej wg kont"_s, u"ksiegiwgkont.ico"_s, 61, u"?4_1_1"_s);
+    b.button(u"?4_1_2_B"_s, u"Przeglądanie księgi głównej wg okresów"_s, u"ksiegiwgkresow.ico"_s, 86, u"?4_1_2"_s);
+    b.button(u"?4_6_B"_s, u"Zestawienia z księgi głównej"_s, u"zestawieniaksiegi.ico"_s, 111, u"?4_7_1"_s);
+    b.button(u"?5_1_B"_s, u"Rejestr VAT"_s, u"przegladanie rej sprzedaz copy.ico"_s, 141, u"?5_1"_s);
+    b.button(u"?6_03_1_B"_s, u"Kontrahenci"_s, u"kontrahenci.ico"_s, 171, u"?6_03_1"_s);
+    b.button(u"?6_03_2_B"_s, u"Pracownicy"_s, u"pracownicy.ico"_s, 196, u"?6_03_2"_s);
+    b.button(u"?6_05_B"_s, u"Plan kont"_s, u"planykont.ico"_s, 226, u"?6_05"_s);
+    b.button(u"?6_10_B"_s, u"Kursy walut"_s, u"kurswalut.ico"_s, 256, u"?6_10"_s);
+    b.button(u"?6_09_B"_s, u"Parametry pracy użytkownika"_s, u"konfiguracjauzytkow.ico"_s, 286);
+    b.button(u"?7_5_B"_s, u"Parametry pracy firmy"_s, u"konfprogramu.ico"_s, 311, u"?7_5"_s);
+    b.button(u"?8_2_B"_s, u"Pomoc"_s, u"pomoc.ico"_s, 341);
+    b.button(u"?B_DLABIUR"_s, u"Znajdź biuro rachunkowe w swoim regionie"_s, u"prgdlabiur.ico"_s, 366);
+    b.button(u"?NUVELOB"_s, u""_s, u"mail2.ico"_s, 391);
     return std::move(b.rows);
 }
 

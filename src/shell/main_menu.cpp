@@ -14,9 +14,15 @@ rt::WindowDecl mainFrameDecl()
     d.icon = QStringLiteral("zordi.ico");
     d.frame = true;
     d.resizable = true;
+    // some hundreds of controls, each made in its place
+    d.controls.reserve(commandTable().size() + 3);
     auto add = [&](const QString &id, rt::Ctl type, const QString &text, const QString &parent = {}) -> rt::ControlDecl & {
-        d.controls.push_back(rt::control(id, type, text, parent));
-        return d.controls.back();
+        rt::ControlDecl &c = d.controls.emplace_back();
+        c.id = id;
+        c.type = type;
+        c.text = text;
+        c.parent = parent;
+        return c;
     };
     add(QStringLiteral("?MENUBAR"), rt::Ctl::MenuBar, {});
     // shown in classic mode once the user's settings are known
@@ -24,7 +30,6 @@ rt::WindowDecl mainFrameDecl()
 
     const QStringList budgetList = budgetItems();
     const QSet<QString> budget(budgetList.begin(), budgetList.end());
-    d.controls.reserve(commandTable().size() + 3);
     for (const CommandRow &r : commandTable()) {
         rt::ControlDecl &c = add(r.id, r.type, r.caption, r.parent);
         c.key = r.key;

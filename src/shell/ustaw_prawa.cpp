@@ -10,37 +10,67 @@
 
 #include "runtime/cursor.h"
 
-#include <QHash>
+#include <db/statement.h>
+
 #include <QSet>
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 
 namespace shell {
 namespace {
 
-// The catalogue's qualifying rows in the server's id_menu order. The menu
-// knows them only by position: the label of the controls is the key in
-// capitals with a question mark.
-const char *const kKeys[] = {
-    "1", "1_1", "1_2", "1_3",
-    "2", "2_01", "2_1", "2_2", "2_3", "2_4", "2_5",
-    "2_6_a", "2_6_a_1", "2_6_a_2", "2_6_a_3", "2_6_a_4",
-    "2_6_b", "2_6_b_1", "2_6_b_2", "2_6_b_3", "2_6_b_4",
-    "2_7", "2_7_1", "2_7_2", "2_7_3", "2_7_4", "2_7_5",
-    "2_8", "2_8_1", "2_8_2", "2_8_3", "2_9", "2_9_1", "2_9_2",
-    "2a", "2a_1", "2a_2", "2a_2_1", "2a_2_2", "2a_3", "2a_3_1", "2a_3_2",
-    "3", "3_1", "3_3", "3_4", "3_4_1", "3_4_2",
-    "4", "4_1", "4_1_1", "4_1_2", "4_1_3", "4_1_4", "4_1_5", "4_1_6", "4_2", "4_3", "4_4", "4_5",
-    "4_6", "4_6_1", "4_6_2", "4_60", "4_62", "4_7", "4_7_1", "4_7_3", "4_9",
-    "5", "5_1", "5_2", "5_4", "5_5", "5_6", "5_7",
-    "5a", "5a_1", "5a_2", "5a_3", "5a_4",
-    "6", "6_01", "6_02", "6_03", "6_03_1", "6_03_2", "6_03_3", "6_03_4", "6_03_5", "6_03_6", "6_03_7",
-    "6_03_8", "6_03_9", "6_04", "6_05", "6_06", "6_06_1", "6_06_2", "6_06_3", "6_06_4", "6_07", "6_07_3",
-    "6_08", "6_08_1", "6_08_2", "6_08_3", "6_08_4", "6_08_5", "6_08_6", "6_09", "6_10", "6_11",
-    "6_12", "6_12_1", "6_12_1_1", "6_12_1_2", "6_12_2", "6_12_3", "6_13", "6_13_1", "6_13_2",
-    "6_14", "6_14_1", "6_14_2", "6_14_3", "6_15", "6_15_1", "6_15_2", "6_16",
-    "7", "7_1", "7_2", "7_3", "7_4", "7_5", "7_5a", "7_6", "7_7", "7_7_1", "7_7_2", "7_7_3", "7_7_4",
-    "8", "8_1", "8_2", "8_3",
+// A key of the catalogue and a control that bears its right.
+struct Position {
+    QStringView menuKey;
+    QStringView control;
+};
+// The catalogue's qualifying rows in the server's id_menu order, each with
+// its own control. The menu knows them only by position: the control's id
+// is the key in capitals with a question mark.
+const Position kPositions[] = {
+    {u"1", u"?1"}, {u"1_1", u"?1_1"}, {u"1_2", u"?1_2"}, {u"1_3", u"?1_3"},
+    {u"2", u"?2"}, {u"2_01", u"?2_01"}, {u"2_1", u"?2_1"}, {u"2_2", u"?2_2"},
+    {u"2_3", u"?2_3"}, {u"2_4", u"?2_4"}, {u"2_5", u"?2_5"}, {u"2_6_a", u"?2_6_A"},
+    {u"2_6_a_1", u"?2_6_A_1"}, {u"2_6_a_2", u"?2_6_A_2"}, {u"2_6_a_3", u"?2_6_A_3"}, {u"2_6_a_4", u"?2_6_A_4"},
+    {u"2_6_b", u"?2_6_B"}, {u"2_6_b_1", u"?2_6_B_1"}, {u"2_6_b_2", u"?2_6_B_2"}, {u"2_6_b_3", u"?2_6_B_3"},
+    {u"2_6_b_4", u"?2_6_B_4"}, {u"2_7", u"?2_7"}, {u"2_7_1", u"?2_7_1"}, {u"2_7_2", u"?2_7_2"},
+    {u"2_7_3", u"?2_7_3"}, {u"2_7_4", u"?2_7_4"}, {u"2_7_5", u"?2_7_5"}, {u"2_8", u"?2_8"},
+    {u"2_8_1", u"?2_8_1"}, {u"2_8_2", u"?2_8_2"}, {u"2_8_3", u"?2_8_3"}, {u"2_9", u"?2_9"},
+    {u"2_9_1", u"?2_9_1"}, {u"2_9_2", u"?2_9_2"},
+    {u"2a", u"?2A"}, {u"2a_1", u"?2A_1"}, {u"2a_2", u"?2A_2"}, {u"2a_2_1", u"?2A_2_1"},
+    {u"2a_2_2", u"?2A_2_2"}, {u"2a_3", u"?2A_3"}, {u"2a_3_1", u"?2A_3_1"}, {u"2a_3_2", u"?2A_3_2"},
+    {u"3", u"?3"}, {u"3_1", u"?3_1"}, {u"3_3", u"?3_3"}, {u"3_4", u"?3_4"},
+    {u"3_4_1", u"?3_4_1"}, {u"3_4_2", u"?3_4_2"},
+    {u"4", u"?4"}, {u"4_1", u"?4_1"}, {u"4_1_1", u"?4_1_1"}, {u"4_1_2", u"?4_1_2"},
+    {u"4_1_3", u"?4_1_3"}, {u"4_1_4", u"?4_1_4"}, {u"4_1_5", u"?4_1_5"}, {u"4_1_6", u"?4_1_6"},
+    {u"4_2", u"?4_2"}, {u"4_3", u"?4_3"}, {u"4_4", u"?4_4"}, {u"4_5", u"?4_5"},
+    {u"4_6", u"?4_6"}, {u"4_6_1", u"?4_6_1"}, {u"4_6_2", u"?4_6_2"}, {u"4_60", u"?4_60"},
+    {u"4_62", u"?4_62"}, {u"4_7", u"?4_7"}, {u"4_7_1", u"?4_7_1"}, {u"4_7_3", u"?4_7_3"},
+    {u"4_9", u"?4_9"},
+    {u"5", u"?5"}, {u"5_1", u"?5_1"}, {u"5_2", u"?5_2"}, {u"5_4", u"?5_4"},
+    {u"5_5", u"?5_5"}, {u"5_6", u"?5_6"}, {u"5_7", u"?5_7"},
+    {u"5a", u"?5A"}, {u"5a_1", u"?5A_1"}, {u"5a_2", u"?5A_2"}, {u"5a_3", u"?5A_3"},
+    {u"5a_4", u"?5A_4"},
+    {u"6", u"?6"}, {u"6_01", u"?6_01"}, {u"6_02", u"?6_02"}, {u"6_03", u"?6_03"},
+    {u"6_03_1", u"?6_03_1"}, {u"6_03_2", u"?6_03_2"}, {u"6_03_3", u"?6_03_3"}, {u"6_03_4", u"?6_03_4"},
+    {u"6_03_5", u"?6_03_5"}, {u"6_03_6", u"?6_03_6"}, {u"6_03_7", u"?6_03_7"}, {u"6_03_8", u"?6_03_8"},
+    {u"6_03_9", u"?6_03_9"}, {u"6_04", u"?6_04"}, {u"6_05", u"?6_05"}, {u"6_06", u"?6_06"},
+    {u"6_06_1", u"?6_06_1"}, {u"6_06_2", u"?6_06_2"}, {u"6_06_3", u"?6_06_3"}, {u"6_06_4", u"?6_06_4"},
+    {u"6_07", u"?6_07"}, {u"6_07_3", u"?6_07_3"}, {u"6_08", u"?6_08"}, {u"6_08_1", u"?6_08_1"},
+    {u"6_08_2", u"?6_08_2"}, {u"6_08_3", u"?6_08_3"}, {u"6_08_4", u"?6_08_4"}, {u"6_08_5", u"?6_08_5"},
+    {u"6_08_6", u"?6_08_6"}, {u"6_09", u"?6_09"}, {u"6_10", u"?6_10"}, {u"6_11", u"?6_11"},
+    {u"6_12", u"?6_12"}, {u"6_12_1", u"?6_12_1"}, {u"6_12_1_1", u"?6_12_1_1"}, {u"6_12_1_2", u"?6_12_1_2"},
+    {u"6_12_2", u"?6_12_2"}, {u"6_12_3", u"?6_12_3"}, {u"6_13", u"?6_13"}, {u"6_13_1", u"?6_13_1"},
+    {u"6_13_2", u"?6_13_2"}, {u"6_14", u"?6_14"}, {u"6_14_1", u"?6_14_1"}, {u"6_14_2", u"?6_14_2"},
+    {u"6_14_3", u"?6_14_3"}, {u"6_15", u"?6_15"}, {u"6_15_1", u"?6_15_1"}, {u"6_15_2", u"?6_15_2"},
+    {u"6_16", u"?6_16"},
+    {u"7", u"?7"}, {u"7_1", u"?7_1"}, {u"7_2", u"?7_2"}, {u"7_3", u"?7_3"},
+    {u"7_4", u"?7_4"}, {u"7_5", u"?7_5"}, {u"7_5a", u"?7_5A"}, {u"7_6", u"?7_6"},
+    {u"7_7", u"?7_7"}, {u"7_7_1", u"?7_7_1"}, {u"7_7_2", u"?7_7_2"}, {u"7_7_3", u"?7_7_3"},
+    {u"7_7_4", u"?7_7_4"},
+    {u"8", u"?8"}, {u"8_1", u"?8_1"}, {u"8_2", u"?8_2"}, {u"8_3", u"?8_3"},
 };
 
 // Rows 7 and 8 share the documents' item, so neither governs a control alone.
@@ -48,23 +78,34 @@ constexpr int kPairFirst = 7;
 constexpr int kPairSecond = 8;
 constexpr int kLastGoverned = 147;
 
+// A literal of the tables here as a string that points into it.
+QString literal(QStringView text) { return QString::fromRawData(text.data(), text.size()); }
+
+// The toolbar buttons and second items that share a position's right.
+const Position kTwins[] = {
+    {u"3_1", u"?3_1_B"},     {u"4_1_1", u"?4_1_1_B"}, {u"4_1_2", u"?4_1_2_B"}, {u"4_7_1", u"?4_6_B"},
+    {u"5_1", u"?5_1_B"},     {u"5_5", u"?5_5_DUBLET"}, {u"6_03_1", u"?6_03_1_B"}, {u"6_03_2", u"?6_03_2_B"},
+    {u"6_05", u"?6_05_B"},   {u"6_09", u"?6_09_B"},   {u"6_10", u"?6_10_B"},   {u"7_1", u"?1_LIKE_7_1"},
+    {u"7_5", u"?7_5_B"},
+};
+
 std::vector<RightsPosition> buildPositions()
 {
-    const QHash<QString, QStringList> twins = {
-        {"3_1", {"?3_1_B"}},     {"4_1_1", {"?4_1_1_B"}}, {"4_1_2", {"?4_1_2_B"}}, {"4_7_1", {"?4_6_B"}},
-        {"5_1", {"?5_1_B"}},     {"5_5", {"?5_5_DUBLET"}}, {"6_03_1", {"?6_03_1_B"}}, {"6_03_2", {"?6_03_2_B"}},
-        {"6_05", {"?6_05_B"}},   {"6_09", {"?6_09_B"}},   {"6_10", {"?6_10_B"}},   {"7_1", {"?1_LIKE_7_1"}},
-        {"7_5", {"?7_5_B"}},
-    };
     std::vector<RightsPosition> out;
+    out.reserve(std::size(kPositions));
     int position = 0;
-    for (const char *k : kKeys) {
+    for (const Position &k : kPositions) {
         ++position;
-        RightsPosition p;
-        p.menuKey = QString::fromLatin1(k);
-        if (position != kPairFirst && position != kPairSecond)
-            p.controls = QStringList{QLatin1Char('?') + p.menuKey.toUpper()} + twins.value(p.menuKey);
-        out.push_back(std::move(p));
+        RightsPosition &p = out.emplace_back();
+        p.menuKey = literal(k.menuKey);
+        if (position == kPairFirst || position == kPairSecond)
+            continue;
+        const auto twin = std::find_if(std::begin(kTwins), std::end(kTwins),
+                                       [&](const Position &t) { return k.menuKey == t.menuKey; });
+        p.controls.reserve(twin == std::end(kTwins) ? 1 : 2);
+        p.controls << literal(k.control);
+        if (twin != std::end(kTwins))
+            p.controls << literal(twin->control);
     }
     return out;
 }
@@ -92,48 +133,44 @@ bool budget() { return DANE_CZY_WERSJA_BUDZET.get() == 1; }
 // A separator and the groups of controls around it; it is hidden when every
 // control of any one group is hidden.
 struct SeparatorRule {
-    const char *separator;
-    std::vector<QStringList> groups;
+    QStringView separator;
+    std::initializer_list<std::initializer_list<QStringView>> groups;
 };
 
-const std::vector<SeparatorRule> &separatorRules()
-{
-    static const std::vector<SeparatorRule> rules = {
-        {"?2_3_S", {{"?2_2", "?2_3"}, {"?2_4"}}},
-        {"?2_4_S", {{"?2_4"}, {"?2_5"}}},
-        {"?2_5_S", {{"?2_5"}, {"?2_6_A", "?2_6_B"}}},
-        {"?2_6_S", {{"?2_6_A", "?2_6_B"}, {"?2_7", "?2_8"}}},
-        {"?2_8_S", {{"?2_7", "?2_8"}, {"?2_9"}}},
-        {"?2_01_S", {{"?2_9"}, {"?2_01"}}},
-        {"?3_3_S", {{"?3_1", "?3_3"}, {"?3_4"}}},
-        {"?4_2_S", {{"?4_1"}, {"?4_2", "?4_3"}}},
-        {"?4_3_S", {{"?4_2", "?4_3"}, {"?4_4", "?4_5", "?4_6"}}},
-        {"?4_6_S", {{"?4_4", "?4_5", "?4_6"}, {"?4_7"}}},
-        {"?4_7_S", {{"?4_7"}, {"?4_9"}}},
-        {"?5_3_S", {{"?5_1", "?5_2"}, {"?5_4"}, {"?5_7"}}},
-        {"?5_4_S", {{"?5_4"}, {"?5_5"}}},
-        {"?5_5_S", {{"?5_5"}, {"?5_6"}}},
-        {"?5_7_S", {{"?5_7"}}},
-        {"?6_01_S", {{"?6_01"}, {"?6_02"}}},
-        {"?6_02_S", {{"?6_02"}, {"?6_03", "?6_04"}}},
-        {"?6_04_S", {{"?6_03", "?6_04"}, {"?6_05"}}},
-        {"?6_05_S", {{"?6_16"}}},
-        {"?6_16_S", {{"?6_05"}, {"?6_16"}}},
-        {"?6_06_S", {{"?6_06"}, {"?6_07"}}},
-        {"?6_07_S", {{"?6_07", "?6_07_3"}, {"?6_06"}, {"?6_08"}}},
-        {"?6_08_S", {{"?6_08"}, {"?6_09"}}},
-        {"?6_09_S", {{"?6_09"}, {"?6_10", "?6_11"}}},
-        {"?6_11_S", {{"?6_10", "?6_11"}, {"?6_12"}}},
-        {"?6_12_S", {{"?6_13"}}},
-        {"?6_13_S", {{"?6_13"}, {"?6_14"}}},
-        {"?6_14_S", {{"?6_14"}, {"?6_15"}}},
-        {"?7_1_S", {{"?7_1"}, {"?7_2", "?7_3", "?7_4"}}},
-        {"?7_4_S", {{"?7_1", "?7_2", "?7_3", "?7_4"}, {"?7_5", "?7_5A"}}},
-        {"?7_5_S", {{"?7_5", "?7_5A"}, {"?7_6"}}},
-        {"?7_6_S", {{"?7_6"}, {"?7_7"}}},
-    };
-    return rules;
-}
+const SeparatorRule kSeparatorRules[] = {
+    {u"?2_3_S", {{u"?2_2", u"?2_3"}, {u"?2_4"}}},
+    {u"?2_4_S", {{u"?2_4"}, {u"?2_5"}}},
+    {u"?2_5_S", {{u"?2_5"}, {u"?2_6_A", u"?2_6_B"}}},
+    {u"?2_6_S", {{u"?2_6_A", u"?2_6_B"}, {u"?2_7", u"?2_8"}}},
+    {u"?2_8_S", {{u"?2_7", u"?2_8"}, {u"?2_9"}}},
+    {u"?2_01_S", {{u"?2_9"}, {u"?2_01"}}},
+    {u"?3_3_S", {{u"?3_1", u"?3_3"}, {u"?3_4"}}},
+    {u"?4_2_S", {{u"?4_1"}, {u"?4_2", u"?4_3"}}},
+    {u"?4_3_S", {{u"?4_2", u"?4_3"}, {u"?4_4", u"?4_5", u"?4_6"}}},
+    {u"?4_6_S", {{u"?4_4", u"?4_5", u"?4_6"}, {u"?4_7"}}},
+    {u"?4_7_S", {{u"?4_7"}, {u"?4_9"}}},
+    {u"?5_3_S", {{u"?5_1", u"?5_2"}, {u"?5_4"}, {u"?5_7"}}},
+    {u"?5_4_S", {{u"?5_4"}, {u"?5_5"}}},
+    {u"?5_5_S", {{u"?5_5"}, {u"?5_6"}}},
+    {u"?5_7_S", {{u"?5_7"}}},
+    {u"?6_01_S", {{u"?6_01"}, {u"?6_02"}}},
+    {u"?6_02_S", {{u"?6_02"}, {u"?6_03", u"?6_04"}}},
+    {u"?6_04_S", {{u"?6_03", u"?6_04"}, {u"?6_05"}}},
+    {u"?6_05_S", {{u"?6_16"}}},
+    {u"?6_16_S", {{u"?6_05"}, {u"?6_16"}}},
+    {u"?6_06_S", {{u"?6_06"}, {u"?6_07"}}},
+    {u"?6_07_S", {{u"?6_07", u"?6_07_3"}, {u"?6_06"}, {u"?6_08"}}},
+    {u"?6_08_S", {{u"?6_08"}, {u"?6_09"}}},
+    {u"?6_09_S", {{u"?6_09"}, {u"?6_10", u"?6_11"}}},
+    {u"?6_11_S", {{u"?6_10", u"?6_11"}, {u"?6_12"}}},
+    {u"?6_12_S", {{u"?6_13"}}},
+    {u"?6_13_S", {{u"?6_13"}, {u"?6_14"}}},
+    {u"?6_14_S", {{u"?6_14"}, {u"?6_15"}}},
+    {u"?7_1_S", {{u"?7_1"}, {u"?7_2", u"?7_3", u"?7_4"}}},
+    {u"?7_4_S", {{u"?7_1", u"?7_2", u"?7_3", u"?7_4"}, {u"?7_5", u"?7_5A"}}},
+    {u"?7_5_S", {{u"?7_5", u"?7_5A"}, {u"?7_6"}}},
+    {u"?7_6_S", {{u"?7_6"}, {u"?7_7"}}},
+};
 
 // The steps of the rights put a control's state through a sink (id, on):
 // straight on the frame, or into the states worked out before any is set.
@@ -199,8 +236,8 @@ void blockByRights(const std::vector<PrawoRow> &rows, Sink &&disable)
 // A separator is hidden when every control of any one of its groups is.
 bool separatorHidden(MainFrame &frame, const SeparatorRule &rule)
 {
-    return std::any_of(rule.groups.begin(), rule.groups.end(), [&](const QStringList &group) {
-        return std::all_of(group.begin(), group.end(), [&](const QString &id) { return isHidden(frame, id); });
+    return std::any_of(rule.groups.begin(), rule.groups.end(), [&](std::initializer_list<QStringView> group) {
+        return std::all_of(group.begin(), group.end(), [&](QStringView id) { return isHidden(frame, literal(id)); });
     });
 }
 
@@ -221,8 +258,8 @@ const QStringList &managedSeparators()
 {
     static const QStringList ids = [] {
         QStringList out;
-        for (const auto &r : separatorRules())
-            out << QString::fromLatin1(r.separator);
+        for (const SeparatorRule &r : kSeparatorRules)
+            out << literal(r.separator);
         return out;
     }();
     return ids;
@@ -248,25 +285,27 @@ void Zablokuj_wg_praw(MainFrame &frame, const std::vector<PrawoRow> &rows) { blo
 
 void Ukryj_separatory(MainFrame &frame)
 {
-    for (const SeparatorRule &rule : separatorRules())
+    for (const SeparatorRule &rule : kSeparatorRules)
         if (separatorHidden(frame, rule))
-            setHidden(frame, QString::fromLatin1(rule.separator), true);
+            setHidden(frame, literal(rule.separator), true);
 }
 
 namespace {
 
 // The catalogue's qualifying rows, in the order the menu's positions follow.
+// The rows are taken as they are stepped: of each only its key is kept, as
+// the query buffer would have held it (a text of 150), without its blanks.
 bool czytajKatalog(std::vector<PrawoRow> &rows, QString &error)
 {
-    EXECSQL(QStringLiteral("select 0, id_menu from MENU where czy_funkcja <> 1 order by id_menu collate MENUID"));
-    if (ERRORCODE() != 0) {
-        error = FILEERROR();
+    const db::Result r = db::stream(QStringLiteral("select 0, id_menu from MENU where czy_funkcja <> 1 order by id_menu collate MENUID"),
+                                    {}, [&rows](const db::Row &row) {
+                                        rows.emplace_back().NAZWA_ITEM = coredata::cellText(row, 1).left(150).trimmed().left(20);
+                                        return true;
+                                    });
+    if (!r.ok) {
+        rows.clear();
+        error = r.error;
         return false;
-    }
-    while (NEXT(ZAPYTANIESQL)) {
-        PrawoRow r;
-        r.NAZWA_ITEM = ZAPYTANIESQL.KOL2.trimmed().left(20);
-        rows.push_back(std::move(r));
     }
     return true;
 }
@@ -366,8 +405,8 @@ void applyRights(MainFrame &frame)
         frame.window->setDisabled(c, state(c) == 1);
     // the separators' groups are menu items, never separators: the states
     // just set decide them
-    for (const SeparatorRule &rule : separatorRules())
-        setHidden(frame, QString::fromLatin1(rule.separator), separatorHidden(frame, rule));
+    for (const SeparatorRule &rule : kSeparatorRules)
+        setHidden(frame, literal(rule.separator), separatorHidden(frame, rule));
     // the ribbon shows what the rights left, whatever its run limit
     if (frame.RibbonActive && frame.CommandBars)
         frame.CommandBars->MirrorAfterRights(frame);

@@ -92,6 +92,10 @@ TEST_F(RightsTest, CatalogueOrderOfTheDatabaseIsThePositionTable)
     // every control a position names is a control of the frame
     for (const QString &id : governed(1, 147))
         EXPECT_NE(frame.ctl(id), 0) << id.toStdString();
+    // a position's own control is its key in capitals after a question mark
+    for (const auto &p : shell::rightsPositions())
+        if (!p.controls.isEmpty())
+            EXPECT_EQ(p.controls.front(), QLatin1Char('?') + p.menuKey.toUpper()) << p.menuKey.toStdString();
 }
 
 TEST_F(RightsTest, UserGetsExactlyTheRowsOfHisGroups)
