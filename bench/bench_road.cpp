@@ -7,7 +7,10 @@
 // cost (the hash at the program's cost is timed on its own), is set against
 // its floor: every statement the log-in ran, as
 // the file's connections stepped them, stepped again on SQLite itself on a
-// warm connection, every column read. The file is filled on a connection
+// warm connection, every column read, on a copy of the file as it stood
+// before the log-in, so that the floor writes what the log-in wrote (the
+// user's options of a first visit among them) and leaves the same rows,
+// which is checked before the ratio. The file is filled on a connection
 // that records (nothing while filling), so the log-in finds it open under
 // its settings, as a log-in again does. With "first" the file is closed
 // before the log-in, as in a process's first log-in: the log-in window then
@@ -32,6 +35,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <QSqlDatabase>
@@ -45,6 +50,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <thread>
+#include <unistd.h>
 
 using Clock = std::chrono::steady_clock;
 
@@ -95,6 +101,68 @@ int replay(const bench::Raw &raw, const std::vector<std::string> &statements)
                 bytes = bytes + st.text(c).size();
     }
     return failed;
+}
+
+/** Warms a connection of a copy: its log put back into the file, as the
+ *  log-in found its own (the copy's index of the log, made anew at its
+ *  opening, knows nothing of that), then the statements that only read are
+ *  stepped, so that its schema is read and its pages are cached. */
+void warm(const bench::Raw &raw, const std::vector<std::string> &statements)
+{
+    std::vector<std::string> reads{"PRAGMA wal_checkpoint"};
+    for (const std::string &sql : statements) {
+        const QByteArray t = QByteArray::fromStdString(sql).trimmed().toLower();
+        if (t.startsWith("select"))
+            reads.push_back(sql);
+    }
+    replay(raw, reads);
+}
+
+/** The tables the statements write, as their text names them. */
+QStringList writtenTables(const std::vector<std::string> &statements)
+{
+    static const QRegularExpression target(QStringLiteral("^\\s*(?:insert\\s+(?:or\\s+\\w+\\s+)?into|update|delete\\s+from)\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    for (const std::string &sql : statements) {
+        const auto m = target.match(QString::fromStdString(sql));
+        if (m.hasMatch() && !tables.contains(m.captured(1), Qt::CaseInsensitive))
+            tables << m.captured(1);
+    }
+    return tables;
+}
+
+/** Every row of the tables, as text, in the order they are stored. */
+QString contents(const QStringList &tables)
+{
+    QString all;
+    for (const QString &t : tables) {
+        const db::Result r = db::execute(QStringLiteral("select * from %1 order by rowid").arg(t));
+        all += t + QLatin1Char(':') + (r.ok ? QString::number(r.rows.size()) : r.error) + QLatin1Char('\n');
+        for (const db::ResultRow &row : r.rows) {
+            for (int c = 0; c < row.size(); ++c)
+                all += row.value(c).toString() + QLatin1Char('|');
+            all += QLatin1Char('\n');
+        }
+    }
+    return all;
+}
+
+/** The file and its write-ahead log copied to `to` (the log's index is made
+ *  anew), any earlier copy replaced; nothing may write meanwhile. */
+void copyFile(const QString &from, const QString &to)
+{
+    for (const char *suffix : {"", "-wal", "-shm"}) {
+        QFile::remove(to + QLatin1String(suffix));
+        if (!QFile::exists(from + QLatin1String(suffix)) || qstrcmp(suffix, "-shm") == 0)
+            continue;
+        QFile::copy(from + QLatin1String(suffix), to + QLatin1String(suffix));
+        // on the disk already, as the log-in's file is: the floor's first
+        // flush would put the whole copy there otherwise
+        QFile f(to + QLatin1String(suffix));
+        if (f.open(QIODevice::ReadWrite))
+            ::fsync(f.handle());
+    }
 }
 
 } // namespace
@@ -183,6 +251,8 @@ int main(int argc, char **argv)
         setLoginAnswer(login);
     }
 
+    QStringList tables;
+    QString answer;
     std::clock_t workingCpu = 0;
     Clock::time_point start, working, changeStart, changeEnd, steps[4];
     std::thread user([&] {
@@ -197,6 +267,9 @@ int main(int argc, char **argv)
             std::lock_guard l(recorder().mutex);
             recorder().recording = false;
         }
+        // what the log-in left, before the company change and the exit write more
+        tables = writtenTables(recorder().statements);
+        answer = contents(tables);
         // a company change, run on the frame's thread as its command does
         rt::EventMsg change;
         change.apply = [&] {
@@ -228,6 +301,12 @@ int main(int argc, char **argv)
         d.key(frame, rt::Key::Esc);
         d.press(d.waitWindow("Zamknij_system"), "?BUTTON1");
     });
+    // the file as the log-in finds it, for the floor to start from: its log
+    // put back into the file first, as a checkpoint of the filling would
+    // have left it, since a copy's index of the log is made anew
+    db::executeNative(QStringLiteral("PRAGMA wal_checkpoint"));
+    const QString before = home.filePath("before.db");
+    copyFile(s.embeddedPath, before);
     {
         std::lock_guard l(recorder().mutex);
         recorder().recording = true;
@@ -242,21 +321,40 @@ int main(int argc, char **argv)
     const double road = ms(working - start) - ms(typing);
     std::printf("%s: %.1f ms (%d companies, %d users, 10 fiscal years each)\n", what, road, companies, users);
     const std::vector<std::string> statements = recorder().statements;
-    const bench::Raw raw;
-    if (!raw.ok() || statements.empty()) {
-        std::printf("no SQLite of its own here: no floor to measure against\n");
+    if (statements.empty()) {
+        std::printf("the log-in ran no statement: no floor to measure against\n");
         return 1;
     }
-    // warm: the file's pages in the cache, as the log-in's connections had them
-    if (const int failed = replay(raw, statements)) {
-        std::printf("%d of the log-in's statements do not run again: no ratio\n", failed);
-        return 1;
-    }
+    // each round on a fresh copy of the file as the log-in found it, its
+    // connection warmed by the reading statements first
     std::vector<double> floors;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i <= 5; ++i) {
+        const QString copy = home.filePath(QStringLiteral("floor%1.db").arg(i));
+        copyFile(before, copy);
+        db::Settings f = s;
+        f.embeddedPath = copy;
+        db::setSettings(f);
+        db::Connection::closeThreadConnection();
+        const bench::Raw raw;
+        if (!raw.ok()) {
+            std::printf("no SQLite of its own here: no floor to measure against\n");
+            return 1;
+        }
+        warm(raw, statements);
         const auto t0 = Clock::now();
-        replay(raw, statements);
-        floors.push_back(ms(Clock::now() - t0));
+        const int failed = replay(raw, statements);
+        const double took = ms(Clock::now() - t0);
+        if (failed) {
+            std::printf("%d of the log-in's statements do not run again: no ratio\n", failed);
+            return 1;
+        }
+        if (contents(tables) != answer) {
+            std::printf("the floor does not leave the rows the log-in left in %s: no ratio\n",
+                        qPrintable(tables.join(QStringLiteral(", "))));
+            return 1;
+        }
+        if (i > 0)   // the first round warms the code
+            floors.push_back(took);
     }
     std::printf("password hash %.1f ms; the log-in ran %zu statements on %.1f ms of the processors' time\n", hashMs,
                 statements.size(), double(workingCpu - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
