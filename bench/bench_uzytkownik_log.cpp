@@ -147,11 +147,13 @@ int main(int argc, char **argv)
         const auto [report, floor] = bench::alternatingMedians(
             kRuns,
             [&] {
+                bench::profile(true);
                 rt::start([](const QString &, const QString &, const QString &) {
                     admin::Prn_log(QStringLiteral("Aktywność użytkowników   "), admin::log::bezUkrytych(), 0, 1, 0);
                 }, 25000);
                 pages = int(d.waitReport(++reports).document.pages.size());
                 rt::joinAll(5000);
+                bench::profile(false);
             },
             [&] {
                 rt::start([](const QString &, const QString &, const QString &) {
