@@ -231,6 +231,13 @@ int main(int argc, char **argv)
     QString hash;
     EncodePWD("Tajne-1", hash, number);
     db::execute("update UZYTKOWNIK_FK set haslos = ? where id_uzytkownika = ?", {hash, qlonglong(number)});
+    // the file as the log-in finds it, for the floor to start from (taken
+    // before a first log-in closes it): its log put back into the file
+    // first, as a checkpoint of the filling would have left it, since a
+    // copy's index of the log is made anew
+    db::executeNative(QStringLiteral("PRAGMA wal_checkpoint"));
+    const QString before = home.filePath("before.db");
+    copyFile(s.embeddedPath, before);
     LoginSettings login;
     login.identifier = "ADMIN";
     login.password = "Tajne-1";
@@ -301,12 +308,6 @@ int main(int argc, char **argv)
         d.key(frame, rt::Key::Esc);
         d.press(d.waitWindow("Zamknij_system"), "?BUTTON1");
     });
-    // the file as the log-in finds it, for the floor to start from: its log
-    // put back into the file first, as a checkpoint of the filling would
-    // have left it, since a copy's index of the log is made anew
-    db::executeNative(QStringLiteral("PRAGMA wal_checkpoint"));
-    const QString before = home.filePath("before.db");
-    copyFile(s.embeddedPath, before);
     {
         std::lock_guard l(recorder().mutex);
         recorder().recording = true;
