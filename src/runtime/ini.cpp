@@ -18,7 +18,6 @@
 
 #include <pthread.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace rt {
@@ -135,7 +134,7 @@ void writerLoop()
     // The writes yield the processor to the windows' work: the lowest
     // priority of an ordinary thread, not an idle one, so that the writer is
     // never starved while it holds the settings' lock or a caller waits.
-    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
+    setpriority(PRIO_PROCESS, id_t(gettid()), 19);
     Writer &w = writer();
     std::unique_lock lock(g_mutex);
     for (;;) {

@@ -14,15 +14,10 @@ rt::WindowDecl mainFrameDecl()
     d.icon = QStringLiteral("zordi.ico");
     d.frame = true;
     d.resizable = true;
-    // some hundreds of controls, each made in its place
+    // some hundreds of controls
     d.controls.reserve(commandTable().size() + 3);
     auto add = [&](const QString &id, rt::Ctl type, const QString &text, const QString &parent = {}) -> rt::ControlDecl & {
-        rt::ControlDecl &c = d.controls.emplace_back();
-        c.id = id;
-        c.type = type;
-        c.text = text;
-        c.parent = parent;
-        return c;
+        return d.controls.emplace_back(rt::control(id, type, text, parent));
     };
     add(QStringLiteral("?MENUBAR"), rt::Ctl::MenuBar, {});
     // shown in classic mode once the user's settings are known

@@ -21,56 +21,28 @@
 namespace shell {
 namespace {
 
-// A key of the catalogue and a control that bears its right.
-struct Position {
-    QStringView menuKey;
-    QStringView control;
-};
-// The catalogue's qualifying rows in the server's id_menu order, each with
-// its own control. The menu knows them only by position: the control's id
-// is the key in capitals with a question mark.
-const Position kPositions[] = {
-    {u"1", u"?1"}, {u"1_1", u"?1_1"}, {u"1_2", u"?1_2"}, {u"1_3", u"?1_3"},
-    {u"2", u"?2"}, {u"2_01", u"?2_01"}, {u"2_1", u"?2_1"}, {u"2_2", u"?2_2"},
-    {u"2_3", u"?2_3"}, {u"2_4", u"?2_4"}, {u"2_5", u"?2_5"}, {u"2_6_a", u"?2_6_A"},
-    {u"2_6_a_1", u"?2_6_A_1"}, {u"2_6_a_2", u"?2_6_A_2"}, {u"2_6_a_3", u"?2_6_A_3"}, {u"2_6_a_4", u"?2_6_A_4"},
-    {u"2_6_b", u"?2_6_B"}, {u"2_6_b_1", u"?2_6_B_1"}, {u"2_6_b_2", u"?2_6_B_2"}, {u"2_6_b_3", u"?2_6_B_3"},
-    {u"2_6_b_4", u"?2_6_B_4"}, {u"2_7", u"?2_7"}, {u"2_7_1", u"?2_7_1"}, {u"2_7_2", u"?2_7_2"},
-    {u"2_7_3", u"?2_7_3"}, {u"2_7_4", u"?2_7_4"}, {u"2_7_5", u"?2_7_5"}, {u"2_8", u"?2_8"},
-    {u"2_8_1", u"?2_8_1"}, {u"2_8_2", u"?2_8_2"}, {u"2_8_3", u"?2_8_3"}, {u"2_9", u"?2_9"},
-    {u"2_9_1", u"?2_9_1"}, {u"2_9_2", u"?2_9_2"},
-    {u"2a", u"?2A"}, {u"2a_1", u"?2A_1"}, {u"2a_2", u"?2A_2"}, {u"2a_2_1", u"?2A_2_1"},
-    {u"2a_2_2", u"?2A_2_2"}, {u"2a_3", u"?2A_3"}, {u"2a_3_1", u"?2A_3_1"}, {u"2a_3_2", u"?2A_3_2"},
-    {u"3", u"?3"}, {u"3_1", u"?3_1"}, {u"3_3", u"?3_3"}, {u"3_4", u"?3_4"},
-    {u"3_4_1", u"?3_4_1"}, {u"3_4_2", u"?3_4_2"},
-    {u"4", u"?4"}, {u"4_1", u"?4_1"}, {u"4_1_1", u"?4_1_1"}, {u"4_1_2", u"?4_1_2"},
-    {u"4_1_3", u"?4_1_3"}, {u"4_1_4", u"?4_1_4"}, {u"4_1_5", u"?4_1_5"}, {u"4_1_6", u"?4_1_6"},
-    {u"4_2", u"?4_2"}, {u"4_3", u"?4_3"}, {u"4_4", u"?4_4"}, {u"4_5", u"?4_5"},
-    {u"4_6", u"?4_6"}, {u"4_6_1", u"?4_6_1"}, {u"4_6_2", u"?4_6_2"}, {u"4_60", u"?4_60"},
-    {u"4_62", u"?4_62"}, {u"4_7", u"?4_7"}, {u"4_7_1", u"?4_7_1"}, {u"4_7_3", u"?4_7_3"},
-    {u"4_9", u"?4_9"},
-    {u"5", u"?5"}, {u"5_1", u"?5_1"}, {u"5_2", u"?5_2"}, {u"5_4", u"?5_4"},
-    {u"5_5", u"?5_5"}, {u"5_6", u"?5_6"}, {u"5_7", u"?5_7"},
-    {u"5a", u"?5A"}, {u"5a_1", u"?5A_1"}, {u"5a_2", u"?5A_2"}, {u"5a_3", u"?5A_3"},
-    {u"5a_4", u"?5A_4"},
-    {u"6", u"?6"}, {u"6_01", u"?6_01"}, {u"6_02", u"?6_02"}, {u"6_03", u"?6_03"},
-    {u"6_03_1", u"?6_03_1"}, {u"6_03_2", u"?6_03_2"}, {u"6_03_3", u"?6_03_3"}, {u"6_03_4", u"?6_03_4"},
-    {u"6_03_5", u"?6_03_5"}, {u"6_03_6", u"?6_03_6"}, {u"6_03_7", u"?6_03_7"}, {u"6_03_8", u"?6_03_8"},
-    {u"6_03_9", u"?6_03_9"}, {u"6_04", u"?6_04"}, {u"6_05", u"?6_05"}, {u"6_06", u"?6_06"},
-    {u"6_06_1", u"?6_06_1"}, {u"6_06_2", u"?6_06_2"}, {u"6_06_3", u"?6_06_3"}, {u"6_06_4", u"?6_06_4"},
-    {u"6_07", u"?6_07"}, {u"6_07_3", u"?6_07_3"}, {u"6_08", u"?6_08"}, {u"6_08_1", u"?6_08_1"},
-    {u"6_08_2", u"?6_08_2"}, {u"6_08_3", u"?6_08_3"}, {u"6_08_4", u"?6_08_4"}, {u"6_08_5", u"?6_08_5"},
-    {u"6_08_6", u"?6_08_6"}, {u"6_09", u"?6_09"}, {u"6_10", u"?6_10"}, {u"6_11", u"?6_11"},
-    {u"6_12", u"?6_12"}, {u"6_12_1", u"?6_12_1"}, {u"6_12_1_1", u"?6_12_1_1"}, {u"6_12_1_2", u"?6_12_1_2"},
-    {u"6_12_2", u"?6_12_2"}, {u"6_12_3", u"?6_12_3"}, {u"6_13", u"?6_13"}, {u"6_13_1", u"?6_13_1"},
-    {u"6_13_2", u"?6_13_2"}, {u"6_14", u"?6_14"}, {u"6_14_1", u"?6_14_1"}, {u"6_14_2", u"?6_14_2"},
-    {u"6_14_3", u"?6_14_3"}, {u"6_15", u"?6_15"}, {u"6_15_1", u"?6_15_1"}, {u"6_15_2", u"?6_15_2"},
-    {u"6_16", u"?6_16"},
-    {u"7", u"?7"}, {u"7_1", u"?7_1"}, {u"7_2", u"?7_2"}, {u"7_3", u"?7_3"},
-    {u"7_4", u"?7_4"}, {u"7_5", u"?7_5"}, {u"7_5a", u"?7_5A"}, {u"7_6", u"?7_6"},
-    {u"7_7", u"?7_7"}, {u"7_7_1", u"?7_7_1"}, {u"7_7_2", u"?7_7_2"}, {u"7_7_3", u"?7_7_3"},
-    {u"7_7_4", u"?7_7_4"},
-    {u"8", u"?8"}, {u"8_1", u"?8_1"}, {u"8_2", u"?8_2"}, {u"8_3", u"?8_3"},
+// The catalogue's qualifying rows in the server's id_menu order. The menu
+// knows them only by position: the id of a position's control is its key in
+// capitals with a question mark.
+const QStringView kKeys[] = {
+    u"1", u"1_1", u"1_2", u"1_3",
+    u"2", u"2_01", u"2_1", u"2_2", u"2_3", u"2_4", u"2_5", u"2_6_a", u"2_6_a_1", u"2_6_a_2", u"2_6_a_3",
+    u"2_6_a_4", u"2_6_b", u"2_6_b_1", u"2_6_b_2", u"2_6_b_3", u"2_6_b_4", u"2_7", u"2_7_1", u"2_7_2", u"2_7_3",
+    u"2_7_4", u"2_7_5", u"2_8", u"2_8_1", u"2_8_2", u"2_8_3", u"2_9", u"2_9_1", u"2_9_2",
+    u"2a", u"2a_1", u"2a_2", u"2a_2_1", u"2a_2_2", u"2a_3", u"2a_3_1", u"2a_3_2",
+    u"3", u"3_1", u"3_3", u"3_4", u"3_4_1", u"3_4_2",
+    u"4", u"4_1", u"4_1_1", u"4_1_2", u"4_1_3", u"4_1_4", u"4_1_5", u"4_1_6", u"4_2", u"4_3", u"4_4", u"4_5",
+    u"4_6", u"4_6_1", u"4_6_2", u"4_60", u"4_62", u"4_7", u"4_7_1", u"4_7_3", u"4_9",
+    u"5", u"5_1", u"5_2", u"5_4", u"5_5", u"5_6", u"5_7",
+    u"5a", u"5a_1", u"5a_2", u"5a_3", u"5a_4",
+    u"6", u"6_01", u"6_02", u"6_03", u"6_03_1", u"6_03_2", u"6_03_3", u"6_03_4", u"6_03_5", u"6_03_6",
+    u"6_03_7", u"6_03_8", u"6_03_9", u"6_04", u"6_05", u"6_06", u"6_06_1", u"6_06_2", u"6_06_3", u"6_06_4",
+    u"6_07", u"6_07_3", u"6_08", u"6_08_1", u"6_08_2", u"6_08_3", u"6_08_4", u"6_08_5", u"6_08_6", u"6_09",
+    u"6_10", u"6_11", u"6_12", u"6_12_1", u"6_12_1_1", u"6_12_1_2", u"6_12_2", u"6_12_3", u"6_13", u"6_13_1",
+    u"6_13_2", u"6_14", u"6_14_1", u"6_14_2", u"6_14_3", u"6_15", u"6_15_1", u"6_15_2", u"6_16",
+    u"7", u"7_1", u"7_2", u"7_3", u"7_4", u"7_5", u"7_5a", u"7_6", u"7_7", u"7_7_1", u"7_7_2", u"7_7_3",
+    u"7_7_4",
+    u"8", u"8_1", u"8_2", u"8_3",
 };
 
 // Rows 7 and 8 share the documents' item, so neither governs a control alone.
@@ -81,8 +53,13 @@ constexpr int kLastGoverned = 147;
 // A literal of the tables here as a string that points into it.
 QString literal(QStringView text) { return QString::fromRawData(text.data(), text.size()); }
 
+// A key of the catalogue and a control that bears its right too.
+struct Twin {
+    QStringView menuKey;
+    QStringView control;
+};
 // The toolbar buttons and second items that share a position's right.
-const Position kTwins[] = {
+const Twin kTwins[] = {
     {u"3_1", u"?3_1_B"},     {u"4_1_1", u"?4_1_1_B"}, {u"4_1_2", u"?4_1_2_B"}, {u"4_7_1", u"?4_6_B"},
     {u"5_1", u"?5_1_B"},     {u"5_5", u"?5_5_DUBLET"}, {u"6_03_1", u"?6_03_1_B"}, {u"6_03_2", u"?6_03_2_B"},
     {u"6_05", u"?6_05_B"},   {u"6_09", u"?6_09_B"},   {u"6_10", u"?6_10_B"},   {u"7_1", u"?1_LIKE_7_1"},
@@ -92,18 +69,18 @@ const Position kTwins[] = {
 std::vector<RightsPosition> buildPositions()
 {
     std::vector<RightsPosition> out;
-    out.reserve(std::size(kPositions));
+    out.reserve(std::size(kKeys));
     int position = 0;
-    for (const Position &k : kPositions) {
+    for (const QStringView key : kKeys) {
         ++position;
         RightsPosition &p = out.emplace_back();
-        p.menuKey = literal(k.menuKey);
+        p.menuKey = literal(key);
         if (position == kPairFirst || position == kPairSecond)
             continue;
         const auto twin = std::find_if(std::begin(kTwins), std::end(kTwins),
-                                       [&](const Position &t) { return k.menuKey == t.menuKey; });
+                                       [&](const Twin &t) { return key == t.menuKey; });
         p.controls.reserve(twin == std::end(kTwins) ? 1 : 2);
-        p.controls << literal(k.control);
+        p.controls << QLatin1Char('?') + p.menuKey.toUpper();
         if (twin != std::end(kTwins))
             p.controls << literal(twin->control);
     }
