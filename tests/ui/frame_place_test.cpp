@@ -37,3 +37,37 @@ TEST(FramePlace, AMaximizedFrameTellsTheModelWhereItStoodBefore)
     frame->close();
     walk::pump([&] { return view.frame() == nullptr; }, 3000);
 }
+
+// The settings give the frame its place and maximize it while it already
+// stands maximized: it keeps the screen, and the place is the one it takes
+// when it is shown normal again.
+TEST(FramePlace, APlaceGivenToTheMaximizedFrameWaitsUntilItIsNormal)
+{
+    rt::adoptCurrentThread();
+    ui::QtView view;
+    view.install();
+    rt::WindowPtr frame = rt::Window::create(shell::mainFrameDecl(), QStringLiteral("Main"));
+    frame->open();
+    ASSERT_TRUE(walk::pump([&] { return view.frame() && view.frame()->isVisible(); }, 5000));
+    QMainWindow *main = view.frame();
+    main->showMaximized();
+    ASSERT_TRUE(walk::pump([&] { return frame->isMaximized(); }, 3000));
+    walk::pump([] { return false; }, 100);
+    const QSize screen = main->size();
+
+    const QRect place(40, 30, 528, 234);
+    frame->setGeometry(place);
+    frame->setMaximized(true);
+    walk::pump([] { return false; }, 200);
+    EXPECT_TRUE(main->isMaximized());
+    EXPECT_EQ(main->size(), screen) << "the maximized frame was sized to its place";
+
+    frame->setMaximized(false);
+    ASSERT_TRUE(walk::pump([&] { return !main->isMaximized(); }, 3000));
+    walk::pump([] { return false; }, 200);
+    EXPECT_LT(main->width(), screen.width()) << "shown normal, the frame takes its place";
+    EXPECT_EQ(frame->geometry().topLeft(), place.topLeft());
+
+    frame->close();
+    walk::pump([&] { return view.frame() == nullptr; }, 3000);
+}

@@ -482,9 +482,18 @@ bool WindowView::eventFilter(QObject *watched, QEvent *event)
             }
             break;
         case QEvent::WindowStateChange:
-            if (!m_syncing && m_host->isMaximized() != m_window->isMaximized())
-                act(m_host->isMaximized() ? rt::input::maximize(m_window, normalPlaceInUnits())
-                                          : rt::input::maximize(m_window, false));
+            // a desktop may flip a window's state while it maps it (maximized,
+            // normal, maximized again): told each flip, the model could end on
+            // the passing one; it is told the state the window settles in
+            if (!m_syncing && !m_stateCheckQueued) {
+                m_stateCheckQueued = true;
+                QTimer::singleShot(kStateSettles, this, [this] {
+                    m_stateCheckQueued = false;
+                    if (m_host && m_host->isMaximized() != m_window->isMaximized())
+                        act(m_host->isMaximized() ? rt::input::maximize(m_window, normalPlaceInUnits())
+                                                  : rt::input::maximize(m_window, false));
+                });
+            }
             if (m_marginsKept && !m_host->isMaximized()) {
                 // given back its size, it stands where it stood: the subwindow
                 // itself would go back to the place with the margins
@@ -713,6 +722,13 @@ void WindowView::placeHost()
         setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     if (g.size().isEmpty())
         return;
+    // a maximized window keeps the screen: sized or moved now it would stand
+    // at the place's size inside a frame the desktop keeps maximized. The
+    // place is the one it goes back to.
+    if (m_host && m_host->isWindow() && m_host->isVisible() && m_host->isMaximized()) {
+        m_placeWhenNormal = true;
+        return;
+    }
     if (auto *sub = qobject_cast<QMdiSubWindow *>(m_host.data()))
         sub->resize(sub->sizeHint());
     else if (m_host == this)
@@ -891,8 +907,13 @@ void WindowView::syncWindow()
     }
     if (m_window->isIconized() != m_host->isMinimized())
         m_window->isIconized() ? m_host->showMinimized() : m_host->showNormal();
-    else if (m_window->isMaximized() != m_host->isMaximized())
+    else if (m_window->isMaximized() != m_host->isMaximized()) {
         m_window->isMaximized() ? m_host->showMaximized() : m_host->showNormal();
+        if (!m_window->isMaximized() && m_placeWhenNormal) {
+            m_placeWhenNormal = false;
+            placeHost();
+        }
+    }
     const bool active = m_window->isActive();
     if (active && !m_lastActive) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(m_host.data()); sub && sub->mdiArea())

@@ -183,6 +183,9 @@ private:
     std::function<QRect()> m_clientArea;
     QPointer<QWidget> m_caller;
     bool m_placed = false;              // placed once: later only kept inside the frame
+    bool m_placeWhenNormal = false;     // a place given while maximized, for when it is not
+    bool m_stateCheckQueued = false;    // the desktop's change of state read once it settles
+    static constexpr int kStateSettles = 60;   // milliseconds
 };
 
 } // namespace ui
