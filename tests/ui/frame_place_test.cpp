@@ -9,9 +9,8 @@ TEST(FramePlace, AMaximizedFrameTellsTheModelWhereItStoodBefore)
     rt::adoptCurrentThread();
     ui::QtView view;
     view.install();
-    rt::WindowPtr frame = rt::Window::create(shell::mainFrameDecl(), QStringLiteral("Main"));
-    frame->open();
-    ASSERT_TRUE(walk::pump([&] { return view.frame() && view.frame()->isVisible(); }, 5000));
+    rt::WindowPtr frame = walk::openFrame(view);
+    ASSERT_TRUE(view.frame() && view.frame()->isVisible());
     QMainWindow *main = view.frame();
     main->resize(900, 600);
     main->move(30, 40);
@@ -46,9 +45,8 @@ TEST(FramePlace, APlaceGivenToTheMaximizedFrameWaitsUntilItIsNormal)
     rt::adoptCurrentThread();
     ui::QtView view;
     view.install();
-    rt::WindowPtr frame = rt::Window::create(shell::mainFrameDecl(), QStringLiteral("Main"));
-    frame->open();
-    ASSERT_TRUE(walk::pump([&] { return view.frame() && view.frame()->isVisible(); }, 5000));
+    rt::WindowPtr frame = walk::openFrame(view);
+    ASSERT_TRUE(view.frame() && view.frame()->isVisible());
     QMainWindow *main = view.frame();
     main->showMaximized();
     ASSERT_TRUE(walk::pump([&] { return frame->isMaximized(); }, 3000));

@@ -907,7 +907,8 @@ void WindowView::syncWindow()
     }
     if (m_window->isIconized() != m_host->isMinimized())
         m_window->isIconized() ? m_host->showMinimized() : m_host->showNormal();
-    else if (m_window->isMaximized() != m_host->isMaximized()) {
+    else if (!m_stateCheckQueued && m_window->isMaximized() != m_host->isMaximized()) {
+        // (a state the desktop gave is reported first, not undone meanwhile)
         m_window->isMaximized() ? m_host->showMaximized() : m_host->showNormal();
         if (!m_window->isMaximized() && m_placeWhenNormal) {
             m_placeWhenNormal = false;
