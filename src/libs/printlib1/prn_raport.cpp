@@ -162,6 +162,7 @@ void Prn_Raport::Run(const QString &title)
     m_nextPercentAt = 0;
     m_percent = 0;
     m_shown = -1;
+    m_shownAt.invalidate();
     m_nextRow = 1;
     if (m_settings.shape == Shape::Query)
         m_total = countRows();
@@ -274,11 +275,23 @@ void Prn_Raport::progressUpdate()
 {
     ++m_done;
     // between two whole percents nothing changes: a long report divides once a percent, not once a row
-    if (m_done < m_nextPercentAt && m_percent == m_shown)
+    if (m_done < m_nextPercentAt)
         return;
     if (m_percent < 100)
         m_percent = m_total > 0 ? int(std::min<long>(100, m_done * 100 / m_total)) : 0;
     m_nextPercentAt = m_total > 0 && m_percent < 100 ? ((m_percent + 1) * m_total + 99) / 100 : LONG_MAX;
+    // Each change of the window is a hand-over to the screen's thread. A
+    // report of a blink would make a hundred of them that nobody can see: a
+    // new percent shows at most every few hundredths of a second, and the
+    // last one of a tick when the tick ends.
+    constexpr qint64 kShowEveryMs = 40;
+    if (m_percent < 100 && m_shownAt.isValid() && !m_shownAt.hasExpired(kShowEveryMs))
+        return;
+    showProgress();
+}
+
+void Prn_Raport::showProgress()
+{
     // the window changes a hundred times at most, however long the report
     if (m_percent == m_shown || !m_window || !m_window->window)
         return;
@@ -290,6 +303,7 @@ void Prn_Raport::progressUpdate()
     }
     w.setProgress(m_window->thermometer, m_percent);
     m_shown = m_percent;
+    m_shownAt.start();
 }
 
 bool Prn_Raport::tick()
@@ -301,6 +315,7 @@ bool Prn_Raport::tick()
             progressUpdate();
             outputRow(pozycje);
         }));
+        showProgress();
         if (!error.isEmpty())
             MSG_OST(error);
         return true;
@@ -316,6 +331,7 @@ bool Prn_Raport::tick()
         if (m_settings.fit == FitCheck::AfterRow)
             fitRule();
     }
+    showProgress();
     return m_nextRow > m_total;
 }
 

@@ -37,6 +37,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -177,6 +178,8 @@ private:
     void OpenReport();
     rt::Band columnHeader();
     void progressUpdate();
+    /** The percent reached, on the progress window if it shows another. */
+    void showProgress();
     /** One timer tick; true when the data has been run through. */
     bool tick();
     void outputRow(const rt::Band &pozycje);
@@ -208,6 +211,7 @@ private:
     long m_nextPercentAt = 0;  // the row at which the percent goes up
     int m_percent = 0;
     int m_shown = -1;
+    QElapsedTimer m_shownAt;   // when the window last showed a new percent
     long m_lp = 0;
     int m_used = 0;
     int m_limit = 0;
