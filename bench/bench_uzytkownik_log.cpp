@@ -154,6 +154,8 @@ int main(int argc, char **argv)
                 pages = int(d.waitReport(++reports).document.pages.size());
                 rt::joinAll(5000);
                 bench::profile(false);
+                // the previewer closed before the next run, as a user's is: its pages go
+                d.dropReportPages();
             },
             [&] {
                 rt::start([](const QString &, const QString &, const QString &) {

@@ -216,6 +216,63 @@ qsizetype fitLength(QStringView text, const ReportFont &font, int width)
 
 QString fitText(const QString &text, const ReportFont &font, int width) { return text.left(fitLength(text, font, width)); }
 
+namespace {
+// The pieces of the pages of the documents gone, for the next one. Memory
+// new to the process is handed over by the system a page at a time, at its
+// first touch; a report run again after its preview closed fills its pages
+// in the pieces of the run before instead.
+class SparePieces {
+public:
+    /** A piece of at least `size` bytes: the smallest one kept, or a new one. */
+    PageMemory::Piece take(size_t size)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            auto best = m_pieces.end();
+            for (auto p = m_pieces.begin(); p != m_pieces.end(); ++p)
+                if (p->size >= size && (best == m_pieces.end() || p->size < best->size))
+                    best = p;
+            if (best != m_pieces.end()) {
+                PageMemory::Piece piece = std::move(*best);
+                m_pieces.erase(best);
+                m_bytes -= piece.size;
+                return piece;
+            }
+        }
+        return {std::make_unique_for_overwrite<std::byte[]>(size), size};
+    }
+    /** Keeps `piece` while the pieces kept stay under the limit; frees it otherwise. */
+    void give(PageMemory::Piece piece)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_bytes + piece.size > kKept)
+            return;
+        m_bytes += piece.size;
+        m_pieces.push_back(std::move(piece));
+    }
+
+private:
+    // the pages of a report of some 100,000 rows
+    static constexpr size_t kKept = size_t(32) << 20;
+    std::mutex m_mutex;
+    std::vector<PageMemory::Piece> m_pieces;
+    size_t m_bytes = 0;
+};
+
+// never destroyed: a document may outlive the statics, and give its pieces back after them
+SparePieces &sparePieces()
+{
+    static auto *spares = new SparePieces;
+    return *spares;
+}
+} // namespace
+
+PageMemory::~PageMemory()
+{
+    for (Piece &piece : m_pieces)
+        sparePieces().give(std::move(piece));
+}
+
 void *PageMemory::take(size_t bytes, size_t align)
 {
     std::lock_guard lock(m_mutex);
@@ -231,9 +288,9 @@ void *PageMemory::take(size_t bytes, size_t align)
         // pieces grow with the document, so that a short one takes little and a long one few
         const size_t size = std::max(m_next, bytes + align);
         m_next = std::min(m_next * 2, size_t(2) << 20);
-        m_pieces.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
-        m_free = m_pieces.back().get();
-        m_left = size;
+        m_pieces.push_back(sparePieces().take(size));
+        m_free = m_pieces.back().at.get();
+        m_left = m_pieces.back().size;
         fits();
     }
     void *p = m_free;

@@ -86,11 +86,21 @@ static_assert(sizeof(PageItem) <= 32, "a band is built and compared item by item
  *  when the last page holding any of it goes. */
 class PageMemory {
 public:
+    PageMemory() = default;
+    PageMemory(const PageMemory &) = delete;
+    PageMemory &operator=(const PageMemory &) = delete;
+    /** Its pieces are kept for the next document, up to a few tens of megabytes. */
+    ~PageMemory();
     void *take(size_t bytes, size_t align);
+
+    struct Piece {
+        std::unique_ptr<std::byte[]> at;
+        size_t size = 0;
+    };
 
 private:
     std::mutex m_mutex;        // a copy of a page may be changed on another thread
-    std::vector<std::unique_ptr<std::byte[]>> m_pieces;
+    std::vector<Piece> m_pieces;
     std::byte *m_free = nullptr;
     size_t m_left = 0;
     size_t m_next = size_t(64) << 10;

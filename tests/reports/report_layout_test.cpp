@@ -601,3 +601,32 @@ TEST_F(ReportLayoutTest, ABandMadeAfterAnotherHoldsOnlyItsOwnItemsAndTexts)
     EXPECT_EQ(original.lines(1).last(), QStringLiteral("?PP?"));
     EXPECT_EQ(original.pages[0].texts, rt::ReportDocument(original).pages[0].texts);
 }
+
+TEST_F(ReportLayoutTest, ADocumentMadeInTheMemoryOfOnesGoneHoldsOnlyItsOwnPages)
+{
+    // long enough for its pages to take several pieces of memory, the largest among them
+    auto build = [](QChar mark, int rows) {
+        rt::ReportEngine::Layout layout;
+        layout.detail = QRect(417, 802, 11688, 7000);
+        layout.pageFooter = rt::Band(188).text(100, 10, 375, QStringLiteral("?PP?"));
+        rt::ReportEngine engine(layout);
+        for (int r = 0; r < rows; ++r)
+            engine.print(rt::Band(156)
+                             .text(0, 0, 2000, QStringLiteral("%1 wiersz %2").arg(mark).arg(r))
+                             .text(2100, 0, 4000, QStringLiteral("%1 szczegóły operacji numer %2").arg(mark).arg(r * 7)));
+        engine.document().fillPageCount();
+        return engine.document();
+    };
+    const QString fresh = build(u'B', 20000).layout();
+    {
+        const rt::ReportDocument a = build(u'A', 30000);
+        const QString aLayout = a.layout();
+        // made while the other one still holds its memory, and after it is gone
+        EXPECT_EQ(build(u'B', 20000).layout(), fresh);
+        EXPECT_EQ(a.layout(), aLayout);
+    }
+    const rt::ReportDocument b = build(u'B', 20000);
+    EXPECT_EQ(b.layout(), fresh);
+    build(u'C', 20000);
+    EXPECT_EQ(b.layout(), fresh);
+}

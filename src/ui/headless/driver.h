@@ -106,6 +106,7 @@ public:
 
     /** The reports finished so far: previewed, printed or written as PDF. */
     std::vector<ReportRecord> reports() const { return m_view.reports(); }
+    void dropReportPages() { m_view.dropReportPages(); }
     /** Waits until the `n`-th report (1-based) has been finished. */
     ReportRecord waitReport(int n = 1);
     /** `n` ticks of the window's timer, each handled before the next (while

@@ -55,6 +55,13 @@ std::vector<ReportRecord> HeadlessView::reports() const
     return m_reports;
 }
 
+void HeadlessView::dropReportPages()
+{
+    std::lock_guard lock(m_mutex);
+    for (ReportRecord &r : m_reports)
+        r.document.pages.clear();
+}
+
 void HeadlessView::scriptPreview(rt::PreviewAnswer answer)
 {
     std::lock_guard lock(m_mutex);

@@ -79,6 +79,9 @@ public:
     std::vector<std::pair<rt::Cursor, int>> cursorHistory() const;
     /** Every report previewed, printed or written so far, in order. */
     std::vector<ReportRecord> reports() const;
+    /** The pages of every report kept so far let go, as a previewer lets
+     *  them go when it closes: the records stay, without their pages. */
+    void dropReportPages();
     /** How the next previewer is left (closed when nothing is scripted). */
     void scriptPreview(rt::PreviewAnswer answer);
     /** Whether the next print dialog is confirmed (it is when nothing is scripted). */
