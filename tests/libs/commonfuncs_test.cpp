@@ -44,3 +44,30 @@ TEST(HeaderStyle, BothCallsGiveTheHeaderTheirLookAndTouchNothingElse)
 }
 
 } // namespace
+
+TEST(LogDisplay, ACodeReadsAsItsTextOnlyWhenSpelledAsTheLogKeepsIt)
+{
+    struct Case {
+        const char *type, *code, *shown;
+    } cases[] = {
+        {"M", "SYS", "System"},
+        {"M", "VAT  ", "Rejestr VAT"},          // the column's blanks do not count
+        {"M", "SRO", "Środki trwałe"},
+        {"M", "sys", "Pozostałe"},               // case counts
+        {"M", "SY", "Pozostałe"},
+        {"M", "SYSX", "Pozostałe"},
+        {"M", "", "Pozostałe"},
+        {"R", "X", "Usunięcie logu"},
+        {"R", "D ", "Dodawanie"},
+        {"R", "I", "Inne operacje"},
+        {"R", "", "Inne operacje"},
+        {"m", "SYS", ""},                        // no such kind of code
+        {"MR", "SYS", ""},
+        {"", "P", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LOG_DISPLAY(QString::fromUtf8(c.type), QString::fromUtf8(c.code)), QString::fromUtf8(c.shown))
+            << c.type << " " << c.code;
+    EXPECT_EQ(LOG_KODY(QStringLiteral("R")).size(), 5u);
+    EXPECT_TRUE(LOG_KODY(QStringLiteral("r")).empty());
+}

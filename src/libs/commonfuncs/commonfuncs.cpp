@@ -126,7 +126,18 @@ bool LOG_ADD(long recordId, const LogKind &kind, const LogModule &module, const 
     return stored;
 }
 
-const std::vector<std::pair<QString, QString>> &LOG_KODY(const QString &codeType)
+namespace {
+enum class LogCodes { Modules, Kinds, None };
+
+// A report asks once a row: the type's one letter is looked at, not compared as a text.
+LogCodes logCodes(const QString &codeType)
+{
+    if (codeType.size() != 1)
+        return LogCodes::None;
+    return codeType.front() == u'M' ? LogCodes::Modules : codeType.front() == u'R' ? LogCodes::Kinds : LogCodes::None;
+}
+
+const std::vector<std::pair<QString, QString>> &logCodes(LogCodes type)
 {
     static const std::vector<std::pair<QString, QString>> modules = {
         {QStringLiteral("SYS"), QStringLiteral("System")},
@@ -153,8 +164,11 @@ const std::vector<std::pair<QString, QString>> &LOG_KODY(const QString &codeType
         {QStringLiteral("X"), QStringLiteral("Usunięcie logu")},
     };
     static const std::vector<std::pair<QString, QString>> none;
-    return codeType == QLatin1String("M") ? modules : codeType == QLatin1String("R") ? kinds : none;
+    return type == LogCodes::Modules ? modules : type == LogCodes::Kinds ? kinds : none;
 }
+} // namespace
+
+const std::vector<std::pair<QString, QString>> &LOG_KODY(const QString &codeType) { return logCodes(logCodes(codeType)); }
 
 QString LOG_DISPLAY(const QString &codeType, const QString &code)
 {
@@ -163,12 +177,15 @@ QString LOG_DISPLAY(const QString &codeType, const QString &code)
     QStringView c = code;
     while (c.endsWith(u' '))
         c.chop(1);
-    for (const auto &[known, display] : LOG_KODY(codeType))
-        if (QStringView(known) == c)
-            return display;
-    if (codeType == QLatin1String("M"))
+    const LogCodes type = logCodes(codeType);
+    // the codes differ in their first letter mostly: it is compared before the rest
+    if (!c.isEmpty())
+        for (const auto &[known, display] : logCodes(type))
+            if (known.size() == c.size() && known.front() == c.front() && QStringView(known) == c)
+                return display;
+    if (type == LogCodes::Modules)
         return QStringLiteral("Pozostałe");
-    if (codeType == QLatin1String("R"))
+    if (type == LogCodes::Kinds)
         return QStringLiteral("Inne operacje");
     return QString();
 }
