@@ -5,8 +5,8 @@
 // alone with every column's text read, both against the floor of the same
 // statement stepped on SQLite itself with every column's text read; then the
 // same row statement with every column made a text as VAX_FK would hold it,
-// the texts a band takes. Median of 5 runs. Then 100 000 bands straight into
-// the page engine.
+// the texts a band takes. Median of 5 runs (of 11 for the frame, taken by
+// turns with its floor). Then 100 000 bands straight into the page engine.
 
 #include "bench_fixture.h"
 
@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int kRuns = 5;
+constexpr int kFrameRuns = 11;
 
 const QString kRowStatement = QStringLiteral("select id_firmy, id_lata_obrot, id_uzytkownika, modul_operacji, rodzaj_operacji, "
                                              "szczegoly_operacji, dataczas from UZYTKOWNIK_FK_LOG order by dataczas");
@@ -149,12 +150,17 @@ int main(int argc, char **argv)
             return 1;
         // one read before the clock: the file just written settles (its log folded in) the same for all
         size_t floorBytes = floorRows(raw);
-        const double floor = bench::medianSeconds(kRuns, [&] { floorBytes = floorRows(raw); });
-        const double frame = bench::medianSeconds(kRuns, [&] {
-            LogList report;
-            report.Run(QStringLiteral("Aktywność użytkowników   "));
-            pages = report.pages().pages.size();
-        });
+        // by turns: a machine whose speed moves from second to second moves both alike
+        const auto [frame, floor] = bench::alternatingMedians(
+            kFrameRuns,
+            [&] {
+                bench::profile(true);
+                LogList report;
+                report.Run(QStringLiteral("Aktywność użytkowników   "));
+                pages = report.pages().pages.size();
+                bench::profile(false);
+            },
+            [&] { floorBytes = floorRows(raw); });
         size_t bytes = 0;
         const double rows = bench::medianSeconds(kRuns, [&] {
             bytes = 0;
