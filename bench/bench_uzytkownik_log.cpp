@@ -11,12 +11,15 @@
 // the report's thread does (the median of 15 runs of each, taken by turns,
 // at a log of the size given and a tenth of it).
 //
-// On this machine, shared with other builds, held to one processor: 100 000
-// rows 0.11-0.115 s against a floor of 0.040-0.042 s, ratio 2.7-2.75;
-// 10 000 rows ratio 2.5-2.6. Above the floor: the count statement (a scan of
-// the whole log), reading each row into the reader's row, giving the band
-// the row's texts and measuring the new ones, and the pages: each print of a
-// band as its look, its place and its texts.
+// The previewer's pages are let go after each run, as a user's previewer
+// closes before the report is run again.
+//
+// On this machine, held to one processor: 100 000 rows 0.09-0.10 s against
+// a floor of 0.051-0.055 s, ratio 1.75-1.8; 10 000 rows ratio 1.73-1.8.
+// Above the floor: the count statement (a scan of the whole log), reading
+// each row into the reader's row, giving the band the row's texts and
+// measuring the new ones, and the pages: each print of a band as its look,
+// its place and its texts.
 
 #include "bench_fixture.h"
 
