@@ -19,12 +19,12 @@
 #include <QMessageBox>
 #include <QApplication>
 #include <QFileInfo>
-#include <QGraphicsItem>
-#include <QGraphicsView>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,19 +49,7 @@ ui::ReportPreview *shownPreview()
 }
 
 /** Where the previewer's current page is, in its view's own dots. */
-QRect pageOnScreen(ui::ReportPreview *p)
-{
-    auto *view = p->findChild<QGraphicsView *>();
-    if (!view || !view->scene())
-        return {};
-    std::vector<QRectF> pages;
-    for (QGraphicsItem *item : view->scene()->items())
-        if (!item->parentItem())
-            pages.push_back(item->sceneBoundingRect());
-    if (pages.empty())
-        return {};
-    return view->mapFromScene(pages.front()).boundingRect();
-}
+QRect pageOnScreen(ui::ReportPreview *p) { return p->pageOnScreen(); }
 
 void previewKzs(int n)
 {
@@ -136,8 +124,8 @@ TEST(ReportPreviewTest, TheReportOpensInThePreviewerWithItsPages)
     EXPECT_EQ(p->currentPage(), 1);
     // the whole width of the page in sight
     ASSERT_TRUE(QTest::qWaitFor([p] { return pageOnScreen(p).width() > 0; }, 5000));
-    EXPECT_LE(pageOnScreen(p).width(), p->findChild<QGraphicsView *>()->viewport()->width() + 1);
-    EXPECT_GT(pageOnScreen(p).width(), p->findChild<QGraphicsView *>()->viewport()->width() / 2);
+    EXPECT_LE(pageOnScreen(p).width(), p->pageViewWidth() + 1);
+    EXPECT_GT(pageOnScreen(p).width(), p->pageViewWidth() / 2);
     p->goToPage(3);
     EXPECT_EQ(p->currentPage(), 3);
     p->goToPage(4);
@@ -234,4 +222,57 @@ TEST(ReportPreviewTest, ATextThatFitsItsPlaceIsDrawnWholeWhateverTheFaceTheSyste
         EXPECT_LT(cut.size(), text.size());
         EXPECT_LE(QFontMetricsF(narrow, &page).horizontalAdvance(cut), place * s / 3);
     }
+}
+
+TEST(ReportPreviewTest, ThePageShownIsDrawnAndTheWheelRunsOnFromPageToPage)
+{
+    rt::ReportEngine::Layout layout;
+    layout.detail = QRect(400, 800, 7000, 9000);
+    rt::ReportEngine engine(layout);
+    for (int i = 1; i <= 3; ++i) {
+        rt::Band b(400);
+        b.text(100, 0, 6000, QStringLiteral("Strona numer %1").arg(i), rt::Align::Left, rt::ReportFont::arial(20, true));
+        b.endsPage = true;
+        engine.print(b);
+    }
+    ui::PageView view(engine.document());
+    view.resize(500, 400);
+    view.show();
+    view.setFit(ui::PageView::Fit::Width);
+    ASSERT_EQ(view.pageCount(), 3);
+    EXPECT_EQ(view.currentPage(), 1);
+    const QRect page = view.pageRect();
+    EXPECT_LE(page.width(), view.viewport()->width());
+    EXPECT_GT(page.height(), view.viewport()->height());   // the page runs on below the window
+
+    // the text of the page is drawn on its white, and nothing of it outside the page
+    const QImage shot = view.viewport()->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (page.contains(x, y) && qGray(shot.pixel(x, y)) < 100)
+                ++ink;
+    EXPECT_GT(ink, 50);
+    EXPECT_EQ(qGray(shot.pixel(page.center().x(), shot.height() - 5)), 255);   // the page below its text
+
+    auto wheel = [&view](int steps) {
+        QWheelEvent e(QPointF(100, 100), view.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, steps), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &e);
+    };
+    wheel(-120);
+    EXPECT_EQ(view.currentPage(), 1);   // down the page first
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    wheel(-120);
+    EXPECT_EQ(view.currentPage(), 2);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    wheel(120);
+    EXPECT_EQ(view.currentPage(), 1);
+    EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+    view.setCurrentPage(3);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    wheel(-120);
+    EXPECT_EQ(view.currentPage(), 3);   // the last page ends the document
+    view.setCurrentPage(4);
+    EXPECT_EQ(view.currentPage(), 3);
 }

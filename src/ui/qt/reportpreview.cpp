@@ -7,20 +7,23 @@
 #include "runtime/ini.h"
 
 #include <QAction>
-#include <QGraphicsItem>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -32,18 +35,154 @@ QPageLayout pageLayout(const rt::ReportDocument &document)
                        QMarginsF(0, 0, 0, 0));
 }
 
+// the grey around the page, in the view's dots
+constexpr int kMargin = 10;
+constexpr int kShadow = 3;
+
 } // namespace
 
-ReportPreview::ReportPreview(rt::ReportDocument document, QWidget *parent)
-    : QDialog(parent), m_document(std::move(document)), m_printer(QPrinter::ScreenResolution)
+// -- one page at a time -------------------------------------------------------------------------
+
+PageView::PageView(rt::ReportDocument document, QWidget *parent) : QAbstractScrollArea(parent), m_document(std::move(document))
 {
-    setWindowTitle(m_document.title.isEmpty() ? QStringLiteral("Podgląd wydruku")
-                                              : QStringLiteral("Podgląd wydruku - %1").arg(m_document.title.trimmed()));
+    m_page = m_document.pages.empty() ? 0 : 1;
+    setFocusPolicy(Qt::StrongFocus);
+    setBackgroundRole(QPalette::Dark);
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(true);
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(20);
+}
+
+QSizeF PageView::paper(double zoom) const
+{
+    const double dots = logicalDpiX() / 1000.0 * zoom;
+    const QSize thou = m_document.paper();
+    return {thou.width() * dots, thou.height() * dots};
+}
+
+double PageView::zoomFor(Fit fit) const
+{
+    const QSizeF real = paper(1.0);
+    if (real.isEmpty())
+        return m_zoom;
+    const double wide = (viewport()->width() - 2 * kMargin) / real.width();
+    const double high = (viewport()->height() - 2 * kMargin) / real.height();
+    switch (fit) {
+    case Fit::Width: return std::max(0.01, wide);
+    case Fit::Whole: return std::max(0.01, std::min(wide, high));
+    case Fit::None: break;
+    }
+    return m_zoom;
+}
+
+void PageView::setZoom(double zoom)
+{
+    m_fit = Fit::None;
+    m_zoom = zoom;
+    placeBars();
+    viewport()->update();
+    emit changed();
+}
+
+void PageView::setFit(Fit fit)
+{
+    m_fit = fit;
+    m_zoom = zoomFor(fit);
+    placeBars();
+    viewport()->update();
+    emit changed();
+}
+
+void PageView::setCurrentPage(int page)
+{
+    if (page < 1 || page > pageCount())
+        return;
+    m_page = page;
+    // a page is read from its top left corner
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+    emit changed();
+}
+
+QRect PageView::pageRect() const
+{
+    if (m_page < 1)
+        return {};
+    const QSize size = paper(m_zoom).toSize();
+    const int room = viewport()->width();
+    // narrower than the window: in its middle; wider: where the bar has it
+    const int x = size.width() + 2 * kMargin <= room ? (room - size.width()) / 2 : kMargin - horizontalScrollBar()->value();
+    return {QPoint(x, kMargin - verticalScrollBar()->value()), size};
+}
+
+void PageView::placeBars()
+{
+    const QSize size = paper(m_zoom).toSize() + QSize(2 * kMargin, 2 * kMargin);
+    const QSize room = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, size.width() - room.width()));
+    horizontalScrollBar()->setPageStep(room.width());
+    verticalScrollBar()->setRange(0, std::max(0, size.height() - room.height()));
+    verticalScrollBar()->setPageStep(room.height());
+}
+
+void PageView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (m_fit != Fit::None) {
+        const double zoom = zoomFor(m_fit);
+        if (zoom != m_zoom) {
+            m_zoom = zoom;
+            emit changed();
+        }
+    }
+    placeBars();
+}
+
+void PageView::scrollContentsBy(int, int) { viewport()->update(); }
+
+void PageView::wheelEvent(QWheelEvent *event)
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int steps = event->angleDelta().y();
+    // past the foot of a page the next one begins, past its top the one
+    // before ends, in the same columns
+    const bool next = steps < 0 && bar->value() == bar->maximum() && m_page < pageCount();
+    const bool before = steps > 0 && bar->value() == bar->minimum() && m_page > 1;
+    if (next || before) {
+        const int across = horizontalScrollBar()->value();
+        setCurrentPage(m_page + (next ? 1 : -1));
+        horizontalScrollBar()->setValue(across);
+        if (before)
+            bar->setValue(bar->maximum());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void PageView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const QRect page = pageRect();
+    if (page.isEmpty())
+        return;
+    painter.fillRect(page.translated(kShadow, kShadow), palette().color(QPalette::Shadow));
+    painter.fillRect(page, Qt::white);
+    painter.setClipRect(page & event->rect());
+    painter.translate(page.topLeft());
+    painter.scale(m_zoom, m_zoom);
+    paintReportPage(painter, m_document.pages[size_t(m_page - 1)], logicalDpiX() / 1000.0);
+}
+
+// -- the previewer ------------------------------------------------------------------------------
+
+ReportPreview::ReportPreview(rt::ReportDocument document, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(document.title.isEmpty() ? QStringLiteral("Podgląd wydruku")
+                                            : QStringLiteral("Podgląd wydruku - %1").arg(document.title.trimmed()));
     setSizeGripEnabled(true);
-    // the preview draws on a printer of its own that no real printer stands behind
-    m_printer.setOutputFormat(QPrinter::PdfFormat);
-    m_printer.setFullPage(true);
-    m_printer.setPageLayout(pageLayout(m_document));
 
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -73,13 +212,8 @@ ReportPreview::ReportPreview(rt::ReportDocument document, QWidget *parent)
     bar->addSeparator();
     bar->addAction(QStringLiteral("Zamknij"), this, [this] { finish(rt::PreviewAnswer::Closed); });
 
-    m_pages = new QPrintPreviewWidget(&m_printer, this);
-    m_pages->setViewMode(QPrintPreviewWidget::SinglePageView);
-    connect(m_pages, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) { paintReport(*printer, m_document); });
-    connect(m_pages, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::showPosition);
-    m_pages->updatePreview();
-    // the page's width until the window is shown and the opening zoom is chosen
-    m_pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    m_pages = new PageView(std::move(document), this);
+    connect(m_pages, &PageView::changed, this, &ReportPreview::showPosition);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -122,27 +256,20 @@ void ReportPreview::openingZoom()
     bool ok = false;
     const int kept = rt::IniManager().Fetch(kSection, QStringLiteral("Zoom")).toInt(&ok);
     if (ok && kept >= kLeastZoom && kept <= kMostZoom) {
-        m_pages->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        m_pages->setZoomFactor(kept / 100.0);
+        m_pages->setZoom(kept / 100.0);
         return;
     }
     // the page's width, that no column is out of sight; the whole page where
     // that already fills more than half the window
-    m_pages->setZoomMode(QPrintPreviewWidget::FitInView);
-    const double whole = m_pages->zoomFactor();
-    m_pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    const double wide = m_pages->zoomFactor();
-    if (wide > 0 && whole / wide > 0.5)
-        m_pages->setZoomMode(QPrintPreviewWidget::FitInView);
+    const double whole = m_pages->zoomFor(PageView::Fit::Whole);
+    const double wide = m_pages->zoomFor(PageView::Fit::Width);
+    m_pages->setFit(wide > 0 && whole / wide > 0.5 ? PageView::Fit::Whole : PageView::Fit::Width);
 }
 
 void ReportPreview::zoomBy(double factor)
 {
-    const double zoom = std::clamp(m_pages->zoomFactor() * factor, kLeastZoom / 100.0, kMostZoom / 100.0);
-    m_pages->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    m_pages->setZoomFactor(zoom);
+    m_pages->setZoom(std::clamp(m_pages->zoom() * factor, kLeastZoom / 100.0, kMostZoom / 100.0));
     m_zoomChosen = true;
-    showPosition();
 }
 
 void ReportPreview::keepPlace()
@@ -166,44 +293,20 @@ void ReportPreview::done(int result)
 
 int ReportPreview::pageCount() const { return m_pages->pageCount(); }
 int ReportPreview::currentPage() const { return m_pages->currentPage(); }
-int ReportPreview::zoomPercent() const { return int(m_pages->zoomFactor() * 100 + 0.5); }
+int ReportPreview::zoomPercent() const { return int(m_pages->zoom() * 100 + 0.5); }
+QRect ReportPreview::pageOnScreen() const { return m_pages->pageRect(); }
+int ReportPreview::pageViewWidth() const { return m_pages->viewport()->width(); }
 
-void ReportPreview::goToPage(int page)
-{
-    if (page < 1 || page > pageCount())
-        return;
-    m_pages->setCurrentPage(page);
-    toTopOfPage();
-    showPosition();
-}
-
-void ReportPreview::toTopOfPage()
-{
-    // a page is read from its top left corner, not from its middle
-    auto *view = m_pages->findChild<QGraphicsView *>();
-    if (!view || !view->scene())
-        return;
-    std::vector<QRectF> pages;
-    for (QGraphicsItem *item : view->scene()->items())
-        if (!item->parentItem())
-            pages.push_back(item->sceneBoundingRect());
-    std::sort(pages.begin(), pages.end(), [](const QRectF &a, const QRectF &b) { return a.top() < b.top(); });
-    const int page = currentPage();
-    if (page < 1 || page > int(pages.size()))
-        return;
-    const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
-    const QRectF &r = pages[size_t(page - 1)];
-    view->centerOn(QPointF(std::min(r.center().x(), r.left() + shown.width() / 2 - 10),
-                           std::min(r.center().y(), r.top() + shown.height() / 2 - 10)));
-}
+void ReportPreview::goToPage(int page) { m_pages->setCurrentPage(page); }
 
 void ReportPreview::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // the window's size is the desktop's once it shows: the zoom is chosen
+    // then; the arrows scroll the page from the first moment
     QTimer::singleShot(0, this, [this] {
         openingZoom();
-        showPosition();
-        toTopOfPage();
+        m_pages->setFocus(Qt::ActiveWindowFocusReason);
     });
 }
 
