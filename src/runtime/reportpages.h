@@ -80,16 +80,15 @@ struct PageItem {
 };
 static_assert(sizeof(PageItem) <= 32, "a band is built and compared item by item, row after row");
 
-/** Memory for the pages of one document, taken from the system in large
- *  pieces: a long report fills thousands of pages, and going to the system
- *  for every page costs more than filling it. What is taken is given back
- *  when the last page holding any of it goes. */
+/** Memory for the pages of one document, taken in large pieces: a long
+ *  report fills thousands of pages, and going to the system for every page
+ *  costs more than filling it. What is taken goes when the last page holding
+ *  any of it goes, to the next document up to a few tens of megabytes. */
 class PageMemory {
 public:
     PageMemory() = default;
     PageMemory(const PageMemory &) = delete;
     PageMemory &operator=(const PageMemory &) = delete;
-    /** Its pieces are kept for the next document, up to a few tens of megabytes. */
     ~PageMemory();
     void *take(size_t bytes, size_t align);
 

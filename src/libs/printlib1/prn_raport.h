@@ -35,9 +35,9 @@
 
 #include <db/statement.h>
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
-#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
