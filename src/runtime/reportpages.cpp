@@ -424,20 +424,6 @@ void Band::grow()
         items.reserve(std::max<size_t>(8, items.capacity() * 2));
 }
 
-[[gnu::always_inline]] inline PageItem &Band::add(PageItem::Kind kind, int x, int y, int width, int height)
-{
-    m_look = 0;
-    // a band is built item by item many times: the growing is out of the way
-    if (items.size() == items.capacity()) [[unlikely]]
-        grow();
-    if (items.size() >= items.capacity())
-        __builtin_unreachable();
-    PageItem &i = items.emplace_back();
-    i.kind = kind;
-    i.rect = QRect(x, y, width, height);
-    return i;
-}
-
 Band &Band::text(int x, int y, int width, QStringView t, Align align, ReportFont font)
 {
     return cell(x, y, width, t, align, false, font);
@@ -506,18 +492,6 @@ Band &Band::pageNumber(int x, int y, int width, Align align, ReportFont font)
     text(x, y, width, QString(), align, std::move(font));
     items.back().field = PageItem::PageNumber;
     changed();
-    return *this;
-}
-
-Band &Band::rule(int x, int y, int length)
-{
-    add(PageItem::Line, x, y, length, 0);
-    return *this;
-}
-
-Band &Band::verticalRule(int x, int y, int length)
-{
-    add(PageItem::Line, x, y, 0, length);
     return *this;
 }
 

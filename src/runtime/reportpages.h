@@ -249,8 +249,17 @@ public:
     /** A text or a number, as the column it stands in holds. */
     Band &cell(int x, int y, int width, QStringView text, Align align, bool number, const ReportFont &font = {});
     Band &pageNumber(int x, int y, int width, Align align = Align::Left, ReportFont font = {});
-    Band &rule(int x, int y, int length);
-    Band &verticalRule(int x, int y, int length);
+    // a band built row after row draws its rules each time: they are made in place
+    Band &rule(int x, int y, int length)
+    {
+        add(PageItem::Line, x, y, length, 0);
+        return *this;
+    }
+    Band &verticalRule(int x, int y, int length)
+    {
+        add(PageItem::Line, x, y, 0, length);
+        return *this;
+    }
     /** A box filled with the RGB colour `fill` (0xRRGGBB; -1: not filled). */
     Band &box(int x, int y, int width, int height, long fill = -1);
     /** New texts for a band made once and printed row after row: its texts
@@ -283,7 +292,19 @@ private:
     static constexpr size_t kCharsPerItem = 16;   // rules and boxes have none, a text some tens
     void changed();
     /** A new item of the band, of `kind`, at its place. */
-    PageItem &add(PageItem::Kind kind, int x, int y, int width, int height);
+    PageItem &add(PageItem::Kind kind, int x, int y, int width, int height)
+    {
+        m_look = 0;
+        // the growing is out of the way
+        if (items.size() == items.capacity()) [[unlikely]]
+            grow();
+        if (items.size() >= items.capacity())
+            __builtin_unreachable();
+        PageItem &i = items.emplace_back();
+        i.kind = kind;
+        i.rect = QRect(x, y, width, height);
+        return i;
+    }
     void grow();
     static unsigned long long newLook();
 
