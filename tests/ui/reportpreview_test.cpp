@@ -275,4 +275,14 @@ TEST(ReportPreviewTest, ThePageShownIsDrawnAndTheWheelRunsOnFromPageToPage)
     EXPECT_EQ(view.currentPage(), 3);   // the last page ends the document
     view.setCurrentPage(4);
     EXPECT_EQ(view.currentPage(), 3);
+
+    // a document without pages shows the grey alone
+    ui::PageView none{rt::ReportDocument()};
+    none.resize(300, 200);
+    none.show();
+    none.setFit(ui::PageView::Fit::Whole);
+    none.setCurrentPage(1);
+    EXPECT_EQ(none.currentPage(), 0);
+    EXPECT_TRUE(none.pageRect().isEmpty());
+    EXPECT_FALSE(none.viewport()->grab().isNull());
 }
