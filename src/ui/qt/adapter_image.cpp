@@ -15,6 +15,18 @@
 namespace ui {
 namespace {
 
+/** A text of the window. On the desktop, a heading on a ground of its own
+ *  that the window's layout widened before it was first shown was drawn only
+ *  as wide as it had stood, the frame showing through the rest: a text that
+ *  grows is drawn whole. */
+class Text : public QLabel {
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        update();
+    }
+};
 
 class LabelAdapter : public ControlAdapter {
 public:
@@ -22,7 +34,7 @@ public:
 
     QWidget *create(const rt::ControlState &st, Role role) override
     {
-        m_label = new QLabel;
+        m_label = new Text;
         m_label->setTextFormat(Qt::PlainText);
         m_prompt = st.decl.type == rt::Ctl::Prompt;
         if (role == Role::KeyHint) {
