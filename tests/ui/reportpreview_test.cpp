@@ -48,9 +48,6 @@ ui::ReportPreview *shownPreview()
     return nullptr;
 }
 
-/** Where the previewer's current page is, in its view's own dots. */
-QRect pageOnScreen(ui::ReportPreview *p) { return p->pageOnScreen(); }
-
 void previewKzs(int n)
 {
     rt::start([n](const QString &, const QString &, const QString &) {
@@ -81,7 +78,7 @@ TEST(ReportPreviewTest, TheZoomTheUserChoseIsKeptForTheNextReport)
     previewKzs(3);
     ASSERT_TRUE(QTest::qWaitFor([] { return shownPreview() != nullptr; }, 15000));
     ui::ReportPreview *p = shownPreview();
-    ASSERT_TRUE(QTest::qWaitFor([p] { return pageOnScreen(p).width() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([p] { return p->pageOnScreen().width() > 0; }, 5000));
     QTest::qWait(50);
     const int opened = p->zoomPercent();
     action(p, QStringLiteral("Powiększ"))->trigger();
@@ -94,7 +91,7 @@ TEST(ReportPreviewTest, TheZoomTheUserChoseIsKeptForTheNextReport)
     previewKzs(3);
     ASSERT_TRUE(QTest::qWaitFor([] { return shownPreview() != nullptr; }, 15000));
     p = shownPreview();
-    ASSERT_TRUE(QTest::qWaitFor([p] { return pageOnScreen(p).width() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([p] { return p->pageOnScreen().width() > 0; }, 5000));
     QTest::qWait(50);
     EXPECT_EQ(p->zoomPercent(), chosen);
     p->reject();
@@ -123,9 +120,9 @@ TEST(ReportPreviewTest, TheReportOpensInThePreviewerWithItsPages)
     EXPECT_EQ(p->pageCount(), 3);
     EXPECT_EQ(p->currentPage(), 1);
     // the whole width of the page in sight
-    ASSERT_TRUE(QTest::qWaitFor([p] { return pageOnScreen(p).width() > 0; }, 5000));
-    EXPECT_LE(pageOnScreen(p).width(), p->pageViewWidth() + 1);
-    EXPECT_GT(pageOnScreen(p).width(), p->pageViewWidth() / 2);
+    ASSERT_TRUE(QTest::qWaitFor([p] { return p->pageOnScreen().width() > 0; }, 5000));
+    EXPECT_LE(p->pageOnScreen().width(), p->pageViewWidth() + 1);
+    EXPECT_GT(p->pageOnScreen().width(), p->pageViewWidth() / 2);
     p->goToPage(3);
     EXPECT_EQ(p->currentPage(), 3);
     p->goToPage(4);

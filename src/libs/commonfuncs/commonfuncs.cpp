@@ -130,14 +130,14 @@ namespace {
 enum class LogCodes { Modules, Kinds, None };
 
 // A report asks once a row: the type's one letter is looked at, not compared as a text.
-LogCodes logCodes(const QString &codeType)
+LogCodes codesOf(const QString &codeType)
 {
     if (codeType.size() != 1)
         return LogCodes::None;
     return codeType.front() == u'M' ? LogCodes::Modules : codeType.front() == u'R' ? LogCodes::Kinds : LogCodes::None;
 }
 
-const std::vector<std::pair<QString, QString>> &logCodes(LogCodes type)
+const std::vector<std::pair<QString, QString>> &codeTexts(LogCodes type)
 {
     static const std::vector<std::pair<QString, QString>> modules = {
         {QStringLiteral("SYS"), QStringLiteral("System")},
@@ -168,7 +168,7 @@ const std::vector<std::pair<QString, QString>> &logCodes(LogCodes type)
 }
 } // namespace
 
-const std::vector<std::pair<QString, QString>> &LOG_KODY(const QString &codeType) { return logCodes(logCodes(codeType)); }
+const std::vector<std::pair<QString, QString>> &LOG_KODY(const QString &codeType) { return codeTexts(codesOf(codeType)); }
 
 QString LOG_DISPLAY(const QString &codeType, const QString &code)
 {
@@ -177,10 +177,10 @@ QString LOG_DISPLAY(const QString &codeType, const QString &code)
     QStringView c = code;
     while (c.endsWith(u' '))
         c.chop(1);
-    const LogCodes type = logCodes(codeType);
+    const LogCodes type = codesOf(codeType);
     // the codes differ in their first letter mostly: it is compared before the rest
     if (!c.isEmpty())
-        for (const auto &[known, display] : logCodes(type))
+        for (const auto &[known, display] : codeTexts(type))
             if (known.size() == c.size() && known.front() == c.front() && QStringView(known) == c)
                 return display;
     if (type == LogCodes::Modules)

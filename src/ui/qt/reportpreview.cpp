@@ -87,11 +87,8 @@ void PageView::setZoom(double zoom)
 
 void PageView::setFit(Fit fit)
 {
+    setZoom(zoomFor(fit));
     m_fit = fit;
-    m_zoom = zoomFor(fit);
-    placeBars();
-    viewport()->update();
-    emit changed();
 }
 
 void PageView::setCurrentPage(int page)
