@@ -26,7 +26,8 @@ protected:
         EXECSQL(QStringLiteral("insert into KONTRAHENT (id_kontrahenta, id_firmy, kod_kontrahenta, nazwa) values "
                                "(11, 4, 'ALFA', 'Alfa sp. z o.o.'), (12, 4, 'BETA', 'Beta SA'), (13, 5, 'OBCY', 'Obcy')"));
         EXECSQL(QStringLiteral("insert into WARTOSCI_KONT (id_firmy, id_lata_obrot, nr_konta, nazwa_konta, poziom_anal) values "
-                               "(4, 9, '100', 'Kasa', 1), (4, 9, '100-1', 'Kasa główna', 2), (4, 9, '130', 'Bank', 1), "
+                               "(4, 9, '100', 'Kasa', 1), (4, 9, '100-1', 'Kasa główna', 2), (4, 9, '100-1-1', 'Kasa główna PLN', 3), "
+                               "(4, 9, '100-2', 'Kasa pomocnicza', 2), (4, 9, '130', 'Bank', 1), "
                                "(4, 8, '200', 'Inny rok', 1)"));
     }
 
@@ -90,9 +91,10 @@ TEST_F(PickerTest, CurrencyAnswersItsSymbolOnlyWhenAskedToChoose)
 TEST_F(PickerTest, ChartOfAccountsRestrictsByMode)
 {
     struct Case { int mode; QStringList accounts; } cases[] = {
-        {0, {"100", "100-1", "130"}},
+        {0, {"100", "100-1", "100-1-1", "100-2", "130"}},
         {1, {"100", "130"}},
-        {2, {"100-1"}},
+        // what can be posted to: no account that has sub-accounts, at any level
+        {2, {"100-1-1", "100-2", "130"}},
     };
     for (const Case &c : cases) {
         DANE_STATUS_WYBORU = c.mode;

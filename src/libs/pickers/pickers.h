@@ -20,7 +20,8 @@ void WALUTY();
 
 /** The chart of accounts of the current company and fiscal year, starting on
  *  `DANE_NUMER_KONTA`. `DANE_STATUS_WYBORU` 0 offers every account, 1 only
- *  synthetic accounts, 2 only sub-accounts. With `FLAGA_POKAZ_B_WYBIERZ` 1
+ *  synthetic accounts, 2 the accounts that can be posted to (those without
+ *  sub-accounts, synthetic or analytic). With `FLAGA_POKAZ_B_WYBIERZ` 1
  *  (cleared on opening) it chooses into `DANE_NUMER_KONTA`. */
 void PLANKONT();
 
