@@ -1,13 +1,14 @@
-// The company list over 1 000 and 10 000 companies (the argument and a tenth
-// of it): its whole opening in the headless view until the list shows them
-// all (this program's companies first, then all of them), against its floor:
-// the same two statements stepped on SQLite itself with every column read;
-// the median of 11 openings, each by turns with its floor (target under
-// 100 ms at 1 000, within 1.5 of the floor: the window's thread takes the
-// idle connection the last one gave back, so no opening opens the file).
-// And the delete of a company whose fiscal year holds 100 000 postings
-// (10 000 documents of 10 lines), beside another company of the same size
-// that stays (target under 1 s).
+// The company list over 1 000, 10 000 and 100 000 companies (the argument
+// and two decades below it): its whole opening in the headless view until
+// the list shows them all (this program's companies first, then all of
+// them), against its floor: the same two statements stepped on SQLite
+// itself with every column read, in the Polish order the list shows (its
+// names must be the list's, row by row); the median of 11 openings, each by
+// turns with its floor (target within 1.5 of the floor at every size: the
+// window's thread takes the idle connection the last one gave back, so no
+// opening opens the file). And the delete of a company whose fiscal year
+// holds 100 000 postings (10 000 documents of 10 lines), beside another
+// company of the same size that stays (target under 1 s).
 
 #include "bench_fixture.h"
 
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
     }
     std::printf("(the machine may be shared with other work: the ratios count, the times move)\n");
     ui::Driver d(place.view);
-    for (const long count : bench::sizes(argc, argv, 10000)) {
+    for (const long count : bench::sizes(argc, argv, 100000, 3)) {
         {
             (void)db::inTransaction([&]() -> db::Result {
                 std::vector<db::Params> companies;
@@ -81,6 +82,7 @@ int main(int argc, char **argv)
         // all companies, not only this program's; an opening and its floor by
         // turns, so that a busy machine slows both alike
         long floorRows = 0;
+        std::vector<std::string> floorNames;
         const auto floorRun = [&] {
             for (const char *where : {"f.zordi = 1 and f.id_firmy <> 0", "f.id_firmy <> 0"}) {
                 floorRows = 0;
@@ -97,11 +99,26 @@ int main(int argc, char **argv)
                 }
             }
         };
+        // outside the times: the names of the floor's second statement in its order
+        const auto namesInOrder = [&] {
+            bench::Raw::Statement st(raw, "select f.nazwa from FIRMA f where f.id_firmy <> 0 order by f.nazwa collate PL");
+            while (st.step())
+                floorNames.emplace_back(st.text(0));
+        };
+        std::vector<std::string> listNames;
         std::vector<double> opening, floors;
         for (int i = 0; i < kRuns; ++i) {
+            bench::profile(true);
             const std::vector<double> one = bench::openings(
                 d, QStringLiteral("Firma"), 1, [&d](const rt::WindowPtr &w) { d.choose(w, QStringLiteral("?FILTROWANIE"), 3); },
-                [&d, count](const rt::WindowPtr &w) { return long(d.rows(w, QStringLiteral("?LIST")).size()) == count; });
+                [&](const rt::WindowPtr &w) {
+                    bench::profile(false);
+                    const std::vector<rt::Row> rows = d.rows(w, QStringLiteral("?LIST"));
+                    if (listNames.empty())
+                        for (const rt::Row &r : rows)
+                            listNames.push_back(r.cells.value(1).toStdString());
+                    return long(rows.size()) == count;
+                });
             if (one.empty())
                 return 1;
             opening.push_back(one.front());
@@ -110,6 +127,11 @@ int main(int argc, char **argv)
         // the list shows every company, as the floor's second statement reads them
         if (floorRows != count) {
             std::printf("the floor reads %ld companies, the list shows %ld: no ratio\n", floorRows, count);
+            return 1;
+        }
+        namesInOrder();
+        if (floorNames != listNames) {
+            std::printf("the floor's companies are not in the list's order: no ratio\n");
             return 1;
         }
         const double floor = bench::median(floors);

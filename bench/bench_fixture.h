@@ -241,14 +241,19 @@ inline std::pair<double, double> alternatingMedians(int runs, const std::functio
 /** One line of figures: the program's, the floor's and their ratio. */
 inline void figure(const char *what, long size, double program, double floor, const char *target)
 {
-    std::printf("%-48s %9ld: %8.4f s, floor %8.4f s, ratio %5.2f (%s)\n", what, size, program, floor, program / floor, target);
+    // to the microsecond: an opening of half a millisecond moves by tens of them
+    std::printf("%-48s %9ld: %10.6f s, floor %10.6f s, ratio %5.2f (%s)\n", what, size, program, floor, program / floor, target);
 }
 
-/** The sizes a benchmark runs at: the given one and a tenth of it. */
-inline std::vector<long> sizes(int argc, char **argv, long fallback)
+/** The sizes a benchmark runs at: the given one and a tenth of it, or as
+ *  many decades below it as asked, smallest first. */
+inline std::vector<long> sizes(int argc, char **argv, long fallback, int decades = 2)
 {
-    const long n = argc > 1 ? std::atol(argv[1]) : fallback;
-    return {std::max(1L, n / 10), n};
+    long n = argc > 1 ? std::atol(argv[1]) : fallback;
+    std::vector<long> s;
+    for (int i = 0; i < decades; ++i, n /= 10)
+        s.insert(s.begin(), std::max(1L, n));
+    return s;
 }
 
 /** The middle and the worst of the times of several rounds, in ms. */

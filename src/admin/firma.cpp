@@ -17,6 +17,7 @@
 #include "runtime/stdwindow.h"
 #include "runtime/toolkit.h"
 
+#include <QHash>
 #include <QUuid>
 
 // The company list "Firmy": the register of every company of the shared
@@ -138,6 +139,7 @@ public:
 
 private:
     void Wczytaj(long naFirmie);
+    std::vector<rt::Row> wiersze() const;
     void UpdateWindow();
     const Wiersz *wybrany() const;
     bool wlaczony(const char *id) const { return !window->disabled(ctl(QString::fromLatin1(id))); }
@@ -173,13 +175,13 @@ rt::Level ThisWindow::Setup()
 // the row of `naFirmie` selected (else the first).
 void ThisWindow::Wczytaj(long naFirmie)
 {
+    // cleared, the records keep their room: a refresh or another filter
+    // reads into it without moving the records again
     m_wiersze.clear();
     const long biezaca = DANE_ID_FIRMY.get();
-    std::vector<rt::Row> rows;
     int wybrany = 0;
-    // each row straight into the list's record and the list's row, in one
-    // pass: a long list is not held twice as text; the names are cut as a
-    // text column of the program holds them
+    // each row straight into the list's record; the names are cut as a text
+    // column of the program holds them
     const db::Result r = db::stream(
         QStringLiteral("select f.id_firmy, f.nazwa, f.nazwa_pelna, f.zordi, f.kesa, f.darvix, f.drumel, f.pallo, "
                        "z.LICZBA_ZALACZNIKOW, f.aktywna from FIRMA f "
@@ -204,36 +206,50 @@ void ThisWindow::Wczytaj(long naFirmie)
             w.AKTYWNA = flaga(9);
             w.AKTFIRMA = w.ID_FIRMY == biezaca ? 1 : 0;
             w.AKTFIRMA_ICON = w.AKTFIRMA ? 3 : 1;
-            // the flag columns show their icons only
-            rt::Row &lr = rows.emplace_back();
-            lr.cells = QStringList{QString(), w.NAZWA, w.NAZWA_PELNA, QString(), QString(), QString(), QString(), QString(),
-                                   w.LICZBA_ZALACZNIKOW > 0 ? QString::number(w.LICZBA_ZALACZNIKOW) : QString()};
-            lr.icon = kIkony[w.AKTFIRMA_ICON];
-            lr.icons = QStringList{QString(),
-                                   QString(),
-                                   QString(),
-                                   kIkony[ikonaFlagi(w.ZORDI)],
-                                   kIkony[ikonaFlagi(w.KESA)],
-                                   kIkony[ikonaFlagi(w.DARVIX)],
-                                   kIkony[ikonaFlagi(w.DRUMEL)],
-                                   kIkony[ikonaFlagi(w.PALLO)],
-                                   kIkony[w.LICZBA_ZALACZNIKOW_ICON]};
             if (w.ID_FIRMY == naFirmie)
                 wybrany = int(m_wiersze.size());
             return true;
         });
     if (!r.ok) {
         m_wiersze.clear();   // no half list after a failed read
-        rows.clear();
         wybrany = 0;
         MSG_OST(r.error);
     }
     if (!wybrany && !m_wiersze.empty())
         wybrany = 1;
     const int lista = ctl(QStringLiteral("?LIST"));
-    window->setRows(lista, std::move(rows));
+    window->setRows(lista, wiersze());
     window->setSelected(lista, wybrany);
     UpdateWindow();
+}
+
+// The list's rows of the records, made once the records are counted: a long
+// list is laid out once, not moved as it grows. The names are the records'
+// own texts, shared, not copied.
+std::vector<rt::Row> ThisWindow::wiersze() const
+{
+    std::vector<rt::Row> rows(m_wiersze.size());
+    // most companies show the same flags: rows that do share one list of icons
+    QHash<int, QStringList> ikony;
+    for (size_t i = 0; i < m_wiersze.size(); ++i) {
+        const Wiersz &w = m_wiersze[i];
+        rt::Row &lr = rows[i];
+        // the flag columns show their icons only
+        lr.cells = QStringList{QString(), w.NAZWA, w.NAZWA_PELNA, QString(), QString(), QString(), QString(), QString(),
+                               w.LICZBA_ZALACZNIKOW > 0 ? QString::number(w.LICZBA_ZALACZNIKOW) : QString()};
+        lr.icon = kIkony[w.AKTFIRMA_ICON];
+        const int flagi[] = {ikonaFlagi(w.ZORDI), ikonaFlagi(w.KESA), ikonaFlagi(w.DARVIX), ikonaFlagi(w.DRUMEL),
+                             ikonaFlagi(w.PALLO), int(w.LICZBA_ZALACZNIKOW_ICON)};
+        int klucz = 0;
+        for (int f : flagi)
+            klucz = klucz * 4 + f;
+        auto found = ikony.find(klucz);
+        if (found == ikony.end())
+            found = ikony.insert(klucz, QStringList{QString(), QString(), QString(), kIkony[flagi[0]], kIkony[flagi[1]],
+                                                    kIkony[flagi[2]], kIkony[flagi[3]], kIkony[flagi[4]], kIkony[flagi[5]]});
+        lr.icons = *found;
+    }
+    return rows;
 }
 
 const Wiersz *ThisWindow::wybrany() const

@@ -30,14 +30,17 @@ constexpr int kMinimumStack = 1024 * 1024;
 // of a thousand rows is some hundreds of kilobytes) stays with the
 // allocator for the next window instead of going back to the system and
 // being faulted in again page by page; blocks of that size come from the
-// heap, not mapped and unmapped one by one.
+// heap, not mapped and unmapped one by one. So do the few large blocks of
+// a long list (the rows of 100,000 companies are one block of 17 MB), up to
+// the largest the allocator's heaps take.
 void keepFreedMemory()
 {
 #if defined(__GLIBC__)
     static const bool kept = [] {
         constexpr int kKept = 4 * 1024 * 1024;
+        constexpr int kLargestFromHeap = 32 * 1024 * 1024;
         mallopt(M_TRIM_THRESHOLD, kKept);
-        mallopt(M_MMAP_THRESHOLD, kKept);
+        mallopt(M_MMAP_THRESHOLD, kLargestFromHeap);
         return true;
     }();
     (void)kept;
