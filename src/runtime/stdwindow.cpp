@@ -148,6 +148,15 @@ Level StandardWindow::Kill()
 Level StandardWindow::TakeEvent()
 {
     Highlighter.TakeEvent(*this);
+    if (!m_options.enterPresses.isEmpty() && event() == Event::AlertKey && keyCode() == Key::Enter
+        && window->typeOf(window->focus()) != Ctl::Button) {
+        // the field holds the whole answer: Enter gives it, as the button the window shows as its default
+        if (const int button = ctl(m_options.enterPresses); button && window->reachable(button) && !window->disabled(button)) {
+            window->setFocus(button);
+            Post(Event::Accepted, button);
+            return Level::Notify;
+        }
+    }
     if (Navigator.TakeEvent(*this))
         return Level::Notify;
     if (event() == Event::AlertKey && keyCode() == Key::F1) {

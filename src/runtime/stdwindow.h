@@ -21,6 +21,7 @@ struct FrameOptions {
     QString closeButton;               // the cancel or close button, if any
     bool alertAlt = true;              // the start-message windows do not alert Alt
     QStringList navigatorExcluded;     // control ids the navigator leaves alone
+    QString enterPresses;              // a dialog of one answer: Enter in a field presses this button
     bool opensFiles = false;
 };
 

@@ -48,13 +48,16 @@ rt::WindowDecl declaration()
     return d;
 }
 
+rt::FrameOptions frameOptions()
+{
+    rt::FrameOptions o = rt::frameOptions(QStringLiteral("Zmiana_naglowka_wydruku"), QStringLiteral("?BUTTON2"));
+    o.enterPresses = QStringLiteral("?BUTTON1");
+    return o;
+}
+
 class ThisWindow : public rt::StandardWindow {
 public:
-    ThisWindow()
-        : rt::StandardWindow(rt::frameOptions(QStringLiteral("Zmiana_naglowka_wydruku"), QStringLiteral("?BUTTON2")),
-                             declaration())
-    {
-    }
+    ThisWindow() : rt::StandardWindow(frameOptions(), declaration()) {}
 
     rt::Level Setup() override
     {

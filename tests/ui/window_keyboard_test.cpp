@@ -227,26 +227,57 @@ TEST(WindowKeyboard, CtrlTabTurnsTheSheetAndAnAltLetterOfNothingTypesNothing)
 TEST(WindowKeyboard, ThePrintoutsParametersAreChosenAndConfirmedFromTheKeyboard)
 {
     walk::OnScreen screen;
-    auto answer = std::make_shared<std::atomic<int>>(-1);
-    rt::start([answer](const QString &, const QString &, const QString &) { *answer = printlib1::PARAM_PRN_BRO(0); }, 30000);
-    ui::WindowView *v = walk::shownView(QStringLiteral("PARAM_PRN_BRO"));
+    // each round chooses the other destination and gives it with another Enter;
+    // the next opening has the keyboard on the destination chosen last
+    struct Round {
+        Qt::Key arrow;
+        int chosen;
+        Qt::Key enter;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Round rounds[] = {{Qt::Key_Down, 2, Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Up, 1, Qt::Key_Enter, Qt::KeypadModifier}};
+    int before = 0;
+    for (const Round &r : rounds) {
+        auto answer = std::make_shared<std::atomic<int>>(-1);
+        rt::start([answer](const QString &, const QString &, const QString &) { *answer = printlib1::PARAM_PRN_BRO(0); }, 30000);
+        ui::WindowView *v = walk::shownView(QStringLiteral("PARAM_PRN_BRO"));
+        ASSERT_NE(v, nullptr);
+        const rt::WindowPtr w = v->window();
+        const int dokad = w->ctl(QStringLiteral("?PRN:DOKAD"));
+        if (before)
+            EXPECT_EQ(w->value(dokad).toInt(), before) << "the last choice is not kept";
+        QWidget *where = nullptr;
+        const QString radio = w->value(dokad).toInt() == 2 ? QStringLiteral("?PRN:DRUKARKA") : QStringLiteral("?PRN:EKRAN");
+        ASSERT_TRUE(walk::pump([&] { return (where = QApplication::focusWidget()) && where == v->widgetOf(w->ctl(radio)); }, 3000))
+            << "the chosen destination " << radio.toStdString() << " has no keyboard";
+        EXPECT_EQ(w->idOf(w->focus()), radio);
+        EXPECT_EQ(v->hintOf(w->ctl(QStringLiteral("?OK"))), QStringLiteral("F10"));
+        EXPECT_EQ(v->hintOf(w->ctl(QStringLiteral("?CANCEL"))), QStringLiteral("Esc"));
+        EXPECT_EQ(hintFaults({QStringLiteral("PARAM_PRN_BRO"), v->host(), v}).join(QLatin1Char('\n')).toStdString(), "");
+        QTest::keyClick(where, r.arrow);
+        EXPECT_TRUE(walk::pump([&] { return w->value(dokad).toInt() == r.chosen; }, 2000)) << "the arrow does not choose";
+        // one Enter on the destination prints, as the default "Drukuj" shows
+        QTest::keyClick(QApplication::focusWidget(), r.enter, r.modifiers);
+        EXPECT_TRUE(walk::pump([&] { return *answer >= 0; }, 3000)) << "Enter does not confirm the printout";
+        EXPECT_EQ(answer->load(), 1);
+        EXPECT_EQ(int(DANE_DRUKARKA_EKRAN.get()), r.chosen == 1 ? 1 : 0);
+        before = r.chosen;
+    }
+}
+
+TEST(WindowKeyboard, EnterInThePageHeaderEntrySavesIt)
+{
+    walk::OnScreen screen;
+    ui::WindowView *v = screen.open(QStringLiteral("Zmiana_naglowka_wydruku"));
     ASSERT_NE(v, nullptr);
     const rt::WindowPtr w = v->window();
-    QWidget *where = nullptr;
-    // the keyboard is on the chosen radio, where the arrows choose
-    ASSERT_TRUE(walk::pump([&] { return (where = QApplication::focusWidget()) && qobject_cast<QRadioButton *>(where); }, 3000))
-        << "the option's radio has no keyboard";
-    QTest::keyClick(where, Qt::Key_Down);
-    EXPECT_TRUE(walk::pump([&] { return w->value(w->ctl(QStringLiteral("?PRN:DOKAD"))).toInt() == 2; }, 2000)) << "Down chooses the printer";
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    EXPECT_TRUE(walk::pump([&] { return w->value(w->ctl(QStringLiteral("?PRN:DOKAD"))).toInt() == 1; }, 2000)) << "Up the preview";
-    // Enter moves on to "Drukuj", and Enter on it prints
-    for (int i = 0; i < 3 && *answer < 0; ++i) {
-        if (QWidget *f = QApplication::focusWidget())
-            QTest::keyClick(f, Qt::Key_Return);
-        walk::pump([&] { return *answer >= 0; }, 500);
-    }
-    EXPECT_EQ(answer->load(), 1) << "Enter does not confirm the printout";
+    auto *entry = qobject_cast<QLineEdit *>(v->widgetOf(w->ctl(QStringLiteral("?ZMIENNA_NAGLOWEK_STRONY"))));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(walk::pump([&] { return entry->hasFocus(); }, 3000));
+    QTest::keyClicks(entry, QStringLiteral(" wersja testowa"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_TRUE(walk::pump([&] { return !w->isOpen(); }, 3000)) << "Enter leaves the window open";
+    EXPECT_TRUE(DANE_NAGLOWEK_STRONY.get().endsWith(QStringLiteral("KV-Zordi, wersja testowa"))) << DANE_NAGLOWEK_STRONY.get().toStdString();
 }
 
 TEST(WindowKeyboard, ADialogOverAChildTurnsItsSheetWithCtrlTabAndGivesTheKeyboardBackWhenItCloses)

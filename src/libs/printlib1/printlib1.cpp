@@ -31,8 +31,10 @@ rt::WindowDecl paramDecl()
     d.controls.push_back(rt::control("?PRN:DOKAD", rt::Ctl::Option, QStringLiteral("Wydruk")));
     d.controls.push_back(rt::control("?PRN:EKRAN", rt::Ctl::Radio, QStringLiteral("&Podgląd na ekranie"), "?PRN:DOKAD"));
     d.controls.push_back(rt::control("?PRN:DRUKARKA", rt::Ctl::Radio, QStringLiteral("&Drukarka"), "?PRN:DOKAD"));
+    d.controls.push_back(rt::control("?HINT_OK", rt::Ctl::String, QStringLiteral("F10")));
     d.controls.push_back(rt::control("?OK", rt::Ctl::Button, QStringLiteral("Drukuj")));
     d.controls.back().key = rt::Key::F10;
+    d.controls.push_back(rt::control("?HINT_CANCEL", rt::Ctl::String, QStringLiteral("Esc")));
     d.controls.push_back(rt::control("?CANCEL", rt::Ctl::Button, QStringLiteral("Anuluj")));
     d.controls.back().key = rt::Key::Esc;
     return d;
@@ -44,7 +46,9 @@ public:
 
     rt::Level Setup() override
     {
-        window->setValue(ctl(QStringLiteral("?PRN:DOKAD")), g_dokad.load());
+        const int dokad = g_dokad.load();
+        window->setValue(ctl(QStringLiteral("?PRN:DOKAD")), dokad);
+        window->setFocus(ctl(dokad == 2 ? QStringLiteral("?PRN:DRUKARKA") : QStringLiteral("?PRN:EKRAN")));
         AddItem(ctl(QStringLiteral("?OK")), rt::Response::Completed);
         AddItem(ctl(QStringLiteral("?CANCEL")), rt::Response::Cancelled);
         return rt::Level::Benign;
@@ -61,7 +65,12 @@ public:
     }
 
 private:
-    static rt::FrameOptions options() { return rt::frameOptions(QStringLiteral("PARAM_PRN_BRO")); }
+    static rt::FrameOptions options()
+    {
+        rt::FrameOptions o = rt::frameOptions(QStringLiteral("PARAM_PRN_BRO"));
+        o.enterPresses = QStringLiteral("?OK");
+        return o;
+    }
 };
 
 /** A file name of the temporary folder that no earlier PDF took. */
