@@ -241,14 +241,18 @@ rt::Level ThisWindow::TakeAccepted()
         m_wgNazwy = window->selected(field()) == 2;
         sortuj();
         window->setFocus(c("?LIST1"));
-    } else if (id == QLatin1String("?B_DODAJ")) {
-        Dodaj();
-    } else if (id == QLatin1String("?B_DODAJ_MULTI")) {
-        Dodaj_wiele();
-    } else if (id == QLatin1String("?B_POPRAW")) {
-        Popraw();
-    } else if (id == QLatin1String("?B_USUN")) {
-        Usun();
+    } else if (id == QLatin1String("?B_DODAJ") || id == QLatin1String("?B_DODAJ_MULTI") || id == QLatin1String("?B_POPRAW")
+               || id == QLatin1String("?B_USUN")) {
+        if (id == QLatin1String("?B_DODAJ"))
+            Dodaj();
+        else if (id == QLatin1String("?B_DODAJ_MULTI"))
+            Dodaj_wiele();
+        else if (id == QLatin1String("?B_POPRAW"))
+            Popraw();
+        else
+            Usun();
+        // the keyboard is back on the list, on the row the form gave, so that Enter chooses it
+        window->setFocus(c("?LIST1"));
     } else {
         return rt::StandardWindow::TakeAccepted();
     }

@@ -257,6 +257,8 @@ void ThisWindow::wywolajFormularz(int request, const coredata::LataObrotoweRecor
     const coredata::LataObrotoweRecord done = LATA_OBROTOWE;
     // the form logs an insert and a delete in the same step as the change itself
     odswiez(completed && request == rt::Request::Insert ? done.ID_LATA_OBROT : 0);
+    // the keyboard is back where the user works, so that Enter chooses the year shown
+    window->setFocus(lista());
 }
 
 void ThisWindow::usun()

@@ -322,3 +322,48 @@ TEST(WindowKeyboard, NoButtonsTooltipNamesItsKeyTwiceOrOnlyTheKey)
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
+
+TEST(WindowKeyboard, AfterAFormOfAListSavesTheKeyboardIsOnTheListOnTheRowSaved)
+{
+    struct Case {
+        const char *procedure, *p1, *p2, *list;
+        Qt::Key opens;
+        const char *form, *typed;
+        const char *row;   // the first column of the row saved
+    };
+    const Case cases[] = {
+        {"Konta_parametry", "Konta rozrachunkowe", "320", "?LIST1", Qt::Key_Insert, "Up_konta_parametry", "201", "201"},
+        {"Lata_Obrotowe", "", "", "?LIST", Qt::Key_F2, "Up_Lata_Obrotowe", nullptr, nullptr},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.procedure);
+        walk::OnScreen screen;
+        screen.workplace.restore();
+        if (k.typed)   // the account typed is in the company's chart
+            db::execute(QStringLiteral("insert into WARTOSCI_KONT (id_firmy, id_lata_obrot, nr_konta, nazwa_konta, poziom_anal) "
+                                       "values (?, ?, ?, ?, 1)"),
+                        {qlonglong(DANE_ID_FIRMY.get()), qlonglong(DANE_LATA_OBROTOWE.get()), QString::fromLatin1(k.typed),
+                         QStringLiteral("Rozrachunki z odbiorcami")});
+        rt::procedures::start(QString::fromLatin1(k.procedure), 30000, QString::fromUtf8(k.p1), QString::fromLatin1(k.p2));
+        ui::WindowView *v = walk::shownView(QString::fromLatin1(k.procedure));
+        ASSERT_NE(v, nullptr);
+        const rt::WindowPtr w = v->window();
+        QWidget *list = v->widgetOf(w->ctl(QString::fromLatin1(k.list)));
+        ASSERT_TRUE(walk::pump([&] { return list && list->hasFocus(); }, 3000));
+        QTest::keyClick(list, k.opens);
+        ui::WindowView *form = walk::shownView(QString::fromLatin1(k.form));
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(walk::pump([&] { return form->isAncestorOf(QApplication::focusWidget()); }, 3000));
+        if (k.typed)
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(k.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        ASSERT_TRUE(walk::pump([&] { return !form->window()->isOpen(); }, 3000)) << "F10 does not save the form";
+        EXPECT_TRUE(walk::pump([&] { return list->hasFocus(); }, 3000))
+            << "the keyboard is on " << w->idOf(w->focus()).toStdString() << ", not on the list";
+        EXPECT_EQ(w->idOf(w->focus()), QString::fromLatin1(k.list));
+        const int row = w->selected(w->ctl(QString::fromLatin1(k.list)));
+        ASSERT_GE(row, 1);
+        if (k.row)
+            EXPECT_EQ(w->rows(w->ctl(QString::fromLatin1(k.list)))[size_t(row - 1)].cells.at(0).trimmed(), QString::fromLatin1(k.row));
+    }
+}
