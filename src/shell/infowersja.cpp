@@ -18,10 +18,6 @@
 #include "runtime/threads.h"
 #include "runtime/toolkit.h"
 
-#ifndef ZORDI_BUILD_NUMBER
-#error "the build gives this file its build number"
-#endif
-
 namespace shell {
 namespace {
 
@@ -116,9 +112,8 @@ public:
     rt::Level Setup() override
     {
         const QString settings = rt::joinPath(GGG::PROGRAMPATH.get(), QStringLiteral("admin_init.ini"));
-        QString build = rt::withoutTrailingBlanks(rt::ini::get(settings, QStringLiteral("Install"), QStringLiteral("BUILD")));
-        if (build.isEmpty())
-            build = QStringLiteral(ZORDI_BUILD_NUMBER);   // the number this program was built with
+        // an installation that names no build shows none
+        const QString build = rt::withoutTrailingBlanks(rt::ini::get(settings, QStringLiteral("Install"), QStringLiteral("BUILD")));
         window->setValue(ctl(QStringLiteral("?WERSJA")), QStringLiteral("KV-Zordi dla Windows - wersja ") + versionText() +
                                                              QStringLiteral(", wydanie nr ") + build + QStringLiteral(" z dnia ") +
                                                              Data_wydania.get());
