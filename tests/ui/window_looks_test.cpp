@@ -4,6 +4,9 @@
 #include "window_walk.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QStyle>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -133,4 +136,38 @@ TEST(WindowLooks, TheQuickFilterBoxShowsThePictureItsProcedureSwapsIn)
     rt::swapIcon(*v->window(), box, QStringLiteral("~filtr_on.ico"));
     EXPECT_TRUE(walk::pump([&] { return shows("~filtr_on.ico"); }, 2000)) << "a filter that holds";
     EXPECT_FALSE(shows("filtr.ico"));
+}
+
+TEST(WindowLooks, AFieldButtonWithoutAPictureShowsTheProgramsSignOrItsWords)
+{
+    struct Case {
+        const char *procedure, *button;
+        const char *sign;    // the program's picture it shows, or none
+        const char *words;   // what it reads without one
+    };
+    const Case cases[] = {
+        {"Firma", "?B_ODSWIEZ", "refresh.ico", ""},
+        {"Lata_Obrotowe", "?B_FILTR", "filtr.ico", ""},
+        {"Up_Firma", "?B_HISTORIAMP", nullptr, "Historia statusu małego podatnika firmy"},
+    };
+    const QImage information = QApplication::style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(16).toImage();
+    walk::OnScreen screen;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.procedure);
+        ui::WindowView *v = opened(screen, c.procedure);
+        ASSERT_NE(v, nullptr);
+        auto *button = qobject_cast<QToolButton *>(v->widgetOf(v->window()->ctl(QString::fromLatin1(c.button))));
+        ASSERT_NE(button, nullptr);
+        const QImage shown = button->icon().pixmap(16).toImage();
+        EXPECT_TRUE(shown != information) << "no button reads as an information";
+        if (c.sign) {
+            EXPECT_TRUE(shown == ui::fileIcon(QString::fromLatin1(c.sign)).pixmap(16).toImage()) << c.sign;
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        } else {
+            EXPECT_TRUE(button->icon().isNull());
+            EXPECT_EQ(button->text(), QString::fromUtf8(c.words));
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextOnly);
+        }
+        walk::closeEverything();
+    }
 }

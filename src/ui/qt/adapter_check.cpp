@@ -4,10 +4,8 @@
 #include "keys.h"
 #include "windowview.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
-#include <QStyle>
 #include <QPainter>
 #include <QToolButton>
 
@@ -68,21 +66,27 @@ protected:
     }
 };
 
+/** The picture of a field's small button: its own, else the program's sign
+ *  for a refresh or a filter; a null icon for the rest, which say what they
+ *  do in words. */
 QIcon fieldButtonIcon(const rt::ControlState &st)
 {
-    QIcon icon = fileIcon(st.decl.icon);
-    if (!icon.isNull())
-        return icon;
+    if (!st.decl.icon.isEmpty())
+        return fileIcon(st.decl.icon);
     const QString id = st.decl.id.toUpper();
-    // the style's icons, made once
-    static const QIcon history = QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView);
-    static const QIcon book = QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView);
-    static const QIcon info = QApplication::style()->standardIcon(QStyle::SP_FileDialogInfoView);
-    if (id.contains(QLatin1String("HISTORI")))
-        return history;
-    if (id.contains(QLatin1String("FIRMA")) || !st.decl.icon.isEmpty())
-        return book;
-    return info;
+    if (id.contains(QLatin1String("ODSWIEZ")) || st.decl.tip.startsWith(QStringLiteral("Odśwież"), Qt::CaseInsensitive))
+        return fileIcon(QStringLiteral("refresh.ico"));
+    if (id.contains(QLatin1String("FILTR")))
+        return fileIcon(QStringLiteral("filtr.ico"));
+    return {};
+}
+
+/** What a button without a picture reads: its caption, else its tooltip's
+ *  words. */
+QString wordsOf(const rt::ControlState &st)
+{
+    const QString text = st.text.trimmed();
+    return text.isEmpty() ? st.decl.tip.section(QLatin1String(" /"), 0, 0).trimmed() : text;
 }
 
 class ButtonAdapter : public ControlAdapter {
@@ -95,10 +99,10 @@ public:
         QAbstractButton *b;
         if (m_tool) {
             auto *t = new FieldToolButton;
-            t->setToolButtonStyle(Qt::ToolButtonIconOnly);
             const QString text = mnemonicFree(st.decl.text).trimmed();
             if (text.isEmpty())
                 t->setIcon(fieldButtonIcon(st));
+            t->setToolButtonStyle(t->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
             t->setAutoRaise(false);
             t->setFocusPolicy(Qt::TabFocus);
             b = t;
@@ -134,12 +138,13 @@ public:
         }
         const QString text = st.text.trimmed();
         if (m_tool) {
-            if (!text.isEmpty())
-                m_button->setText(mnemonicFree(text));
+            // a small button without a picture would be a blank square
+            if (!text.isEmpty() || m_button->icon().isNull())
+                m_button->setText(mnemonicFree(wordsOf(st)));
         } else if (text.isEmpty() && m_button->icon().isNull()) {
             // an icon button whose picture the program does not have would
             // be a blank bar: it says what it does with its tooltip's words
-            m_button->setText(st.decl.tip.section(QLatin1String(" /"), 0, 0).trimmed());
+            m_button->setText(wordsOf(st));
         } else {
             m_button->setText(st.text);
         }
