@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 namespace checks {
@@ -31,6 +32,7 @@ struct Kolumna {
     Pole pole;
     rt::Align align;
     Format format;
+    bool zawijana = false;   // a text longer than its place goes on over further lines
 };
 
 struct Uklad {
@@ -53,7 +55,7 @@ const Uklad &uklad(const QString &procedure)
           {2167, QStringLiteral("Okres"), Pole::POLE3, A::Right, Format::Tekst50},
           {2760, QStringLiteral("Nr dokumentu"), Pole::POLE4, A::Left, Format::Tekst50},
           {4052, QStringLiteral("Data dok."), Pole::POLE5, A::Right, Format::Tekst50},
-          {4740, QStringLiteral("Opis błędu"), Pole::POLE6, A::Left, Format::Tekst100}},
+          {4740, QStringLiteral("Opis błędu"), Pole::POLE6, A::Left, Format::Tekst100, true}},
          7350, 0},
         {{QStringLiteral("Prn_Raport_Przenum_Dok")}, 3281,
          {{0, QStringLiteral("Lp"), Pole::POLE1, A::Right, Format::Liczba50},
@@ -123,6 +125,26 @@ QString sformatuj(const QString &text, Format f)
     return text;
 }
 
+/** The text in lines that each fit `width`, broken at blanks where it can:
+ *  a finding's description is read whole, not cut at its column's edge. */
+QStringList zawin(QString text, int width)
+{
+    const rt::ReportFont font;
+    QStringList linie;
+    text = text.trimmed();
+    while (!text.isEmpty()) {
+        qsizetype n = std::max<qsizetype>(1, rt::fitLength(text, font, width));
+        if (n < text.size() && !text.at(n).isSpace())
+            if (const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), n - 1); blank > 0)
+                n = blank;
+        linie << text.left(n).trimmed();
+        text = text.mid(n).trimmed();
+    }
+    if (linie.isEmpty())
+        linie << QString();   // an empty field still stands in its column
+    return linie;
+}
+
 class ThisReport : public admin::Prn_Raport {
 public:
     explicit ThisReport(const QString &procedure)
@@ -159,16 +181,31 @@ protected:
 
     rt::Band POZYCJE(int row) override
     {
+        constexpr int kLinia = 156;
         const BledneZapisy &z = m_rows[size_t(row - 1)];
-        rt::Band b(156);
         const auto &k = m_uklad.kolumny;
+        // a field keeps clear of the rules on both sides
+        auto szerokosc = [&](size_t i) { return prawa(i) - k[i].x - 40; };
+        std::vector<QStringList> zawiniete(k.size());
+        int linie = 1;
+        for (size_t i = 0; i < k.size(); ++i)
+            if (k[i].zawijana) {
+                zawiniete[i] = zawin(sformatuj(pole(z, k[i].pole, LP()), k[i].format), szerokosc(i));
+                linie = std::max(linie, int(zawiniete[i].size()));
+            }
+        const int wysokosc = kLinia * linie;
+        rt::Band b(wysokosc);
         for (size_t i = 0; i < k.size(); ++i) {
-            // a field keeps clear of the rules on both sides
-            const int w = prawa(i) - k[i].x - 40;
-            b.cell(k[i].x + 20, 0, w, sformatuj(pole(z, k[i].pole, LP()), k[i].format), k[i].align, liczba(k[i].format));
-            b.verticalRule(k[i].x, 0, 156);
+            if (k[i].zawijana) {
+                for (int l = 0; l < int(zawiniete[i].size()); ++l)
+                    b.cell(k[i].x + 20, l * kLinia, szerokosc(i), zawiniete[i][l], k[i].align, false);
+            } else {
+                b.cell(k[i].x + 20, 0, szerokosc(i), sformatuj(pole(z, k[i].pole, LP()), k[i].format), k[i].align,
+                       liczba(k[i].format));
+            }
+            b.verticalRule(k[i].x, 0, wysokosc);
         }
-        b.verticalRule(m_uklad.prawaKrawedz, 0, 156);
+        b.verticalRule(m_uklad.prawaKrawedz, 0, wysokosc);
         return b;
     }
 

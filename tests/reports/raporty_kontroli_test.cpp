@@ -117,6 +117,40 @@ TEST_F(RaportyKontroliTest, RowsPerPage)
     EXPECT_EQ(luki.lines(2).filter(QRegularExpression("^47 \\| 94$")).size(), 1);
 }
 
+TEST_F(RaportyKontroliTest, AFindingsDescriptionIsPrintedWholeWithinItsColumn)
+{
+    const QString opis = QStringLiteral("Kwota netto + VAT różna od kwoty brutto w rejestrze VAT");
+    const rt::ReportDocument doc = print(checks::Prn_Raport_Bledne_Dok_1, "Błędne dokumenty", 2, [&](int i) {
+        checks::BledneZapisy z = dokumentRow(i);
+        z.POLE6 = opis;
+        return z;
+    });
+    const QStringList lines = doc.lines(1);
+    const qsizetype first = lines.indexOf(QRegularExpression("^1 \\| 101 \\| .*"));
+    ASSERT_GE(first, 0) << lines.join('\n').toStdString();
+    // the description, the row's last field, goes on under itself, the next row below its end
+    QStringList parts{lines[first].section(QStringLiteral(" | "), -1)};
+    qsizetype next = first + 1;
+    for (; next < lines.size() && !lines[next].startsWith("2 | "); ++next)
+        parts << lines[next];
+    EXPECT_GT(parts.size(), 1);
+    EXPECT_EQ(parts.join(' ').toStdString(), opis.toStdString());
+    ASSERT_LT(next, lines.size()) << "the second row follows";
+    // every piece stays within the column, whose rules run the row's whole height
+    int tallest = 0;
+    doc.pages[0].forEach([&](const rt::PageItem &item) {
+        const QString text = doc.pages[0].textOf(item).toString();
+        if (item.kind == rt::PageItem::Text && parts.contains(text)) {
+            EXPECT_GE(item.rect.x(), 600 + 4740);
+            EXPECT_LE(item.rect.right(), 600 + 7338);
+            EXPECT_LE(rt::textWidth(text, item.font), item.rect.width());
+        }
+        if (item.kind == rt::PageItem::Line && item.rect.width() == 0 && item.rect.x() == 600 + 4740)
+            tallest = std::max(tallest, item.rect.height());
+    });
+    EXPECT_EQ(tallest, 156 * int(parts.size()));
+}
+
 TEST_F(RaportyKontroliTest, TurnoverAmountsPrintAsMoney)
 {
     const rt::ReportDocument doc = print(checks::Prn_Raport_Bledne_Obroty, "Niezgodność", 3, obrotRow);
