@@ -252,6 +252,12 @@ void setSettings(const Settings &settings)
     IdleConnections::instance().closeAll();
 }
 
+void retireConnections()
+{
+    global().generation.fetch_add(1, std::memory_order_release);
+    IdleConnections::instance().closeAll();
+}
+
 bool useSettings(const Settings &s)
 {
     bool same;

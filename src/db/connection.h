@@ -41,6 +41,10 @@ inline const QString kEmbeddedServerName = QStringLiteral("(lokalna baza danych)
  *  already hold a connection keep it until `closeThreadConnection`. */
 void setSettings(const Settings &settings);
 Settings settings();
+/** Every connection opened so far goes: the idle ones at once, each
+ *  thread's own at its next statement, which opens the file anew (a file
+ *  found damaged behind the program's work is then refused). */
+void retireConnections();
 /** Installs the settings a log-in chose. When they are the ones in force the
  *  connections opened under them stay: the calling thread's own (unless its
  *  file was replaced meanwhile) and the idle ones, whose file is checked as

@@ -1,5 +1,12 @@
 #include "embedded.h"
 
+#include "connection.h"
+#include "sqliteapi.h"
+
+#include "runtime/message.h"
+#include "runtime/threads.h"
+
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QDir>
@@ -10,6 +17,13 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <thread>
+#include <vector>
+
+#ifndef Q_OS_WIN
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace db {
 namespace {
@@ -18,14 +32,6 @@ std::mutex g_mutex;
 EmbeddedSchema g_schema;
 std::set<QString> g_prepared;   // files already checked by this process
 std::atomic<int> g_counter{0};
-
-int pragmaInt(QSqlDatabase &db, const QString &pragma)
-{
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA ") + pragma) || !q.next())
-        return -1;
-    return q.value(0).toInt();
-}
 
 enum class Header { Missing, Empty, Sqlite, Other };
 
@@ -42,18 +48,6 @@ constexpr int SQLITE_NOTADB_CODE = 26;
 std::atomic<int> g_busyTimeout{10000};
 
 bool isDamage(const QSqlError &e);
-
-/** Whether the file's pages and indexes hold together: a zeroed or cut page
- *  is found here, before the program reads or writes anything. Empty when
- *  they do, "-" for a damage, otherwise the text of what kept the check from
- *  running. */
-QString quickCheck(QSqlDatabase &db)
-{
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")))
-        return isDamage(q.lastError()) ? QStringLiteral("-") : q.lastError().text();
-    return q.next() && q.value(0).toString() == QLatin1String("ok") ? QString() : QStringLiteral("-");
-}
 
 Header inspect(const QString &path)
 {
@@ -166,6 +160,254 @@ QString faultText(int code, const QString &path, const QString &detail)
     }
 }
 
+bool usable(OpenStatus st)
+{
+    return st == OpenStatus::Ready || st == OpenStatus::Created || st == OpenStatus::Upgraded;
+}
+
+/** The status and the user's text of a statement that failed on the file
+ *  being opened. */
+OpenStatus statusOf(const QSqlError &e, const QString &path, QString &text)
+{
+    const int code = e.nativeErrorCode().toInt() & 0xff;
+    if (e.text().contains(QLatin1String("not a database"), Qt::CaseInsensitive)) {
+        text = noDatabaseText(path);
+        return OpenStatus::NotADatabase;
+    }
+    if (isDamage(e)) {
+        text = damagedText(path);
+        return OpenStatus::Damaged;
+    }
+    if (code == SQLITE_READONLY_CODE || code == SQLITE_CANTOPEN_CODE) {
+        text = readOnlyText(path);
+        return OpenStatus::ReadOnly;
+    }
+    text = isEmbeddedFault(code) ? faultText(code, path, e.text()) : e.text();
+    return OpenStatus::Failed;
+}
+
+/** What the file says it is: our mark, its schema version, how many objects
+ *  its schema holds and where each b-tree of theirs begins. */
+struct State {
+    int appId = -1;
+    int version = -1;
+    int objects = -1;
+    struct Root {
+        quint32 page;
+        bool index;
+    };
+    std::vector<Root> roots;
+};
+
+bool readState(QSqlDatabase &db, State &state, QSqlError &error)
+{
+    state = State{};
+    QSqlQuery q(db);
+    auto one = [&](const char *sql, int &into) {
+        if (!q.exec(QLatin1String(sql)) || !q.next()) {
+            error = q.lastError();
+            return false;
+        }
+        into = q.value(0).toInt();
+        return true;
+    };
+    if (!one("PRAGMA application_id", state.appId) || !one("PRAGMA user_version", state.version))
+        return false;
+    if (!q.exec(QStringLiteral("select type, rootpage from sqlite_master"))) {
+        error = q.lastError();
+        return false;
+    }
+    state.objects = 0;
+    while (q.next()) {
+        ++state.objects;
+        if (const quint32 page = q.value(1).toUInt(); page > 0)
+            state.roots.push_back({page, q.value(0).toString() == QLatin1String("index")});
+    }
+    // an open read would lock the tables an upgrade changes
+    q.finish();
+    return true;
+}
+
+quint32 bigEndian(const uchar *p, int bytes)
+{
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+/** Whether the file is as long as its header says and every b-tree of its
+ *  schema begins on a page of a b-tree of its kind: a file cut short, or a
+ *  page of the schema zeroed or overwritten, is found in a few reads
+ *  whatever the file's size. What lies deeper in a b-tree is met by the
+ *  engine as it reads (its words are the program's) and by the look
+ *  through every page behind the start. Said of the file alone, so nothing
+ *  is said while its log holds pages newer than the file's (another
+ *  workstation at work, or a program that ended without closing it). Runs
+ *  inside a read transaction, which keeps the log from being put back into
+ *  the file meanwhile. */
+bool holdsTogether(const QString &path, const State &state)
+{
+    if (state.objects <= 0 || QFileInfo(path + QStringLiteral("-wal")).size() > 32)
+        return true;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return true;   // the engine read it a moment ago: what it says stands
+    uchar head[100];
+    if (f.read(reinterpret_cast<char *>(head), sizeof head) != qint64(sizeof head))
+        return false;
+    const quint32 raw = bigEndian(head + 16, 2);
+    const qint64 pageSize = raw == 1 ? 65536 : raw;
+    const quint32 counter = bigEndian(head + 24, 4);
+    // the header's page count holds only where the writer that changed the
+    // file last also set it (a version-valid-for number equal to the change
+    // counter); else the engine takes the file's length itself
+    const quint32 pages = bigEndian(head + 92, 4) == counter ? bigEndian(head + 28, 4) : 0;
+    const qint64 size = f.size();
+    if (pageSize < 512 || pages * pageSize > size)
+        return false;
+    const qint64 known = pages ? pages : size / pageSize;
+    for (const State::Root &r : state.roots) {
+        if (r.page > known)
+            return false;
+        char kind = 0;
+        const qint64 at = (qint64(r.page) - 1) * pageSize + (r.page == 1 ? 100 : 0);
+        if (!f.seek(at) || f.read(&kind, 1) != 1)
+            return false;
+        // 2 and 10 begin an index, 5 and 13 a table (interior and leaf)
+        if (r.index ? kind != 2 && kind != 10 : kind != 5 && kind != 13)
+            return false;
+    }
+    return true;
+}
+
+constexpr auto kWarning = "KV-Zordi: Ostrzeżenie";
+
+/** The look through every page of a file the program opened, behind its
+ *  start: on a read connection of its own, at the lowest priority of an
+ *  ordinary thread, holding no lock a save waits for. A damage found is
+ *  told to the user, and the file is written no more from then on. The
+ *  application's end stops the checks still running. */
+class FileChecks {
+public:
+    static FileChecks &instance()
+    {
+        static FileChecks c;
+        return c;
+    }
+
+    void start(const QString &path, std::function<void(QSqlDatabase &)> functions)
+    {
+        std::lock_guard l(m_mutex);
+        if (m_ended || !watch())
+            return;
+        const int number = ++m_started;
+        m_threads.emplace_back([this, path, functions = std::move(functions), number] { run(path, functions, number); });
+    }
+
+    void wait()
+    {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard l(m_mutex);
+            threads.swap(m_threads);
+        }
+        for (std::thread &t : threads)
+            t.join();
+    }
+
+private:
+    ~FileChecks()
+    {
+        // the application's end has stopped them; without one nothing started
+        std::lock_guard l(m_mutex);
+        for (std::thread &t : m_threads)
+            t.detach();
+    }
+
+    /** Registers the application's end, which stops the checks; false where
+     *  there is no application (no check is started then). Under the lock. */
+    bool watch()
+    {
+        if (!m_watching) {
+            if (!QCoreApplication::instance())
+                return false;
+            qAddPostRoutine([] { instance().stop(); });
+            m_watching = true;
+        }
+        return true;
+    }
+
+    void stop()
+    {
+        {
+            std::lock_guard l(m_mutex);
+            m_ended = true;
+            const Internal::SqliteApi &api = Internal::sqliteApi();
+            if (api.ok)
+                for (sqlite3 *h : m_running)
+                    api.interrupt(h);
+        }
+        wait();
+    }
+
+    void run(const QString &path, const std::function<void(QSqlDatabase &)> &functions, int number)
+    {
+#ifndef Q_OS_WIN
+        setpriority(PRIO_PROCESS, id_t(gettid()), 19);
+#endif
+        const QString name = QStringLiteral("zordi_check_%1").arg(number);
+        bool damaged = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
+            if (db.open()) {
+                if (functions)
+                    functions(db);
+                sqlite3 *handle = Internal::sqliteApi().ok ? Internal::sqliteHandle(db) : nullptr;
+                bool go;
+                {
+                    std::lock_guard l(m_mutex);
+                    go = !m_ended;
+                    if (go && handle)
+                        m_running.push_back(handle);
+                }
+                if (go) {
+                    QSqlQuery q(db);
+                    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")))
+                        damaged = isDamage(q.lastError());
+                    else
+                        damaged = q.next() && q.value(0).toString() != QLatin1String("ok");
+                    q.finish();
+                }
+                std::lock_guard l(m_mutex);
+                std::erase(m_running, handle);
+                // an interrupted check says nothing
+                damaged = damaged && !m_ended;
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (!damaged)
+            return;
+        const QString text = damagedFound(path);
+        retireConnections();
+        qWarning().noquote() << "embedded database" << QDir::toNativeSeparators(path) << ": quick_check found a damage";
+        // told on a thread of its own: no window waits for the answer
+        rt::start([text](const QString &, const QString &, const QString &) {
+            rt::Message(text, QString::fromUtf8(kWarning), rt::Icon::Exclamation, rt::Buttons::Ok);
+        }, 0);
+    }
+
+    std::mutex m_mutex;
+    std::vector<std::thread> m_threads;
+    std::vector<sqlite3 *> m_running;
+    int m_started = 0;
+    bool m_watching = false;
+    bool m_ended = false;
+};
+
 } // namespace
 
 bool isEmbeddedFault(int code)
@@ -246,60 +488,66 @@ OpenStatus prepareEmbedded(const QString &path, QString *message)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
+        auto refused = [&](const QSqlError &e) {
+            QString text;
+            const OpenStatus st = statusOf(e, path, text);
+            return fail(st, text);
+        };
         if (!db.open()) {
             result = fail(OpenStatus::Failed, db.lastError().text());
         } else {
             if (g_schema.functions)
                 g_schema.functions(db);
             QSqlQuery q(db);
-            // An immediate transaction makes a second process that starts at the
-            // same moment wait here and then find the schema already made.
-            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-                const QSqlError e = q.lastError();
-                const int code = e.nativeErrorCode().toInt() & 0xff;
-                result = e.text().contains(QLatin1String("not a database"), Qt::CaseInsensitive)
-                             ? fail(OpenStatus::NotADatabase, noDatabaseText(path))
-                         : isDamage(e)               ? fail(OpenStatus::Damaged, damagedText(path))
-                         : code == SQLITE_READONLY_CODE || code == SQLITE_CANTOPEN_CODE
-                             ? fail(OpenStatus::ReadOnly, readOnlyText(path))
-                         : isEmbeddedFault(code) ? fail(OpenStatus::Failed, faultText(code, path, e.text()))
-                                                 : fail(OpenStatus::Failed, e.text());
+            // What the file is, read under a read lock only: another
+            // workstation's save goes on meanwhile.
+            State state;
+            QSqlError error;
+            if (!q.exec(QStringLiteral("BEGIN")) || !readState(db, state, error)) {
+                result = refused(error.isValid() ? error : q.lastError());
+            } else if (state.appId < 0 || state.objects < 0) {
+                result = fail(OpenStatus::NotADatabase, noDatabaseText(path));
+            } else if (!holdsTogether(path, state)) {
+                result = fail(OpenStatus::Damaged, damagedText(path));
+            }
+            q.exec(QStringLiteral("COMMIT"));
+            const bool fresh = state.appId == 0 && state.objects == 0;
+            if (result != OpenStatus::Ready) {
+            } else if (!fresh && state.appId != kApplicationId) {
+                result = fail(OpenStatus::Foreign, noDatabaseText(path));
+            } else if (state.version > g_schema.version) {
+                result = fail(OpenStatus::TooNew,
+                              QStringLiteral("Baza danych została utworzona przez nowszą wersję programu "
+                                             "(wersja %1, program obsługuje wersję %2).|"
+                                             "Zainstaluj aktualną wersję programu KV-Zordi.")
+                                  .arg(state.version)
+                                  .arg(g_schema.version));
+            } else if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+                // the write test: a file the system or another workstation
+                // does not let this one write is refused here
+                result = refused(q.lastError());
+            } else if (!fresh && state.version == g_schema.version) {
+                // the write lock is held no longer than the test needs
+                q.exec(QStringLiteral("ROLLBACK"));
             } else {
-                const int appId = pragmaInt(db, QStringLiteral("application_id"));
-                const int version = pragmaInt(db, QStringLiteral("user_version"));
-                QSqlQuery c(db);
-                c.exec(QStringLiteral("select count(*) from sqlite_master"));
-                const int objects = c.next() ? c.value(0).toInt() : -1;
-                c.finish();   // an open read would lock the tables an upgrade changes
-                QString error;
-                if (appId < 0 || objects < 0) {
-                    result = fail(OpenStatus::NotADatabase, noDatabaseText(path));
-                } else if (const QString check = objects > 0 ? quickCheck(db) : QString(); !check.isEmpty()) {
-                    result = check == QLatin1String("-") ? fail(OpenStatus::Damaged, damagedText(path))
-                                                         : fail(OpenStatus::Failed, check);
-                } else if (appId == 0 && objects == 0) {
-                    if (!g_schema.create || !g_schema.create(db, error)) {
-                        result = fail(OpenStatus::Failed,
-                                      QStringLiteral("Nie można utworzyć bazy danych.|") + error);
+                // A second process that starts at the same moment waits for
+                // this write and then finds the schema made: what the file
+                // holds is read again under the lock.
+                QString why;
+                if (!readState(db, state, error)) {
+                    result = refused(error);
+                } else if (state.appId == 0 && state.objects == 0) {
+                    if (!g_schema.create || !g_schema.create(db, why)) {
+                        result = fail(OpenStatus::Failed, QStringLiteral("Nie można utworzyć bazy danych.|") + why);
                     } else {
                         QSqlQuery p(db);
                         p.exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId));
                         p.exec(QStringLiteral("PRAGMA user_version=%1").arg(g_schema.version));
                         result = OpenStatus::Created;
                     }
-                } else if (appId != kApplicationId) {
-                    result = fail(OpenStatus::Foreign, noDatabaseText(path));
-                } else if (version > g_schema.version) {
-                    result = fail(OpenStatus::TooNew,
-                                  QStringLiteral("Baza danych została utworzona przez nowszą wersję programu "
-                                                 "(wersja %1, program obsługuje wersję %2).|"
-                                                 "Zainstaluj aktualną wersję programu KV-Zordi.")
-                                      .arg(version)
-                                      .arg(g_schema.version));
-                } else if (version < g_schema.version) {
-                    if (!g_schema.upgrade || !g_schema.upgrade(db, version, error)) {
-                        result = fail(OpenStatus::Failed,
-                                      QStringLiteral("Nie można uaktualnić bazy danych.|") + error);
+                } else if (state.appId == kApplicationId && state.version < g_schema.version) {
+                    if (!g_schema.upgrade || !g_schema.upgrade(db, state.version, why)) {
+                        result = fail(OpenStatus::Failed, QStringLiteral("Nie można uaktualnić bazy danych.|") + why);
                     } else {
                         QSqlQuery p(db);
                         p.exec(QStringLiteral("PRAGMA user_version=%1").arg(g_schema.version));
@@ -307,21 +555,29 @@ OpenStatus prepareEmbedded(const QString &path, QString *message)
                     }
                 }
                 QSqlQuery end(db);
-                const bool good = result == OpenStatus::Ready || result == OpenStatus::Created
-                                  || result == OpenStatus::Upgraded;
-                end.exec(good ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
-                if (good) {
-                    // WAL lets several running copies read while one writes.
-                    end.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-                }
+                end.exec(usable(result) ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
             }
+            if (usable(result)) {
+                // WAL lets several running copies read while one writes.
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            }
+            q.finish();
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
-    if (result == OpenStatus::Ready || result == OpenStatus::Created || result == OpenStatus::Upgraded)
+    if (usable(result)) {
         g_prepared.insert(path);
+        // a file just made has nothing to look through
+        if (result != OpenStatus::Created)
+            FileChecks::instance().start(path, g_schema.functions);
+    }
     return result;
+}
+
+void waitForFileChecks()
+{
+    FileChecks::instance().wait();
 }
 
 } // namespace db

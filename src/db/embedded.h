@@ -29,13 +29,23 @@ constexpr int kApplicationId = 0x4B565A44;   // "KVZD"
 enum class OpenStatus { Ready, Created, Upgraded, NotADatabase, Foreign, TooNew, Damaged, ReadOnly, Failed };
 
 /** Prepares the file for use: creates it with schema and seed when it does not
- *  exist or is empty, checks an existing one (quick_check), upgrades an older
- *  version, and refuses (without writing) a file that is not a database,
- *  another program's database, one written by a newer version, a damaged one
- *  and one that cannot be written (the file or its folder read-only). Safe
- *  when two processes start at once. The message is the text to show the
- *  user: what is wrong, the file, and what to do. */
+ *  exist or is empty, checks an existing one, upgrades an older version, and
+ *  refuses (without writing) a file that is not a database, another
+ *  program's database, one written by a newer version, a damaged one and
+ *  one that cannot be written (the file or its folder read-only, or another
+ *  workstation writing for longer than the busy timeout). The checks at the
+ *  opening cost the same whatever the file's size: its header, its length
+ *  against its page count, its schema and version, the first page of each
+ *  of the schema's b-trees, and a write test that holds the write lock for
+ *  no longer than it takes. Every page of an existing file is then looked
+ *  through behind the program's work, on a connection of its own: a damage
+ *  found there is told to the user and refuses the file from then on, as a
+ *  damage the engine meets does. Safe when two processes start at once.
+ *  The message is the text to show the user: what is wrong, the file, and
+ *  what to do. */
 OpenStatus prepareEmbedded(const QString &path, QString *message = nullptr);
+/** Waits for the looks through the files' pages started so far to end. */
+void waitForFileChecks();
 
 /** The user's text for a damage of the file found while the program works
  *  (SQLite's "malformed"); the file is refused from then on in this process. */

@@ -72,6 +72,7 @@ const SqliteApi &loadSqliteApi()
         sym(r.trace, "sqlite3_trace_v2");
         sym(r.expandedSql, "sqlite3_expanded_sql");
         sym(r.free, "sqlite3_free");
+        sym(r.interrupt, "sqlite3_interrupt");
         r.ok = all;
 #endif
         return r;

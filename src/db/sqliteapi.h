@@ -59,6 +59,7 @@ struct SqliteApi {
     decltype(&sqlite3_trace_v2) trace = nullptr;
     decltype(&sqlite3_expanded_sql) expandedSql = nullptr;
     decltype(&sqlite3_free) free = nullptr;
+    decltype(&sqlite3_interrupt) interrupt = nullptr;
     bool ok = false;
 };
 

@@ -1,13 +1,21 @@
 #include "dbtest.h"
 
 #include <db/embedded.h>
+#include <db/sqliteapi.h>
+#include <db/transaction.h>
 #include <libs/commonfuncs/commonfuncs.h>
+#include <runtime/threads.h>
+#include <server/server.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -125,4 +133,133 @@ TEST_F(DamagedFile, FoundWhileWorkingStopsTheWrites)
     const db::Result write = db::execute(QStringLiteral("insert into FIRMA (nazwa) values ('Gamma')"));
     EXPECT_FALSE(write.ok);
     EXPECT_EQ(write.error, r.error);
+}
+
+namespace {
+
+/** The activity log filled until the file holds some hundreds of pages of
+ *  it, the connection closed: the pages the file's own b-trees begin on
+ *  lie before them. */
+void filledLog()
+{
+    std::vector<db::Params> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({QStringLiteral("Wpis %1 ").arg(i).repeated(12), QStringLiteral("2024-01-01 10:00:00")});
+    ASSERT_TRUE(db::inTransaction([&] {
+                    return db::executeMany(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (SZCZEGOLY_OPERACJI, DATACZAS) values (?, ?)"),
+                                           rows);
+                }).ok);
+    db::Connection::closeThreadConnection();
+}
+
+} // namespace
+
+// A page damaged deep inside a table is not looked for at the opening; the
+// look through every page behind it finds it, tells the user, and the file
+// is written no more.
+TEST_F(DamagedFile, DamageFoundBehindTheStartIsToldAndStopsTheWrites)
+{
+    filledLog();
+    const QString file = copy(QStringLiteral("gleboko"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 300 * 4096);
+        f.seek(f.size() - 40 * 4096);
+        f.write(QByteArray(4096, '\0'));
+    }
+    const QByteArray before = content(file);
+    QString message;
+    ASSERT_EQ(db::prepareEmbedded(file, &message), db::OpenStatus::Ready) << message.toStdString();
+    db::Settings s = db::settings();
+    s.embeddedPath = file;
+    db::setSettings(s);
+    db::waitForFileChecks();
+    ASSERT_TRUE(rt::joinAll(5000));
+    const std::vector<ShownMessage> shown = takeMessages();
+    const QString damaged = QStringLiteral("Plik bazy danych \"%1\" jest uszkodzony.").arg(QDir::toNativeSeparators(file));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith(damaged)) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.contains(QLatin1String("kopii zapasowej"))) << shown[0].text.toStdString();
+    EXECSQL(QStringLiteral("update FIRMA set nazwa = 'Beta' where nazwa = 'Alfa'"));
+    EXPECT_EQ(ERRORCODE(), kErrServer);
+    EXPECT_TRUE(FILEERROR().startsWith(damaged)) << FILEERROR().toStdString();
+    db::Connection::closeThreadConnection();
+    EXPECT_EQ(content(file), before);
+}
+
+// Another workstation saves while this one opens the file: at no statement
+// of the opening, nor of the look through its pages, does this one hold the
+// file's write lock, but for the moment of its write test.
+TEST_F(DamagedFile, TheOpeningHoldsNoWriteLockAnotherSaveWaitsFor)
+{
+    filledLog();
+    const QString file = copy(QStringLiteral("wspolny"));
+    struct Saves {
+        std::mutex mutex;
+        QStringList refused;
+        int done = 0;
+        void save(const char *during)
+        {
+            std::lock_guard l(mutex);
+            // a connection of its own for each thread of this one's that it watches
+            const QString name = QStringLiteral("other_saves_%1").arg(quintptr(QThread::currentThreadId()));
+            {
+                QSqlDatabase d = QSqlDatabase::database(name, false);
+                if (!d.isValid()) {
+                    d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                    d.setDatabaseName(path);
+                    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+                }
+                QSqlQuery q(d);
+                if (d.open() && q.exec(QStringLiteral("insert into FIRMA (nazwa, zordi) values ('Inna %1', 1)").arg(done)))
+                    ++done;
+                else
+                    refused << QString::fromUtf8(during) + QStringLiteral(": ") + q.lastError().text();
+            }
+            if (QThread::currentThread() != owner) {
+                QSqlDatabase::database(name, false).close();
+                QSqlDatabase::removeDatabase(name);
+            }
+        }
+        QString path;
+        QThread *owner = nullptr;
+    };
+    static Saves saves;
+    saves.path = file;
+    saves.owner = QThread::currentThread();
+    // the other workstation saves as each statement of this one begins, but
+    // for the end of this one's write test, where the lock is still its own
+    db::EmbeddedSchema schema;
+    schema.version = server::schemaVersion();
+    schema.create = [](QSqlDatabase &d, QString &error) { return server::createSchema(d, error) && server::seed(d, error); };
+    schema.upgrade = server::upgradeSchema;
+    schema.functions = [](QSqlDatabase &d) {
+        server::registerFunctions(d);
+        const auto &api = db::Internal::sqliteApi();
+        api.trace(db::Internal::sqliteHandle(d), SQLITE_TRACE_STMT,
+                  [](unsigned, void *, void *, void *sql) {
+                      const char *text = static_cast<const char *>(sql);
+                      if (qstrcmp(text, "ROLLBACK") != 0 && qstrcmp(text, "COMMIT") != 0)
+                          saves.save(text);
+                      return 0;
+                  },
+                  nullptr);
+    };
+    db::setEmbeddedSchema(schema);
+    QString message;
+    const db::OpenStatus status = db::prepareEmbedded(file, &message);
+    db::waitForFileChecks();
+    schema.functions = server::registerFunctions;
+    db::setEmbeddedSchema(schema);
+    for (const QString &name : QSqlDatabase::connectionNames())
+        if (name.startsWith(QLatin1String("other_saves_"))) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
+    EXPECT_EQ(status, db::OpenStatus::Ready) << message.toStdString();
+    EXPECT_TRUE(saves.refused.isEmpty()) << saves.refused.join(QLatin1Char('\n')).toStdString();
+    // the opening's statements and the look through the pages
+    EXPECT_GE(saves.done, 5);
+    EXPECT_TRUE(takeMessages().empty());
 }
