@@ -1,24 +1,42 @@
-// The program's start to its log-in window and out, as a whole process (the
-// loader, the mappings, Qt's start, the frame and the log-in window shown,
-// then "Anuluj"), against its floor: a process with a bare Qt main window of
-// menus and a toolbar, shown and closed. Each is this very binary started
-// again in the mode named by BENCH_START (offscreen), the two by turns, the
-// median of 11 of each (target within 1.3 of the floor).
+// The program's start on files of a book of 0.6 MB, about 100 MB and about
+// 1 GB (a company's documents and their lines; the sizes in MB as the
+// arguments, 1 100 1000 unless given), each file made by the benchmark under
+// BENCH_START_DIR (/tmp/zordi-bench-start unless set) and kept there for the
+// next run. Two figures at each size, every start a whole process of this
+// very binary in the mode BENCH_START names (offscreen):
+// - to the log-in window and out (the loader, the mappings, Qt's start, the
+//   frame and the log-in window shown, then "Anuluj", the process's end),
+//   against a process with a bare Qt main window of the same menus and a
+//   toolbar, shown and closed (target within 1.3);
+// - to the working settings window with the log-in given as soon as its
+//   window shows (its password kept at the hash's least cost, as the log-in
+//   road's bench does), the moment it shows measured from the moment the
+//   process was started, against the same start on the smallest file
+//   (target within 1.1).
+// The program and its floor by turns, the median of 11 of each after one of
+// each that fills the system's caches.
 #include "app/start.h"
 #include "bench_fixture.h"
+#include "libs/adminlib/adminlib.h"
+#include "libs/coredata/coredata.h"
 #include "shell/main.h"
 #include "shell/program.h"
 #include "ui/qt/qtview.h"
 #include "ui/qt/windowview.h"
 
+#include "runtime/events.h"
 #include "runtime/input.h"
 #include "runtime/threads.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,6 +44,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -51,54 +70,192 @@ int bare(int argc, char **argv)
     return app.exec();
 }
 
-/** The program as `zodivar` starts, its log-in window answered "Anuluj" as
- *  soon as it shows. */
+qint64 monotonicNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+/** The program's window of `procedure` once it is on the screen. */
+rt::WindowPtr shown(const char *procedure)
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        auto *v = qobject_cast<ui::WindowView *>(widget);
+        if (v && v->window()->procedure() == QLatin1String(procedure) && v->window()->isOpen() && v->host()
+            && v->host()->isVisible())
+            return v->window();
+    }
+    return nullptr;
+}
+
+void act(const rt::WindowPtr &w, rt::input::Action action)
+{
+    for (rt::EventMsg &m : action) {
+        m.window = w->serial();
+        rt::post(std::move(m), w->thread());
+    }
+}
+
+/** The program as `zodivar` starts. Its log-in window is answered "Anuluj"
+ *  as soon as it shows; with BENCH_LOGIN, the log-in is given instead, and
+ *  the moment the working settings window shows is printed (µs since
+ *  BENCH_T0, the parent's clock when it started this process), that window
+ *  then confirmed and the frame closed. */
 int program(int argc, char **argv)
 {
     QApplication app(argc, argv);
     ui::QtView view;
     app::installProgram(view);
+    const bool login = qEnvironmentVariableIsSet("BENCH_LOGIN");
+    setPasswordCost(1, 8);
+    const qint64 t0 = qEnvironmentVariable("BENCH_T0").toLongLong();
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&poll] {
-        for (QWidget *widget : QApplication::allWidgets()) {
-            auto *v = qobject_cast<ui::WindowView *>(widget);
-            if (!v || v->window()->procedure() != QLatin1String("LoginApp") || !v->window()->isOpen() || !v->host()
-                || !v->host()->isVisible())
-                continue;
-            const rt::WindowPtr w = v->window();
-            for (rt::EventMsg &m : rt::input::press(w, w->ctl(QStringLiteral("?Cancel")))) {
-                m.window = w->serial();
-                rt::post(std::move(m), w->thread());
+    int stage = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (stage == 0) {
+            const rt::WindowPtr w = shown("LoginApp");
+            if (!w)
+                return;
+            if (login) {
+                act(w, rt::input::type(w, w->ctl(QStringLiteral("?IDENTYFIKATOR")), QStringLiteral("ADMIN")));
+                act(w, rt::input::type(w, w->ctl(QStringLiteral("?HASLO")), QStringLiteral("Tajne-1")));
+                act(w, rt::input::press(w, w->ctl(QStringLiteral("?OK"))));
+                stage = 1;
+            } else {
+                act(w, rt::input::press(w, w->ctl(QStringLiteral("?Cancel"))));
+                poll.stop();
             }
+        } else if (stage == 1) {
+            const rt::WindowPtr w = shown("Ustawienie_daty");
+            if (!w)
+                return;
+            std::printf("ready %lld\n", (monotonicNs() - t0) / 1000);
+            std::fflush(stdout);
+            act(w, rt::input::press(w, w->ctl(QStringLiteral("?B_OK"))));
+            stage = 2;
+        } else if (stage == 2) {
+            const rt::WindowPtr w = shown("Main");
+            if (!w || shown("Ustawienie_daty"))
+                return;
+            act(w, rt::input::key(w, rt::Key::Esc));
+            stage = 3;
+        } else if (const rt::WindowPtr w = shown("Zamknij_system")) {
+            act(w, rt::input::press(w, w->ctl(QStringLiteral("?BUTTON1"))));
             poll.stop();
-            return;
         }
     });
     poll.start(1);
     const int rc = shell::runProgram(QApplication::arguments(), [] { shell::Main(); });
-    if (!rt::joinAll(3000))
+    // after a log-in a thread of the frame's outlives it by the seconds the
+    // program waits for it; the parent puts the file's log back itself
+    if (!rt::joinAll(login ? 200 : 3000))
         std::_Exit(rc);
     return rc;
 }
 
-/** The wall time of one run of this binary in `mode`, in seconds; negative
- *  when it did not end well. */
-double run(const QString &self, const char *mode, const QString &home)
+/** The file's log put back into it and removed, as a program that ends
+ *  cleanly leaves it, before the next start. */
+void closedCleanly(const QString &home)
+{
+    const QString name = QStringLiteral("bench_close");
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        d.setDatabaseName(QDir(home).filePath(QStringLiteral("cuinstance/zordi.db")));
+        if (d.open())
+            QSqlQuery(d).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+/** One run of this binary in `mode`: its wall time, and with `login` the
+ *  moment it printed, both in seconds; negative when it did not end well. */
+struct Run {
+    double wall = -1;
+    double ready = -1;
+};
+
+Run run(const QString &self, const char *mode, const QString &home, bool login = false)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("BENCH_START"), QString::fromLatin1(mode));
     env.insert(QStringLiteral("ZORDI_HOME"), home);
+    if (login)
+        env.insert(QStringLiteral("BENCH_LOGIN"), QStringLiteral("1"));
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
+    env.insert(QStringLiteral("BENCH_T0"), QString::number(monotonicNs()));
+    p.setProcessEnvironment(env);
     t.start();
     p.start(self, {});
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return t.nsecsElapsed() / 1e9;
+    Run r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    const double wall = t.nsecsElapsed() / 1e9;
+    const QByteArray out = p.readAllStandardOutput();
+    if (login) {
+        const qsizetype at = out.indexOf("ready ");
+        if (at < 0)
+            return r;
+        r.ready = out.mid(at + 6).split('\n').value(0).toLongLong() / 1e6;
+    }
+    r.wall = wall;
+    if (login)
+        closedCleanly(home);
+    return r;
+}
+
+/** A home with the program's file of about `mb` MB: one company with its
+ *  fiscal year, the administrator ADMIN (password "Tajne-1" at the hash's
+ *  least cost) and the company's documents, twenty lines each, to the size.
+ *  A file made by an earlier run is taken as it is. */
+QString madeHome(const QString &root, int mb)
+{
+    const QString home = QDir(root).filePath(QStringLiteral("%1mb").arg(mb));
+    const QString file = QDir(home).filePath(QStringLiteral("cuinstance/zordi.db"));
+    if (QFile::exists(file))
+        return home;
+    QDir(home).removeRecursively();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    db::Settings s;
+    s.embeddedPath = file;
+    db::setSettings(s);
+    const int year = QDate::currentDate().year();
+    db::execute(QStringLiteral("insert into FIRMA (id_firmy, nazwa, nazwa_pelna, zordi) values (1, 'Firma 1', 'Firma 1', 1)"));
+    db::execute(QStringLiteral("insert into LATA_OBROTOWE (id_firmy, rok_obrotowy, poczatek_roku, koniec_roku) values (1, ?, ?, ?)"),
+                {QString::number(year), qlonglong(coredata::toDayNumber(QDate(year, 1, 1))),
+                 qlonglong(coredata::toDayNumber(QDate(year, 12, 31)))});
+    db::execute(QStringLiteral("insert into UZYTKOWNIK_FK (identyfikator, czy_aktywny) values ('ADMIN', 1)"));
+    db::execute(QStringLiteral("insert into GRUPA_UZYTKOWNIK (id_firmy, id_grupy, id_uzyt) values (0, 0, 'ADMIN')"));
+    const qlonglong yearId = db::execute(QStringLiteral("select id_lata_obrot from LATA_OBROTOWE where id_firmy = 1"))
+                                 .rows.front().value(0).toLongLong();
+    const long number = db::execute(QStringLiteral("select id_uzytkownika from UZYTKOWNIK_FK where identyfikator='ADMIN'"))
+                            .rows.front().value(0).toLongLong();
+    setPasswordCost(1, 8);
+    QString hash;
+    EncodePWD(QStringLiteral("Tajne-1"), hash, number);
+    db::execute(QStringLiteral("update UZYTKOWNIK_FK set haslos = ? where id_uzytkownika = ?"), {hash, qlonglong(number)});
+    // documents of a thousand lines at a time until the file has its size
+    for (qint64 d = 0; QFileInfo(file).size() + QFileInfo(file + QStringLiteral("-wal")).size() < qint64(mb) * 1000000 - 700000;
+         d += 50) {
+        db::executeNative(QStringLiteral("with recursive n(i) as (select ? union all select i + 1 from n where i < ? + 49) "
+                                         "insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, nr_ewid_dok, data_okresu, nr_dok_org) "
+                                         "select i + 1, 1, ?, i + 1, 1 + i % 12, 'FV/' || i from n"),
+                          {d, d, yearId});
+        db::executeNative(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 999) "
+                                         "insert into POZ_DOK (id_nag_dok, nr_poz_dok, konto_wn, konto_ma, kwota_wn, kwota_ma) "
+                                         "select ? + i / 20 + 1, i % 20 + 1, '201-' || (i % 97), '700-' || (i % 13), "
+                                         "(i * 37) % 100000 / 100.0, (i * 37) % 100000 / 100.0 from n"),
+                          {d});
+    }
+    db::executeNative(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    db::setSettings(db::Settings{});
+    db::Connection::closeThreadConnection();
+    return home;
 }
 
 } // namespace
@@ -112,21 +269,52 @@ int main(int argc, char **argv)
         return program(argc, argv);
 
     QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    const QString self = QCoreApplication::applicationFilePath();
-    std::vector<double> programs, floors;
-    for (int i = 0; i < kRuns + 1; ++i) {
-        const double p = run(self, "program", home.path());
-        const double f = run(self, "bare", home.path());
-        if (p < 0 || f < 0) {
-            std::printf("a start did not end: no ratio\n");
-            return 1;
-        }
-        if (i > 0) {   // the first of each fills the system's caches
-            programs.push_back(p);
-            floors.push_back(f);
-        }
+    const QString root = qEnvironmentVariable("BENCH_START_DIR", QStringLiteral("/tmp/zordi-bench-start"));
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {1, 100, 1000};
+    {
+        // the files are made with the program's own schema, in this process
+        QTemporaryDir scratch;
+        qputenv("ZORDI_HOME", scratch.path().toUtf8());
+        server::install();
     }
-    bench::figure("start to the log-in window and out", 1, bench::median(programs), bench::median(floors), "within 1.3");
+    std::vector<QString> homes;
+    for (int mb : sizes) {
+        homes.push_back(madeHome(root, mb));
+        const QString file = QDir(homes.back()).filePath(QStringLiteral("cuinstance/zordi.db"));
+        std::printf("file of %d MB: %s, %.1f MB\n", mb, qPrintable(file), QFileInfo(file).size() / 1e6);
+    }
+    std::fflush(stdout);
+    const QString self = QCoreApplication::applicationFilePath();
+    std::vector<double> smallest;
+    for (size_t k = 0; k < sizes.size(); ++k) {
+        std::vector<double> programs, floors, readies, smallReadies;
+        for (int i = 0; i < kRuns + 1; ++i) {
+            const Run p = run(self, "program", homes[k]);
+            const Run f = run(self, "bare", homes[k]);
+            const Run l = run(self, "program", homes[k], true);
+            const Run s = k == 0 ? l : run(self, "program", homes[0], true);
+            if (p.wall < 0 || f.wall < 0 || l.ready < 0 || s.ready < 0) {
+                std::printf("a start did not end: no ratio\n");
+                return 1;
+            }
+            if (i > 0) {   // the first of each fills the system's caches
+                programs.push_back(p.wall);
+                floors.push_back(f.wall);
+                readies.push_back(l.ready);
+                smallReadies.push_back(s.ready);
+            }
+        }
+        std::printf("%d MB:\n", sizes[k]);
+        std::printf("  start to the log-in window and out      %10.6f s, bare window %10.6f s, ratio %5.2f (within 1.3)\n",
+                    bench::median(programs), bench::median(floors), bench::median(programs) / bench::median(floors));
+        std::printf("  start, log-in, to the working settings  %10.6f s, on %d MB    %10.6f s, ratio %5.2f (within 1.1)\n",
+                    bench::median(readies), sizes[0], bench::median(smallReadies),
+                    bench::median(readies) / bench::median(smallReadies));
+        std::fflush(stdout);
+    }
     return 0;
 }
