@@ -28,9 +28,13 @@ constexpr long kSzary = 0x808080;
 constexpr long kZolty = 0xFCFDE1;       // 252, 253, 225: a member of the administrators
 constexpr long kJasnyZolty = 0xFFFFEE;  // 255, 255, 238: a member of a company group
 
-rt::ControlDecl ikona(const char *id, const char *tip, int key = 0)
+const QString kPasekDrzewa = QStringLiteral("?PASEK_DRZEWA");
+
+// The tree's own commands stand as pictures at the window's top left.
+rt::ControlDecl ikona(const char *id, const char *picture, const char *tip, int key = 0)
 {
-    rt::ControlDecl c = rt::control(QLatin1String(id), rt::Ctl::Button);
+    rt::ControlDecl c = rt::control(QLatin1String(id), rt::Ctl::Button, {}, kPasekDrzewa);
+    c.icon = QString::fromLatin1(picture);
     c.tip = QString::fromUtf8(tip);
     c.key = key;
     return c;
@@ -48,9 +52,10 @@ rt::WindowDecl declaration()
     auto &k = d.controls;
     k.push_back(rt::control("?ACTIONMESSAGE", rt::Ctl::String, QStringLiteral("Grupy i użytkownicy")));
     k.back().look.font.points = 12;
-    k.push_back(ikona("?B_ZWIN", "Zwiń drzewo"));
-    k.push_back(ikona("?B_ROZWIN", "Rozwiń drzewo"));
-    k.push_back(ikona("?B_ODSWIEZ", "Odśwież (F5)", rt::Key::F5));
+    k.push_back(rt::control(kPasekDrzewa, rt::Ctl::Toolbar));
+    k.push_back(ikona("?B_ZWIN", "drzewo_zwin.ico", "Zwiń drzewo"));
+    k.push_back(ikona("?B_ROZWIN", "drzewo_rozwin.ico", "Rozwiń drzewo"));
+    k.push_back(ikona("?B_ODSWIEZ", "refresh.ico", "Odśwież (F5)", rt::Key::F5));
     rt::ControlDecl tree = rt::control(QStringLiteral("?LIST1"), rt::Ctl::List);
     tree.tree = true;
     k.push_back(tree);

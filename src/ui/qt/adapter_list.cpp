@@ -119,6 +119,8 @@ public:
         m_tree->setUniformRowHeights(true);
         m_tree->setAlternatingRowColors(!st.decl.tree);
         m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+        // what a double click means is the window's to say
+        m_tree->setExpandsOnDoubleClick(false);
         m_tree->header()->setStretchLastSection(true);
         installBarDelegate(m_tree);
         m_look = st.look;
