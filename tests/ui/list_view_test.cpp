@@ -1,5 +1,5 @@
-// Lists and trees on the screen as a user meets them: a double click is the
-// window's to answer.
+// Lists and trees on the screen as a user meets them: the row the window
+// chose is in sight, and a double click is the window's to answer.
 #include "window_walk.h"
 
 #include <QAction>
@@ -18,6 +18,35 @@ QTreeWidget *treeOf(ui::WindowView *v, const char *id)
 }
 
 } // namespace
+
+TEST(ListView, AListOpensWithItsCurrentRowInSight)
+{
+    walk::OnScreen screen;
+    // the window's picture, as a new user sees it, leaves the list less room
+    // than its twelve months
+    struct Pictures {
+        std::uint8_t was = GGG::PARAMETR_UZ_GRAFIKA.get();
+        Pictures() { GGG::PARAMETR_UZ_GRAFIKA = 1; }
+        ~Pictures() { GGG::PARAMETR_UZ_GRAFIKA = was; }
+    } pictures;
+    // the posting date in December: the VAT months open on the last of them
+    screen.workplace.restore();
+    const int year = coredata::fromDayNumber(DANE_POCZATEK_ROKU.get()).year();
+    DANE_DATA_BIEZACA = coredata::toDayNumber(QDate(year, 12, 2));
+    rt::procedures::start(QStringLiteral("Zamykanie_okresu_VAT"), 30000);
+    ui::WindowView *v = walk::shownView(QStringLiteral("Zamykanie_okresu_VAT"));
+    ASSERT_NE(v, nullptr);
+    QTreeWidget *list = treeOf(v, "?LIST1");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(walk::pump([&] { return list->topLevelItemCount() == 12 && list->currentItem(); }, 3000));
+    walk::pump([] { return false; }, 100);
+    QTreeWidgetItem *current = list->currentItem();
+    EXPECT_EQ(list->indexOfTopLevelItem(current), 11);
+    const QRect row = list->visualItemRect(current);
+    ASSERT_LT(list->viewport()->height(), 12 * row.height()) << "the list is shorter than its rows";
+    EXPECT_TRUE(row.top() >= 0 && row.bottom() < list->viewport()->height())
+        << "the current row stands at " << row.y() << " in a list " << list->viewport()->height() << " high";
+}
 
 // A double click on a group opens its rights and leaves the tree as it was:
 // the tree itself neither folds nor unfolds the row.

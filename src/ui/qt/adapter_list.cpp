@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <functional>
@@ -33,6 +34,10 @@ public:
     int control = 0;
     std::function<void(int fromControl, int row)> dropped;
     std::function<bool(int fromControl)> takes;
+    /** The current row is kept in sight while the list's rows get another
+     *  height (the window laid out, the scroll bars shown), until the user
+     *  scrolls it away himself. */
+    bool followsCurrent = true;
 
 protected:
     void resizeEvent(QResizeEvent *e) override
@@ -40,6 +45,10 @@ protected:
         QTreeWidget::resizeEvent(e);
         if (resized && e->size().width() != e->oldSize().width())
             resized();
+        // the viewport's own resizing comes here too: a list scrolled to its row
+        // before its window gave it its height, or before a scroll bar took room
+        if (followsCurrent && currentItem() && e->size().height() != e->oldSize().height())
+            scrollToItem(currentItem());
     }
     QStringList mimeTypes() const override { return {QString::fromLatin1(kRowMime)}; }
     QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override
@@ -138,7 +147,10 @@ public:
 
     void connectInput() override
     {
+        QObject::connect(m_tree->verticalScrollBar(), &QScrollBar::actionTriggered, m_tree,
+                         [this] { m_tree->followsCurrent = false; });
         QObject::connect(m_tree, &QTreeWidget::currentItemChanged, m_tree, [this](QTreeWidgetItem *cur) {
+            m_tree->followsCurrent = true;
             if (syncing() || !cur)
                 return;
             act(rt::input::choose(window(), m_number, cur->data(0, Qt::UserRole).toInt()));
@@ -222,6 +234,7 @@ public:
                 current = *it;
         if (m_tree->currentItem() != current) {
             m_tree->setCurrentItem(current);
+            m_tree->followsCurrent = true;
             if (current)
                 m_tree->scrollToItem(current);
         }
