@@ -1,25 +1,26 @@
-// The activity-log browse on a log of 100 000 rows (a few users, companies
+// The activity-log browse on a log of 1 000 000 rows (a few users, companies
 // and years, every tenth row of the hidden module): the first page as the
 // browse reads it, newest first, and the whole opening of the window in the
 // headless view until its list shows that page, against its floor: the page
-// statement stepped on SQLite itself on a warm connection, every column
-// read, its rows the browse's; then the report of the same log on a thread
-// of its own until the headless previewer has its pages (the count, every
-// row stepped into its band, the pages and the page count) against its
-// floor: the report's row statement stepped on SQLite itself with every
-// column read, on a thread of its own, which takes the idle connection as
-// the report's thread does (the median of 15 runs of each, taken by turns,
-// at a log of the size given and a tenth of it).
+// statement, prepared once as a pooled connection keeps it, stepped warm on
+// SQLite itself, every column read, its rows the browse's; then the report
+// of the same log on a thread of its own until the headless previewer has
+// its pages (the count, every row stepped into its band, the pages and the
+// page count) against its floor: the report's row statement stepped on
+// SQLite itself with every column read, forwards, on a thread of its own,
+// which takes the idle connection as the report's thread does (the median
+// of 15 runs of each, taken by turns, at a log of the size given and the two
+// decades below it).
 //
 // The previewer's pages are let go after each run, as a user's previewer
-// closes before the report is run again.
+// closes before the report is run again. A profile (`bench::profile`) looks
+// at the report's runs, or with BENCH_PROFILE_BROWSE set at the browse's
+// openings.
 //
-// On this machine, held to one processor: 100 000 rows 0.09-0.10 s against
-// a floor of 0.051-0.055 s, ratio 1.75-1.8; 10 000 rows ratio 1.73-1.8.
-// Above the floor: the count statement (a scan of the whole log), reading
-// each row into the reader's row, giving the band the row's texts and
-// measuring the new ones, and the pages: each print of a band as its look,
-// its place and its texts.
+// Above the report's floor: the count statement (a scan of the whole log),
+// reading each row into the reader's row, giving the band the row's texts
+// and measuring the new ones, and the pages: each print of a band as its
+// look, its place and its texts.
 
 #include "bench_fixture.h"
 
@@ -71,21 +72,26 @@ int main(int argc, char **argv)
     GGG::EMAILPDFSAVEAS = 0;
     ui::Driver d(place.view);
     int reports = 0;
-    for (const long rows : bench::sizes(argc, argv, 100000)) {
+    for (const long rows : bench::sizes(argc, argv, 1000000, 3)) {
         static const char *const modules[] = {"SYS", "KSI", "DOK", "KON", "PLA", "VAT", "ROZ", "RAC", "PRA", "HID"};
-        std::vector<db::Params> values;
-        values.reserve(rows);
         const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
-        for (long i = 0; i < rows; ++i)
-            values.push_back({qlonglong(1 + i % 5), i % 7 == 0 ? 0 : 1, kRok, QString::fromLatin1(modules[i % 10]), QStringLiteral("I"),
-                              QStringLiteral("Operacja numer %1 na dokumencie").arg(i),
-                              start.addSecs(qint64(i) * 97).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
         {
+            // written in parts: a million rows of values at once are some hundreds of MB
             (void)db::inTransaction([&]() -> db::Result {
                 db::execute(QStringLiteral("delete from UZYTKOWNIK_FK_LOG"));
-                db::executeMany(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, MODUL_OPERACJI, "
-                                               "RODZAJ_OPERACJI, SZCZEGOLY_OPERACJI, DATACZAS) values (?, ?, ?, ?, ?, ?, ?)"),
-                                values);
+                constexpr long kPart = 100000;
+                for (long from = 0; from < rows; from += kPart) {
+                    std::vector<db::Params> values;
+                    values.reserve(size_t(std::min(kPart, rows - from)));
+                    for (long i = from; i < std::min(rows, from + kPart); ++i)
+                        values.push_back({qlonglong(1 + i % 5), i % 7 == 0 ? 0 : 1, kRok, QString::fromLatin1(modules[i % 10]),
+                                          QStringLiteral("I"), QStringLiteral("Operacja numer %1 na dokumencie").arg(i),
+                                          start.addSecs(qint64(i) * 97).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+                    db::executeMany(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (ID_UZYTKOWNIKA, ID_FIRMY, ID_LATA_OBROT, "
+                                                   "MODUL_OPERACJI, RODZAJ_OPERACJI, SZCZEGOLY_OPERACJI, DATACZAS) "
+                                                   "values (?, ?, ?, ?, ?, ?, ?)"),
+                                    values);
+                }
                 return {};
             });
         }
@@ -110,14 +116,16 @@ int main(int argc, char **argv)
         for (const auto &w : admin::log::czytajStrone(admin::log::bezUkrytych(), admin::log::Porzadek::DataMalejaco, {}, 100).wiersze)
             programIds.push_back(w.idLog);
         std::vector<long long> floorIds;
+        // prepared once, as the pooled connection keeps the browse's statement
+        bench::Raw::Statement st(raw, "select l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, "
+                                      "l.ID_LATA_OBROT, l.ZRODLO, l.MODUL_OPERACJI, l.RODZAJ_OPERACJI, u.identyfikator, "
+                                      "u.nazwisko, r.rok_obrotowy, f.nazwa from UZYTKOWNIK_FK_LOG l "
+                                      "left join UZYTKOWNIK_FK u on u.id_uzytkownika = l.ID_UZYTKOWNIKA "
+                                      "left join LATA_OBROTOWE r on r.id_lata_obrot = l.ID_LATA_OBROT "
+                                      "left join FIRMA f on f.id_firmy = l.ID_FIRMY where l.MODUL_OPERACJI <> ?1 "
+                                      "order by l.DATACZAS desc, l.ID_LOG desc limit 101");
         const auto pageFloor = [&] {
-            bench::Raw::Statement st(raw, "select l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, "
-                                          "l.ID_LATA_OBROT, l.ZRODLO, l.MODUL_OPERACJI, l.RODZAJ_OPERACJI, u.identyfikator, "
-                                          "u.nazwisko, r.rok_obrotowy, f.nazwa from UZYTKOWNIK_FK_LOG l "
-                                          "left join UZYTKOWNIK_FK u on u.id_uzytkownika = l.ID_UZYTKOWNIKA "
-                                          "left join LATA_OBROTOWE r on r.id_lata_obrot = l.ID_LATA_OBROT "
-                                          "left join FIRMA f on f.id_firmy = l.ID_FIRMY where l.MODUL_OPERACJI <> ?1 "
-                                          "order by l.DATACZAS desc, l.ID_LOG desc limit 101");
+            st.reset();
             st.bindText(1, "HID");
             floorIds.clear();
             volatile size_t bytes = 0;
@@ -130,8 +138,15 @@ int main(int argc, char **argv)
         };
         std::vector<double> opening, openingFloor;
         for (int i = 0; i < kRuns; ++i) {
+            if (std::getenv("BENCH_PROFILE_BROWSE"))
+                bench::profile(true);
             const std::vector<double> one = bench::openings(
-                d, QStringLiteral("Uzytkownik_log"), 1, [&d](const rt::WindowPtr &w) { d.settle(w); },
+                d, QStringLiteral("Uzytkownik_log"), 1,
+                [&d](const rt::WindowPtr &w) {
+                    d.settle(w);
+                    if (std::getenv("BENCH_PROFILE_BROWSE"))
+                        bench::profile(false);
+                },
                 [&d](const rt::WindowPtr &w) { return d.rows(w, QStringLiteral("?LIST1")).size() == 100; });
             if (one.empty())
                 return 1;
@@ -150,13 +165,15 @@ int main(int argc, char **argv)
         const auto [report, floor] = bench::alternatingMedians(
             kRuns,
             [&] {
-                bench::profile(true);
+                if (!std::getenv("BENCH_PROFILE_BROWSE"))
+                    bench::profile(true);
                 rt::start([](const QString &, const QString &, const QString &) {
                     admin::Prn_log(QStringLiteral("Aktywność użytkowników   "), admin::log::bezUkrytych(), 0, 1, 0);
                 }, 25000);
                 pages = int(d.waitReport(++reports).document.pages.size());
                 rt::joinAll(5000);
-                bench::profile(false);
+                if (!std::getenv("BENCH_PROFILE_BROWSE"))
+                    bench::profile(false);
                 // the previewer closed before the next run, as a user's is: its pages go
                 d.dropReportPages();
             },

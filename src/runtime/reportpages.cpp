@@ -8,6 +8,11 @@
 #include <utility>
 #include <map>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace rt {
 namespace {
 
@@ -241,19 +246,41 @@ public:
         }
         return {std::make_unique_for_overwrite<std::byte[]>(size), size};
     }
-    /** Keeps `piece` while the pieces kept stay under the limit; frees it otherwise. */
+    /** Keeps `piece` while the pieces kept stay under the limit; frees it
+     *  otherwise. Past the first few tens of megabytes a piece is kept only
+     *  where the system may take its memory back whenever it needs it: the
+     *  pages of a report of a million rows come back without a fault each,
+     *  unless the memory was wanted meanwhile. */
     void give(PageMemory::Piece piece)
     {
         std::lock_guard lock(m_mutex);
-        if (m_bytes + piece.size > kKept)
+        if (m_bytes + piece.size > kKept && !(m_bytes + piece.size <= kKeptReclaimable && letSystemTake(piece)))
             return;
         m_bytes += piece.size;
         m_pieces.push_back(std::move(piece));
     }
 
 private:
+    /** The whole pages of `piece` marked free for the system to take, their
+     *  contents of no more worth; false where the system cannot be told. */
+    static bool letSystemTake(const PageMemory::Piece &piece)
+    {
+#if defined(__linux__) && defined(MADV_FREE)
+        static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        const auto at = reinterpret_cast<std::uintptr_t>(piece.at.get());
+        const std::uintptr_t from = (at + page - 1) & ~(page - 1);
+        const std::uintptr_t to = (at + piece.size) & ~(page - 1);
+        return to > from && madvise(reinterpret_cast<void *>(from), to - from, MADV_FREE) == 0;
+#else
+        (void)piece;
+        return false;
+#endif
+    }
+
     // the pages of a report of some 100,000 rows
     static constexpr size_t kKept = size_t(32) << 20;
+    // and of a million
+    static constexpr size_t kKeptReclaimable = size_t(256) << 20;
     std::mutex m_mutex;
     std::vector<PageMemory::Piece> m_pieces;
     size_t m_bytes = 0;

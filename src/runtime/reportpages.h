@@ -83,7 +83,9 @@ static_assert(sizeof(PageItem) <= 32, "a band is built and compared item by item
 /** Memory for the pages of one document, taken in large pieces: a long
  *  report fills thousands of pages, and going to the system for every page
  *  costs more than filling it. What is taken goes when the last page holding
- *  any of it goes, to the next document up to a few tens of megabytes. */
+ *  any of it goes, to the next document up to a few tens of megabytes, and
+ *  past them, where the system lets it take memory back when it needs it,
+ *  up to a few hundred. */
 class PageMemory {
 public:
     PageMemory() = default;
