@@ -27,6 +27,9 @@
 #include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +60,14 @@ void previewKzs(int n)
     }, 25000);
 }
 
+QMessageBox *shownBox()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+            return b;
+    return nullptr;
+}
+
 QAction *action(QWidget *w, const QString &text)
 {
     for (QAction *a : w->findChildren<QAction *>())
@@ -64,6 +75,24 @@ QAction *action(QWidget *w, const QString &text)
             return a;
     return nullptr;
 }
+
+/** The previewer over the program's temporary folder, where a mailed PDF goes. */
+class ReportPreviewMail : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GLO::CUTEMP = temp.path();
+        view.install();
+        DANE_DRUKARKA_EKRAN = 1;
+        GGG::EMAILPDFSAVEAS = 0;
+        sent = printlib1::sentPdfs().size();
+    }
+    void TearDown() override { GLO::CUTEMP = QString(); }
+
+    QTemporaryDir temp;
+    ui::QtView view;
+    size_t sent = 0;
+};
 
 } // namespace
 
@@ -135,15 +164,8 @@ TEST(ReportPreviewTest, TheReportOpensInThePreviewerWithItsPages)
     rt::IniManager().Init(QString());
 }
 
-TEST(ReportPreviewTest, MailedFromThePreviewAsAPdfThatOpens)
+TEST_F(ReportPreviewMail, MailedFromThePreviewAsAPdfThatOpens)
 {
-    QTemporaryDir temp;
-    GLO::CUTEMP = temp.path();
-    ui::QtView view;
-    view.install();
-    DANE_DRUKARKA_EKRAN = 1;
-    GGG::EMAILPDFSAVEAS = 0;
-    const size_t sent = printlib1::sentPdfs().size();
     const int t = rt::start([](const QString &, const QString &, const QString &) {
         RAPORT_KZS = rows(60);
         DANE_OPIS_PRN.clear();
@@ -158,12 +180,7 @@ TEST(ReportPreviewTest, MailedFromThePreviewAsAPdfThatOpens)
     mail->trigger();
     // the box that says where the file lies, answered as the user would
     QMessageBox *box = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&box] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
-                box = b;
-        return box != nullptr;
-    }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&box] { return (box = shownBox()) != nullptr; }, 15000));
     EXPECT_TRUE(box->text().contains(QStringLiteral("Wydruk zapisano w pliku PDF:"))) << box->text().toStdString();
     ASSERT_FALSE(box->buttons().isEmpty());
     box->buttons().front()->click();
@@ -173,7 +190,6 @@ TEST(ReportPreviewTest, MailedFromThePreviewAsAPdfThatOpens)
     EXPECT_EQ(QFileInfo(pdfs.back().file).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
     EXPECT_EQ(pdfPages(pdfs.back().file), 2);
     EXPECT_EQ(GGG::EMAILPDFSAVEAS.get(), 0);
-    GLO::CUTEMP = QString();
 }
 
 TEST(ReportPreviewTest, APdfOfThePagesOpens)
@@ -282,4 +298,59 @@ TEST(ReportPreviewTest, ThePageShownIsDrawnAndTheWheelRunsOnFromPageToPage)
     EXPECT_EQ(none.currentPage(), 0);
     EXPECT_TRUE(none.pageRect().isEmpty());
     EXPECT_FALSE(none.viewport()->grab().isNull());
+}
+
+TEST_F(ReportPreviewMail, EveryButtonIsATabStopNamesItsKeyAndIsPressedByEnterOrItsKey)
+{
+    previewKzs(110);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownPreview() != nullptr; }, 15000));
+    ui::ReportPreview *p = shownPreview();
+    ASSERT_TRUE(QTest::qWaitFor([p] { return p->isAncestorOf(QApplication::focusWidget()); }, 5000));
+    std::vector<QAbstractButton *> buttons;
+    for (QAbstractButton *b : p->findChildren<QAbstractButton *>())
+        if (!b->text().isEmpty())
+            buttons.push_back(b);
+    ASSERT_GE(buttons.size(), 9u);
+    for (QAbstractButton *b : buttons) {
+        auto *tool = qobject_cast<QToolButton *>(b);
+        const QString tip = b->toolTip(), text = tool && tool->defaultAction() ? tool->defaultAction()->text() : b->text();
+        EXPECT_TRUE(b->isVisible()) << text.toStdString() << " is out of sight";
+        EXPECT_TRUE(tip.startsWith(text + QStringLiteral(" (")) && tip.endsWith(QLatin1Char(')')) && tip.size() > text.size() + 3)
+            << b->text().toStdString() << ": the tooltip names no key, \"" << tip.toStdString() << "\"";
+    }
+    // Tab comes round every button that can be pressed now
+    std::set<QWidget *> reached;
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.insert(QApplication::focusWidget());
+    }
+    for (QAbstractButton *b : buttons)
+        if (b->isEnabled())
+            EXPECT_TRUE(reached.count(b)) << b->text().toStdString() << " is never reached by Tab";
+    // Enter on a button presses it
+    QAbstractButton *next = nullptr;
+    for (QAbstractButton *b : buttons)
+        if (b->text() == QStringLiteral("Następna"))
+            next = b;
+    ASSERT_NE(next, nullptr);
+    for (int i = 0; i < 30 && QApplication::focusWidget() != next; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), next);
+    QTest::keyClick(next, Qt::Key_Return);
+    EXPECT_EQ(p->currentPage(), 2);
+    // Enter on the page is no press of a button
+    QWidget *page = p->findChild<ui::PageView *>();
+    ASSERT_NE(page, nullptr);
+    page->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page, Qt::Key_Return);
+    EXPECT_TRUE(p->isVisible()) << "Enter on the page ended the preview";
+    // the mail has a key of its own
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&box] { return (box = shownBox()) != nullptr; }, 15000))
+        << "Ctrl+E does not send the PDF";
+    EXPECT_TRUE(box->text().contains(QStringLiteral("Wydruk zapisano w pliku PDF:"))) << box->text().toStdString();
+    box->buttons().front()->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return rt::liveThreads().size() <= 1; }, 15000));
+    EXPECT_EQ(printlib1::sentPdfs().size(), sent + 1);
 }

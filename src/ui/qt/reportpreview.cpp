@@ -6,6 +6,7 @@
 
 #include "runtime/ini.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -16,10 +17,12 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -38,6 +41,40 @@ QPageLayout pageLayout(const rt::ReportDocument &document)
 // the grey around the page, in the view's dots
 constexpr int kMargin = 10;
 constexpr int kShadow = 3;
+
+/** A command of the previewer, the dialog's own so that its key works
+ *  wherever its button stands; the key, when it has one, named in its tooltip. */
+template <typename Slot>
+QAction *command(QWidget *owner, const QString &text, const QKeySequence &key, const QString &keyName, Slot slot)
+{
+    auto *a = new QAction(text, owner);
+    if (!key.isEmpty())
+        a->setShortcut(key);
+    a->setToolTip(QStringLiteral("%1 (%2)").arg(text, keyName));
+    QObject::connect(a, &QAction::triggered, owner, slot);
+    owner->addAction(a);
+    return a;
+}
+
+/** The action's button on the bar, a Tab stop like every button of a window. */
+QAction *onBar(QToolBar *bar, QAction *a)
+{
+    bar->addAction(a);
+    if (QWidget *button = bar->widgetForAction(a))
+        button->setFocusPolicy(Qt::TabFocus);
+    return a;
+}
+
+/** The action's button in the row of the window's commands. */
+void inRow(QHBoxLayout *row, QAction *a)
+{
+    auto *button = new QPushButton(a->text());
+    button->setToolTip(a->toolTip());
+    // no default: an Enter meant for the page never ends the preview
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, a, &QAction::trigger);
+    row->addWidget(button);
+}
 
 } // namespace
 
@@ -183,31 +220,37 @@ ReportPreview::ReportPreview(rt::ReportDocument document, QWidget *parent) : QDi
 
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_first = bar->addAction(QStringLiteral("Pierwsza"), this, [this] { goToPage(1); });
-    m_first->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
-    m_previous = bar->addAction(QStringLiteral("Poprzednia"), this, [this] { goToPage(currentPage() - 1); });
-    m_previous->setShortcut(QKeySequence(Qt::Key_PageUp));
+    m_first = onBar(bar, command(this, QStringLiteral("Pierwsza"), QKeySequence(Qt::CTRL | Qt::Key_Home), QStringLiteral("Ctrl+Home"),
+                                 [this] { goToPage(1); }));
+    m_previous = onBar(bar, command(this, QStringLiteral("Poprzednia"), QKeySequence(Qt::Key_PageUp), QStringLiteral("PgUp"),
+                                    [this] { goToPage(currentPage() - 1); }));
     m_position = new QLabel(this);
     m_position->setMinimumWidth(110);
     m_position->setAlignment(Qt::AlignCenter);
     bar->addWidget(m_position);
-    m_next = bar->addAction(QStringLiteral("Następna"), this, [this] { goToPage(currentPage() + 1); });
-    m_next->setShortcut(QKeySequence(Qt::Key_PageDown));
-    m_last = bar->addAction(QStringLiteral("Ostatnia"), this, [this] { goToPage(pageCount()); });
-    m_last->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
+    m_next = onBar(bar, command(this, QStringLiteral("Następna"), QKeySequence(Qt::Key_PageDown), QStringLiteral("PgDn"),
+                                [this] { goToPage(currentPage() + 1); }));
+    m_last = onBar(bar, command(this, QStringLiteral("Ostatnia"), QKeySequence(Qt::CTRL | Qt::Key_End), QStringLiteral("Ctrl+End"),
+                                [this] { goToPage(pageCount()); }));
     bar->addSeparator();
-    bar->addAction(QStringLiteral("Pomniejsz"), this, [this] { zoomBy(1 / 1.2); })->setShortcut(QKeySequence(Qt::Key_Minus));
+    onBar(bar, command(this, QStringLiteral("Pomniejsz"), QKeySequence(Qt::Key_Minus), QStringLiteral("-"), [this] { zoomBy(1 / 1.2); }));
     m_zoom = new QLabel(this);
     m_zoom->setMinimumWidth(50);
     m_zoom->setAlignment(Qt::AlignCenter);
     bar->addWidget(m_zoom);
-    bar->addAction(QStringLiteral("Powiększ"), this, [this] { zoomBy(1.2); })->setShortcut(QKeySequence(Qt::Key_Plus));
-    bar->addSeparator();
-    bar->addAction(QStringLiteral("Drukuj..."), this, [this] { finish(rt::PreviewAnswer::Print); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    bar->addAction(QStringLiteral("Wyślij jako PDF"), this, [this] { finish(rt::PreviewAnswer::MailPdf); });
-    bar->addSeparator();
-    bar->addAction(QStringLiteral("Zamknij"), this, [this] { finish(rt::PreviewAnswer::Closed); });
+    onBar(bar, command(this, QStringLiteral("Powiększ"), QKeySequence(Qt::Key_Plus), QStringLiteral("+"), [this] { zoomBy(1.2); }));
+
+    // the commands that end the preview stand at the bottom right, as in every window
+    auto *commands = new QHBoxLayout;
+    commands->setContentsMargins(8, 6, 8, 8);
+    commands->addStretch(1);
+    inRow(commands, command(this, QStringLiteral("Drukuj..."), QKeySequence(Qt::CTRL | Qt::Key_P), QStringLiteral("Ctrl+P"),
+                            [this] { finish(rt::PreviewAnswer::Print); }));
+    inRow(commands, command(this, QStringLiteral("Wyślij jako PDF"), QKeySequence(Qt::CTRL | Qt::Key_E), QStringLiteral("Ctrl+E"),
+                            [this] { finish(rt::PreviewAnswer::MailPdf); }));
+    // Esc is the dialog's own way out
+    inRow(commands, command(this, QStringLiteral("Zamknij"), QKeySequence(), QStringLiteral("Esc"),
+                            [this] { finish(rt::PreviewAnswer::Closed); }));
 
     m_pages = new PageView(std::move(document), this);
     connect(m_pages, &PageView::changed, this, &ReportPreview::showPosition);
@@ -217,6 +260,9 @@ ReportPreview::ReportPreview(rt::ReportDocument document, QWidget *parent) : QDi
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_pages, 1);
+    layout->addLayout(commands);
+    // the bar never hides a button of its own behind its overflow
+    setMinimumWidth(bar->sizeHint().width());
 
     restorePlace();
     showPosition();
@@ -305,6 +351,18 @@ void ReportPreview::showEvent(QShowEvent *event)
         openingZoom();
         m_pages->setFocus(Qt::ActiveWindowFocusReason);
     });
+}
+
+void ReportPreview::keyPressEvent(QKeyEvent *event)
+{
+    // Enter on a button of the bar presses it, as on every button of the program
+    if (auto *button = qobject_cast<QAbstractButton *>(focusWidget());
+        button && isAncestorOf(button) && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        button->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ReportPreview::showPosition()

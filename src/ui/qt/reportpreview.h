@@ -88,6 +88,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void finish(rt::PreviewAnswer answer);
