@@ -367,3 +367,40 @@ TEST(WindowKeyboard, AfterAFormOfAListSavesTheKeyboardIsOnTheListOnTheRowSaved)
             EXPECT_EQ(w->rows(w->ctl(QString::fromLatin1(k.list)))[size_t(row - 1)].cells.at(0).trimmed(), QString::fromLatin1(k.row));
     }
 }
+
+TEST(WindowKeyboard, TabAndShiftTabGoRoundEveryControlOfAWindowAndNeverOutOfIt)
+{
+    struct Case {
+        const char *procedure;
+        std::vector<const char *> reached;
+    };
+    const Case cases[] = {
+        {"Uzytkownik_log", {"?SZYBKI_FILTR", "?B_ODSWIEZ", "?LIST2", "?LIST1", "?B_AKTYWNOSC", "?CLOSE"}},
+        {"Grupy", {"?LIST1", "?B_UPRAWNIENIA", "?CLOSE"}},
+    };
+    walk::OnScreen screen;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.procedure);
+        ui::WindowView *v = screen.open(QString::fromLatin1(k.procedure));
+        ASSERT_NE(v, nullptr);
+        const rt::WindowPtr w = v->window();
+        ASSERT_TRUE(walk::pump([&] { return v->isAncestorOf(QApplication::focusWidget()); }, 3000));
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QWidget *start = QApplication::focusWidget();
+            QStringList seen;
+            for (int i = 0; i < 40; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                walk::pump([] { return false; }, 30);   // the window hears of each step, as between a user's keys
+                QWidget *now = QApplication::focusWidget();
+                ASSERT_TRUE(v->isAncestorOf(now)) << "Tab left the window for " << (now ? now->metaObject()->className() : "nothing");
+                seen << w->idOf(v->controlOf(now));
+                if (now == start)
+                    break;
+            }
+            EXPECT_EQ(QApplication::focusWidget(), start) << "Tab does not come round: " << seen.join(QLatin1Char(' ')).toStdString();
+            for (const char *id : k.reached)
+                EXPECT_TRUE(seen.contains(QString::fromLatin1(id))) << id << " is never reached: " << seen.join(QLatin1Char(' ')).toStdString();
+        }
+        walk::closeEverything();
+    }
+}

@@ -522,6 +522,27 @@ void WindowView::closeEvent(QCloseEvent *event)
     act(rt::input::close(m_window));
 }
 
+bool WindowView::focusNextPrevChild(bool next)
+{
+    QWidget *from = QApplication::focusWidget();
+    if (!from || !isAncestorOf(from))
+        return QWidget::focusNextPrevChild(next);
+    // the chain is the frame's whole ring: a child's end runs on into the
+    // frame's widgets before it comes round to the child's first control
+    QWidget *w = from;
+    for (int steps = 0; steps < 10000; ++steps) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return true;
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && w->isEnabled()
+            && w->isVisibleTo(this)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
 void WindowView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -113,6 +113,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    /** Tab goes round the window's own controls, never out into the frame. */
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void build(bool body);
