@@ -105,6 +105,10 @@ rt::Level MainFrame::Init()
 
 rt::Level MainFrame::Kill()
 {
+    // the information panel the log-in opened goes with the frame: nothing
+    // else closes it, and the program's end would wait for its thread
+    if (const long panel = GLO::PANELWYSTARTOWANY.get(); panel > 0)
+        rt::post(rt::Event::CloseWindow, int(panel));
     NetServer.Kill(18);
     NetServer.Announce(1);
     const rt::Level level = rt::StandardWindow::Kill();

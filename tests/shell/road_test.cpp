@@ -208,6 +208,7 @@ TEST_F(ShellTest, FirstStartAfterAnUpdateAsksAboutTheListOfChanges)
     for (auto &c : cases) {
         sql(QStringLiteral("update BELVODBSTATE set START=1 where PRGKOD=1"));
         GLO::PANELWYSTARTOWANY = 0;
+        int panelThread = 0;
         logInAs(QStringLiteral("ADMIN"));
         runFrame([&] {
             confirmSettings();
@@ -220,16 +221,35 @@ TEST_F(ShellTest, FirstStartAfterAnUpdateAsksAboutTheListOfChanges)
                 d.expectMessage(QStringLiteral("Lista zmian dostępna jest w pomocy programu (F1)."));
             auto panel = d.waitWindow(QStringLiteral("PULPITPROGRAMU"));
             EXPECT_TRUE(panel->isOpen());
+            EXPECT_EQ(GLO::PANELWYSTARTOWANY.get(), panel->thread());
+            panelThread = panel->thread();
             closeFrame();
         });
         EXPECT_EQ(GLO::STARTPOAKTUALIZACJI.get(), c.state);
-        const int panel = int(GLO::PANELWYSTARTOWANY.get());
-        EXPECT_GT(panel, 0);
+        EXPECT_GT(panelThread, 0);
         EXPECT_EQ(one(QStringLiteral("select START from BELVODBSTATE where PRGKOD=1")).toInt(), 0);
-        rt::post(rt::Event::CloseWindow, panel);
-        ASSERT_TRUE(d.waitThreadEnded(panel));
+        ASSERT_TRUE(d.waitThreadEnded(panelThread)) << "the panel closes with the frame";
         EXPECT_EQ(GLO::PANELWYSTARTOWANY.get(), 0) << "a closed panel is no longer named";
     }
+}
+
+// The program ends once its frame closes after a log-in: no thread of its
+// own is left for the end to wait for (the information panel the log-in
+// opened goes with the frame).
+TEST_F(ShellTest, AfterALogInTheFramesEndLeavesNoThreadRunning)
+{
+    administrator();
+    company(1, QStringLiteral("Alfa"));
+    thisYear(11, 1);
+    GLO::PANELWYSTARTOWANY = 0;
+    logInAs(QStringLiteral("ADMIN"));
+    runFrame([&] {
+        confirmSettings();
+        EXPECT_TRUE(d.waitWindow(QStringLiteral("PULPITPROGRAMU"))->isOpen());
+        closeFrame();
+    });
+    EXPECT_TRUE(rt::joinAll(20000)) << "a thread outlived the frame";
+    EXPECT_EQ(rt::runningCount(), 0);
 }
 
 // Rights mean something only once the user and his company are known: an
