@@ -26,21 +26,23 @@ namespace {
 
 constexpr int kMinimumStack = 1024 * 1024;
 
-// Most threads live for one window. What a window's thread frees (a list
-// of a thousand rows is some hundreds of kilobytes) stays with the
-// allocator for the next window instead of going back to the system and
-// being faulted in again page by page; blocks of that size come from the
-// heap, not mapped and unmapped one by one. So do the few large blocks of
-// a long list (the rows of 100,000 companies are one block of 17 MB), up to
-// the largest the allocator's heaps take.
+// Most threads live for one window. What a window's thread frees stays
+// with the allocator for the next window instead of going back to the
+// system and being faulted in again page by page (some 4 us a page here):
+// up to 32 MB an arena of the allocator (the rows and texts of a list of
+// some 30,000 companies), in blocks up to that size taken from its heaps,
+// not mapped and unmapped one by one. After a longer list the arena keeps
+// those 32 MB too: without them kept at its top, a heap the list emptied
+// went back to the system whole.
 void keepFreedMemory()
 {
 #if defined(__GLIBC__)
     static const bool kept = [] {
-        constexpr int kKept = 4 * 1024 * 1024;
-        constexpr int kLargestFromHeap = 32 * 1024 * 1024;
+        // the largest block the allocator lets its heaps hand out
+        constexpr int kKept = 32 * 1024 * 1024;
         mallopt(M_TRIM_THRESHOLD, kKept);
-        mallopt(M_MMAP_THRESHOLD, kLargestFromHeap);
+        mallopt(M_TOP_PAD, kKept);
+        mallopt(M_MMAP_THRESHOLD, kKept);
         return true;
     }();
     (void)kept;
