@@ -90,8 +90,8 @@ void wez(QString &to, const QString &from)
         to = from;
 }
 
-/** A long log has a few codes of a few letters on all of its rows: the text
- *  of each is made once, not once a row. */
+/** A long log has a few codes of a few letters on all of its rows, and a few
+ *  users, years and companies: the text of each is made once, not once a row. */
 class Kody {
 public:
     void operator()(const db::Row &r, int c, QString &to)
@@ -117,7 +117,30 @@ public:
             m_znane.push_back(std::move(kod));
     }
 
+    /** A joined name (of the user, the year, the company), cut of its
+     *  blanks: the rows name a few, each of whose texts is made once and
+     *  shared by the rows that name it. */
+    void nazwa(const db::Row &r, int c, QString &to)
+    {
+        std::vector<Nazwa> &znane = m_nazwy[size_t(c) % m_nazwy.size()];
+        const db::Row::Field f = r.field(c);
+        if (f.type == db::Row::Text)
+            for (const Nazwa &n : znane)
+                if (n.kolumna == c && QByteArrayView(n.bajty) == f.utf8)
+                    return wez(to, n.tekst);
+        tekst(r, c, to);
+        to = to.trimmed();
+        if (f.type == db::Row::Text && znane.size() < 32)
+            znane.push_back({c, f.utf8.toByteArray(), to});
+    }
+
 private:
+    struct Nazwa {
+        int kolumna;
+        QByteArray bajty;
+        QString tekst;
+    };
+    std::array<std::vector<Nazwa>, 4> m_nazwy;
     struct Kod {
         quint64 bajty;
         qsizetype dlugosc;
@@ -139,14 +162,10 @@ void wczytaj(const db::Row &r, Kody &kody, Wiersz &w)
     kody(r, 7, w.modul);
     kody(r, 8, w.rodzaj);
     if (r.columns() > 12) {
-        auto obciety = [&r](int c, QString &to) {
-            tekst(r, c, to);
-            to = to.trimmed();
-        };
-        obciety(9, w.identyfikator);
-        obciety(10, w.nazwisko);
-        obciety(11, w.rokObrotowy);
-        obciety(12, w.nazwaFirmy);
+        kody.nazwa(r, 9, w.identyfikator);
+        kody.nazwa(r, 10, w.nazwisko);
+        kody.nazwa(r, 11, w.rokObrotowy);
+        kody.nazwa(r, 12, w.nazwaFirmy);
     }
 }
 

@@ -86,6 +86,14 @@ rt::WindowDecl declaration()
     return d;
 }
 
+// The declaration holds nothing that changes between openings: made once,
+// each window takes a copy of it.
+const rt::WindowDecl &zawszeTaSama()
+{
+    static const rt::WindowDecl d = declaration();
+    return d;
+}
+
 rt::FrameOptions frameOptions()
 {
     rt::FrameOptions o = rt::frameOptions(QStringLiteral("Uzytkownik_log"), QStringLiteral("?CLOSE"),
@@ -97,7 +105,7 @@ rt::FrameOptions frameOptions()
 class ThisWindow : public rt::StandardWindow {
 public:
     ThisWindow()
-        : rt::StandardWindow(frameOptions(), declaration()), m_drzewo(*this, log::kIdPrzegladarki, log::kolumny(), &g_drzewo)
+        : rt::StandardWindow(frameOptions(), zawszeTaSama()), m_drzewo(*this, log::kIdPrzegladarki, log::kolumny(), &g_drzewo)
     {
     }
 
