@@ -51,6 +51,7 @@ struct Writer {
         bool ok = true;
     };
     std::map<QString, Written> written;
+    QString writing;   // the file being put on the disk now, from a copy of its lines
     bool running = false;
 };
 
@@ -146,9 +147,11 @@ void writerLoop()
             continue;   // a write handed over earlier took these lines already
         const QStringList lines = it->second.lines;
         const quint64 change = it->second.change;
+        w.writing = file;
         lock.unlock();
         const bool ok = writeLines(file, lines);
         lock.lock();
+        w.writing.clear();
         // readers keep the pending lines until they are on the disk, and
         // keep newer ones handed over meanwhile
         const auto now = g_pending.find(file);
@@ -330,6 +333,26 @@ bool removeKey(const QString &file, const QString &section, const QString &key)
         }
     }
     return false;
+}
+
+Removal removeFile(const QString &file)
+{
+    std::unique_lock lock(g_mutex);
+    Writer &w = writer();
+    // the writer puts its own copy of the lines in place: deleted after that, not before
+    w.done.wait(lock, [&] { return w.writing != file; });
+    const bool pending = g_pending.count(file) > 0;
+    if (QFile::exists(file)) {
+        if (!QFile::remove(file))
+            return Removal::Failed;
+    } else if (!pending) {
+        return Removal::Missing;
+    }
+    g_pending.erase(file);
+    // whoever waits for a write of the dropped lines has it: they went with the file
+    w.written[file] = {g_changes, true};
+    w.done.notify_all();
+    return Removal::Removed;
 }
 
 bool hasSection(const QString &file, const QString &section)

@@ -23,6 +23,16 @@ bool put(const QString &file, const QString &section, const QString &key, const 
  *  write. False only for a value that cannot be kept. */
 bool putBehind(const QString &file, const QString &section, const QString &key, const QString &value);
 bool removeKey(const QString &file, const QString &section, const QString &key);
+
+/** What `removeFile` did. */
+enum class Removal { Removed, Missing, Failed };
+/** Deletes a settings file together with every line of it the process has
+ *  yet to write: a write under way lands first and is deleted with the
+ *  file, and no write handed over before brings the old lines back; the
+ *  next value stored makes a new file. `Missing` when neither the disk nor
+ *  the process holds the file; `Failed` (everything kept) when the system
+ *  refuses the deletion. */
+Removal removeFile(const QString &file);
 bool hasSection(const QString &file, const QString &section);
 QStringList sections(const QString &file);
 

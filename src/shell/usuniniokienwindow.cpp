@@ -8,10 +8,9 @@
 #include <libs/coredata/coredata.h>
 
 #include "runtime/events.h"
+#include "runtime/ini.h"
 #include "runtime/register.h"
 #include "runtime/stdwindow.h"
-
-#include <QFile>
 
 namespace shell {
 namespace {
@@ -79,17 +78,22 @@ private:
         bool error = false;
         if (rozmiary) {
             const QString path = GGG::SCIEZKA_SET.get();
-            // only the program's own settings file is ever deleted
-            if (QFile::exists(path) && path.toLower().contains(QLatin1String("daruvoziro.ini"))) {
-                if (!QFile::remove(path)) {
-                    MSG_INF(QStringLiteral("Wystąpił problem z usunięciem pliku ") + path);
-                    error = true;
-                } else if (!zeruj(QStringLiteral("update BROWSER_UZYTKOWNIK_OKNO set VSplitPos_1 = 0, HSplitPos_1 = 0 where id_uzytkownika = ?"))) {
-                    error = true;
-                }
-            } else {
+            // only the program's own settings file is ever deleted, and with
+            // it the places still on their way to the disk, which would
+            // otherwise put the old file back
+            const bool own = path.toLower().contains(QLatin1String("daruvoziro.ini"));
+            switch (own ? rt::ini::removeFile(path) : rt::ini::Removal::Missing) {
+            case rt::ini::Removal::Removed:
+                error = !zeruj(QStringLiteral("update BROWSER_UZYTKOWNIK_OKNO set VSplitPos_1 = 0, HSplitPos_1 = 0 where id_uzytkownika = ?"));
+                break;
+            case rt::ini::Removal::Failed:
+                MSG_INF(QStringLiteral("Wystąpił problem z usunięciem pliku ") + path);
+                error = true;
+                break;
+            case rt::ini::Removal::Missing:
                 MSG_INF(QStringLiteral("Nie odnaleziono pliku ") + path);
                 error = true;
+                break;
             }
         }
         if (sortowanie &&

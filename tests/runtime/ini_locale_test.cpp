@@ -282,6 +282,27 @@ TEST_F(IniBurst, AValueWrittenBehindIsSeenAtOnceAndIsOnTheDiskAfterAFlush)
     EXPECT_EQ(read(f), kAfter);
 }
 
+// A deleted file takes with it what the process had yet to write of it,
+// whether handed to the writer or held by a burst; the next value makes a
+// new file of its own.
+TEST_F(IniBurst, ADeletedFileTakesWithItWhatWasOnItsWayToTheDisk)
+{
+    putAllBehind(f);
+    EXPECT_EQ(rt::ini::removeFile(f), rt::ini::Removal::Removed);
+    {
+        const rt::ini::Burst burst;
+        ASSERT_TRUE(rt::ini::put(f, "Okno", "XPos", "10"));
+        EXPECT_EQ(rt::ini::removeFile(f), rt::ini::Removal::Removed) << "held only by the process";
+    }
+    EXPECT_TRUE(rt::ini::flush());
+    EXPECT_FALSE(QFile::exists(f));
+    EXPECT_TRUE(rt::ini::sections(f).isEmpty());
+    EXPECT_EQ(rt::ini::removeFile(f), rt::ini::Removal::Missing);
+    ASSERT_TRUE(rt::ini::putBehind(f, "Nowa", "k", "1"));
+    EXPECT_TRUE(rt::ini::flush());
+    EXPECT_EQ(read(f), QByteArray("[Nowa]\r\nk=1\r\n"));
+}
+
 TEST_F(IniBurst, AWriteThatWaitsForTheDiskFindsWhatWasWrittenBehindThere)
 {
     ASSERT_TRUE(rt::ini::putBehind(f, "Okno", "XPos", "10"));

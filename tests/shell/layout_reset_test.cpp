@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <future>
 #include <thread>
 
 namespace {
@@ -70,6 +71,36 @@ TEST_F(LayoutResetTest, RestoresSizesAndSortingOfTheUser)
     EXPECT_FALSE(settingsFileHas("Firma"));
     EXPECT_EQ(row(7), "0,0,0,0,0");
     EXPECT_EQ(row(8), "1,2,3,4,5") << "another user's layout stays";
+}
+
+// A window's place still on its way to the disk when the sizes are reset
+// goes with the file: neither it nor the old places it was written among
+// come back once it reaches the disk.
+TEST_F(LayoutResetTest, APlaceNotYetOnTheDiskDoesNotBringTheOldFileBack)
+{
+    const QString path = GGG::SCIEZKA_SET.get();
+    std::promise<void> stored, reset;
+    std::thread closing([&, done = reset.get_future()] {
+        const rt::ini::Burst burst;
+        rt::ini::put(path, "Lata_obrotowe", "XPos", "5");
+        stored.set_value();
+        done.wait();
+    });
+    stored.get_future().wait();
+    const QStringList boxes = run([&](const rt::WindowPtr &w) {
+        d.check(w, "?CZY_ROZMIARY", true);
+        d.post(w, rt::Event::Accepted, "?B_WYBIERZ");
+    });
+    reset.set_value();
+    closing.join();
+    EXPECT_EQ(boxes, QStringList{"Przywrócono ustawienia domyślne okien."});
+    ASSERT_TRUE(rt::ini::flush());
+    for (const char *section : {"Firma", "Lata_obrotowe"}) {
+        SCOPED_TRACE(section);
+        EXPECT_FALSE(settingsFileHas(section));
+        QFile f(path);
+        EXPECT_FALSE(f.open(QIODevice::ReadOnly) && f.readAll().contains(section)) << "on the disk";
+    }
 }
 
 TEST_F(LayoutResetTest, OnlySortingLeavesTheSettingsFileAlone)
