@@ -5,6 +5,8 @@
 #include "events.h"
 #include "picture.h"
 
+#include <algorithm>
+
 namespace rt::input {
 
 namespace {
@@ -79,15 +81,39 @@ QVariant accepted(const ControlState &st, const QVariant &typed)
             return qlonglong(toDayNumber(d));
         return pic.dateText(d);
     }
-    case Picture::Number:
+    case Picture::Number: {
         // only a number typed in its shown form is turned into the model's form
-        if (text.contains(QChar(0x00A0)) || text.contains(QLatin1Char(' ')) || text.contains(QLatin1Char(',')))
-            return pic.parseNumber(text);
-        return text;
+        const QVariant number = text.contains(QChar(0x00A0)) || text.contains(QLatin1Char(' ')) || text.contains(QLatin1Char(','))
+                                    ? pic.parseNumber(text)
+                                    : QVariant(text);
+        if (st.decl.type != Ctl::Spin)
+            return number;
+        bool ok = false;
+        const double v = number.toString().trimmed().toDouble(&ok);
+        const auto [low, high] = spinRange(st);
+        return ok && v >= double(low) && v <= double(high) ? number : st.value;
+    }
     case Picture::None:
         break;
     }
     return text;
+}
+
+std::pair<qlonglong, qlonglong> spinRange(const ControlState &st)
+{
+    const Picture pic = Picture::parse(st.decl.picture);
+    qlonglong top = 999999999;
+    if (pic.width > 0 && pic.width < 10) {
+        top = 9;
+        for (int i = 1; i < pic.width; ++i)
+            top = top * 10 + 9;
+    }
+    qlonglong low = pic.negative ? -top : 0, high = top;
+    if (!st.low.isNull())
+        low = std::max(low, st.low.toLongLong());
+    if (!st.high.isNull())
+        high = std::min(high, st.high.toLongLong());
+    return {low, high};
 }
 
 Action type(const WindowPtr &w, int c, const QVariant &value)

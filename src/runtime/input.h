@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QVariant>
 
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -47,8 +48,14 @@ Action close(const WindowPtr &w);
 /** The user resized or moved the window (window units). */
 Action resize(const WindowPtr &w, const QRect &geometry);
 
-/** The value an entry keeps of what was typed (see `type`). */
+/** The value an entry keeps of what was typed (see `type`). A number spin
+ *  box keeps only a number of its range (see `spinRange`): anything else
+ *  leaves the value it had, as the box on the screen does. */
 QVariant accepted(const ControlState &st, const QVariant &typed);
+/** The least and greatest number a spin box of a number picture holds: as
+ *  many digits as its picture has (negative ones only with its minus),
+ *  narrowed by the bounds the procedure set (`Window::setRange`). */
+std::pair<qlonglong, qlonglong> spinRange(const ControlState &st);
 /** The text of the item `row` of a drop list, combo or option; empty when it has none. */
 QString item(const ControlState &st, int row);
 /** How many items a list, drop list, combo or option offers. */

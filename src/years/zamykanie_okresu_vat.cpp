@@ -12,6 +12,8 @@
 #include "runtime/stdwindow.h"
 #include "runtime/toolkit.h"
 
+#include <algorithm>
+
 // Closing of the company's VAT months, calendar month by calendar month and
 // independent of fiscal years; Ctrl+Shift+S turns the window into the hidden
 // opening. All the months marked for one run change together or not at all,
@@ -27,6 +29,10 @@ constexpr long kClosedText = 0x808000;                    // teal, in the runtim
 constexpr long kClosedSelectedText = 0xF3FED6;
 constexpr int kMaksTekstu = 200;
 const int kTrybKlawisz = rt::Key::letter('S', rt::Key::Ctrl | rt::Key::Shift);
+// The years whose every month has a day number to store and show: day 1 is
+// in the last days of the year before the first.
+int pierwszyRok() { return coredata::fromDayNumber(1).year() + 1; }
+constexpr int kOstatniRok = 9999;
 
 const QString kInnaOkna = QStringLiteral("W celu wykonania tej operacji konieczne jest zamknięcie wszystkich innych okien aplikacji.");
 const QString kNicZaznaczone = QStringLiteral("Proszę zaznaczyć miesiąc, w którym rejestry VAT zostaną zamknięte.");
@@ -99,7 +105,8 @@ rt::Level ThisWindow::Setup()
     if (GGG::PARAMETR_UZ_GRAFIKA.get() == 0)
         window->setHidden(ctl(QStringLiteral("?IMAGE1")), true);
     m_tryb = kZamkniecie;
-    m_rok = coredata::fromDayNumber(DANE_DATA_BIEZACA).year();
+    m_rok = std::clamp(coredata::fromDayNumber(DANE_DATA_BIEZACA).year(), pierwszyRok(), kOstatniRok);
+    window->setRange(ctl(QStringLiteral("?ROK_VAT")), pierwszyRok(), kOstatniRok);
     window->alert(lista(), 1, rt::Key::Space);
     window->alertWindow(kTrybKlawisz);
     m_pierwsze = true;
@@ -146,8 +153,8 @@ void ThisWindow::pokaz(int selected)
 {
     std::vector<rt::Row> rows;
     for (const auto &r : m_ow) {
-        // the mark column also says it in words, for a view without the mark pictures
-        rt::Row row = rt::row({r.iko == kZaznaczony ? QStringLiteral("✓") : QString(), r.nazwa});
+        // the mark is the row's picture alone; its column holds no text
+        rt::Row row = rt::row({QString(), r.nazwa});
         row.look = rt::rowColorsFromColorRefs(r.fg, kOwnColour, r.sfg, kOwnColour);
         row.icon = r.iko == kZaznaczony ? QStringLiteral("~zaznacz.ico") : QStringLiteral("~odznacz.ico");
         rows.push_back(std::move(row));
@@ -192,11 +199,14 @@ rt::Level ThisWindow::TakeAccepted()
         // a click on the row's mark
         przelacz();
     } else if (id == QLatin1String("?ROK_VAT")) {
-        const int rok = window->value(field()).toInt();
-        if (rok > 0 && rok != m_rok) {
+        bool liczba = false;
+        const int rok = window->value(field()).toInt(&liczba);
+        if (liczba && rok >= pierwszyRok() && rok <= kOstatniRok && rok != m_rok) {
             m_rok = rok;
             wypelnij();
         }
+        // the box shows the year listed, whatever reached it
+        window->setValue(field(), m_rok);
     } else if (id == QLatin1String("?B_OK")) {
         wykonaj();
     }

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,26 @@ TEST(WindowLooks, TheActivityLogCentresItsHeadersAndShowsADateWhole)
     const QFontMetrics fm = list->fontMetrics();
     EXPECT_GT(list->header()->sectionSize(3), fm.horizontalAdvance(QStringLiteral("24-12-2026")));
     EXPECT_GT(list->header()->sectionSize(4), fm.horizontalAdvance(QStringLiteral("23:59:58")));
+}
+
+// The VAT months' year box offers only the years whose months the program
+// can store and show, and a month carries one mark: its picture.
+TEST(WindowLooks, TheVatMonthsOfferRealYearsAndOneMarkAMonth)
+{
+    walk::OnScreen screen;
+    ui::WindowView *v = opened(screen, "Zamykanie_okresu_VAT");
+    ASSERT_NE(v, nullptr);
+    auto *year = qobject_cast<QSpinBox *>(v->widgetOf(v->window()->ctl(QStringLiteral("?ROK_VAT"))));
+    ASSERT_NE(year, nullptr);
+    EXPECT_EQ(year->minimum(), 1801);
+    EXPECT_EQ(year->maximum(), 9999);
+    QTreeWidget *list = treeOf(v, "?LIST1");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(walk::pump([&] { return list->topLevelItemCount() == 12; }, 3000));
+    for (int r : {0, 11}) {
+        EXPECT_FALSE(list->topLevelItem(r)->icon(0).isNull()) << "row " << r;
+        EXPECT_EQ(list->topLevelItem(r)->text(0), QString()) << "row " << r;
+    }
 }
 
 TEST(WindowLooks, ALabelDeclaredRedIsRedAndHasNoTooltip)

@@ -139,6 +139,50 @@ TEST_F(VatMonthsTest, AnotherYearListsItsMonths)
     d.waitThreadEnded(thread);
 }
 
+// The year box holds only the years whose months have day numbers the
+// program shows; whatever else is typed, the box shows the year that is
+// listed and closed.
+TEST_F(VatMonthsTest, TheYearIsOneWhoseMonthsTheProgramCanShow)
+{
+    auto w = open();
+    struct Case {
+        const char *typed;
+        const char *shown;
+    };
+    for (const Case &c : {Case{"1", "2024"}, Case{"1800", "2024"}, Case{"10000", "2024"}, Case{"99999", "2024"},
+                          Case{"-5", "2024"}, Case{"2147483648", "2024"}, Case{"rok", "2024"}, Case{"1801", "1801"},
+                          Case{"0", "1801"}, Case{"9999", "9999"}}) {
+        SCOPED_TRACE(c.typed);
+        d.type(w, "?ROK_VAT", c.typed);
+        d.settle(w);
+        EXPECT_EQ(d.value(w, "?ROK_VAT"), c.shown);
+        EXPECT_EQ(d.rows(w, "?LIST1").at(0).cells.value(1), QStringLiteral("Styczeń ") + c.shown);
+    }
+    mark(w, 12);
+    d.press(w, "?B_OK");
+    d.expectMessage("Grudzień 9999 ?", 1);
+    d.expectMessage("zostało wykonane.");
+    d.waitThreadEnded(thread);
+    const long stored = one("select data_okresu from ZAMKNIETE_OKRESY_VAT where id_firmy = ?", {qlonglong(alfa)}).toLongLong();
+    EXPECT_EQ(coredata::dayText(stored), "02-12-9999");
+}
+
+// A closed month shows one mark, its picture; the mark column holds no text.
+TEST_F(VatMonthsTest, AClosedMonthShowsOneMark)
+{
+    sql("insert into ZAMKNIETE_OKRESY_VAT (data_okresu, id_firmy) values (?, ?)", {qlonglong(day(2024, 3, 2)), qlonglong(alfa)});
+    auto w = open();
+    mark(w, 5);
+    const auto rows = d.rows(w, "?LIST1");
+    for (int i : {2, 4, 0}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows.at(size_t(i)).cells.value(0), "");
+        EXPECT_EQ(rows.at(size_t(i)).icon, i ? "~zaznacz.ico" : "~odznacz.ico");
+    }
+    d.press(w, "?CLOSE");
+    d.waitThreadEnded(thread);
+}
+
 TEST_F(VatMonthsTest, AFailedMonthLeavesEveryMarkedMonthAsItWas)
 {
     sql(QStringLiteral("create trigger odmowa before insert on ZAMKNIETE_OKRESY_VAT when new.data_okresu = %1 "

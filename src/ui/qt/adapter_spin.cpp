@@ -3,11 +3,12 @@
 
 #include "windowview.h"
 
+#include "runtime/input.h"
 #include "runtime/picture.h"
 
 #include <QSpinBox>
 
-#include <cmath>
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -20,8 +21,7 @@ public:
     {
         m_spin = new QSpinBox;
         const rt::Picture pic = rt::Picture::parse(st.decl.picture);
-        const int top = pic.width > 0 && pic.width < 10 ? int(std::pow(10, pic.width) - 1) : 999999999;
-        m_spin->setRange(pic.negative ? -top : 0, top);
+        setRange(st);
         m_spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_spin->setGroupSeparatorShown(!pic.grouping.isNull());
         m_spin->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
@@ -40,8 +40,7 @@ public:
     void show(const rt::ControlState &st) override
     {
         m_spin->setReadOnly(st.readOnly);
-        if (!st.low.isNull() || !st.high.isNull())
-            m_spin->setRange(st.low.isNull() ? m_spin->minimum() : st.low.toInt(), st.high.isNull() ? m_spin->maximum() : st.high.toInt());
+        setRange(st);
         m_spin->setValue(st.value.toInt());
         replaced();
     }
@@ -49,6 +48,13 @@ public:
     std::optional<QVariant> typed() const override { return QVariant(m_spin->value()); }
 
 private:
+    // the numbers the model keeps of what is typed, and no other
+    void setRange(const rt::ControlState &st)
+    {
+        const auto [low, high] = rt::input::spinRange(st);
+        m_spin->setRange(int(low), int(high));
+    }
+
     QSpinBox *m_spin = nullptr;
 };
 
