@@ -297,11 +297,19 @@ TEST_F(UstawienieDatyTest, APostingDateThatIsNoDateIsRefusedWhereItIsTyped)
     const QString stored = option(10);
     auto w = open();
     const QString y = QString::number(today.year());
-    for (const QString &typed : {"31-02-" + y, "31-11-" + y, "32-01-" + y, "15-13-" + y, "00-01-" + y, QStringLiteral("jutro")}) {
-        SCOPED_TRACE(typed.toStdString());
-        const QString blad = QStringLiteral("\"%1\" nie jest poprawną datą. Podaj istniejącą datę w postaci dd-mm-rrrr.").arg(typed);
+    // a paste is repeated only by its start
+    const QString paste = QString(10000, QLatin1Char('7'));
+    struct Case {
+        QString typed, told;
+    };
+    for (const Case &c : {Case{"31-02-" + y, "31-02-" + y}, Case{"31-11-" + y, "31-11-" + y}, Case{"32-01-" + y, "32-01-" + y},
+                          Case{"15-13-" + y, "15-13-" + y}, Case{"00-01-" + y, "00-01-" + y}, Case{"jutro", "jutro"},
+                          Case{paste, QString(20, QLatin1Char('7')) + QStringLiteral("…")}}) {
+        const QString &typed = c.typed;
+        SCOPED_TRACE(typed.left(30).toStdString());
+        const QString blad = QStringLiteral("\"%1\" nie jest poprawną datą. Podaj istniejącą datę w postaci dd-mm-rrrr.").arg(c.told);
         d.type(w, "?DANE_DATA_BIEZACA", typed);
-        d.expectMessage(blad);
+        EXPECT_EQ(d.expectMessage(blad).request.text, blad);
         d.settle(w);
         EXPECT_EQ(d.value(w, "?DANE_DATA_BIEZACA"), typed) << "not the old date in its place";
         EXPECT_EQ(w->focus(), w->ctl("?DANE_DATA_BIEZACA"));

@@ -20,7 +20,15 @@ DataWpisana sprawdzDate(const QString &tekst, long &dzien)
 
 QString bladDaty(const QString &tekst)
 {
-    return QStringLiteral("\"%1\" nie jest poprawną datą. Podaj istniejącą datę w postaci dd-mm-rrrr.").arg(tekst.trimmed());
+    // a date is ten characters: of a longer text (a paste) the box repeats
+    // only the start, enough to know it by
+    constexpr int kPowtorzone = 20;
+    QString t = tekst.trimmed();
+    if (t.size() > kPowtorzone) {
+        const int cut = t.at(kPowtorzone - 1).isHighSurrogate() ? kPowtorzone - 1 : kPowtorzone;
+        t = t.left(cut) + QStringLiteral("…");
+    }
+    return QStringLiteral("\"%1\" nie jest poprawną datą. Podaj istniejącą datę w postaci dd-mm-rrrr.").arg(t);
 }
 
 bool dataWPolu(rt::WindowManager &okno, int pole)

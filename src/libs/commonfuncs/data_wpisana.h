@@ -20,7 +20,8 @@ enum class DataWpisana {
 /** Reads a typed date; `dzien` is set only for a real date. */
 DataWpisana sprawdzDate(const QString &tekst, long &dzien);
 
-/** The refusal of a typed text that is no date. */
+/** The refusal of a typed text that is no date; a long text is repeated
+ *  only by its first characters. */
 QString bladDaty(const QString &tekst);
 
 /** A date entry of a window checked as it is accepted or saved: true for a
