@@ -1,6 +1,7 @@
 #include "admin.h"
 
 #include <libs/commonfuncs/commonfuncs.h>
+#include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
 #include <shell/shell.h>
 #include <years/years.h>
@@ -87,6 +88,7 @@ private:
     bool stanFirmy(Stan &stan, QString &error);
     void wybierzPonownie(Stan stan);
     void pobierz();
+    bool datyRoku();
     void pokazStrone(int page);
     void dalej();
     void wstecz();
@@ -185,6 +187,22 @@ void ThisWindow::pobierz()
     m_koniec = coredata::dayFromText(window->valueText(ctl(QStringLiteral("?K_ROKU"))));
 }
 
+// The year's dates are dates or none: a text that is no date is refused in
+// words on the year's page, its field selected for mending, before any
+// range of dates is judged.
+bool ThisWindow::datyRoku()
+{
+    for (const char *id : {"?P_ROKU", "?K_ROKU"}) {
+        const int pole = ctl(QString::fromLatin1(id));
+        long dzien = 0;
+        if (sprawdzDate(window->valueText(pole), dzien) == DataWpisana::NieData) {
+            pokazStrone(2);
+            return dataWPolu(*this, pole);
+        }
+    }
+    return true;
+}
+
 void ThisWindow::pokazStrone(int page)
 {
     m_strona = page;
@@ -210,6 +228,8 @@ rt::Level ThisWindow::TakeAccepted()
         const QString variants[] = {years::kTylkoZespol4, years::kTylkoZespol5, years::kZespol4i5};
         if (sel >= 1 && sel <= 3)
             m_rachunekKosztow = variants[sel - 1];
+    } else if (id == QLatin1String("?P_ROKU") || id == QLatin1String("?K_ROKU")) {
+        dataWPolu(*this, field());
     } else if (id == QLatin1String("?B_FIRMA")) {
         firma();
     } else if (id == QLatin1String("?B_DALEJ")) {
@@ -277,6 +297,8 @@ void ThisWindow::dalej()
         break;
     }
     case 2:
+        if (!datyRoku())
+            break;
         pokazStrone(3);
         break;
     default:
@@ -300,6 +322,8 @@ void ThisWindow::zakoncz()
         select(ctl(QStringLiteral("?NAZWA_R")));
         return;
     }
+    if (!datyRoku())
+        return;
     if (!years::zakresRokuPoprawny(m_poczatek, m_koniec, years::kMaksRozpietoscPierwszegoRoku)) {
         MSG_INF(QStringLiteral("Błędnie podany zakres dat początku i końca roku."));
         pokazStrone(2);

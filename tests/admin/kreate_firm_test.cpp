@@ -168,6 +168,40 @@ TEST_F(KreateFirmTest, FinishRefusesAMissingNameAndWrongDates)
     EXPECT_EQ(value("select koniec_roku - poczatek_roku from LATA_OBROTOWE where rok_obrotowy = '2024'").toLongLong(), 562);
 }
 
+// A year's date that is no date is refused as a date where it is typed and
+// when the wizard goes on, never judged as a range of dates.
+TEST_F(KreateFirmTest, AYearsDateThatIsNoDateIsRefusedWhereItIsTyped)
+{
+    user("ADMIN");
+    auto w = startWizard();
+    d.press(w, "?B_DALEJ");
+    const QString start = d.value(w, "?P_ROKU"), end = d.value(w, "?K_ROKU");
+    const QString typed = QStringLiteral("0101202631-12-2026");
+    const QString blad = QStringLiteral("\"%1\" nie jest poprawną datą. Podaj istniejącą datę w postaci dd-mm-rrrr.").arg(typed);
+    for (const char *field : {"?P_ROKU", "?K_ROKU"}) {
+        SCOPED_TRACE(field);
+        d.type(w, field, typed);
+        EXPECT_EQ(d.expectMessage(blad).request.caption, "KV-Zordi: Ostrzeżenie");
+        d.settle(w);
+        EXPECT_EQ(d.value(w, field), typed) << "the text stays for mending";
+        EXPECT_EQ(w->focus(), w->ctl(field));
+        d.press(w, "?B_DALEJ");
+        d.expectMessage(blad);
+        d.settle(w);
+        EXPECT_EQ(d.text(w, "?B_DALEJ"), "Dalej >") << "still on the year's page";
+        d.type(w, "?P_ROKU", start);
+        d.type(w, "?K_ROKU", end);
+        d.press(w, "?B_DALEJ");
+        EXPECT_EQ(d.text(w, "?B_DALEJ"), "Zakończ");
+        d.press(w, "?B_WSTECZ");
+    }
+    EXPECT_EQ(companies(), 0);
+    d.press(w, "?B_DALEJ");
+    d.press(w, "?B_DALEJ");
+    d.waitClosed(w);
+    EXPECT_EQ(companies(), 1);
+}
+
 TEST_F(KreateFirmTest, FailingYearGenerationLeavesNothingOfTheCompany)
 {
     user("ADMIN");
