@@ -248,13 +248,25 @@ void dopiszDate(QString &d, const QString &dataczas)
     d.append(QStringView(dataczas).mid(8, 2)).append(QLatin1Char('-')).append(QStringView(dataczas).mid(5, 2));
     d.append(QLatin1Char('-')).append(QStringView(dataczas).left(4));
 }
+
+// The first `n` characters of "dd-mm-yyyy HH:mm:ss" from a moment written
+// "yyyy-MM-dd HH:mm:ss", which it is checked to begin as; written in place
+// for every row of a page or a report.
+void obroc(const QString &dataczas, QChar *out, int n)
+{
+    static constexpr int kFrom[19] = {8, 9, 7, 5, 6, 4, 0, 1, 2, 3, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    const QChar *in = dataczas.constData();
+    for (int k = 0; k < n; ++k)
+        out[k] = in[kFrom[k]];
+}
 } // namespace
 
 QString Wiersz::data() const
 {
-    QString d;
-    d.reserve(10);
-    dopiszDate(d, dataczas);
+    if (dataczas.size() < 10 || dataczas[4] != QLatin1Char('-') || dataczas[7] != QLatin1Char('-'))
+        return {};
+    QString d(10, Qt::Uninitialized);
+    obroc(dataczas, d.data(), 10);
     return d;
 }
 
@@ -271,14 +283,10 @@ QString Wiersz::dataIGodzina() const
 void Wiersz::dataIGodzina(QString &d) const
 {
     if (dataczas.size() >= 19 && dataczas[4] == QLatin1Char('-') && dataczas[7] == QLatin1Char('-')) {
-        // every row of a report: written in place, "dd-mm-yyyy HH:mm:ss"
-        static constexpr int kFrom[19] = {8, 9, 7, 5, 6, 4, 0, 1, 2, 3, 10, 11, 12, 13, 14, 15, 16, 17, 18};
         if (d.size() != 19)
             d.resize(19);
-        const QChar *in = dataczas.constData();
         QChar *out = d.data();
-        for (int k = 0; k < 19; ++k)
-            out[k] = in[kFrom[k]];
+        obroc(dataczas, out, 19);
         out[10] = QLatin1Char(' ');
         return;
     }
@@ -316,6 +324,7 @@ Strona czytajStrone(const filtr::Filter &filter, Porzadek porzadek, const Pozycj
         + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where)
         + QStringLiteral(" order by %1%2, l.ID_LOG%2").arg(key, dir);
     Kody kody;
+    s.wiersze.reserve(size_t(std::max(ile, 0)));
     const db::Result r = db::stream(selectFirst(ile + 1, rest), params, [&s, &kody, ile](const db::Row &row) {
         if (int(s.wiersze.size()) == ile) {
             s.wiecej = true;

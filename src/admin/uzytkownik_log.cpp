@@ -226,14 +226,13 @@ void ThisWindow::czytaj(int rows, long idLog)
 
 bool ThisWindow::dociagnij()
 {
-    const log::Strona s = log::czytajStrone(filtrListy(), porzadek(), m_dalej, kStrona);
+    log::Strona s = log::czytajStrone(filtrListy(), porzadek(), m_dalej, kStrona);
     if (!s.ok) {
         m_wiecej = false;
         MSG_OST(s.blad);
         return false;
     }
-    for (const auto &w : s.wiersze)
-        m_wiersze.push_back(w);
+    m_wiersze.insert(m_wiersze.end(), std::make_move_iterator(s.wiersze.begin()), std::make_move_iterator(s.wiersze.end()));
     if (!m_wiersze.empty())
         m_dalej = log::po(m_wiersze.back(), porzadek());
     m_wiecej = s.wiecej;
