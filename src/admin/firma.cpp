@@ -50,6 +50,9 @@ rt::WindowDecl declaration()
     rt::WindowDecl d = rt::windowDecl(QStringLiteral("Firmy"), 540, 198);
     d.resizable = true;
     auto &k = d.controls;
+    // the toolbar image the filter's row stands on, as wide as the window
+    k.push_back(rt::control("?IMAGE1", rt::Ctl::Image));
+    k.back().icon = QStringLiteral("toolbar2.bmp");
     k.push_back(rt::control("?STR_POKAZUJFIRMY", rt::Ctl::Prompt, QStringLiteral("Pokazuj firmy")));
     k.push_back(rt::control("?FILTROWANIE", rt::Ctl::DropList));
     k.back().from = kFiltry;

@@ -34,6 +34,11 @@ rt::WindowDecl declaration()
     d.icon = QStringLiteral("user_uprawnienia.ico");
     d.resizable = true;
     auto &k = d.controls;
+    // the top bar the group list stands on: its end piece, then the bar across the window
+    k.push_back(rt::control("?IMAGE1", rt::Ctl::Image));
+    k.back().icon = QStringLiteral("toolbar1.bmp");
+    k.push_back(rt::control("?IMAGE2", rt::Ctl::Image));
+    k.back().icon = QStringLiteral("toolbar2.bmp");
     k.push_back(rt::control("?GR_GORA", rt::Ctl::Group));
     k.push_back(rt::control("?STR_GRUPA", rt::Ctl::Prompt, QStringLiteral("Grupa"), "?GR_GORA"));
     k.push_back(rt::control("?LIST", rt::Ctl::DropList, {}, "?GR_GORA"));

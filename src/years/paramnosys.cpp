@@ -70,9 +70,14 @@ rt::WindowDecl declaration()
     d.icon = QStringLiteral("konfiguracjauzytkow.ico");
     d.resizable = true;
     auto &k = d.controls;
-    // the header band's picture at its left end, beside the header text
+    // the header band's end piece at its left, beside the header text
     k.push_back(at("?IMAGE1", rt::Ctl::Image, {}, 2, 2, 7, 15));
     k.back().icon = QStringLiteral("toolbar1.bmp");
+    // the band behind the header and the search; the second piece runs on to the window's right edge
+    k.push_back(at("?IMAGE2", rt::Ctl::Image, {}, 9, 2, 283, 15));
+    k.back().icon = QStringLiteral("toolbar2.bmp");
+    k.push_back(at("?IMAGE3", rt::Ctl::Image, {}, 260, 2, 0, 15));
+    k.back().icon = QStringLiteral("toolbar2.bmp");
     k.push_back(at("?STR_PPF", rt::Ctl::String, kTytul, 14, 4, 200, 12));
     k.back().look.font = {12, 700};
     k.push_back(at("?STR_SZUKAJ", rt::Ctl::Prompt, QStringLiteral("Szukaj wg nazwy"), 290, 6, 70, 10));

@@ -2,6 +2,8 @@
 // company's database, passes the rules a finished desktop window keeps.
 #include "window_walk.h"
 
+#include "ui/qt/pictures.h"
+
 #include <QScrollArea>
 
 #include <QAbstractButton>
@@ -45,6 +47,11 @@ QStringList check(const walk::Opened &o)
     auto fault = [&](QWidget *w, const QString &what) { faults << QStringLiteral("%1 %2: %3").arg(o.procedure, name(v, w), what); };
     const QRect window = v->rect();
     const std::vector<QWidget *> all = controls(v);
+    // a header's bar is the ground its row of controls stands on, under them by design
+    auto ground = [&](QWidget *w) {
+        const rt::ControlState st = v->window()->state(v->controlOf(w));
+        return st.decl.type == rt::Ctl::Image && ui::isBarPicture(st.text.isEmpty() ? st.decl.icon : st.text);
+    };
     for (QWidget *w : all) {
         // a window too big for the frame scrolls: its controls lie inside what scrolls
         QWidget *within = v;
@@ -85,7 +92,8 @@ QStringList check(const walk::Opened &o)
                 fault(w, QStringLiteral("an entry without a prompt or name"));
         }
         for (QWidget *o2 : all)
-            if (o2 != w && o2->parentWidget() == w->parentWidget() && o2->geometry().intersects(w->geometry()) && w < o2)
+            if (o2 != w && o2->parentWidget() == w->parentWidget() && o2->geometry().intersects(w->geometry()) && w < o2
+                && !ground(w) && !ground(o2))
                 fault(w, QStringLiteral("overlaps %1").arg(name(v, o2)));
     }
     // no empty band above the window's first control (a picture the installation lacks

@@ -1,5 +1,7 @@
 // Every picture the windows, menus, ribbon and toolbar name is one the
-// program draws; a name without a picture would show nothing.
+// program draws; a name without a picture would show nothing. A picture is
+// drawn at the size it is shown, never stretched out of its proportions, and
+// the header bars and banners stand across their windows.
 #include "window_walk.h"
 
 #include "ui/qt/pictures.h"
@@ -8,6 +10,7 @@
 #include "shell/ribbon_layout.h"
 
 #include <QIcon>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -53,11 +56,24 @@ TEST(Pictures, EveryDeclaredPictureNameHasAPicture)
         collect(names, r.icon, QStringLiteral("menu ") + r.id);
     for (const shell::ribbon::Control *r : shell::ribbon::creationOrder())
         collect(names, QString::fromUtf8(r->icon), QStringLiteral("ribbon ") + r->nameText());
+    QStringList stretched;
     walk::walkAll(workplace, view, [&](const walk::Opened &o) {
-        if (o.view)
-            collectWindow(names, o.view->window());
+        if (!o.view)
+            return;
+        collectWindow(names, o.view->window());
+        for (int c : o.view->window()->controls()) {
+            auto *label = qobject_cast<QLabel *>(o.view->widgetOf(c));
+            if (!label || o.view->window()->state(c).decl.type != rt::Ctl::Image || !label->isVisible() || label->pixmap().isNull())
+                continue;
+            const QSize drawn = label->pixmap().deviceIndependentSize().toSize();
+            if ((label->hasScaledContents() && drawn != label->size()) || drawn.width() > label->width() || drawn.height() > label->height())
+                stretched << QStringLiteral("%1 %2: drawn %3x%4, shown %5x%6")
+                                 .arg(o.procedure, o.view->window()->idOf(c)).arg(drawn.width()).arg(drawn.height())
+                                 .arg(label->width()).arg(label->height());
+        }
     });
     ASSERT_GT(names.size(), 50u);
+    EXPECT_TRUE(stretched.isEmpty()) << stretched.join('\n').toStdString();
 
     for (const auto &[name, where] : names) {
         EXPECT_TRUE(ui::hasPicture(name)) << name.toStdString() << " (" << where.toStdString() << ") has no picture";
@@ -118,5 +134,71 @@ TEST(Pictures, AnIconShowsItsSignAtEverySizeAndModeAskedFor)
             EXPECT_EQ(pm.size(), QSize(24, 24));
             EXPECT_TRUE(drawn(pm)) << "mode " << int(mode);
         }
+    }
+}
+
+namespace {
+
+/** The place of a control's widget in its window's view. */
+QRect placeOf(ui::WindowView *v, const char *id)
+{
+    QWidget *w = v->widgetOf(v->window()->ctl(QString::fromLatin1(id)));
+    return w && w->isVisible() ? QRect(w->mapTo(v, QPoint(0, 0)), w->size()) : QRect();
+}
+
+} // namespace
+
+TEST(Pictures, HeaderBarsAndBannersStandAcrossTheirWindowsAtTheirOwnSize)
+{
+    struct Case {
+        const char *procedure, *parameter;
+        std::vector<const char *> pictures;   // the bar's pieces, left to right
+        const char *onIt;                     // a control of the row that stands on the bar; null for a banner
+        const char *below;                    // what stands under it
+    };
+    const Case cases[] = {
+        {"Firma", "", {"?IMAGE1"}, "?FILTROWANIE", "?LIST"},
+        {"Uprawnienia", "", {"?IMAGE1", "?IMAGE2"}, "?LIST", "?SHEET1"},
+        {"Uzytkownik_log", "", {"?IMAGE_BANER"}, "?S:NAZWA", "?LIST1"},
+        {"ParamNoSys", "0", {"?IMAGE1", "?IMAGE2", "?IMAGE3"}, "?STR_PPF", "?LIST2"},
+        {"InfoWersja", "0", {"?IMAGE1"}, nullptr, "?WERSJA"},
+    };
+    walk::OnScreen screen;
+    GGG::PARAMETR_UZ_GRAFIKA = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.procedure);
+        ui::WindowView *v = screen.open(QString::fromLatin1(c.procedure), QString::fromLatin1(c.parameter));
+        ASSERT_NE(v, nullptr);
+        walk::pump([] { return false; }, 100);
+        auto bar = [&] {
+            QRect r;
+            for (const char *id : c.pictures)
+                r |= placeOf(v, id);
+            return r;
+        };
+        for (int widened : {0, 160}) {
+            SCOPED_TRACE(widened);
+            if (widened) {
+                v->host()->resize(v->host()->size() + QSize(widened, 0));
+                walk::pump([] { return false; }, 100);
+            }
+            const QRect r = bar();
+            ASSERT_FALSE(r.isEmpty()) << "the bar is shown";
+            // edge to edge, or from margin to margin where the window places its pictures itself
+            EXPECT_GE(r.right(), v->width() - 16) << "it reaches the window's right edge";
+            EXPECT_LE(r.left(), 16) << "from its left edge";
+            for (const char *id : c.pictures) {
+                auto *label = qobject_cast<QLabel *>(v->widgetOf(v->window()->ctl(QString::fromLatin1(id))));
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(label->pixmap().deviceIndependentSize().toSize(), label->size()) << id << " drawn at the size it is shown";
+            }
+            if (c.onIt) {
+                const QRect row = placeOf(v, c.onIt);
+                EXPECT_LE(r.top(), row.top()) << "the row stands on the bar";
+                EXPECT_GE(r.bottom(), row.bottom());
+            }
+            EXPECT_LE(r.bottom(), placeOf(v, c.below).top()) << "nothing under the bar but its row";
+        }
+        walk::closeEverything();
     }
 }

@@ -36,7 +36,9 @@ DrzewoFiltrow::DrzewoFiltrow(rt::StandardWindow &owner, long browse, const filtr
 
 void DrzewoFiltrow::deklarujSortowanie(std::vector<rt::ControlDecl> &k, const QStringList &orders)
 {
+    // the banner the top group stands on, as wide as the window
     k.push_back(rt::control("?IMAGE_BANER", rt::Ctl::Image));
+    k.back().icon = QStringLiteral("toolbar2.bmp");
     k.push_back(rt::control("?GR_GORA", rt::Ctl::Group));
     k.push_back(rt::control("?SZUKAJ", rt::Ctl::Entry, {}, "?GR_GORA", "@s39"));
     k.back().hidden = true;

@@ -12,6 +12,8 @@
 #include <QProgressBar>
 #include <QStyle>
 
+#include <functional>
+
 namespace ui {
 namespace {
 
@@ -66,15 +68,50 @@ private:
     bool m_prompt = false;
 };
 
+/** A picture box that draws its picture again at each size it is given: a
+ *  picture stretched by its label would turn a panel's round plate into an
+ *  oval and smear a banner's lettering. */
+class PictureBox : public QLabel {
+public:
+    std::function<void()> resized;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        if (resized)
+            resized();
+    }
+};
+
 class ImageAdapter : public ControlAdapter {
 public:
     using ControlAdapter::ControlAdapter;
 
-    QWidget *create(const rt::ControlState &st, Role) override
+    QWidget *create(const rt::ControlState &st, Role role) override
     {
-        m_label = new QLabel;
-        m_label->setScaledContents(!st.rect.isNull());
+        m_label = new PictureBox;
+        m_label->setAlignment(Qt::AlignCenter);
         m_place = st.rect.size();
+        m_placed = !st.rect.isNull();
+        m_band = role == Role::Band;
+        const QString file = st.text.isEmpty() ? st.decl.icon : st.text;
+        const PictureShape shape = pictureShape(file);
+        // what the window places, and the bars and banners, take the size they are given
+        m_fills = m_placed || m_band || shape == PictureShape::Banner;
+        if (m_band) {
+            // the row it stands behind decides its size
+            m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+            m_label->setMinimumSize(0, 0);
+        } else if (shape == PictureShape::Banner && st.rect.isNull()) {
+            m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            m_label->setFixedHeight(m_view.toPixels(QRect(0, 0, 1, kBannerHeight)).height());
+        }
+        m_label->resized = [this] {
+            m_sized = true;
+            if (m_fills && !m_file.isEmpty() && m_label->size() != m_drawnAt)
+                draw();
+        };
         m_widget = m_label;
         return m_label;
     }
@@ -90,31 +127,50 @@ public:
     }
 
 private:
+    static constexpr int kBannerHeight = 24;   // window units, as the exit box's banner
+
     void load(const QString &file)
     {
         m_file = file;
         m_shown = true;
-        // drawn at the size the window gives it; the label scales a placed picture
-        const int side = pictureSide(file);
+        // a picture the installation lacks takes no room, nor does a tool
+        // window's top bar, which its header's band draws
+        m_empty = !hasPicture(file) || (!m_placed && !m_band && isBarPicture(file));
+        draw();
+    }
+
+    void draw()
+    {
+        const QString &file = m_file;
         QSize size = m_place.isEmpty() ? QSize(48, 48) : m_view.toPixels(m_place);
+        const int side = pictureSide(file);
         if (side > 0 && m_place.isEmpty()) {
             size = QSize(side, side);
             // a mark before a line stands level with the line's letters
             m_label->setFixedSize(side + 4, m_label->fontMetrics().height());
-            m_label->setAlignment(Qt::AlignCenter);
+        } else if (m_fills && m_sized && !m_label->size().isEmpty()) {
+            size = m_label->size();
         } else if (m_place.isEmpty() && !m_label->size().isEmpty() && m_label->isVisible()) {
             size = m_label->size();
         }
-        const QPixmap pm = picturePixmap(file, size);
+        m_drawnAt = size;
+        QPixmap pm = picturePixmap(file, size);
+        // a picture file keeps its proportions in a place of another shape
+        if (!pm.isNull() && pm.size() != size && m_fills)
+            pm = pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         m_label->setPixmap(pm);
-        // a picture the installation lacks takes no room, nor does a tool
-        // window's top bar, which its header's band draws
-        m_empty = pm.isNull() || (m_place.isEmpty() && isBarPicture(file));
+        if (pm.isNull() && !size.isEmpty())
+            m_empty = true;
     }
 
-    QLabel *m_label = nullptr;
+    PictureBox *m_label = nullptr;
     bool m_empty = false;
+    bool m_band = false;      // the ground of the row of controls drawn on it
+    bool m_fills = false;     // drawn again at every size its place takes
     QSize m_place;            // window units; empty when the layout places it
+    bool m_placed = false;    // the window gives its place (its width may be left to the picture)
+    QSize m_drawnAt;
+    bool m_sized = false;     // its place has given it a size
     QString m_file;
     bool m_shown = false;
 };

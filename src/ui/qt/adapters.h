@@ -22,6 +22,7 @@ class WindowView;
 enum class Role {
     Field,          // a control of its container's grid
     FieldButton,    // a small tool button at the right of the field before it
+    Band,           // a picture the window's top row of controls stands on, drawn behind it
     Command,        // a button of its window's (or container's) button row
     KeyHint,        // a grey hint of a button's key: drawn above the button
     Dissolved,      // a group that only held a hint and a button: nothing of its own

@@ -1,5 +1,6 @@
 #include "layoutengine.h"
 
+#include "pictures.h"
 #include "windowview.h"
 
 #include "runtime/events.h"
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QSpacerItem>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -19,6 +21,15 @@
 
 namespace ui {
 namespace {
+
+constexpr int kBarEndWidth = 7;   // window units: the end piece of a header's bar
+constexpr int kBarBelow = 4;      // pixels of a header's bar below the row that stands on it
+
+/** How the picture a picture control shows takes its place. */
+PictureShape shapeOf(const rt::ControlState &st)
+{
+    return pictureShape(st.text.isEmpty() ? st.decl.icon : st.text);
+}
 
 using rt::Ctl;
 
@@ -42,8 +53,9 @@ QString key(const QString &id) { return id.toLower(); }
 // moves down) and a list at the right edge the extra width.
 class SpareRoom : public QObject {
 public:
-    SpareRoom(QWidget *canvas, std::vector<std::pair<QWidget *, QRect>> placed, std::set<QWidget *> growing, QSize base)
-        : QObject(canvas), m_placed(std::move(placed)), m_base(base)
+    SpareRoom(QWidget *canvas, std::vector<std::pair<QWidget *, QRect>> placed, std::set<QWidget *> growing, QSize base,
+              std::set<QWidget *> bands = {})
+        : QObject(canvas), m_placed(std::move(placed)), m_bands(std::move(bands)), m_base(base)
     {
         auto overlapX = [](const QRect &a, const QRect &b) { return a.left() < b.right() && b.left() < a.right(); };
         auto overlapY = [](const QRect &a, const QRect &b) { return a.top() < b.bottom() && b.top() < a.bottom(); };
@@ -81,7 +93,7 @@ public:
         }
         if (growingTop < INT_MAX || lowestTop < highestBottom)
             for (auto &[w, r] : m_placed)
-                if (!growing.count(w) && r.bottom() <= growingTop && r.left() >= m_base.width() / 2)
+                if (!growing.count(w) && !m_bands.count(w) && r.bottom() <= growingTop && r.left() >= m_base.width() / 2)
                     m_right.insert(w);
         for (auto &[w, r] : m_placed)
             for (QWidget *g : m_tall) {
@@ -94,7 +106,10 @@ public:
         canvas->installEventFilter(this);
     }
 
-    bool movesAny() const { return !m_tall.empty() || !m_wide.empty() || !m_right.empty() || !m_below.empty(); }
+    bool movesAny() const
+    {
+        return !m_tall.empty() || !m_wide.empty() || !m_right.empty() || !m_below.empty() || !m_bands.empty();
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -110,7 +125,8 @@ public:
                     g.translate(dx, 0);
                 if (std::find(m_tall.begin(), m_tall.end(), w) != m_tall.end())
                     g.setHeight(g.height() + dy);
-                if (std::find(m_wide.begin(), m_wide.end(), w) != m_wide.end())
+                // a header's bar runs on under what the window's widening moves right
+                if (std::find(m_wide.begin(), m_wide.end(), w) != m_wide.end() || m_bands.count(w))
                     g.setWidth(g.width() + dx);
                 if (w->geometry() != g)
                     w->setGeometry(g);
@@ -125,9 +141,78 @@ private:
         return std::find_if(m_placed.begin(), m_placed.end(), [w](const auto &p) { return p.first == w; })->second;
     }
     std::vector<std::pair<QWidget *, QRect>> m_placed;
+    std::set<QWidget *> m_bands;
     std::vector<QWidget *> m_tall, m_wide;
     std::set<QWidget *> m_below, m_right;
     QSize m_base;
+};
+
+/** The pictures of a header's bar side by side: the end pieces narrow, the
+ *  last one across the rest. */
+class BarPieces : public QWidget {
+public:
+    BarPieces(QWidget *parent, int endWidth) : QWidget(parent), m_endWidth(endWidth) {}
+    void add(QWidget *piece) { m_pieces.push_back(piece); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        int x = 0;
+        for (size_t i = 0; i < m_pieces.size(); ++i) {
+            const int w = i + 1 < m_pieces.size() ? m_endWidth : std::max(0, width() - x);
+            m_pieces[i]->setGeometry(x, 0, w, height());
+            x += w;
+        }
+    }
+
+private:
+    int m_endWidth;
+    std::vector<QWidget *> m_pieces;
+};
+
+/** Keeps a header's bar under the row of controls it is the ground of: across
+ *  its container's whole width, from the top edge to a little below the row,
+ *  so that it reads as a bar and not as a seam between the row's controls. */
+class BarUnderRow : public QObject {
+public:
+    BarUnderRow(QWidget *bar, QGridLayout *grid, int row) : QObject(bar), m_bar(bar), m_grid(grid), m_row(row)
+    {
+        bar->lower();
+        bar->parentWidget()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // the container's layout has placed the row by the time its own filters see these
+        if (watched == m_bar->parentWidget()
+            && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
+            follow();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void follow()
+    {
+        QRect under;
+        for (int i = 0; i < m_grid->count(); ++i) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            m_grid->getItemPosition(i, &row, &column, &rows, &columns);
+            if (row == m_row)
+                under |= m_grid->itemAt(i)->geometry();
+        }
+        if (under.isEmpty())
+            return;
+        const int below = std::min(under.top(), kBarBelow + m_grid->verticalSpacing());
+        const QRect r(0, 0, m_bar->parentWidget()->width(), under.bottom() + 1 + below);
+        if (m_bar->geometry() != r)
+            m_bar->setGeometry(r);
+        m_bar->lower();
+    }
+
+    QWidget *m_bar;
+    QGridLayout *m_grid;
+    int m_row;
 };
 
 } // namespace
@@ -254,6 +339,19 @@ LayoutPlan LayoutPlan::make(const std::vector<rt::ControlState> &all)
             }
             plan.roles[st.number] = Role::Command;
         }
+    }
+    // the header bars a window's top row stands on: the pictures it begins with
+    if (auto it = kids.find(QString()); it != kids.end()) {
+        const auto &top = it->second;
+        auto bar = [](const rt::ControlState *c) {
+            return c->decl.type == Ctl::Image && c->rect.isNull() && shapeOf(*c) == PictureShape::Band;
+        };
+        size_t n = 0;
+        while (n < top.size() && bar(top[n]))
+            ++n;
+        if (n < top.size() && top[n]->rect.isNull())
+            for (size_t i = 0; i < n; ++i)
+                plan.roles[top[i]->number] = Role::Band;
     }
     // the default button: the one bound to Enter, else the form's save button
     for (int pass = 0; pass < 2 && !plan.defaultButton; ++pass)
@@ -529,11 +627,29 @@ bool LayoutEngine::placeExplicitly(QWidget *canvas, const QString &parentId, con
                 limit = std::min(limit, q.x() - r.x() - 2);
         r.setWidth(std::max(r.width(), std::min(want, limit)));
     }
+    // a header's bar without a width of its own runs to the right edge of what stands beside it
+    std::set<QWidget *> bands, unbounded;
+    for (const auto *st : placed)
+        if (st->decl.type == Ctl::Image && shapeOf(*st) == PictureShape::Band)
+            if (QWidget *w = m_view.widgetOf(st->number)) {
+                bands.insert(w);
+                if (st->rect.width() <= 0)
+                    unbounded.insert(w);
+            }
+    int right = 0;
+    for (auto &[w, r] : out)
+        if (!bands.count(w))
+            right = std::max(right, r.right());
+    for (auto &[w, r] : out)
+        if (unbounded.count(w))
+            r.setRight(std::max(r.right(), right));
     QRect bounds;
     for (auto &[w, r] : out) {
         w->setGeometry(r);
         bounds |= r;
     }
+    for (QWidget *b : bands)
+        b->lower();
     const QSize base(bounds.right() + 4, bounds.bottom() + 4);
     canvas->setMinimumSize(base);
     std::set<QWidget *> growing;
@@ -553,7 +669,7 @@ bool LayoutEngine::placeExplicitly(QWidget *canvas, const QString &parentId, con
         for (auto it = growing.begin(); it != growing.end();)
             it = text(*it) ? growing.erase(it) : std::next(it);
     // a canvas without lists still keeps what stands at its top right there
-    auto *room = new SpareRoom(canvas, out, growing, base);
+    auto *room = new SpareRoom(canvas, out, growing, base, bands);
     if (growing.empty() && !room->movesAny())
         delete room;
     return !growing.empty();
@@ -642,10 +758,30 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
         }
         ++row;
     };
+    // the header bars of the top row: drawn behind it, across the whole row
+    QWidget *band = nullptr;
+    int bandRow = -1;
+    auto placeBand = [&] {
+        if (!band || row <= bandRow)
+            return;
+        // room under the row for the bar's lower edge
+        grid->addItem(new QSpacerItem(0, kBarBelow, QSizePolicy::Fixed, QSizePolicy::Fixed), row++, 0);
+        new BarUnderRow(band, grid, bandRow);
+        band = nullptr;
+    };
     std::set<int> splitters;   // placed already
     for (size_t i = 0; i < flowing.size(); ++i) {
+        placeBand();
         const rt::ControlState &st = *flowing[i];
         const Role role = m_plan.roles.at(st.number);
+        if (role == Role::Band) {
+            if (!band) {
+                band = new BarPieces(container, m_view.toPixels(QRect(0, 0, kBarEndWidth, 1)).width());
+                bandRow = row;
+            }
+            static_cast<BarPieces *>(band)->add(m_view.widgetFor(st, role, band));
+            continue;
+        }
         // the controls of a splitter stand on its two sides, where the first of them comes
         if (const rt::ControlState *split = splitterOf(flowing, st)) {
             if (splitters.insert(split->number).second) {
@@ -712,9 +848,10 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
             continue;
         }
         if (t == Ctl::Image) {
-            // a picture and the texts after it make one header row
+            // a picture and the texts after it make one header row; a banner stands alone across the top
             std::vector<const rt::ControlState *> texts;
-            while (i + 1 < flowing.size() && flowing[i + 1]->decl.type == Ctl::String && flowing[i + 1]->rect.isNull()
+            const bool banner = shapeOf(st) == PictureShape::Banner;
+            while (!banner && i + 1 < flowing.size() && flowing[i + 1]->decl.type == Ctl::String && flowing[i + 1]->rect.isNull()
                    && m_plan.roles.at(flowing[i + 1]->number) == Role::Field)
                 texts.push_back(flowing[++i]);
             QWidget *image = m_view.widgetFor(st, role, container);
@@ -750,6 +887,7 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
         place(w, st, wide);
     }
     flushPrompt();
+    placeBand();
     if (!localButtons.empty()) {
         auto *h = new QHBoxLayout;
         h->addStretch(1);

@@ -26,7 +26,7 @@ enum class Sign {
 };
 
 // Panels and bands fill the place a window gives them.
-enum class Large { None, Banner, Panel, Background, Logo };
+enum class Large { None, Banner, Panel, Background, Logo, Bar, BarEnd };
 
 struct Entry {
     Sign sign;
@@ -42,6 +42,7 @@ const QColor kViolet(0x7a, 0x4f, 0xa8);
 const QColor kTeal(0x2f, 0x8f, 0x9a);
 const QColor kGrey(0x5f, 0x67, 0x70);
 const QColor kBrown(0x9a, 0x62, 0x2f);
+const QColor kBarGround(0xdc, 0xe6, 0xf0);
 
 QPen pen(const QColor &c, qreal width = 1.8)
 {
@@ -629,8 +630,9 @@ void paintLarge(QPainter &p, const Entry &e, QSize size)
     };
     QFont f;
     f.setBold(true);
-    // a place no bigger than an icon's takes only the sign
-    const Large large = size.width() <= 64 && size.height() <= 64 ? Large::None : e.large;
+    // a place no bigger than an icon's takes only the sign; a bar is a bar at any size
+    const bool bar = e.large == Large::Bar || e.large == Large::BarEnd;
+    const Large large = !bar && size.width() <= 64 && size.height() <= 64 ? Large::None : e.large;
     switch (large) {
     case Large::Banner: {
         QLinearGradient g(0, 0, size.width(), 0);
@@ -662,6 +664,17 @@ void paintLarge(QPainter &p, const Entry &e, QSize size)
         p.setPen(QColor(255, 255, 255, 230));
         p.drawText(QRect(0, size.height() - f.pixelSize() * 2 - 6, size.width(), f.pixelSize() * 2), Qt::AlignCenter,
                    QStringLiteral("KV-Zordi"));
+        break;
+    }
+    case Large::Bar:
+    case Large::BarEnd: {
+        // the ground of a window's header row, in the colour of the header's text
+        // ground, so that a header drawn on it reads as one piece with it
+        p.fillRect(all, kBarGround);
+        p.fillRect(QRect(0, 0, size.width(), 1), kBarGround.lighter(106));
+        p.fillRect(QRect(0, size.height() - 1, size.width(), 1), kBarGround.darker(128));
+        if (large == Large::BarEnd)
+            p.fillRect(QRect(0, 0, std::min(3, size.width()), size.height()), kBlue);
         break;
     }
     case Large::Background: {
@@ -722,7 +735,8 @@ const QHash<QString, Entry> &catalogue()
         add({"zamkniecie_okresu"}, Sign::Lock, kAmber, Large::Panel);
         add({"zatwierdzenie_bo"}, Sign::Approve, kTeal, Large::Panel);
         add({"zatwierdzenie_roku"}, Sign::Approve, kGreen, Large::Panel);
-        add({"toolbar1", "toolbar2"}, Sign::Window, kBlue);
+        add({"toolbar1"}, Sign::Window, kBlue, Large::BarEnd);
+        add({"toolbar2"}, Sign::Window, kBlue, Large::Bar);
         add({"punktor"}, Sign::Bullet, kBlue);
         // the commands of the menus, the ribbon and the icon toolbar
         add({"firmy"}, Sign::Building, kBlue);
@@ -859,10 +873,25 @@ int pictureSide(const QString &name)
     return pictureKey(name) == QLatin1String("punktor") ? 8 : 0;
 }
 
-bool isBarPicture(const QString &name)
+bool isBarPicture(const QString &name) { return pictureShape(name) == PictureShape::Band; }
+
+PictureShape pictureShape(const QString &name)
 {
-    const QString key = pictureKey(name);
-    return key == QLatin1String("toolbar1") || key == QLatin1String("toolbar2");
+    const Entry *e = name.isEmpty() || QFileInfo::exists(name) ? nullptr : entryOf(name);
+    switch (e ? e->large : Large::None) {
+    case Large::Bar:
+    case Large::BarEnd:
+        return PictureShape::Band;
+    case Large::Banner:
+        return PictureShape::Banner;
+    case Large::Panel:
+    case Large::Background:
+        return PictureShape::Panel;
+    case Large::None:
+    case Large::Logo:
+        break;
+    }
+    return PictureShape::Icon;
 }
 
 } // namespace ui

@@ -35,8 +35,18 @@ QStringList pictureKeys();
  *  place of its own; 0 for the icons' usual size. */
 int pictureSide(const QString &name);
 
-/** The pictures that make a tool window's top bar: the bar is its header's
- *  band, which the header text draws, not a picture box of its own. */
+/** How a picture takes the place a window gives it. */
+enum class PictureShape {
+    Icon,     // a sign or a file: its own proportions, centred in its place
+    Band,     // the ground of a header row ("toolbar1.bmp", "toolbar2.bmp"): drawn behind
+              // the row's controls, as wide as the row
+    Banner,   // a band of its own across the window's top, as wide as the window
+    Panel,    // a side panel or a background: fills its place, its sign in proportion
+};
+PictureShape pictureShape(const QString &name);
+
+/** The pictures that make a header's bar. In a tool window the bar is its
+ *  header's band, which the header text draws, not a picture box of its own. */
 bool isBarPicture(const QString &name);
 
 } // namespace ui
