@@ -70,14 +70,16 @@ void Up_Firma();
  *  the program-wide Edycja_biezacej_firmy. */
 void Up_Firma(std::uint8_t tryb);
 
-/** The company record by its key. */
-bool czytajFirme(long id, coredata::FirmaRecord &record);
+/** The company record by its key; false when it is not found or cannot be
+ *  read, with the text for the user in `blad` (see bladOdczytu). */
+bool czytajFirme(long id, coredata::FirmaRecord &record, QString *blad = nullptr);
 /** Writes the record: an insert takes its id from the database. False with
  *  the server's text in `error`. */
 bool zapiszFirme(coredata::FirmaRecord &record, bool insert, QString &error);
 
 // the Polish words for a refused write live with the common functions
 using ::bladZapisu;
+using ::bladOdczytu;
 using ::wierszZmieniony;
 
 /** Why a change was not stored when its activity-log entry was refused. */

@@ -563,8 +563,8 @@ void ThisWindow::Popraw_grupe()
         return;
     }
     const long numer = g->ID_GRUPY;
-    if (!czytajGrupe(g->ID_FIRMY, numer, GRUPA)) {
-        MSG_OST(QStringLiteral("Błąd odczytu."));
+    if (QString blad; !czytajGrupe(g->ID_FIRMY, numer, GRUPA, &blad)) {
+        MSG_OST(blad);
         Wczytaj_grupy(numer);
         return;
     }
@@ -616,8 +616,8 @@ void ThisWindow::Popraw_uzytkownika()
     if (!u)
         return;
     const long numer = u->ID_UZYTKOWNIKA;
-    if (!czytajUzytkownika(numer, UZYTKOWNIK)) {
-        MSG_OST(QStringLiteral("Błąd odczytu."));
+    if (QString blad; !czytajUzytkownika(numer, UZYTKOWNIK, &blad)) {
+        MSG_OST(blad);
         Wczytaj_uzytkownikow(numer);
         return;
     }

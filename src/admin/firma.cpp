@@ -383,11 +383,11 @@ void ThisWindow::Popraw()
     const Blokada blokada = Zablokuj_firme(id, PytaOBlokade::Lista);
     if (blokada == Blokada::Odmowa)
         return;
-    if (czytajFirme(id, FIRMA)) {
+    if (QString blad; czytajFirme(id, FIRMA, &blad)) {
         rt::GlobalRequest = rt::Request::Change;
         Up_Firma();
     } else {
-        MSG_OST(QStringLiteral("Błąd odczytu."));
+        MSG_OST(blad);
     }
     if (blokada == Blokada::Ustawiona)
         Odblokuj_firme(id);

@@ -99,7 +99,7 @@ void pokazBladBlokady(const QString &serverText)
 
 } // namespace
 
-bool czytajFirme(long id, FirmaRecord &record)
+bool czytajFirme(long id, FirmaRecord &record, QString *blad)
 {
     QStringList columns{QStringLiteral("id_firmy")};
     for (const auto &k : kKolumny)
@@ -107,8 +107,11 @@ bool czytajFirme(long id, FirmaRecord &record)
     const db::Result r = db::execute(QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
                                          QStringLiteral(" from FIRMA where id_firmy = ?"),
                                      {qlonglong(id)});
-    if (!r.ok || r.rows.empty())
+    if (!r.ok || r.rows.empty()) {
+        if (blad)
+            *blad = bladOdczytu(r);
         return false;
+    }
     const auto &row = r.rows.front();
     record = FirmaRecord{};
     record.ID_FIRMY = long(row.value(0).toLongLong());

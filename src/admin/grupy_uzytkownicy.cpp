@@ -20,6 +20,14 @@ QString bezKoncowychSpacji(const QString &s)
     return s.left(n);
 }
 
+// A record not found or not read: false, with what the user is told.
+bool nieOdczytany(const db::Result &r, QString *blad)
+{
+    if (blad)
+        *blad = bladOdczytu(r);
+    return false;
+}
+
 } // namespace
 
 bool grupaAdministratorow(const QString &nazwa) { return bezKoncowychSpacji(nazwa) == kAdministratorzy; }
@@ -29,13 +37,15 @@ bool nazwaZastrzezona(const QString &nazwa)
     return bezKoncowychSpacji(nazwa).toUpper() == QLatin1String("ADMINISTRATORZY");
 }
 
-Czlonkostwo czlonkostwo(long firma, long grupa, const QString &identyfikator)
+Czlonkostwo czlonkostwo(long firma, long grupa, const QString &identyfikator, QString *blad)
 {
     const db::Result r = db::execute(
         QStringLiteral("select 1 from GRUPA_UZYTKOWNIK where id_firmy = ? and id_grupy = ? and id_uzyt = ?"),
         {qlonglong(firma), qlonglong(grupa), identyfikator});
-    if (!r.ok)
+    if (!r.ok) {
+        nieOdczytany(r, blad);
         return Czlonkostwo::Blad;
+    }
     return r.rows.empty() ? Czlonkostwo::NieCzlonek : Czlonkostwo::Czlonek;
 }
 
@@ -67,12 +77,11 @@ Usuniecie usunCzlonka(long firma, long grupa, const QString &identyfikator, QStr
     }
     if (r.affected > 0)
         return Usuniecie::Usuniety;
-    switch (czlonkostwo(firma, grupa, identyfikator)) {
+    switch (czlonkostwo(firma, grupa, identyfikator, &error)) {
     case Czlonkostwo::Czlonek: return Usuniecie::Ostatni;
     case Czlonkostwo::NieCzlonek: return Usuniecie::Brak;
     case Czlonkostwo::Blad: break;
     }
-    error = QStringLiteral("Błąd odczytu.");
     return Usuniecie::Blad;
 }
 
@@ -109,13 +118,13 @@ bool nazwaWolna(long firma, const QString &rodzaj, long id, const QString &nazwa
     return false;
 }
 
-bool czytajGrupe(long firma, long grupa, coredata::GrupaRecord &record)
+bool czytajGrupe(long firma, long grupa, coredata::GrupaRecord &record, QString *blad)
 {
     const db::Result r = db::execute(
         QStringLiteral("select czy_aktywna, nazwa_grupy from GRUPA where id_firmy = ? and id_grupy = ?"),
         {qlonglong(firma), qlonglong(grupa)});
     if (!r.ok || r.rows.empty())
-        return false;
+        return nieOdczytany(r, blad);
     record.ID_FIRMY = firma;
     record.ID_GRUPY = grupa;
     record.CZY_AKTYWNA = std::uint8_t(r.rows.front().value(0).toInt());
@@ -123,14 +132,14 @@ bool czytajGrupe(long firma, long grupa, coredata::GrupaRecord &record)
     return true;
 }
 
-bool czytajUzytkownika(long id, coredata::UzytkownikRecord &record)
+bool czytajUzytkownika(long id, coredata::UzytkownikRecord &record, QString *blad)
 {
     const db::Result r = db::execute(
         QStringLiteral("select czy_aktywny, identyfikator, imie, nazwisko, stanowisko, hostprocess "
                        "from UZYTKOWNIK_FK where id_uzytkownika = ?"),
         {qlonglong(id)});
     if (!r.ok || r.rows.empty())
-        return false;
+        return nieOdczytany(r, blad);
     const auto &row = r.rows.front();
     record = {};
     record.ID_UZYTKOWNIKA = id;

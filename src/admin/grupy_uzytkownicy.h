@@ -40,7 +40,8 @@ bool nazwaZastrzezona(const QString &nazwa);
 
 /** The membership test by the key (company, group, identifier). */
 enum class Czlonkostwo { Czlonek, NieCzlonek, Blad };
-Czlonkostwo czlonkostwo(long firma, long grupa, const QString &identyfikator);
+/** `Blad` with the text for the user in `blad` (see bladOdczytu). */
+Czlonkostwo czlonkostwo(long firma, long grupa, const QString &identyfikator, QString *blad = nullptr);
 
 /** One membership row written; false with the server's text. */
 bool dodajCzlonka(long firma, long grupa, const QString &identyfikator, QString &error);
@@ -69,9 +70,10 @@ int nazwaZajeta(long firma, const QString &rodzaj, long id, const QString &nazwa
  *  tells the user it is taken, or the failed check's text is shown. */
 bool nazwaWolna(long firma, const QString &rodzaj, long id, const QString &nazwa, const std::function<void()> &zajeta);
 
-/** Records by their keys; false when not found or the read failed. */
-bool czytajGrupe(long firma, long grupa, coredata::GrupaRecord &record);
-bool czytajUzytkownika(long id, coredata::UzytkownikRecord &record);
+/** Records by their keys; false when not found or the read failed, with
+ *  the text for the user in `blad` (see bladOdczytu). */
+bool czytajGrupe(long firma, long grupa, coredata::GrupaRecord &record, QString *blad = nullptr);
+bool czytajUzytkownika(long id, coredata::UzytkownikRecord &record, QString *blad = nullptr);
 
 /** An entry of the activity log: the group's or the user's number (0 for
  *  a membership) and its text. */

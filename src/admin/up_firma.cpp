@@ -365,8 +365,8 @@ rt::Level ThisWindow::Init()
     if (tryb == 1 || tryb == 2) {
         m_request = rt::Request::Change;
         m_kreator = tryb == 2;
-        if (!czytajFirme(DANE_ID_FIRMY, rekord)) {
-            MSG_OST(QStringLiteral("Błąd odczytu."));
+        if (QString blad; !czytajFirme(DANE_ID_FIRMY, rekord, &blad)) {
+            MSG_OST(blad);
             return rt::Level::Fatal;
         }
     }

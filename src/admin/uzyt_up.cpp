@@ -273,14 +273,13 @@ bool usunUzytkownika(QString &error)
     const QString identyfikator = UZYTKOWNIK.IDENTYFIKATOR;
     const qlonglong numer = UZYTKOWNIK.ID_UZYTKOWNIKA;
     auto nieAdministrator = [&identyfikator](QString &error) {
-        switch (czlonkostwo(0, 0, identyfikator)) {
+        switch (czlonkostwo(0, 0, identyfikator, &error)) {
         case Czlonkostwo::NieCzlonek: return true;
         case Czlonkostwo::Czlonek:
             error = QStringLiteral("Nie można usunąć użytkownika znajdującego się w grupie \"Administratorzy\"");
             return false;
         case Czlonkostwo::Blad: break;
         }
-        error = QStringLiteral("Błąd odczytu.");
         return false;
     };
     return usunRazem(nieAdministrator,

@@ -5,6 +5,9 @@
 
 #include "runtime/interaction.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <atomic>
 #include <thread>
 
@@ -209,6 +212,37 @@ TEST_F(DefGrUzTest, OnlyAnAdministratorChangesWhoIsAnAdministrator)
     chooseText(w, "?LIST4", "Administratorzy");
     EXPECT_TRUE(d.disabled(w, "?B_LEWA"));
     EXPECT_TRUE(d.noMessagePending());
+}
+
+// A damage of the database file met while a record is read is told as the
+// log-in tells it: the file is damaged, and where it lies.
+TEST_F(DefGrUzTest, ADamagedFileMetOnReadingARecordIsToldWithTheFile)
+{
+    auto w = definicje();
+    chooseText(w, "?LIST2", "Księgowość");
+    d.settle(w);
+    sql("PRAGMA wal_checkpoint(TRUNCATE)");
+    {
+        QFile f(home.dbPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        // every page after the first few: the tables' contents are gone
+        f.seek(4 * 4096);
+        f.write(QByteArray(int(f.size() - 4 * 4096), '\x55'));
+    }
+    db::retireConnections();   // read from the disk, not from what was read before
+    d.press(w, "?CHANGE:2");
+    // the boxes that follow (the list read again) say it the same way
+    auto answerEvery = [&] {
+        while (d.settle(w), !d.noMessagePending())
+            d.answer(d.waitMessage(), 1);
+    };
+    d.answer(d.waitMessage(), 1);
+    answerEvery();
+    const QString damaged = QStringLiteral("Plik bazy danych \"%1\" jest uszkodzony.").arg(QDir::toNativeSeparators(home.dbPath()));
+    for (const auto &box : d.messages())
+        EXPECT_TRUE(box.request.text.startsWith(damaged)) << box.request.text.toStdString();
+    d.press(w, "?CLOSE");
+    answerEvery();
 }
 
 TEST_F(DefGrUzTest, TheAdministratorsGroupIsNeverChangedNorDeletedNorAreItsMembers)

@@ -32,6 +32,12 @@ QString bladZapisu(const QString &serverText)
     return serverText;
 }
 
+QString bladOdczytu(const db::Result &read)
+{
+    // a failed statement's text is the user's already (see db::Result)
+    return !read.ok && !read.error.isEmpty() ? read.error : QStringLiteral("Błąd odczytu.");
+}
+
 bool wierszZmieniony(const db::Result &update, const QString &gone, QString &error)
 {
     if (update.ok && update.affected != 0)

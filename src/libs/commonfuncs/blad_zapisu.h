@@ -10,6 +10,13 @@
  *  text unchanged. */
 QString bladZapisu(const QString &serverText);
 
+/** The text a user is shown when a record cannot be read: for a failed
+ *  read the failure's own text, which for the embedded database's file
+ *  (damaged, unreadable, busy) says what befell it and where it lies, as
+ *  the log-in does (the database's own words stay in the result's
+ *  detail); "Błąd odczytu." for a record that is not there. */
+QString bladOdczytu(const db::Result &read);
+
 /** Whether an update by key changed its row. False with the reason in
  *  `error`: the database's refusal as it is, or `gone` when no row has the
  *  key any more (another user deleted the record meanwhile). */
