@@ -15,6 +15,8 @@
 #include <QSqlQuery>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -286,8 +288,14 @@ constexpr auto kWarning = "KV-Zordi: Ostrzeżenie";
 /** The look through every page of a file the program opened, behind its
  *  start: on a read connection of its own, at the lowest priority of an
  *  ordinary thread, holding no lock a save waits for. A damage found is
- *  told to the user, and the file is written no more from then on. The
- *  application's end stops the checks still running. */
+ *  told to the user, and the file is written no more from then on.
+ *
+ *  The application's end stops the checks still running, and waits for
+ *  their threads. A thread of the lowest priority on a busy machine may
+ *  wait tens of milliseconds for a processor before it sees that it is to
+ *  stop, so a look begins only a moment after the opening: a program
+ *  started and ended at once ends without it, and the thread waits for that
+ *  moment at an ordinary priority, woken at once by the end. */
 class FileChecks {
 public:
     static FileChecks &instance()
@@ -302,21 +310,34 @@ public:
         if (m_ended || !watch())
             return;
         const int number = ++m_started;
-        m_threads.emplace_back([this, path, functions = std::move(functions), number] { run(path, functions, number); });
+        ++m_active;
+        m_threads.emplace_back([this, path, functions = std::move(functions), number] {
+            run(path, functions, number);
+            std::lock_guard l(m_mutex);
+            --m_active;
+            m_changed.notify_all();
+        });
     }
 
+    /** Has the checks started so far begin at once, and waits for them. */
     void wait()
     {
         std::vector<std::thread> threads;
         {
             std::lock_guard l(m_mutex);
+            ++m_hurry;
+            m_changed.notify_all();
             threads.swap(m_threads);
         }
         for (std::thread &t : threads)
             t.join();
+        std::lock_guard l(m_mutex);
+        --m_hurry;
     }
 
 private:
+    static constexpr auto kDelay = std::chrono::seconds(2);
+
     ~FileChecks()
     {
         // the application's end has stopped them; without one nothing started
@@ -341,18 +362,36 @@ private:
     void stop()
     {
         {
-            std::lock_guard l(m_mutex);
+            std::unique_lock l(m_mutex);
             m_ended = true;
+            m_changed.notify_all();
+            // An interrupt reaches only a statement already stepping: one
+            // that a check begins a moment later runs whole. So the checks
+            // are interrupted again until every one has ended.
             const Internal::SqliteApi &api = Internal::sqliteApi();
-            if (api.ok)
-                for (sqlite3 *h : m_running)
-                    api.interrupt(h);
+            while (m_active > 0) {
+                if (api.ok)
+                    for (sqlite3 *h : m_running)
+                        api.interrupt(h);
+                m_changed.wait_for(l, std::chrono::milliseconds(2));
+            }
         }
         wait();
     }
 
+    /** Waits for the moment the look begins; false when the application
+     *  ended meanwhile. */
+    bool waitForTurn()
+    {
+        std::unique_lock l(m_mutex);
+        m_changed.wait_for(l, kDelay, [this] { return m_ended || m_hurry > 0; });
+        return !m_ended;
+    }
+
     void run(const QString &path, const std::function<void(QSqlDatabase &)> &functions, int number)
     {
+        if (!waitForTurn())
+            return;
 #ifndef Q_OS_WIN
         setpriority(PRIO_PROCESS, id_t(gettid()), 19);
 #endif
@@ -401,11 +440,14 @@ private:
     }
 
     std::mutex m_mutex;
+    std::condition_variable m_changed;
     std::vector<std::thread> m_threads;
     std::vector<sqlite3 *> m_running;
     int m_started = 0;
+    int m_active = 0;   // threads started and not yet ended
     bool m_watching = false;
     bool m_ended = false;
+    int m_hurry = 0;   // callers of wait() waiting
 };
 
 } // namespace

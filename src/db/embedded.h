@@ -38,13 +38,16 @@ enum class OpenStatus { Ready, Created, Upgraded, NotADatabase, Foreign, TooNew,
  *  against its page count, its schema and version, the first page of each
  *  of the schema's b-trees, and a write test that holds the write lock for
  *  no longer than it takes. Every page of an existing file is then looked
- *  through behind the program's work, on a connection of its own: a damage
+ *  through behind the program's work, beginning a moment after the opening,
+ *  on a connection of its own: a damage
  *  found there is told to the user and refuses the file from then on, as a
  *  damage the engine meets does. Safe when two processes start at once.
  *  The message is the text to show the user: what is wrong, the file, and
  *  what to do. */
 OpenStatus prepareEmbedded(const QString &path, QString *message = nullptr);
-/** Waits for the looks through the files' pages started so far to end. */
+/** Has the looks through the files' pages started so far begin at once,
+ *  without the moment they wait after the opening, and waits for them to
+ *  end. */
 void waitForFileChecks();
 
 /** The user's text for a damage of the file found while the program works

@@ -7,15 +7,23 @@
 #include <runtime/threads.h>
 #include <server/server.h>
 
+#include "support/childprocess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QCoreApplication>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -262,4 +270,81 @@ TEST_F(DamagedFile, TheOpeningHoldsNoWriteLockAnotherSaveWaitsFor)
     // the opening's statements and the look through the pages
     EXPECT_GE(saves.done, 5);
     EXPECT_TRUE(takeMessages().empty());
+}
+
+namespace {
+
+const char *kEndingChild = "ZORDI_CHECK_AT_THE_END";
+std::atomic<bool> g_checkBegan{false};
+
+/** On the look's own connection (the only one opened read-only): says when
+ *  the look through the pages begins and holds it for a while, so that the
+ *  application ends while it runs, and says when it gives its answer. */
+void watchTheLook(QSqlDatabase &d)
+{
+    server::registerFunctions(d);
+    if (!d.connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY")))
+        return;
+    db::Internal::sqliteApi().trace(
+        db::Internal::sqliteHandle(d), SQLITE_TRACE_STMT | SQLITE_TRACE_ROW,
+        [](unsigned type, void *, void *stmt, void *) {
+            // the engine's own reading of the schema steps statements
+            // without a text of theirs
+            const auto &api = db::Internal::sqliteApi();
+            char *text = api.expandedSql(static_cast<sqlite3_stmt *>(stmt));
+            const bool look = text && std::strstr(text, "quick_check");
+            api.free(text);
+            if (!look)
+                return 0;
+            if (type == SQLITE_TRACE_STMT && !g_checkBegan.exchange(true)) {
+                std::puts("the look began");
+                std::fflush(stdout);
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            } else if (type == SQLITE_TRACE_ROW) {
+                std::puts("the look gave its answer");
+                std::fflush(stdout);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
+
+// Run by the test below in a process of its own, whose end comes while the
+// look through the file's pages runs.
+TEST(FileCheckChild, EndsWhileTheLookRuns)
+{
+    const QString file = qEnvironmentVariable(kEndingChild);
+    if (file.isEmpty())
+        GTEST_SKIP() << "run only by DamagedFile.TheProgramsEndStopsTheLookThroughThePages";
+    db::EmbeddedSchema schema;
+    schema.version = server::schemaVersion();
+    schema.create = [](QSqlDatabase &d, QString &error) { return server::createSchema(d, error) && server::seed(d, error); };
+    schema.upgrade = server::upgradeSchema;
+    schema.functions = watchTheLook;
+    db::setEmbeddedSchema(schema);
+    QString message;
+    ASSERT_EQ(db::prepareEmbedded(file, &message), db::OpenStatus::Ready) << message.toStdString();
+    for (int i = 0; i < 3000 && !g_checkBegan; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(g_checkBegan) << "the look did not begin";
+}
+
+// The program's end stops the look through the pages where it is: the look
+// does not run to its answer first, and the process ends of itself.
+TEST_F(DamagedFile, TheProgramsEndStopsTheLookThroughThePages)
+{
+    filledLog();
+    const QString file = copy(QStringLiteral("koniec"));
+    const testsupport::ChildRun p = testsupport::runChild(QCoreApplication::applicationFilePath(),
+                                                          {QStringLiteral("--gtest_filter=FileCheckChild.*")},
+                                                          {QString::fromLatin1(kEndingChild) + QLatin1Char('=') + file});
+    const QString out = QString::fromUtf8(p.output);
+    ASSERT_TRUE(p.finished) << out.toStdString();
+    EXPECT_TRUE(p.normalExit);
+    EXPECT_EQ(p.exitCode, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("the look began"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QLatin1String("the look gave its answer"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QLatin1String("SKIPPED"))) << out.toStdString();
 }
