@@ -1,20 +1,22 @@
 // The program's start on files of a book of 0.6 MB, about 100 MB and about
 // 1 GB (a company's documents and their lines; the sizes in MB as the
 // arguments, 1 100 1000 unless given), each file made by the benchmark under
-// BENCH_START_DIR (/tmp/zordi-bench-start unless set) and kept there for the
+// BENCH_START_DIR (/tmp/zordi-bench-start unless set), without a journal in
+// one transaction (a gigabyte in some half a minute), and kept there for the
 // next run. Two figures at each size, every start a whole process of this
 // very binary in the mode BENCH_START names (offscreen):
 // - to the log-in window and out (the loader, the mappings, Qt's start, the
 //   frame and the log-in window shown, then "Anuluj", the process's end),
 //   against a process with a bare Qt main window of the same menus and a
-//   toolbar, shown and closed (target within 1.3);
+//   toolbar, shown and closed (target within 1.3), and against the same
+//   start on the smallest file;
 // - to the working settings window with the log-in given as soon as its
 //   window shows (its password kept at the hash's least cost, as the log-in
 //   road's bench does), the moment it shows measured from the moment the
 //   process was started, against the same start on the smallest file
 //   (target within 1.1).
-// The program and its floor by turns, the median of 11 of each after one of
-// each that fills the system's caches.
+// The program and its floors by turns, the median of 21 of each after one
+// of each that fills the system's caches.
 #include "app/start.h"
 #include "bench_fixture.h"
 #include "libs/adminlib/adminlib.h"
@@ -48,7 +50,7 @@
 
 namespace {
 
-constexpr int kRuns = 11;
+constexpr int kRuns = 21;
 
 /** Ten menus of twelve items and a toolbar of fourteen pictures, shown; the
  *  process ends once the window is on the screen. */
@@ -147,10 +149,11 @@ int program(int argc, char **argv)
     });
     poll.start(1);
     const int rc = shell::runProgram(QApplication::arguments(), [] { shell::Main(); });
-    // after a log-in a thread of the frame's outlives it by the seconds the
-    // program waits for it; the parent puts the file's log back itself
-    if (!rt::joinAll(login ? 200 : 3000))
+    // as the program's main ends
+    if (!rt::joinAll(3000)) {
+        std::fprintf(stderr, "a thread outlived the frame\n");
         std::_Exit(rc);
+    }
     return rc;
 }
 
@@ -212,12 +215,15 @@ Run run(const QString &self, const char *mode, const QString &home, bool login =
 /** A home with the program's file of about `mb` MB: one company with its
  *  fiscal year, the administrator ADMIN (password "Tajne-1" at the hash's
  *  least cost) and the company's documents, twenty lines each, to the size.
- *  A file made by an earlier run is taken as it is. */
+ *  A file an earlier run made whole is taken as it is; empty when the file
+ *  could not be made. */
 QString madeHome(const QString &root, int mb)
 {
     const QString home = QDir(root).filePath(QStringLiteral("%1mb").arg(mb));
     const QString file = QDir(home).filePath(QStringLiteral("cuinstance/zordi.db"));
-    if (QFile::exists(file))
+    // written once the file is whole: a fill cut short is made again
+    const QString made = QDir(home).filePath(QStringLiteral("made"));
+    if (QFile::exists(made) && QFile::exists(file))
         return home;
     QDir(home).removeRecursively();
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -239,22 +245,61 @@ QString madeHome(const QString &root, int mb)
     QString hash;
     EncodePWD(QStringLiteral("Tajne-1"), hash, number);
     db::execute(QStringLiteral("update UZYTKOWNIK_FK set haslos = ? where id_uzytkownika = ?"), {hash, qlonglong(number)});
-    // documents of a thousand lines at a time until the file has its size
-    for (qint64 d = 0; QFileInfo(file).size() + QFileInfo(file + QStringLiteral("-wal")).size() < qint64(mb) * 1000000 - 700000;
-         d += 50) {
-        db::executeNative(QStringLiteral("with recursive n(i) as (select ? union all select i + 1 from n where i < ? + 49) "
-                                         "insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, nr_ewid_dok, data_okresu, nr_dok_org) "
-                                         "select i + 1, 1, ?, i + 1, 1 + i % 12, 'FV/' || i from n"),
-                          {d, d, yearId});
-        db::executeNative(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 999) "
-                                         "insert into POZ_DOK (id_nag_dok, nr_poz_dok, konto_wn, konto_ma, kwota_wn, kwota_ma) "
-                                         "select ? + i / 20 + 1, i % 20 + 1, '201-' || (i % 97), '700-' || (i % 13), "
-                                         "(i * 37) % 100000 / 100.0, (i * 37) % 100000 / 100.0 from n"),
-                          {d});
-    }
-    db::executeNative(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     db::setSettings(db::Settings{});
     db::Connection::closeThreadConnection();
+
+    // The documents on a connection of the bench's alone, without a journal
+    // and in one transaction: the file is made at the disk's pace, not a
+    // flush a thousand lines. Nothing else has the file open meanwhile.
+    const QString name = QStringLiteral("bench_fill");
+    bool whole = false;
+    {
+        QSqlDatabase f = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        f.setDatabaseName(file);
+        if (f.open()) {
+            QSqlQuery q(f);
+            for (const char *pragma : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "PRAGMA cache_size=-262144"})
+                q.exec(QLatin1String(pragma));
+            q.exec(QStringLiteral("BEGIN"));
+            QSqlQuery heads(f), lines(f), pages(f);
+            heads.prepare(QStringLiteral("with recursive n(i) as (select ? union all select i + 1 from n where i < ? - 1) "
+                                         "insert into NAG_DOK (id_nag_dok, id_firmy, id_lata_obrot, nr_ewid_dok, data_okresu, nr_dok_org) "
+                                         "select i + 1, 1, ?, i + 1, 1 + i % 12, 'FV/' || i from n"));
+            lines.prepare(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ? - 1) "
+                                         "insert into POZ_DOK (id_nag_dok, nr_poz_dok, konto_wn, konto_ma, kwota_wn, kwota_ma) "
+                                         "select ? + i / 20 + 1, i % 20 + 1, '201-' || (i % 97), '700-' || (i % 13), "
+                                         "(i * 37) % 100000 / 100.0, (i * 37) % 100000 / 100.0 from n"));
+            pages.prepare(QStringLiteral("select page_count * page_size from pragma_page_count(), pragma_page_size()"));
+            constexpr qint64 kDocuments = 1000;   // some 2 MB of the file a round
+            whole = true;
+            for (qint64 d = 0; whole; d += kDocuments) {
+                if (!pages.exec() || !pages.next()) {
+                    whole = false;
+                    break;
+                }
+                if (pages.value(0).toLongLong() >= qint64(mb) * 1000000 - 700000)
+                    break;
+                pages.finish();
+                heads.addBindValue(d);
+                heads.addBindValue(d + kDocuments);
+                heads.addBindValue(yearId);
+                lines.addBindValue(kDocuments * 20);
+                lines.addBindValue(d);
+                whole = heads.exec() && lines.exec();
+            }
+            pages.finish();
+            whole = q.exec(QStringLiteral("COMMIT")) && whole;
+            // as the program keeps it
+            q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            q.finish();
+        }
+        f.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!whole)
+        return QString();
+    QFile mark(made);
+    mark.open(QIODevice::WriteOnly);
     return home;
 }
 
@@ -284,6 +329,10 @@ int main(int argc, char **argv)
     std::vector<QString> homes;
     for (int mb : sizes) {
         homes.push_back(madeHome(root, mb));
+        if (homes.back().isEmpty()) {
+            std::printf("the file of %d MB could not be made\n", mb);
+            return 1;
+        }
         const QString file = QDir(homes.back()).filePath(QStringLiteral("cuinstance/zordi.db"));
         std::printf("file of %d MB: %s, %.1f MB\n", mb, qPrintable(file), QFileInfo(file).size() / 1e6);
     }
@@ -291,19 +340,21 @@ int main(int argc, char **argv)
     const QString self = QCoreApplication::applicationFilePath();
     std::vector<double> smallest;
     for (size_t k = 0; k < sizes.size(); ++k) {
-        std::vector<double> programs, floors, readies, smallReadies;
+        std::vector<double> programs, floors, smallPrograms, readies, smallReadies;
         for (int i = 0; i < kRuns + 1; ++i) {
             const Run p = run(self, "program", homes[k]);
             const Run f = run(self, "bare", homes[k]);
+            const Run sp = k == 0 ? p : run(self, "program", homes[0]);
             const Run l = run(self, "program", homes[k], true);
             const Run s = k == 0 ? l : run(self, "program", homes[0], true);
-            if (p.wall < 0 || f.wall < 0 || l.ready < 0 || s.ready < 0) {
+            if (p.wall < 0 || f.wall < 0 || sp.wall < 0 || l.ready < 0 || s.ready < 0) {
                 std::printf("a start did not end: no ratio\n");
                 return 1;
             }
             if (i > 0) {   // the first of each fills the system's caches
                 programs.push_back(p.wall);
                 floors.push_back(f.wall);
+                smallPrograms.push_back(sp.wall);
                 readies.push_back(l.ready);
                 smallReadies.push_back(s.ready);
             }
@@ -311,6 +362,9 @@ int main(int argc, char **argv)
         std::printf("%d MB:\n", sizes[k]);
         std::printf("  start to the log-in window and out      %10.6f s, bare window %10.6f s, ratio %5.2f (within 1.3)\n",
                     bench::median(programs), bench::median(floors), bench::median(programs) / bench::median(floors));
+        std::printf("  the same                                %10.6f s, on %d MB    %10.6f s, ratio %5.2f\n",
+                    bench::median(programs), sizes[0], bench::median(smallPrograms),
+                    bench::median(programs) / bench::median(smallPrograms));
         std::printf("  start, log-in, to the working settings  %10.6f s, on %d MB    %10.6f s, ratio %5.2f (within 1.1)\n",
                     bench::median(readies), sizes[0], bench::median(smallReadies),
                     bench::median(readies) / bench::median(smallReadies));
