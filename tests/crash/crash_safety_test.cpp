@@ -1,5 +1,6 @@
 #include "admin/workplace_fixture.h"
 
+#include <db/embedded.h>
 #include <db/sqliteapi.h>
 
 #include <QCoreApplication>
@@ -419,6 +420,10 @@ protected:
             for (const QString &b : path.between(child))
                 between.insert(b);
         db::Connection::closeThreadConnection();
+        // the look through the file's pages that this process began on it
+        // reads the file on a connection of its own: it ends before the test
+        // copies the file or lets a child write it
+        db::waitForFileChecks();
         return problems.isEmpty() ? written : QStringLiteral("<uszkodzona baza:%1> %2").arg(problems, written);
     }
 
