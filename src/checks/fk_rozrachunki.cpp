@@ -131,6 +131,7 @@ std::vector<rt::ControlDecl> strony()
                        QStringLiteral("Konto pozycji"), QStringLiteral("Konto rozrachunku")},
                       szerokosciPozycji(8)));
     k.back().look.lineHeight = 12;
+    k.back().markColumn = 1;   // a click on the mark turns it over, as Space does
     dodajDrukuj(k, QStringLiteral("?B_DRUKUJ"), t2);
 
     const QString t3 = QStringLiteral("?TAB3");
@@ -179,7 +180,7 @@ std::vector<rt::ControlDecl> strony()
     k.push_back(lista(QStringLiteral("?LIST8"), t8,
                       {QString(), QStringLiteral("Nr konta"), QString(), QStringLiteral("Strona"), QStringLiteral("Kwota pozycji BO"),
                        QStringLiteral("Kwota rozrachunków"), QStringLiteral("Waluta")},
-                      {{0}, {107}, {0}, {28}, {62, R}, {73, R}, {12}}));
+                      {rt::hiddenColumn(), {107}, rt::hiddenColumn(), {28}, {62, R}, {73, R}, {12}}));
 
     for (const Strona &s : kStrony) {
         const QString tab = QStringLiteral("?TAB%1").arg(s.strona);

@@ -27,6 +27,11 @@ Align headerAlign(const ControlLook &look, int column)
     return columnAlign(look, column);
 }
 
+bool columnHidden(const ControlLook &look, int column)
+{
+    return column >= 0 && size_t(column) < look.columns.size() && look.columns[size_t(column)].hidden;
+}
+
 QString columnSample(const ControlLook &look, int column)
 {
     return column >= 0 && size_t(column) < look.columns.size() ? look.columns[size_t(column)].sample : QString();

@@ -36,6 +36,8 @@ struct Column {
     /** The widest text the column is meant to show whole (a date, a time):
      *  the view never draws it narrower than that text in its font. */
     QString sample{};
+    /** Kept for its cells, which the window reads, but never shown. */
+    bool hidden = false;
     bool operator==(const Column &) const = default;
 };
 
@@ -96,6 +98,8 @@ inline const QString kDateSample = QStringLiteral("00-00-0000");
 inline const QString kTimeSample = QStringLiteral("00:00:00");
 /** A date column: right-aligned, never narrower than a whole date. */
 inline Column dateColumn(int width) { return {width, Align::Right, std::nullopt, kDateSample}; }
+/** A column a list keeps without showing it. */
+inline Column hiddenColumn() { return {0, Align::Left, std::nullopt, {}, true}; }
 
 /** Columns from pairs of width and alignment, as declarations list them. */
 std::vector<Column> columns(std::initializer_list<Column> list);
@@ -107,6 +111,7 @@ Align columnAlign(const ControlLook &look, int column);
 Align headerAlign(const ControlLook &look, int column);
 /** The text a column is never drawn narrower than (empty = none). */
 QString columnSample(const ControlLook &look, int column);
+bool columnHidden(const ControlLook &look, int column);
 
 /** Every declared column's header centred, whatever its cells' alignment. */
 void centreHeaders(ControlLook &look);

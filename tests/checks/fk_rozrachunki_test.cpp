@@ -123,6 +123,14 @@ TEST_F(FkRozrachunki, MarksGoTogetherAndOnlyTheMarkedPositionIsRepaired)
     EXPECT_EQ(rows[1].icon, QStringLiteral("~odznacz.ico"));
     EXPECT_EQ(rows[2].icon, QStringLiteral("~zaznacz.ico"));
 
+    // a click on the second row's mark turns its position's marks over, as Space does
+    d.clickMark(w, "?LIST1", 2);
+    rows = d.rows(w, "?LIST1");
+    EXPECT_EQ(w->selected(w->ctl(QStringLiteral("?LIST1"))), 2);
+    EXPECT_EQ(rows[0].icon, QStringLiteral("~zaznacz.ico"));
+    EXPECT_EQ(rows[1].icon, QStringLiteral("~zaznacz.ico"));
+    EXPECT_EQ(rows[2].icon, QStringLiteral("~zaznacz.ico"));
+
     // the payment's position unmarked as well: nothing to send
     d.press(w, "?B_ODZNACZ");
     forward(w);
@@ -191,6 +199,11 @@ TEST_F(FkRozrachunki, OpeningBalanceCheckOnlyInTheFirstYear)
     EXPECT_TRUE(d.hidden(w, "?HINT_DALEJ"));
     ASSERT_EQ(d.rows(w, "?LIST8").size(), 1u);
     EXPECT_EQ(cells(d.rows(w, "?LIST8")[0], 1, 6), (QStringList{"201-2", "0", "WN", "500,50", "400,00", "PLN"}));
+    // the mark and the position's number are kept in the row, not shown
+    std::vector<bool> shown;
+    for (const rt::Column &c : d.look(w, "?LIST8").columns)
+        shown.push_back(!c.hidden);
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, true, true, true}));
     d.press(w, "?B_WSTECZ");
     EXPECT_EQ(page(w), 1);
     EXPECT_FALSE(d.hidden(w, "?B_DALEJ"));

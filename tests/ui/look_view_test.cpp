@@ -122,6 +122,22 @@ TEST(ListLookInQt, EachColumnShowsItsOwnPictureAndTheGridIsDrawn)
     EXPECT_EQ(image.pixelColor(QPoint(x, cell.bottom()) * image.devicePixelRatio()), QColor(198, 199, 181));
 }
 
+TEST(ListLookInQt, AColumnKeptForItsCellsIsNotShown)
+{
+    Fixture f;
+    f.look.columns[0] = rt::hiddenColumn();
+    ui::applyColumns(&f.tree, f.look, {2.0, 2.0});
+    f.add(rt::row({"0", "1 250,00", ""}));
+    f.tree.resizeColumnToContents(0);
+    EXPECT_TRUE(f.tree.header()->isSectionHidden(0)) << "neither its cells nor its fitting show it";
+    EXPECT_FALSE(f.tree.header()->isSectionHidden(1));
+    // a look that shows it again brings it back at its width
+    f.look.columns[0] = {40};
+    ui::applyColumns(&f.tree, f.look, {2.0, 2.0});
+    EXPECT_FALSE(f.tree.header()->isSectionHidden(0));
+    EXPECT_EQ(f.tree.header()->sectionSize(0), 80);
+}
+
 TEST(ListLookInQt, ACutColumnTakesTheRoomTheListHasToSpare)
 {
     Fixture f;

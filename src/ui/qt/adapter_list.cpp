@@ -251,7 +251,7 @@ private:
     void fitColumns()
     {
         for (int c = 0; c + 1 < m_tree->columnCount(); ++c)
-            if (!declaredWidth(m_look, c))
+            if (!declaredWidth(m_look, c) && !rt::columnHidden(m_look, c))
                 m_tree->resizeColumnToContents(c);
     }
 

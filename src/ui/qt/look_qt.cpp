@@ -138,6 +138,7 @@ void applyColumns(QTreeWidget *tree, const rt::ControlLook &look, DialogUnits un
 {
     QHeaderView *header = tree->header();
     for (int c = 0; c < tree->columnCount(); ++c) {
+        header->setSectionHidden(c, rt::columnHidden(look, c));
         // a header is read whole, whatever font turns the units into pixels
         if (const int w = rt::columnWidth(look, c); w > 0)
             header->resizeSection(c, std::max({units.width(w), header->sectionSizeHint(c), sampleWidth(tree, look, c)}));
