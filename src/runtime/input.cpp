@@ -188,7 +188,12 @@ Action showTab(const WindowPtr &w, int sheet, int tab)
 
 Action focus(const WindowPtr &w, int c)
 {
-    return {event(w, Event::Selected, c, [c](Window &win) { win.setFocus(c); })};
+    // made before the procedure sent the user to another field, the move is
+    // not made (and not told: see WindowManager::dispatch)
+    return {event(w, Event::Selected, c, [c, choices = w->focusChoices()](Window &win) {
+        if (win.focusChoices() == choices)
+            win.setFocus(c);
+    })};
 }
 
 Action key(const WindowPtr &w, int keyCode)

@@ -402,6 +402,12 @@ void Window::setFocus(int control)
     changed(0);
 }
 
+void Window::chooseFocus(int control)
+{
+    m_focusChoices.fetch_add(1, std::memory_order_acq_rel);
+    setFocus(control);
+}
+
 void Window::setGeometry(const QRect &r)
 {
     { std::lock_guard lock(m_mutex); m_geometry = r; }

@@ -267,6 +267,12 @@ public:
     void setSplit(int control, int perMille);
     int split(int control) const;
     void setFocus(int control);
+    /** The procedure puts the focus on a control (a refused value sends the
+     *  user back to its field): a focus move the user made before is stale. */
+    void chooseFocus(int control);
+    /** How many times the procedure chose the focus: a user's focus move
+     *  carries the count it was made at. */
+    unsigned focusChoices() const { return m_focusChoices.load(std::memory_order_acquire); }
     void setGeometry(const QRect &r);
     void setMinimumSize(int w, int h);
     void setWindowHidden(bool on);
@@ -317,6 +323,7 @@ private:
     std::vector<int> m_positiveAt, m_negativeAt;
     QString m_title;
     int m_focus = 0;
+    std::atomic<unsigned> m_focusChoices{0};
     QRect m_geometry;
     QSize m_minimum;
     bool m_hidden = false;

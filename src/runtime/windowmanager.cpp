@@ -156,8 +156,12 @@ Level WindowManager::Ask()
 
 bool WindowManager::dispatch(EventMsg msg)
 {
-    if (msg.apply)
+    if (msg.apply) {
         msg.apply();
+        // the user's focus move that the procedure's choice of a field overtook
+        if (msg.event == Event::Selected && window && msg.control && window->focus() != msg.control)
+            return true;
+    }
     if (msg.event == Event::None)
         return true;
     if (msg.event == Event::Key) {
@@ -441,7 +445,7 @@ void WindowManager::select(int control)
 {
     if (!window || !window->has(control))
         return;
-    window->setFocus(control);
+    window->chooseFocus(control);
     EventMsg m;
     m.event = Event::Selected;
     m.control = control;

@@ -449,6 +449,9 @@ void ThisWindow::zapisz()
     }
     if (!zakresRokuPoprawny(m_rok.POCZATEK_ROKU, m_rok.KONIEC_ROKU)) {
         MSG_INF(QStringLiteral("Błędnie podany zakres dat początku i końca roku."));
+        // back to the date to correct: a missing start, else the end
+        const int start = ctl(QStringLiteral("?LAT:POCZATEK_ROKU")), end = ctl(QStringLiteral("?LAT:KONIEC_ROKU"));
+        select((m_rok.POCZATEK_ROKU <= 0 && !window->disabled(start)) || window->disabled(end) ? start : end);
         return;
     }
     const bool insert = m_request == rt::Request::Insert;
@@ -471,6 +474,7 @@ void ThisWindow::zapisz()
         const bool beyond = beyondIn(QStringLiteral("NAG_DOK")) || beyondIn(QStringLiteral("DUP_NAG_DOK"));
         if (beyond) {
             MSG_INF(QStringLiteral("Daty istniejących dokumentów wykraczają poza podany zakres."));
+            select(ctl(QStringLiteral("?LAT:KONIEC_ROKU")));
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "ribbon/ribbonwidget.h"
 
+#include "mnemonics.h"
 #include "pictures.h"
 #include "windowview.h"
 
@@ -141,6 +142,8 @@ QtView::QtView(QObject *parent) : QObject(parent), m_shared(std::make_shared<Sha
             left->focusMoved(from, nullptr);
         if (arrived)
             arrived->focusMoved(left == arrived ? from : nullptr, to);
+        if (arrived && arrived != m_frameView)
+            noteKeyboard(arrived);
     });
 }
 
@@ -326,6 +329,8 @@ void QtView::openOnGui(const rt::WindowPtr &w)
     }
     Open o;
     o.window = w;
+    if (WindowView *had = keyboardOwner())
+        o.opener = had->window()->serial();
     if (w->decl().frame && !m_frame) {
         auto *main = new QMainWindow;
         main->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -410,6 +415,8 @@ void QtView::closeOnGui(const rt::WindowPtr &w)
         return;
     Open o = it->second;
     m_open.erase(it);
+    const bool hadKeyboard = !m_keyboardOrder.empty() && m_keyboardOrder.back() == w->serial();
+    std::erase(m_keyboardOrder, w->serial());
     {
         std::lock_guard lock(m_shared->mutex);
         m_shared->dirty.erase(w->serial());
@@ -427,13 +434,25 @@ void QtView::closeOnGui(const rt::WindowPtr &w)
     // the window a dialog stood over takes the keyboard back at once: its
     // keys must not wait for a click
     QWidget *owner = qobject_cast<QDialog *>(o.host.data()) ? o.host->parentWidget() : nullptr;
+    WindowView *next = nullptr;
+    for (auto &[serial, other] : m_open)
+        if (owner && owner != m_frame && other.host == owner && other.view)
+            next = other.view;
+    // else the window that opened it, else the one the user worked in before;
+    // not the MDI area's choice, the oldest child
+    if (!next && (hadKeyboard || owner)) {
+        auto opener = m_open.find(o.opener);
+        next = opener != m_open.end() && opener->second.view && opener->second.host && opener->second.host->isVisible()
+                   && opener->second.host != m_frame
+            ? opener->second.view.data()
+            : keyboardOwner();
+    }
     o.host->hide();
     o.host->deleteLater();
-    if (!owner)
-        return;
-    for (auto &[serial, other] : m_open)
-        if (other.host == owner && other.view)
-            giveBackKeyboard(*other.view);
+    if (next)
+        giveBackKeyboard(*next);
+    else if (owner)
+        owner->activateWindow();
 }
 
 void QtView::listWindowsIn(WindowView *frameView)
@@ -469,6 +488,8 @@ void QtView::listWindowsIn(WindowView *frameView)
                 if (target->isMinimized())
                     target->showNormal();
                 m_mdi->setActiveSubWindow(target);
+                if (auto *v = qobject_cast<WindowView *>(target->widget()))
+                    giveBackKeyboard(*v);
             });
         }
     });
@@ -505,15 +526,38 @@ WindowView *QtView::keyTarget(QObject *watched) const
 bool QtView::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
+    if (type == QEvent::Hide && qobject_cast<QMenu *>(watched))
+        QMetaObject::invokeMethod(this, [this] { menuClosed(); }, Qt::QueuedConnection);
+    // the desktop gave the frame the keyboard (a click on it) under a modal
+    // window: the keyboard goes back to the modal window, where it is asked for
+    if (type == QEvent::WindowActivate && watched == m_frame.data() && frameBlocked())
+        QMetaObject::invokeMethod(this, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget(); modal && frameBlocked() && QApplication::activeWindow() != modal) {
+                modal->raise();
+                modal->activateWindow();
+            }
+        }, Qt::QueuedConnection);
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return false;
     // one look per key: the event also passes through the parents Qt offers it to
     if (watched != QApplication::focusWidget() && QApplication::focusWidget())
         return false;
+    // a menu bar walked by the keyboard keeps its keys (Esc leaves it)
+    if (qobject_cast<QMenuBar *>(watched))
+        return false;
     WindowView *target = keyTarget(watched);
     if (!target || !target->window()->isOpen())
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
+    // a window's own Alt letter wins over the frame's menu of the same letter
+    if (type != QEvent::KeyRelease && target != m_frameView && ownMnemonic(target, key)) {
+        if (type == QEvent::ShortcutOverride) {
+            key->accept();
+            return true;
+        }
+        fireMnemonic(findMnemonic(target, QKeySequence(key->modifiers() | Qt::Key(key->key()))));
+        return true;
+    }
     if (type == QEvent::KeyRelease)
         return target->takeKeyRelease(key);
     return target->takeKey(key, type == QEvent::ShortcutOverride);
@@ -547,6 +591,72 @@ QVariant QtView::await(const std::function<void(std::function<void(QVariant)>)> 
         show([promise](QVariant v) { promise->set_value(std::move(v)); });
     });
     return future.get();
+}
+
+void QtView::noteKeyboard(WindowView *view)
+{
+    const quint64 serial = view->window()->serial();
+    if (!m_open.count(serial))
+        return;
+    if (!m_keyboardOrder.empty() && m_keyboardOrder.back() == serial)
+        return;
+    std::erase(m_keyboardOrder, serial);
+    m_keyboardOrder.push_back(serial);
+}
+
+WindowView *QtView::keyboardOwner(quint64 except) const
+{
+    for (auto it = m_keyboardOrder.rbegin(); it != m_keyboardOrder.rend(); ++it) {
+        auto o = m_open.find(*it);
+        if (*it == except || o == m_open.end() || !o->second.view || !o->second.host || !o->second.host->isVisible()
+            || o->second.host == m_frame)
+            continue;
+        return o->second.view;
+    }
+    return nullptr;
+}
+
+void QtView::menuClosed()
+{
+    // another menu of the bar, or a submenu, has the keyboard now
+    if (QApplication::activePopupWidget())
+        return;
+    // a choice that opened a window or brought one forward put the keyboard there
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && !qobject_cast<QMenuBar *>(focus))
+        return;
+    if (WindowView *owner = keyboardOwner())
+        giveBackKeyboard(*owner);
+    else if (focus && m_mdi && focus->window() == m_frame.data())
+        m_mdi->setFocus(Qt::MenuBarFocusReason);
+}
+
+bool QtView::frameBlocked() const
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !m_frame || modal == m_frame.data() || !modal->isVisible())
+        return false;
+    if (modal->windowModality() == Qt::ApplicationModal)
+        return true;
+    // a window-modal one blocks the window it stands over and all beneath it
+    for (QWidget *p = modal->parentWidget(); p; p = p->parentWidget())
+        if (p->window() == m_frame.data())
+            return true;
+    return false;
+}
+
+bool QtView::ownMnemonic(WindowView *view, QKeyEvent *key) const
+{
+    if (key->modifiers() != Qt::AltModifier || key->key() < Qt::Key_A || key->key() > Qt::Key_Z || !m_frame
+        || view->host() == nullptr || view->host()->window() != m_frame.data())
+        return false;
+    const QKeySequence seq(Qt::AltModifier | Qt::Key(key->key()));
+    // only where the two meet: elsewhere Qt's own shortcuts do it
+    QMenuBar *bar = m_frame->menuBar();
+    bool frameNames = false;
+    for (QAction *a : bar ? bar->actions() : QList<QAction *>())
+        frameNames = frameNames || (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == seq);
+    return frameNames && findMnemonic(view, seq);
 }
 
 void QtView::giveBackKeyboard(int thread)
@@ -759,7 +869,7 @@ void QtView::showHelp(const QString &file, const QString &topic)
 void QtView::openMenu()
 {
     toGui(*m_shared, [](QtView &v) {
-        if (!v.m_frame || !v.m_frame->menuBar() || v.m_frame->menuBar()->actions().isEmpty())
+        if (!v.m_frame || !v.m_frame->menuBar() || v.m_frame->menuBar()->actions().isEmpty() || v.frameBlocked())
             return;
         v.m_frame->activateWindow();
         v.m_frame->menuBar()->setActiveAction(v.m_frame->menuBar()->actions().first());

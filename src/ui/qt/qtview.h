@@ -14,6 +14,7 @@
 
 class QEventLoop;
 class QMainWindow;
+class QKeyEvent;
 #include <QMdiArea>
 
 namespace ui {
@@ -76,6 +77,7 @@ private:
         rt::WindowPtr window;          // kept alive while its widgets exist
         QPointer<WindowView> view;
         QPointer<QWidget> host;
+        quint64 opener = 0;            // the window that had the keyboard when this one opened
     };
     struct Shared;
 
@@ -87,6 +89,18 @@ private:
     /** The newest window of a thread takes the keyboard back (after its message box). */
     void giveBackKeyboard(int thread);
     void giveBackKeyboard(WindowView &view);
+    // -- who has the keyboard: one record of it for menus, boxes and closing windows
+    /** A window the user works in got the keyboard: it is the newest of the order. */
+    void noteKeyboard(WindowView *view);
+    /** The window that last had the keyboard and is still on the screen, `except` aside. */
+    WindowView *keyboardOwner(quint64 except = 0) const;
+    /** A menu closed: unless its choice put the keyboard somewhere, it goes
+     *  back to the window that had it. */
+    void menuClosed();
+    /** A modal window or box stands over the frame: its menus, keys and clicks wait. */
+    bool frameBlocked() const;
+    /** Alt and a letter that a control of `view` names, when the frame's menu names it too. */
+    bool ownMnemonic(WindowView *view, QKeyEvent *key) const;
     QWidget *ownerFor(int thread) const;
     void pumpOnce(int timeoutMs);
     /** Does the work other threads and this one queued for the GUI thread, in order. */
@@ -100,6 +114,7 @@ private:
     QPointer<QMdiArea> m_mdi;
     WindowView *m_frameView = nullptr;
     std::vector<QEventLoop *> m_pumpLoops;
+    std::vector<quint64> m_keyboardOrder;   // windows as they had the keyboard, the newest last
     std::set<int> m_waiting;            // threads showing the wait pointer (GUI thread)
     int m_boxes = 0;                    // message boxes on the screen (GUI thread)
     bool m_waitShown = false;           // the wait pointer overrides the others
