@@ -236,10 +236,9 @@ EventMsg eventOf(const WindowPtr &w, int e, int control, std::function<void(Wind
 
 bool post(const WindowPtr &w, Action action)
 {
-    bool ok = true;
-    for (auto &m : action)
-        ok = rt::post(std::move(m), w->thread()) && ok;
-    return ok;
+    if (action.empty())
+        return true;
+    return rt::post(std::move(action), w->thread());
 }
 
 namespace {

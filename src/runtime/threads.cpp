@@ -218,6 +218,13 @@ int start(Procedure procedure, int stackBytes, const QString &p1, const QString 
 
 bool post(EventMsg msg, int number)
 {
+    std::vector<EventMsg> one;
+    one.push_back(std::move(msg));
+    return post(std::move(one), number);
+}
+
+bool post(std::vector<EventMsg> msgs, int number)
+{
     auto rec = find(number);
     if (!rec)
         return false;
@@ -226,7 +233,8 @@ bool post(EventMsg msg, int number)
         std::lock_guard lock(rec->mutex);
         if (!rec->alive)
             return false;
-        rec->queue.push_back(std::move(msg));
+        for (EventMsg &m : msgs)
+            rec->queue.push_back(std::move(m));
         if (rec->hasPump)
             wake = rec->pump.wake;
     }
@@ -234,6 +242,19 @@ bool post(EventMsg msg, int number)
     if (wake)
         wake();
     return true;
+}
+
+std::vector<int> queuedKeys()
+{
+    std::vector<int> keys;
+    auto rec = find(thread());
+    if (!rec)
+        return keys;
+    std::lock_guard lock(rec->mutex);
+    for (const EventMsg &m : rec->queue)
+        if (m.event == Event::Key)
+            keys.push_back(m.keyCode);
+    return keys;
 }
 
 bool post(int event, int number)

@@ -42,6 +42,12 @@ void releaseCurrentThread();
 bool post(int event, int thread);
 bool post(int event, int control, int thread);
 bool post(EventMsg msg, int thread);
+/** Posts the events as one: the thread finds them all in its queue at once,
+ *  so that one of them can see what the user asked with the others. */
+bool post(std::vector<EventMsg> msgs, int thread);
+/** The key codes of the keystrokes waiting in the calling thread's queue,
+ *  oldest first: what the user has already typed beyond the event at hand. */
+std::vector<int> queuedKeys();
 
 /** Tells a caller that waits for this thread's window that it closed: the
  *  user event 1024 to the thread whose number the caller passed as text

@@ -404,3 +404,36 @@ TEST(WindowKeyboard, TabAndShiftTabGoRoundEveryControlOfAWindowAndNeverOutOfIt)
         walk::closeEverything();
     }
 }
+
+TEST(WindowKeyboard, F10InAnImpossibleDateWarnsOnce)
+{
+    walk::OnScreen screen;
+    screen.workplace.restore();
+    rt::start([](const QString &, const QString &, const QString &) {
+        URZEDY_FIRMY = coredata::UrzedyFirmyRecord{};
+        URZEDY_FIRMY.ID_FIRMY = DANE_ID_FIRMY.get();
+        rt::GlobalRequest = rt::Request::Insert;
+        admin::Up_Urzedy_Firmy();
+    }, 30000);
+    ui::WindowView *v = walk::shownView(QStringLiteral("Up_Urzedy_Firmy"));
+    ASSERT_NE(v, nullptr);
+    const rt::WindowPtr w = v->window();
+    auto *date = qobject_cast<QLineEdit *>(v->widgetOf(w->ctl(QStringLiteral("?URF:DATA_OD"))));
+    ASSERT_NE(date, nullptr);
+    ASSERT_TRUE(walk::pump([&] { return date->hasFocus(); }, 3000));
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("31-02-2026"));
+    QTest::keyClick(date, Qt::Key_F10);
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(walk::pump([&] { return (box = walk::shownBox()) != nullptr; }, 3000));
+    EXPECT_TRUE(box->text().contains(QStringLiteral("nie jest poprawną datą"))) << box->text().toStdString();
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(walk::pump([&] { return !walk::shownBox(); }, 3000));
+    // the form hears Esc only after whatever the F10 still had to say
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : v, Qt::Key_Escape);
+    ASSERT_TRUE(walk::pump([&] { return !w->isOpen() || walk::shownBox(); }, 3000));
+    if (QMessageBox *again = walk::shownBox()) {
+        ADD_FAILURE() << "a second warning: " << again->text().toStdString();
+        again->done(0);
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <libs/coredata/coredata.h>
 
+#include "runtime/threads.h"
 #include "runtime/windowmanager.h"
 
 DataWpisana sprawdzDate(const QString &tekst, long &dzien)
@@ -31,13 +32,29 @@ QString bladDaty(const QString &tekst)
     return QStringLiteral("\"%1\" nie jest poprawną datą. Podaj istniejącą datę w postaci dd-mm-rrrr.").arg(t);
 }
 
+namespace {
+
+/** A key of a button of the window typed with the field left (F10 in the
+ *  date): the button's own check of the field speaks, not the field as well. */
+bool przyciskWDrodze(const rt::Window &w)
+{
+    for (int key : rt::queuedKeys())
+        for (int c : w.controls())
+            if (key && w.typeOf(c) == rt::Ctl::Button && w.state(c).decl.key == key && w.reachable(c) && !w.disabled(c))
+                return true;
+    return false;
+}
+
+} // namespace
+
 bool dataWPolu(rt::WindowManager &okno, int pole)
 {
     long dzien = 0;
     const QString tekst = okno.window->valueText(pole);
     if (sprawdzDate(tekst, dzien) != DataWpisana::NieData)
         return true;
-    MSG_OST(bladDaty(tekst));
+    if (!przyciskWDrodze(*okno.window))
+        MSG_OST(bladDaty(tekst));
     okno.select(pole);
     return false;
 }

@@ -327,19 +327,30 @@ void WindowView::setEdited(int control, bool on)
 
 void WindowView::commit(int n)
 {
+    act(committed(n));
+}
+
+rt::input::Action WindowView::committed(int n)
+{
     if (!m_edited.erase(n))
-        return;
+        return {};
     ControlAdapter *a = adapterOf(n);
     if (!a)
-        return;
+        return {};
     if (auto value = a->typed())
-        act(rt::input::type(m_window, n, *value));
+        return rt::input::type(m_window, n, *value);
+    return {};
+}
+
+rt::input::Action WindowView::committedFocus()
+{
+    const int n = controlOf(QApplication::focusWidget());
+    return n ? committed(n) : rt::input::Action();
 }
 
 void WindowView::commitFocused()
 {
-    if (int n = controlOf(QApplication::focusWidget()))
-        commit(n);
+    act(committedFocus());
 }
 
 void WindowView::focusMoved(QWidget *from, QWidget *to)
@@ -424,8 +435,12 @@ bool WindowView::takeKey(QKeyEvent *e, bool shortcutPhase)
     }
     if (!take)
         return false;
-    commitFocused();
-    act(rt::input::key(m_window, code));
+    // the field's text and the key reach the window together: a check of the
+    // field sees the button the key presses coming
+    rt::input::Action action = committedFocus();
+    for (rt::EventMsg &m : rt::input::key(m_window, code))
+        action.push_back(std::move(m));
+    act(std::move(action));
     return true;
 }
 

@@ -96,6 +96,9 @@ public:
     /** A typed but not yet accepted value goes to the model with its accepted event. */
     void commit(int control);
     void commitFocused();
+    /** What committing the control (the focused one) posts, to post with more. */
+    rt::input::Action committed(int control);
+    rt::input::Action committedFocus();
     /** The controls whose parent is `id`, in declaration order. */
     std::vector<int> childrenOf(const QString &id) const;
     /** The key-hint texts the layout found for a button. */
