@@ -31,13 +31,17 @@ rt::WindowDecl declaration()
     auto &k = d.controls;
     k.push_back(rt::control("?PROMPT_FIRMA", rt::Ctl::Prompt, QStringLiteral("Firma")));
     k.push_back(rt::control("?Q:NAZWA_FIRMY", rt::Ctl::DropList));
+    // the drop lists beside them are the pickers of company and year: a book
+    // button that only commits the fields would be a button that does nothing
     k.push_back(rt::control("?B_FIRMA", rt::Ctl::Button));
     k.back().icon = QStringLiteral("book.ico");
+    k.back().hidden = true;
     k.push_back(rt::control("?GR_RESZTA", rt::Ctl::Group));
     k.push_back(rt::control("?PROMPT_ROK", rt::Ctl::Prompt, QStringLiteral("Rok obrotowy"), "?GR_RESZTA"));
     k.push_back(rt::control("?KR:NAZWA", rt::Ctl::DropList, {}, "?GR_RESZTA"));
     k.push_back(rt::control("?B_ROK", rt::Ctl::Button, {}, "?GR_RESZTA"));
     k.back().icon = QStringLiteral("book.ico");
+    k.back().hidden = true;
     k.push_back(rt::control("?PROMPT_OKRES", rt::Ctl::Prompt, QStringLiteral("Okres obrotowy"), "?GR_RESZTA"));
     k.push_back(rt::control("?DOK:NAZWA", rt::Ctl::DropList, {}, "?GR_RESZTA"));
     k.push_back(rt::control("?PROMPT_DATA", rt::Ctl::Prompt, QStringLiteral("Data księgowania"), "?GR_RESZTA"));

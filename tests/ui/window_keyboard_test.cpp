@@ -437,3 +437,21 @@ TEST(WindowKeyboard, F10InAnImpossibleDateWarnsOnce)
         again->done(0);
     }
 }
+
+TEST(WindowKeyboard, TheWorkingSettingsDrawNoButtonThatOpensNothing)
+{
+    walk::OnScreen screen;
+    ui::WindowView *v = screen.open(QStringLiteral("Ustawienie_daty"));
+    ASSERT_NE(v, nullptr);
+    const rt::WindowPtr w = v->window();
+    walk::pump([] { return false; }, 100);
+    // the company and the year are chosen in their drop lists, which the keyboard reaches
+    for (const char *id : {"?B_FIRMA", "?B_ROK"}) {
+        QWidget *b = v->widgetOf(w->ctl(QString::fromLatin1(id)));
+        EXPECT_FALSE(b && b->isVisible()) << id << " is drawn and opens nothing ";
+    }
+    for (const char *id : {"?Q:NAZWA_FIRMY", "?KR:NAZWA"}) {
+        QWidget *list = v->widgetOf(w->ctl(QString::fromLatin1(id)));
+        EXPECT_TRUE(list && list->isVisible() && list->focusPolicy() & Qt::TabFocus) << id;
+    }
+}
