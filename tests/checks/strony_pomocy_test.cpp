@@ -58,3 +58,25 @@ TEST(StronyPomocy, EveryNamedPageLiesBesideTheProgram)
 }
 
 } // namespace
+
+namespace {
+
+// The help file the menu opens is the contents page beside the program,
+// and it leads to every page shipped with it.
+TEST(StronyPomocy, TheContentsPageLeadsToEveryPageShipped)
+{
+    const QDir program(QStringLiteral(ZORDI_PROGRAM_DIR));
+    QFile f(program.filePath(QStringLiteral("help_zordi.htm")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    const QString html = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(html.contains(QLatin1String("<html lang=\"pl\">")));
+    const QDir sources(QStringLiteral(ZORDI_SOURCE_DIR "/help"));
+    for (const QString &name : sources.entryList({QStringLiteral("*.htm")}, QDir::Files)) {
+        if (name == QLatin1String("help_zordi.htm"))
+            continue;
+        EXPECT_TRUE(html.contains(QStringLiteral("href=\"%1\"").arg(name))) << name.toStdString() << " is not in the contents";
+        EXPECT_TRUE(QFile::exists(program.filePath(name))) << name.toStdString();
+    }
+}
+
+} // namespace

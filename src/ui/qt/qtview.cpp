@@ -6,6 +6,7 @@
 #include "pictures.h"
 #include "windowview.h"
 
+#include "runtime/openurl.h"
 #include "runtime/locale.h"
 #include "runtime/threads.h"
 
@@ -28,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDir>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProxyStyle>
@@ -856,14 +858,27 @@ QDate QtView::chooseDate(const rt::DateRequest &request)
 
 void QtView::showHelp(const QString &file, const QString &topic)
 {
-    // a topic is a page beside the help file when there is one; else the file itself
+    // a topic is a page beside the help file when there is one; else the file
+    // itself, and a compiled help file, which no desktop here opens, stands
+    // for the contents page of its name
     QString page = file;
     const QFileInfo info(file);
     if (!topic.isEmpty() && QFileInfo::exists(info.dir().filePath(topic)))
         page = info.dir().filePath(topic);
-    if (page.isEmpty() || !QFileInfo::exists(page))
+    else if (!QFileInfo::exists(page) && info.suffix().compare(QLatin1String("chm"), Qt::CaseInsensitive) == 0)
+        page = info.dir().filePath(info.completeBaseName() + QStringLiteral(".htm"));
+    if (file.isEmpty() || !QFileInfo::exists(page)) {
+        const QString where = QDir::toNativeSeparators(file.isEmpty() ? topic : page);
+        toGui(*m_shared, [where](QtView &v) {
+            auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("KV-Zordi: Ostrzeżenie"),
+                                        QStringLiteral("Nie można otworzyć pomocy programu: nie ma pliku\n%1").arg(where),
+                                        QMessageBox::Ok, v.m_frame);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        });
         return;
-    toGui(*m_shared, [page](QtView &) { QDesktopServices::openUrl(QUrl::fromLocalFile(page)); });
+    }
+    rt::openUrl(QUrl::fromLocalFile(page).toString());
 }
 
 void QtView::openMenu()
