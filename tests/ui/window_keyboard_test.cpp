@@ -353,11 +353,13 @@ TEST(WindowKeyboard, AfterAFormOfAListSavesTheKeyboardIsOnTheListOnTheRowSaved)
         QTest::keyClick(list, k.opens);
         ui::WindowView *form = walk::shownView(QString::fromLatin1(k.form));
         ASSERT_NE(form, nullptr);
+        // the form's view goes with the form: what is asked after F10 is asked of its window
+        const rt::WindowPtr formWindow = form->window();
         ASSERT_TRUE(walk::pump([&] { return form->isAncestorOf(QApplication::focusWidget()); }, 3000));
         if (k.typed)
             QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(k.typed));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
-        ASSERT_TRUE(walk::pump([&] { return !form->window()->isOpen(); }, 3000)) << "F10 does not save the form";
+        ASSERT_TRUE(walk::pump([&] { return !formWindow->isOpen(); }, 3000)) << "F10 does not save the form";
         EXPECT_TRUE(walk::pump([&] { return list->hasFocus(); }, 3000))
             << "the keyboard is on " << w->idOf(w->focus()).toStdString() << ", not on the list";
         EXPECT_EQ(w->idOf(w->focus()), QString::fromLatin1(k.list));
