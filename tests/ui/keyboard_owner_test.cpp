@@ -4,6 +4,7 @@
 #include "window_walk.h"
 
 #include "ui/qt/mnemonics.h"
+#include "runtime/firstfield.h"
 
 #include <shell/main.h>
 #include <libs/coredata/records.h>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -319,4 +321,44 @@ TEST(KeyboardOwner, AMessageAboutAFieldGivesTheKeyboardBackToThatFieldItsTextSel
     // Tab leaves the date for the "..." beside it; the date is refused
     QTest::keyClick(date, Qt::Key_Tab);
     expectBackOnField(v, "?FIR:DATA_REJ", QStringLiteral("nie jest poprawną datą"), QStringLiteral("28-02-2020"), "the company's date");
+}
+
+TEST(KeyboardOwner, AStepBackOfACheckGivesTheKeyboardToThePagesFirstControl)
+{
+    walk::OnScreen screen;
+    ui::WindowView *v = screen.open(QStringLiteral("FK_MPK"));
+    ASSERT_NE(v, nullptr);
+    const rt::WindowPtr w = v->window();
+    ASSERT_TRUE(walk::pump([&] { return hasKeyboard(v); }, 3000)) << where();
+    const int back = w->ctl(QStringLiteral("?B_WSTECZ"));
+    QWidget *check = v->widgetOf(w->ctl(QStringLiteral("?SPR_BRAK_ZAPISU")));
+    ASSERT_NE(check, nullptr);
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+    ASSERT_TRUE(walk::pump([&] { return w->value(w->ctl(QStringLiteral("?SPR_BRAK_ZAPISU"))).toInt() == 1; }, 2000)) << "the check is not marked";
+    // forward to the results with Ctrl+Right, back with Ctrl+Left
+    QTest::keyClick(keys(), Qt::Key_Right, Qt::ControlModifier);
+    if (QMessageBox *box = nullptr; walk::pump([&] { return (box = walk::shownBox()) != nullptr || !w->disabled(back); }, 5000) && box)
+        FAIL() << box->text().toStdString();
+    ASSERT_FALSE(w->disabled(back)) << "the check shows no results";
+    walk::pump([&] { return hasKeyboard(v); }, 2000);
+    // the user tabs from the list to the close button, which both pages show, before going back
+    const int close = w->ctl(QStringLiteral("?BUTTON2"));
+    for (int i = 0; i < 12 && w->focus() != close; ++i) {
+        QTest::keyClick(keys(), Qt::Key_Tab);
+        walk::pump([&] { return v->widgetOf(w->focus()) == QApplication::focusWidget(); }, 2000);
+    }
+    ASSERT_EQ(w->focus(), close) << where();
+    QTest::keyClick(keys(), Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_TRUE(walk::pump([&] { return w->disabled(back); }, 3000)) << "Ctrl+Left does not go back";
+    const int sheet = w->ctl(QStringLiteral("?SHEET1"));
+    int page = 0;
+    for (int c : w->controls())
+        if (w->typeOf(c) == rt::Ctl::Tab && w->state(c).decl.parent.compare(w->idOf(sheet), Qt::CaseInsensitive) == 0 && !w->hidden(c) && !page)
+            page = c;
+    ASSERT_NE(page, 0);
+    const int first = rt::firstField(*w, w->idOf(page));
+    ASSERT_NE(first, 0);
+    EXPECT_TRUE(walk::pump([&] { return w->focus() == first && v->widgetOf(first) && v->widgetOf(first)->hasFocus(); }, 2000))
+        << "after Ctrl+Left the keyboard is on " << w->idOf(w->focus()).toStdString() << ", not on " << w->idOf(first).toStdString()
+        << "; " << where();
 }
