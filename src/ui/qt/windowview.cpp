@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QTimer>
+#include <QWindow>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QCloseEvent>
@@ -1000,6 +1001,66 @@ void WindowView::keepTitleWhole()
         keepInsideTheFrame(m_followOwner);
 }
 
+namespace {
+
+// A window manager that comes up after the program (or manages its windows
+// late) maps them anew and leaves the keyboard nowhere: each time the window
+// becomes exposed it asks for the keyboard again, until the user has worked
+// in it or gone to another window of the program.
+class KeyboardOnExpose : public QObject {
+public:
+    static inline const QString kName = QStringLiteral("keyboardOnExpose");
+
+    KeyboardOnExpose(QWidget *host, QWidget *owner) : QObject(host), m_host(host), m_owner(owner)
+    {
+        setObjectName(kName);
+        if (QWindow *w = host->windowHandle()) {
+            m_exposed = w->isExposed();
+            w->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        auto *w = qobject_cast<QWindow *>(watched);
+        if (!w)
+            return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            // the user works in it: from now on the desktop decides
+            w->removeEventFilter(this);
+            deleteLater();
+            break;
+        case QEvent::Expose: {
+            const bool exposed = w->isExposed();
+            // (a window mapped anew may still count itself active while the
+            // desktop has given the keyboard to no one)
+            if (exposed && !m_exposed && m_host && m_host->isVisible()) {
+                QWidget *active = QApplication::activeWindow();
+                if (!active || active == m_owner || active == m_host) {
+                    m_host->raise();
+                    m_host->activateWindow();
+                }
+            }
+            m_exposed = exposed;
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_host;
+    QPointer<QWidget> m_owner;
+    bool m_exposed = false;
+};
+
+} // namespace
+
 void WindowView::takeKeyboardOnceMapped()
 {
     // a window manager maps a new window a moment after it is shown and may
@@ -1007,6 +1068,8 @@ void WindowView::takeKeyboardOnceMapped()
     // unless the user has gone to another window meanwhile
     QPointer<QWidget> host = m_host;
     QPointer<QWidget> owner = m_host && m_host->parentWidget() ? m_host->parentWidget()->window() : nullptr;
+    if (host && !host->findChild<QObject *>(KeyboardOnExpose::kName, Qt::FindDirectChildrenOnly))
+        new KeyboardOnExpose(host, owner);
     for (int ms : {0, 50, 150, 400})
         QTimer::singleShot(ms, this, [host, owner] {
             QWidget *active = QApplication::activeWindow();
