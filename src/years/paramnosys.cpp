@@ -298,6 +298,9 @@ rt::Level ThisWindow::Setup()
     window->alert(ctl(QStringLiteral("?C:NAZWA")), 1, rt::Key::Enter);
     // Enter on the drop list takes the value chosen in it, rather than moving on and losing it
     window->alert(ctl(QStringLiteral("?DPK:NAZWA")), 1, rt::Key::Enter);
+    // Esc in an editor ends the edit alone; the window's own Esc is the next one
+    for (const char *id : {"?DPK:NAZWA", "?ENTRY_KONTROL", "?C:NAZWA", "?B_C_NAZWA"})
+        window->alert(ctl(QString::fromLatin1(id)), 2, rt::Key::Esc);
     Help.SetTopic(QStringLiteral("05_20_parametry_globalne_pracy_firmy.htm"));
 
     const int drzewo = ctl(QStringLiteral("?LIST1"));
@@ -1035,6 +1038,11 @@ rt::Level ThisWindow::TakeEvent()
 {
     if (m_wpis.przechwyc(*this, lista(), ctl(QStringLiteral("?C:NAZWA"))))
         return rt::Level::Benign;
+    if (event() == rt::Event::AlertKey && keyCode() == rt::Key::Esc && m_edytor != Edytor::Brak) {
+        schowajEdytor();
+        window->setFocus(lista());
+        return rt::Level::Benign;
+    }
     // Enter in the editors and the search completes their input
     if (event() == rt::Event::AlertKey && keyCode() == rt::Key::Enter) {
         const int f = field();
