@@ -15,6 +15,23 @@ namespace years {
 
 bool dwuklikOtwieraEdytor(const rt::Window &w, int list) { return w.pressedColumn(list) != 1; }
 
+bool wybierzSasiedniaWartosc(rt::Window &w, int list, int key)
+{
+    if (key != rt::Key::Up && key != rt::Key::Down)
+        return false;
+    const rt::ControlState st = w.state(list);
+    QStringList values = st.from;
+    if (values.isEmpty())
+        for (const rt::Row &r : st.rows)
+            values << r.cells.value(0);
+    const int s = st.selected + (key == rt::Key::Down ? 1 : -1);
+    if (s >= 1 && s <= values.size()) {
+        w.setSelected(list, s);
+        w.setValue(list, values[s - 1]);
+    }
+    return true;
+}
+
 void WpisZPrzyciskiem::otworz(long option, QChar kind)
 {
     m_opcja = option;

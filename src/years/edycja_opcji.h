@@ -19,6 +19,11 @@ namespace years {
  *  that Enter edits from the keyboard. */
 bool dwuklikOtwieraEdytor(const rt::Window &w, int list);
 
+/** Up or Down in the drop list of an option's values: it chooses the
+ *  previous or the next value, as any drop list does, and the edit goes on
+ *  until Enter takes the value. Keys that are not Up or Down: false. */
+bool wybierzSasiedniaWartosc(rt::Window &w, int list, int key);
+
 /** What a confirmation of the entry with a drop button does to the window. */
 struct OknoWpisu {
     std::function<QString()> pokazana;                 // the option's shown value

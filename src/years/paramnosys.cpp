@@ -301,6 +301,8 @@ rt::Level ThisWindow::Setup()
     // Esc in an editor ends the edit alone; the window's own Esc is the next one
     for (const char *id : {"?DPK:NAZWA", "?ENTRY_KONTROL", "?C:NAZWA", "?B_C_NAZWA"})
         window->alert(ctl(QString::fromLatin1(id)), 2, rt::Key::Esc);
+    window->alert(ctl(QStringLiteral("?DPK:NAZWA")), 3, rt::Key::Up);
+    window->alert(ctl(QStringLiteral("?DPK:NAZWA")), 4, rt::Key::Down);
     Help.SetTopic(QStringLiteral("05_20_parametry_globalne_pracy_firmy.htm"));
 
     const int drzewo = ctl(QStringLiteral("?LIST1"));
@@ -1043,6 +1045,9 @@ rt::Level ThisWindow::TakeEvent()
         window->setFocus(lista());
         return rt::Level::Benign;
     }
+    if (event() == rt::Event::AlertKey && field() == ctl(QStringLiteral("?DPK:NAZWA"))
+        && wybierzSasiedniaWartosc(*window, field(), keyCode()))
+        return rt::Level::Benign;
     // Enter in the editors and the search completes their input
     if (event() == rt::Event::AlertKey && keyCode() == rt::Key::Enter) {
         const int f = field();

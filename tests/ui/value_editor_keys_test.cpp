@@ -3,6 +3,7 @@
 #include "window_walk.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -63,4 +64,42 @@ TEST(ValueEditorKeys, EscInTheUserSettingsEditorEndsTheEditAndASecondEscClosesTh
     ASSERT_NE(items, nullptr);
     QTest::keyClick(items, Qt::Key_Escape);
     EXPECT_TRUE(walk::pump([&] { return !w->isOpen(); }, 3000)) << "the second Esc closes the window";
+}
+
+TEST(ValueEditorKeys, DownAndUpInAYesNoEditorChooseTheNextAndThePreviousValue)
+{
+    walk::OnScreen screen;
+    ui::WindowView *v = screen.open(QStringLiteral("ParamNoSys"), QStringLiteral("0"));
+    ASSERT_NE(v, nullptr);
+    const rt::WindowPtr w = v->window();
+    const int list = w->ctl(QStringLiteral("?LIST2"));
+    const int row = rowOf(w, list, QStringLiteral("Szare tło tytułów na wydrukach"));
+    ASSERT_GT(row, 0);
+    const int editor = w->ctl(QStringLiteral("?DPK:NAZWA"));
+    auto value = [&] { return w->rows(list)[size_t(row - 1)].cells.value(1); };
+    // the option holds NIE to begin with
+    ASSERT_NE(openEditor(v, list, row, editor), nullptr);
+    const auto values = w->rows(editor);
+    ASSERT_EQ(values.size(), 2u);
+    ASSERT_EQ(values[0].cells.value(0), QStringLiteral("NIE"));
+    v->act(rt::input::choose(w, editor, 1));
+    ASSERT_TRUE(walk::pump([&] { return value() == QStringLiteral("NIE") && w->hidden(editor); }, 3000));
+
+    auto *shown = qobject_cast<QComboBox *>(openEditor(v, list, row, editor));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->currentText(), QStringLiteral("NIE"));
+    QTest::keyClick(shown, Qt::Key_Down);
+    ASSERT_TRUE(walk::pump([&] { return shown->currentText() == QStringLiteral("TAK"); }, 1000)) << "Down chooses the next value";
+    EXPECT_FALSE(w->hidden(editor)) << "the edit goes on";
+    EXPECT_EQ(w->selected(editor), 2);
+    QTest::keyClick(shown, Qt::Key_Up);
+    ASSERT_TRUE(walk::pump([&] { return shown->currentText() == QStringLiteral("NIE"); }, 1000)) << "Up chooses the previous value";
+    EXPECT_EQ(w->selected(editor), 1);
+    QTest::keyClick(shown, Qt::Key_Up);
+    walk::pump([] { return false; }, 50);
+    EXPECT_EQ(shown->currentText(), QStringLiteral("NIE")) << "the first value stays chosen at the top";
+    QTest::keyClick(shown, Qt::Key_Down);
+    ASSERT_TRUE(walk::pump([&] { return shown->currentText() == QStringLiteral("TAK"); }, 1000));
+    QTest::keyClick(shown, Qt::Key_Return);
+    EXPECT_TRUE(walk::pump([&] { return value() == QStringLiteral("TAK") && w->hidden(editor); }, 3000)) << "Enter takes the value chosen";
 }
