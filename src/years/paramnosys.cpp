@@ -98,13 +98,19 @@ rt::WindowDecl declaration()
     // the in-place editors of the value column
     k.push_back(at("?DPK:NAZWA", rt::Ctl::DropList, {}, 364, 22, 100, 12));
     k.back().tip = QStringLiteral("Użyta wartość");
+    k.back().belongsTo = QStringLiteral("?LIST2");
+    k.back().editsColumn = 2;
     k.back().hidden = true;
     k.push_back(at("?ENTRY_KONTROL", rt::Ctl::Entry, {}, 364, 22, 100, 12));
     k.back().tip = QStringLiteral("Użyta wartość");
     k.back().picture = QStringLiteral("@s50");
+    k.back().belongsTo = QStringLiteral("?LIST2");
+    k.back().editsColumn = 2;
     k.back().hidden = true;
     k.push_back(at("?C:NAZWA", rt::Ctl::Combo, {}, 364, 22, 88, 12));
     k.back().tip = QStringLiteral("Użyta wartość");
+    k.back().belongsTo = QStringLiteral("?LIST2");
+    k.back().editsColumn = 2;
     k.back().hidden = true;
     k.push_back(at("?B_C_NAZWA", rt::Ctl::Button, {}, 452, 22, 12, 12));
     k.back().icon = QStringLiteral("~m_book.ico");

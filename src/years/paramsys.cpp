@@ -136,10 +136,16 @@ rt::WindowDecl declaration()
     k.back().columns = QStringList{QStringLiteral("Nazwa"), QStringLiteral("Użyta wartość")};
     // the three editors of the value column, shown only while a value is edited
     k.push_back(rt::control("?DPK:NAZWA", rt::Ctl::DropList));
+    k.back().belongsTo = QStringLiteral("?LIST2");
+    k.back().editsColumn = 2;
     k.back().hidden = true;
     k.push_back(rt::control("?ENTRY_KONTROL", rt::Ctl::Entry, {}, {}, "@s50"));
+    k.back().belongsTo = QStringLiteral("?LIST2");
+    k.back().editsColumn = 2;
     k.back().hidden = true;
     k.push_back(rt::control("?C:NAZWA", rt::Ctl::Entry, {}, {}, "@s50"));
+    k.back().belongsTo = QStringLiteral("?LIST2");
+    k.back().editsColumn = 2;
     k.back().hidden = true;
     k.push_back(rt::control("?B_C", rt::Ctl::Button));
     k.back().hidden = true;

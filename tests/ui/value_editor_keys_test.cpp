@@ -2,6 +2,7 @@
 // the edit alone, Up and Down choose the value as in any drop list.
 #include "window_walk.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QTest>
@@ -102,4 +103,66 @@ TEST(ValueEditorKeys, DownAndUpInAYesNoEditorChooseTheNextAndThePreviousValue)
     ASSERT_TRUE(walk::pump([&] { return shown->currentText() == QStringLiteral("TAK"); }, 1000));
     QTest::keyClick(shown, Qt::Key_Return);
     EXPECT_TRUE(walk::pump([&] { return value() == QStringLiteral("TAK") && w->hidden(editor); }, 3000)) << "Enter takes the value chosen";
+}
+
+namespace {
+
+// The editor of the option named stands on the option's row, in the value
+// column, and the option list keeps its size and its place meanwhile.
+void expectEditorOnItsRow(const char *procedure, const QString &option, const char *editorId, const char *buttonId = nullptr)
+{
+    SCOPED_TRACE(procedure);
+    walk::OnScreen screen;
+    // a parameter the company holds is one the user may edit
+    db::execute(QStringLiteral("insert or ignore into OPCJE_SYSTEMOWE (id_firmy, id_lata_obrot, id_opcje, nazwa_wartosci) "
+                               "select ?, ?, id_opcje, '' from OPCJE where czy_sys = 1"),
+                {qlonglong(DANE_ID_FIRMY.get()), qlonglong(DANE_LATA_OBROTOWE.get())});
+    ui::WindowView *v = screen.open(QString::fromLatin1(procedure), QStringLiteral("0"));
+    ASSERT_NE(v, nullptr);
+    const rt::WindowPtr w = v->window();
+    const int list = w->ctl(QStringLiteral("?LIST2"));
+    const int row = rowOf(w, list, option);
+    ASSERT_GT(row, 0) << qPrintable(option);
+    auto *items = qobject_cast<QAbstractItemView *>(v->widgetOf(list));
+    ASSERT_NE(items, nullptr);
+    walk::pump([] { return false; }, 100);
+    const QRect listPlace(items->mapTo(items->window(), QPoint(0, 0)), items->size());
+    const int editor = w->ctl(QString::fromLatin1(editorId));
+    QWidget *shown = openEditor(v, list, row, editor);
+    ASSERT_NE(shown, nullptr);
+    walk::pump([] { return false; }, 100);
+    EXPECT_EQ(QRect(items->mapTo(items->window(), QPoint(0, 0)), items->size()), listPlace) << "the list keeps its size and place";
+    QWidget *view = items->window();
+    const QRect cell = items->visualRect(items->model()->index(row - 1, 1)).translated(items->viewport()->mapTo(view, QPoint(0, 0)));
+    const QRect at(shown->mapTo(view, QPoint(0, 0)), shown->size());
+    EXPECT_EQ(at.left(), cell.left());
+    EXPECT_LE(std::abs(at.center().y() - cell.center().y()), 1) << "the editor stands on the row it edits";
+    ASSERT_TRUE(items->viewport()->isAncestorOf(shown)) << "the editor lies over the list";
+    QWidget *top = items->viewport()->childAt(items->viewport()->mapFrom(view, at.center()));
+    EXPECT_TRUE(top == shown || shown->isAncestorOf(top)) << "the editor is covered";
+    if (!buttonId)
+        return;
+    QWidget *button = v->widgetOf(w->ctl(QString::fromLatin1(buttonId)));
+    ASSERT_TRUE(button && button->isVisible());
+    const QRect b(button->mapTo(view, QPoint(0, 0)), button->size());
+    EXPECT_EQ(b.left(), at.right() + 1) << "the button stands at the editor's right";
+    EXPECT_EQ(b.right(), cell.right()) << "inside the cell";
+    EXPECT_EQ(b.top(), at.top());
+}
+
+} // namespace
+
+TEST(ValueEditorKeys, TheUserSettingsEditorStandsOnTheRowItEdits)
+{
+    expectEditorOnItsRow("ParamNoSys", QStringLiteral("Szare tło tytułów na wydrukach"), "?DPK:NAZWA");
+}
+
+TEST(ValueEditorKeys, TheCompanyParametersEditorStandsOnTheRowItEditsAndTheListKeepsItsPlace)
+{
+    expectEditorOnItsRow("ParamSys", QStringLiteral("Numeracja dokumentów według"), "?DPK:NAZWA");
+}
+
+TEST(ValueEditorKeys, TheUserSettingsEntryStandsOnItsRowWithItsButtonInTheCell)
+{
+    expectEditorOnItsRow("ParamNoSys", QStringLiteral("Plik tapety"), "?C:NAZWA", "?B_C_NAZWA");
 }

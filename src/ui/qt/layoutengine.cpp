@@ -257,6 +257,18 @@ LayoutPlan LayoutPlan::make(const std::vector<rt::ControlState> &all)
         auto it = byId.find(key(st.decl.parent));
         return it == byId.end() ? nullptr : it->second;
     };
+    // an editor of a list's cell stands over the cell, not in a row of its own
+    // nor where the declaration put it, and its button stands in the cell with it
+    for (const auto &st : all)
+        if (st.decl.editsColumn > 0 && !st.decl.belongsTo.isEmpty())
+            if (auto it = byId.find(key(st.decl.belongsTo)); it != byId.end() && it->second->decl.type == Ctl::List)
+                plan.cellEditors[st.number] = it->second->number;
+    for (const auto &st : all)
+        if (st.decl.type == Ctl::Button && !st.decl.belongsTo.isEmpty())
+            if (auto it = byId.find(key(st.decl.belongsTo)); it != byId.end() && plan.cellEditors.count(it->second->number)) {
+                plan.cellButtons[st.number] = it->second->number;
+                plan.fieldOf[st.number] = it->second->number;
+            }
     std::map<QString, std::vector<const rt::ControlState *>> kids;   // parent id ("" = window) -> children
     for (const auto &st : all) {
         const rt::ControlState *parent = parentOf(st);
@@ -266,6 +278,8 @@ LayoutPlan LayoutPlan::make(const std::vector<rt::ControlState> &all)
         if (!menu)
             kids[parent ? key(parent->decl.id) : QString()].push_back(&st);
     }
+    for (const auto &[button, editor] : plan.cellButtons)
+        plan.roles[button] = Role::FieldButton;
     // a group that holds nothing but a key hint and its button gives them to the button row
     for (const auto &st : all) {
         if (st.decl.type != Ctl::Group && st.decl.type != Ctl::Panel)
@@ -302,13 +316,8 @@ LayoutPlan LayoutPlan::make(const std::vector<rt::ControlState> &all)
                 plan.hintControls[next->number] = st.number;
                 continue;
             }
-            // an editor of a list's cell stands over the cell, not in a row of its own
-            if (st.decl.editsColumn > 0 && !st.decl.belongsTo.isEmpty()) {
-                if (auto it = byId.find(key(st.decl.belongsTo)); it != byId.end() && it->second->decl.type == Ctl::List) {
-                    plan.cellEditors[st.number] = it->second->number;
-                    continue;
-                }
-            }
+            if (plan.cellEditors.count(st.number))
+                continue;
             // a control the declaration puts beside another stands at its right
             if (!st.decl.belongsTo.isEmpty() && st.decl.type != Ctl::Button) {
                 auto it = byId.find(key(st.decl.belongsTo));
@@ -679,7 +688,8 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
 {
     std::vector<const rt::ControlState *> placed, flowing;
     for (auto *st : childrenOf(parentId))
-        (st->rect.isNull() ? flowing : placed).push_back(st);
+        if (!m_plan.cellEditors.count(st->number) && !m_plan.cellButtons.count(st->number))
+            (st->rect.isNull() ? flowing : placed).push_back(st);
     if (placed.empty() && flowing.empty())
         return;
 

@@ -28,6 +28,7 @@ struct LayoutPlan {
     std::map<int, int> hintControls;     // button -> the text control of its key hint
     std::map<int, int> fieldOf;          // field button -> its field
     std::map<int, int> cellEditors;      // editor laid over a list's cell -> the list
+    std::map<int, int> cellButtons;      // button at the right end of such an editor -> the editor
     std::map<int, int> dissolvedIn;      // command button -> the group it stood in
     bool hasDefault = false;
     int defaultButton = 0;

@@ -173,6 +173,12 @@ void WindowView::build(bool body)
                 for (const auto &st : m_decls)
                     if (st.number == editor)
                         widgetFor(st, Role::Field, items->viewport());
+        for (const auto &[button, editor] : plan.cellButtons)
+            if (auto it = plan.cellEditors.find(editor); it != plan.cellEditors.end())
+                if (auto *items = qobject_cast<QAbstractItemView *>(widgetOf(it->second)))
+                    for (const auto &st : m_decls)
+                        if (st.number == button)
+                            widgetFor(st, Role::FieldButton, items->viewport());
         if (buttons->count() > 1)
             layout->addLayout(buttons);
         else
@@ -723,6 +729,9 @@ void WindowView::syncControl(int n)
     for (const auto &[editor, list] : m_plan->cellEditors)
         if (n == editor || n == list)
             placeCellEditor(editor, list);
+    if (auto b = m_plan->cellButtons.find(n); b != m_plan->cellButtons.end())
+        if (auto e = m_plan->cellEditors.find(b->second); e != m_plan->cellEditors.end())
+            placeCellEditor(e->first, e->second);
     for (const auto &[hint, button] : m_hintButton)
         if (button == n)
             syncControl(hint);
@@ -739,9 +748,18 @@ void WindowView::placeCellEditor(int editor, int list)
     const QRect r = cell.isValid() ? items->visualRect(cell) : QRect();
     if (r.isEmpty())
         return;
-    // as tall as the editor needs, centred on its row
+    // as tall as the editor needs, centred on its row; its button, square, at the cell's right end
     const int h = std::max(r.height(), w->sizeHint().height());
-    w->setGeometry(r.x(), r.center().y() - h / 2, r.width(), h);
+    int width = r.width();
+    for (const auto &[button, owner] : m_plan->cellButtons)
+        if (QWidget *b = widgetOf(button); owner == editor && b && b->parentWidget() == items->viewport()) {
+            const int side = std::min(h, width / 2);
+            width -= side;
+            b->setGeometry(r.x() + width, r.center().y() - h / 2, side, h);
+            if (b->isVisible())
+                b->raise();
+        }
+    w->setGeometry(r.x(), r.center().y() - h / 2, width, h);
     if (w->isVisible())
         w->raise();
 }
