@@ -443,11 +443,9 @@ void QtView::closeOnGui(const rt::WindowPtr &w)
     // else the window that opened it, else the one the user worked in before;
     // not the MDI area's choice, the oldest child
     if (!next && (hadKeyboard || owner)) {
-        auto opener = m_open.find(o.opener);
-        next = opener != m_open.end() && opener->second.view && opener->second.host && opener->second.host->isVisible()
-                   && opener->second.host != m_frame
-            ? opener->second.view.data()
-            : keyboardOwner();
+        next = keyboardTaker(o.opener);
+        if (!next)
+            next = keyboardOwner();
     }
     o.host->hide();
     o.host->deleteLater();
@@ -606,15 +604,19 @@ void QtView::noteKeyboard(WindowView *view)
     m_keyboardOrder.push_back(serial);
 }
 
-WindowView *QtView::keyboardOwner(quint64 except) const
+WindowView *QtView::keyboardTaker(quint64 serial) const
 {
-    for (auto it = m_keyboardOrder.rbegin(); it != m_keyboardOrder.rend(); ++it) {
-        auto o = m_open.find(*it);
-        if (*it == except || o == m_open.end() || !o->second.view || !o->second.host || !o->second.host->isVisible()
-            || o->second.host == m_frame)
-            continue;
-        return o->second.view;
-    }
+    auto o = m_open.find(serial);
+    if (o == m_open.end() || !o->second.view || !o->second.host || !o->second.host->isVisible() || o->second.host == m_frame)
+        return nullptr;
+    return o->second.view;
+}
+
+WindowView *QtView::keyboardOwner() const
+{
+    for (auto it = m_keyboardOrder.rbegin(); it != m_keyboardOrder.rend(); ++it)
+        if (WindowView *v = keyboardTaker(*it))
+            return v;
     return nullptr;
 }
 

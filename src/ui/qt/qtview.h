@@ -92,8 +92,10 @@ private:
     // -- who has the keyboard: one record of it for menus, boxes and closing windows
     /** A window the user works in got the keyboard: it is the newest of the order. */
     void noteKeyboard(WindowView *view);
-    /** The window that last had the keyboard and is still on the screen, `except` aside. */
-    WindowView *keyboardOwner(quint64 except = 0) const;
+    /** The window that last had the keyboard and is still on the screen. */
+    WindowView *keyboardOwner() const;
+    /** The window of `serial` if it is open on the screen inside the frame to take the keyboard. */
+    WindowView *keyboardTaker(quint64 serial) const;
     /** A menu closed: unless its choice put the keyboard somewhere, it goes
      *  back to the window that had it. */
     void menuClosed();

@@ -1021,6 +1021,17 @@ void WindowView::keepTitleWhole()
 
 namespace {
 
+// Raises a window and asks the desktop for the keyboard for it, unless the
+// user has gone to another window of the program meanwhile.
+void askForKeyboard(QWidget *host, QWidget *owner)
+{
+    QWidget *active = QApplication::activeWindow();
+    if (!host || !host->isVisible() || (active && active != owner && active != host))
+        return;
+    host->raise();
+    host->activateWindow();
+}
+
 // A window manager that comes up after the program (or manages its windows
 // late) maps them anew and leaves the keyboard nowhere: each time the window
 // becomes exposed it asks for the keyboard again, until the user has worked
@@ -1055,13 +1066,8 @@ protected:
             const bool exposed = w->isExposed();
             // (a window mapped anew may still count itself active while the
             // desktop has given the keyboard to no one)
-            if (exposed && !m_exposed && m_host && m_host->isVisible()) {
-                QWidget *active = QApplication::activeWindow();
-                if (!active || active == m_owner || active == m_host) {
-                    m_host->raise();
-                    m_host->activateWindow();
-                }
-            }
+            if (exposed && !m_exposed)
+                askForKeyboard(m_host, m_owner);
             m_exposed = exposed;
             break;
         }
@@ -1090,11 +1096,8 @@ void WindowView::takeKeyboardOnceMapped()
         new KeyboardOnExpose(host, owner);
     for (int ms : {0, 50, 150, 400})
         QTimer::singleShot(ms, this, [host, owner] {
-            QWidget *active = QApplication::activeWindow();
-            if (host && host->isVisible() && !host->isActiveWindow() && (!active || active == owner)) {
-                host->raise();
-                host->activateWindow();
-            }
+            if (host && !host->isActiveWindow())
+                askForKeyboard(host, owner);
         });
 }
 
