@@ -54,6 +54,8 @@ protected:
     void SetUp() override
     {
         view.install();
+        // the frame's own message windows, which its commands start by name
+        shell::registerShellProcedures();
         placeholders::registerPlaceholderProcedures();
         pickers::registerPickerProcedures();
         DANE_ADMINISTRATOR = 1;

@@ -58,6 +58,10 @@ void earlyExit()
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // ctest lists the cases before it runs them, from any environment: the
+    // list needs no application, and a GUI one would need a display
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     App app(argc, argv);
     rt::adoptCurrentThread();
     server::install();
