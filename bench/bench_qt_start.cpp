@@ -7,9 +7,9 @@
 // very binary in the mode BENCH_START names (offscreen):
 // - to the log-in window and out (the loader, the mappings, Qt's start, the
 //   frame and the log-in window shown, then "Anuluj", the process's end),
-//   against a process with a bare Qt main window of the same menus and a
-//   toolbar, shown and closed (target within 1.3), and against the same
-//   start on the smallest file;
+//   against bench_qt_bare, a program of its own that links Qt alone, with a
+//   main window of the same menus and a toolbar, shown and closed (target
+//   within 1.3), and against the same start on the smallest file;
 // - to the working settings window with the log-in given as soon as its
 //   window shows (its password kept at the hash's least cost, as the log-in
 //   road's bench does), the moment it shows measured from the moment the
@@ -34,43 +34,21 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QToolBar>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int kRuns = 21;
-
-/** Ten menus of twelve items and a toolbar of fourteen pictures, shown; the
- *  process ends once the window is on the screen. */
-int bare(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QMainWindow w;
-    for (int m = 0; m < 10; ++m) {
-        QMenu *menu = w.menuBar()->addMenu(QStringLiteral("&Menu %1").arg(m));
-        for (int i = 0; i < 12; ++i)
-            menu->addAction(QStringLiteral("Pozycja %1").arg(i));
-    }
-    QToolBar *bar = w.addToolBar(QStringLiteral("Narzędzia"));
-    for (int i = 0; i < 14; ++i)
-        bar->addAction(w.style()->standardIcon(QStyle::StandardPixmap(QStyle::SP_FileIcon + i % 10)), QString::number(i));
-    w.resize(1024, 700);
-    w.show();
-    QTimer::singleShot(0, &app, &QApplication::quit);
-    return app.exec();
-}
 
 qint64 monotonicNs()
 {
@@ -172,18 +150,30 @@ void closedCleanly(const QString &home)
     QSqlDatabase::removeDatabase(name);
 }
 
-/** One run of this binary in `mode`: its wall time, and with `login` the
- *  moment it printed, both in seconds; negative when it did not end well. */
+/** One run of a binary: its wall time and its processor time (its own and
+ *  the system's for it), and with `login` the moment it printed, all in
+ *  seconds; negative when it did not end well. */
 struct Run {
     double wall = -1;
+    double cpu = -1;
     double ready = -1;
 };
 
-Run run(const QString &self, const char *mode, const QString &home, bool login = false)
+double childrenCpu()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+/** `exe` run in `mode` (this binary as the program), or, without a mode, as
+ *  it is (the bare Qt program). */
+Run run(const QString &exe, const char *mode, const QString &home, bool login = false)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("BENCH_START"), QString::fromLatin1(mode));
+    if (mode)
+        env.insert(QStringLiteral("BENCH_START"), QString::fromLatin1(mode));
     env.insert(QStringLiteral("ZORDI_HOME"), home);
     if (login)
         env.insert(QStringLiteral("BENCH_LOGIN"), QStringLiteral("1"));
@@ -193,12 +183,15 @@ Run run(const QString &self, const char *mode, const QString &home, bool login =
     QElapsedTimer t;
     env.insert(QStringLiteral("BENCH_T0"), QString::number(monotonicNs()));
     p.setProcessEnvironment(env);
+    // the one child of this process at a time: its reaping adds its times
+    const double cpu0 = childrenCpu();
     t.start();
-    p.start(self, {});
+    p.start(exe, {});
     Run r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
         return r;
     const double wall = t.nsecsElapsed() / 1e9;
+    const double cpu = childrenCpu() - cpu0;
     const QByteArray out = p.readAllStandardOutput();
     if (login) {
         const qsizetype at = out.indexOf("ready ");
@@ -207,6 +200,7 @@ Run run(const QString &self, const char *mode, const QString &home, bool login =
         r.ready = out.mid(at + 6).split('\n').value(0).toLongLong() / 1e6;
     }
     r.wall = wall;
+    r.cpu = cpu;
     if (login)
         closedCleanly(home);
     return r;
@@ -308,8 +302,6 @@ QString madeHome(const QString &root, int mb)
 int main(int argc, char **argv)
 {
     const QByteArray mode = qgetenv("BENCH_START");
-    if (mode == "bare")
-        return bare(argc, argv);
     if (mode == "program")
         return program(argc, argv);
 
@@ -338,12 +330,17 @@ int main(int argc, char **argv)
     }
     std::fflush(stdout);
     const QString self = QCoreApplication::applicationFilePath();
+    const QString bare = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_qt_bare"));
+    if (!QFileInfo(bare).isExecutable()) {
+        std::printf("no %s beside the bench: no floor\n", qPrintable(bare));
+        return 1;
+    }
     std::vector<double> smallest;
     for (size_t k = 0; k < sizes.size(); ++k) {
-        std::vector<double> programs, floors, smallPrograms, readies, smallReadies;
+        std::vector<double> programs, floors, programCpus, floorCpus, smallPrograms, readies, smallReadies;
         for (int i = 0; i < kRuns + 1; ++i) {
             const Run p = run(self, "program", homes[k]);
-            const Run f = run(self, "bare", homes[k]);
+            const Run f = run(bare, nullptr, homes[k]);
             const Run sp = k == 0 ? p : run(self, "program", homes[0]);
             const Run l = run(self, "program", homes[k], true);
             const Run s = k == 0 ? l : run(self, "program", homes[0], true);
@@ -354,6 +351,8 @@ int main(int argc, char **argv)
             if (i > 0) {   // the first of each fills the system's caches
                 programs.push_back(p.wall);
                 floors.push_back(f.wall);
+                programCpus.push_back(p.cpu);
+                floorCpus.push_back(f.cpu);
                 smallPrograms.push_back(sp.wall);
                 readies.push_back(l.ready);
                 smallReadies.push_back(s.ready);
@@ -362,6 +361,9 @@ int main(int argc, char **argv)
         std::printf("%d MB:\n", sizes[k]);
         std::printf("  start to the log-in window and out      %10.6f s, bare window %10.6f s, ratio %5.2f (within 1.3)\n",
                     bench::median(programs), bench::median(floors), bench::median(programs) / bench::median(floors));
+        std::printf("  the same, processor time                %10.6f s, bare window %10.6f s, ratio %5.2f (within 1.3)\n",
+                    bench::median(programCpus), bench::median(floorCpus),
+                    bench::median(programCpus) / bench::median(floorCpus));
         std::printf("  the same                                %10.6f s, on %d MB    %10.6f s, ratio %5.2f\n",
                     bench::median(programs), sizes[0], bench::median(smallPrograms),
                     bench::median(programs) / bench::median(smallPrograms));
