@@ -1,14 +1,16 @@
-// The company list over 1 000, 10 000 and 100 000 companies (the argument
-// and two decades below it): its whole opening in the headless view until
-// the list shows them all (this program's companies first, then all of
-// them), against its floor: the same two statements stepped on SQLite
-// itself with every column read, in the Polish order the list shows (its
-// names must be the list's, row by row); the median of 11 openings, each by
-// turns with its floor (target within 1.5 of the floor at every size: the
-// window's thread takes the idle connection the last one gave back, so no
-// opening opens the file). And the delete of a company whose fiscal year
-// holds 100 000 postings (10 000 documents of 10 lines), beside another
-// company of the same size that stays (target under 1 s).
+// The company list over 1 000, 10 000 and 100 000 companies (the argument and
+// two decades below it): its whole opening in the headless view until the
+// list shows them all (this program's companies first, then all of them),
+// against its floor: the same two statements, prepared once and stepped warm
+// on SQLite itself on the bench's own connection with every column read, in
+// the Polish order the list shows (its names must be the list's, row by row),
+// plus the thread every window is given (a thread that waits on its own queue
+// for one event and ends, 20 in a row, the time per thread); the median of 11
+// openings, each by turns with its floor (target within 1.3 of the floor at
+// every size: the window's thread takes the idle connection the last one gave
+// back, so no opening opens the file). And the delete of a company whose
+// fiscal year holds 100 000 postings (10 000 documents of 10 lines), beside
+// another company of the same size that stays (target under 1 s).
 
 #include "bench_fixture.h"
 
@@ -24,6 +26,7 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -83,14 +86,20 @@ int main(int argc, char **argv)
         // turns, so that a busy machine slows both alike
         long floorRows = 0;
         std::vector<std::string> floorNames;
+        // prepared once, as the pooled connection the window's thread takes keeps them
+        std::vector<std::unique_ptr<bench::Raw::Statement>> statements;
+        for (const char *where : {"f.zordi = 1 and f.id_firmy <> 0", "f.id_firmy <> 0"}) {
+            const std::string sql = std::string("select f.id_firmy, f.nazwa, f.nazwa_pelna, f.zordi, f.kesa, f.darvix, f.drumel, "
+                                                "f.pallo, z.LICZBA_ZALACZNIKOW, f.aktywna from FIRMA f "
+                                                "left join ZD_ZALACZNIK_FIRMA z on z.ID_FIRMY = f.id_firmy and z.PRGKOD = 1 where ")
+                + where + " order by f.nazwa collate PL";
+            statements.push_back(std::make_unique<bench::Raw::Statement>(raw, sql.c_str()));
+        }
         const auto floorRun = [&] {
-            for (const char *where : {"f.zordi = 1 and f.id_firmy <> 0", "f.id_firmy <> 0"}) {
+            for (const auto &statement : statements) {
+                bench::Raw::Statement &st = *statement;
+                st.reset();
                 floorRows = 0;
-                const std::string sql = std::string("select f.id_firmy, f.nazwa, f.nazwa_pelna, f.zordi, f.kesa, f.darvix, f.drumel, "
-                                                    "f.pallo, z.LICZBA_ZALACZNIKOW, f.aktywna from FIRMA f "
-                                                    "left join ZD_ZALACZNIK_FIRMA z on z.ID_FIRMY = f.id_firmy and z.PRGKOD = 1 where ")
-                    + where + " order by f.nazwa collate PL";
-                bench::Raw::Statement st(raw, sql.c_str());
                 volatile size_t bytes = 0;
                 while (st.step()) {
                     ++floorRows;
@@ -106,7 +115,7 @@ int main(int argc, char **argv)
                 floorNames.emplace_back(st.text(0));
         };
         std::vector<std::string> listNames;
-        std::vector<double> opening, floors;
+        std::vector<double> opening, floors, threads;
         for (int i = 0; i < kRuns; ++i) {
             bench::profile(true);
             const std::vector<double> one = bench::openings(
@@ -123,6 +132,7 @@ int main(int argc, char **argv)
                 return 1;
             opening.push_back(one.front());
             floors.push_back(bench::medianSeconds(1, floorRun));
+            threads.push_back(bench::windowThreadFloor());
         }
         // the list shows every company, as the floor's second statement reads them
         if (floorRows != count) {
@@ -134,8 +144,8 @@ int main(int argc, char **argv)
             std::printf("the floor's companies are not in the list's order: no ratio\n");
             return 1;
         }
-        const double floor = bench::median(floors);
-        bench::figure("company list opened, companies", count, bench::times(opening).median / 1e3, floor, "within 1.5");
+        bench::openingFigure("company list opened, companies", count, bench::times(opening).median / 1e3, bench::median(floors),
+                             bench::median(threads), "within 1.3");
     }
 
     for (long firma : {2L, 4L}) {

@@ -24,14 +24,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -243,6 +246,40 @@ inline void figure(const char *what, long size, double program, double floor, co
 {
     // to the microsecond: an opening of half a millisecond moves by tens of them
     std::printf("%-48s %9ld: %10.6f s, floor %10.6f s, ratio %5.2f (%s)\n", what, size, program, floor, program / floor, target);
+}
+
+/** What every window's opening pays besides its statements: the thread the
+ *  program gives it, at its least, a thread that waits on an event queue of
+ *  its own, takes one event handed over from this thread, ends and is
+ *  joined. The time per thread of `count` in a row, in seconds. */
+inline double windowThreadFloor(int count = 20)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < count; ++i) {
+        std::mutex m;
+        std::condition_variable posted;
+        bool quit = false;
+        std::thread thread([&] {
+            std::unique_lock<std::mutex> l(m);
+            posted.wait(l, [&] { return quit; });
+        });
+        {
+            std::lock_guard<std::mutex> l(m);
+            quit = true;
+        }
+        posted.notify_one();
+        thread.join();
+    }
+    return t.nsecsElapsed() / 1e9 / count;
+}
+
+/** A window's opening against its floor, its statements and its thread,
+ *  each the median of the runs taken by turns with the openings. */
+inline void openingFigure(const char *what, long size, double program, double statements, double thread, const char *target)
+{
+    std::printf("%-48s %9ld: %10.6f s, floor %10.6f s (statements %10.6f s + thread %10.6f s), ratio %5.2f (%s)\n", what, size,
+                program, statements + thread, statements, thread, program / (statements + thread), target);
 }
 
 /** The sizes a benchmark runs at: the given one and a tenth of it, or as

@@ -3,14 +3,16 @@
 // browse reads it, newest first, and the whole opening of the window in the
 // headless view until its list shows that page, against its floor: the page
 // statement, prepared once as a pooled connection keeps it, stepped warm on
-// SQLite itself, every column read, its rows the browse's; then the report
-// of the same log on a thread of its own until the headless previewer has
-// its pages (the count, every row stepped into its band, the pages and the
-// page count) against its floor: the report's row statement stepped on
-// SQLite itself with every column read, forwards, on a thread of its own,
-// which takes the idle connection as the report's thread does (the median
-// of 15 runs of each, taken by turns, at a log of the size given and the two
-// decades below it).
+// SQLite itself on the bench's own connection, every column read, its rows
+// the browse's, plus the thread every window is given (a thread that waits
+// on its own queue for one event and ends, 20 in a row, the time per
+// thread; target within 2.5); then the report of the same log on a thread of
+// its own until the headless previewer has its pages (the count, every row
+// stepped into its band, the pages and the page count) against its floor:
+// the report's row statement stepped on SQLite itself with every column
+// read, forwards, on a thread of its own, which takes the idle connection as
+// the report's thread does (the median of 15 runs of each, taken by turns,
+// at a log of the size given and the two decades below it).
 //
 // The previewer's pages are let go after each run, as a user's previewer
 // closes before the report is run again. A profile (`bench::profile`) looks
@@ -18,9 +20,9 @@
 // openings.
 //
 // Above the report's floor: the count statement (a scan of the whole log),
-// reading each row into the reader's row, giving the band the row's texts
-// and measuring the new ones, and the pages: each print of a band as its
-// look, its place and its texts.
+// reading each row into the reader's row, giving the band the row's texts and
+// measuring the new ones, and the pages: each print of a band as its look,
+// its place and its texts.
 
 #include "bench_fixture.h"
 
@@ -136,7 +138,7 @@ int main(int argc, char **argv)
                     floorIds.push_back(st.integer(0));
             }
         };
-        std::vector<double> opening, openingFloor;
+        std::vector<double> opening, openingFloor, threadFloor;
         for (int i = 0; i < kRuns; ++i) {
             if (std::getenv("BENCH_PROFILE_BROWSE"))
                 bench::profile(true);
@@ -152,6 +154,7 @@ int main(int argc, char **argv)
                 return 1;
             opening.push_back(one.front() / 1e3);
             openingFloor.push_back(bench::medianSeconds(1, pageFloor));
+            threadFloor.push_back(bench::windowThreadFloor());
         }
         if (floorIds != programIds) {
             std::printf("the floor's first page is not the browse's: no ratio\n");
@@ -196,8 +199,8 @@ int main(int argc, char **argv)
         std::printf("log rows: %ld\n", rows);
         std::printf("first page (100 rows, newest first, hidden module left out): median %.2f ms, worst %.2f ms (target < 50 ms)\n",
                     strona.median, strona.worst);
-        bench::figure("browse opened until its first page shows, rows", rows, bench::median(opening), bench::median(openingFloor),
-                      "within 3");
+        bench::openingFigure("browse opened until its first page shows, rows", rows, bench::median(opening),
+                             bench::median(openingFloor), bench::median(threadFloor), "within 2.5");
         bench::figure("activity-log report (hidden left out), rows", rows, report, floor, "within 2");
         std::printf("%57s %d pages\n", "", pages);
     }
