@@ -9,20 +9,20 @@
 // thread; target within 2.5); then the report of the same log on a thread of
 // its own until the headless previewer has its pages (the count, every row
 // stepped into its band, the pages and the page count) against its floor:
-// the report's row statement stepped on SQLite itself with every column
-// read, forwards, on a thread of its own, which takes the idle connection as
-// the report's thread does (the median of 15 runs of each, taken by turns,
-// at a log of the size given and the two decades below it).
+// the report's count statement and its row statement stepped on SQLite
+// itself with every column read, forwards, on a thread of its own, which
+// takes the idle connection as the report's thread does (the median of 15
+// runs of each, taken by turns, at a log of the size given and the two
+// decades below it).
 //
 // The previewer's pages are let go after each run, as a user's previewer
 // closes before the report is run again. A profile (`bench::profile`) looks
 // at the report's runs, or with BENCH_PROFILE_BROWSE set at the browse's
 // openings.
 //
-// Above the report's floor: the count statement (a scan of the whole log),
-// reading each row into the reader's row, giving the band the row's texts and
-// measuring the new ones, and the pages: each print of a band as its look,
-// its place and its texts.
+// Above the report's floor: reading each row into the reader's row, giving
+// the band the row's texts and measuring the new ones, and the pages: each
+// print of a band as its look, its place and its texts.
 
 #include "bench_fixture.h"
 
@@ -162,6 +162,7 @@ int main(int argc, char **argv)
         }
 
         int pages = 0;
+        long floorCount = 0, floorRows = 0;
         // the report runs on a thread of its own, which takes the idle
         // connection its window's thread gave back: the floor steps on the
         // same warm connection from a thread of its own too
@@ -181,20 +182,31 @@ int main(int argc, char **argv)
                 d.dropReportPages();
             },
             [&] {
-                rt::start([](const QString &, const QString &, const QString &) {
+                rt::start([&floorCount, &floorRows](const QString &, const QString &, const QString &) {
                     const bench::Raw fresh;
+                    // the report counts its rows first, for its progress
+                    bench::Raw::Statement count(fresh, "select count(*) from UZYTKOWNIK_FK_LOG l where l.MODUL_OPERACJI <> ?1");
+                    count.bindText(1, "HID");
+                    floorCount = count.step() ? long(count.integer(0)) : -1;
                     bench::Raw::Statement st(fresh, "select l.ID_LOG, l.DATACZAS, l.SZCZEGOLY_OPERACJI, l.ID_UZYTKOWNIKA, l.ID_FIRMY, "
                                                     "l.ID_LATA_OBROT, l.ZRODLO, l.MODUL_OPERACJI, l.RODZAJ_OPERACJI "
                                                     "from UZYTKOWNIK_FK_LOG l where l.MODUL_OPERACJI <> ?1 order by l.DATACZAS");
                     st.bindText(1, "HID");
                     volatile size_t bytes = 0;
-                    while (st.step())
+                    floorRows = 0;
+                    while (st.step()) {
+                        ++floorRows;
                         for (int c = 0; c < 9; ++c)
                             bytes = bytes + st.text(c).size();
+                    }
                 }, 25000);
                 rt::joinAll(5000);
             });
 
+        if (floorCount != floorRows) {
+            std::printf("the floor counts %ld rows and reads %ld: no ratio\n", floorCount, floorRows);
+            return 1;
+        }
         const bench::Times strona = bench::times(page);
         std::printf("log rows: %ld\n", rows);
         std::printf("first page (100 rows, newest first, hidden module left out): median %.2f ms, worst %.2f ms (target < 50 ms)\n",
