@@ -71,6 +71,10 @@ int main(int argc, char **argv)
     std::printf("windows: %d\n", n);
     std::printf("open: %.3f ms per window\n", std::chrono::duration<double, std::milli>(t1 - t0).count() / n);
     std::printf("open and close: %.3f ms per window\n", std::chrono::duration<double, std::milli>(t2 - t0).count() / n);
+    // what a window's thread costs at its least, from the same run
+    const double threadMs = bench::windowThreadFloor() * 1e3;
+    std::printf("a window's thread at its least: %.3f ms (20 in a row); open and close %.2f times it\n", threadMs,
+                (std::chrono::duration<double, std::milli>(t2 - t0).count() / n) / threadMs);
     std::printf("memory: %.1f KiB per open window\n", double(open - baseline) / n);
     walk::closeEverything();
     frame->close();

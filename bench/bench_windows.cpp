@@ -34,6 +34,10 @@ int main(int argc, char **argv)
     std::printf("windows: %d\n", n);
     std::printf("open: %.3f ms per window\n", openMs / n);
     std::printf("open and close: %.3f ms per window\n", totalMs / n);
+    // what a window's thread costs at its least, from the same run
+    const double threadMs = bench::windowThreadFloor() * 1e3;
+    std::printf("a window's thread at its least: %.3f ms (20 in a row); open and close %.2f times it\n", threadMs,
+                (totalMs / n) / threadMs);
     std::printf("memory: %.1f KiB per open window (RSS %ld KiB -> %ld KiB, peak %ld KiB)\n",
                 double(open - baseline) / n, baseline, open, bench::statusKb("VmHWM:"));
     return 0;
