@@ -2,6 +2,9 @@
 
 #include "calllog.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <mutex>
 
 namespace rt {
@@ -26,6 +29,16 @@ void setUrlOpener(std::function<bool(const QString &)> opener)
 {
     std::lock_guard lock(g_mutex);
     g_opener = std::move(opener);
+}
+
+QString helpPage(const QString &file, const QString &topic)
+{
+    const QFileInfo info(file);
+    if (!topic.isEmpty() && QFileInfo::exists(info.dir().filePath(topic)))
+        return info.dir().filePath(topic);
+    if (!QFileInfo::exists(file) && info.suffix().compare(QLatin1String("chm"), Qt::CaseInsensitive) == 0)
+        return info.dir().filePath(info.completeBaseName() + QStringLiteral(".htm"));
+    return file;
 }
 
 } // namespace rt
