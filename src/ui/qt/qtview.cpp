@@ -872,7 +872,7 @@ void QtView::showHelp(const QString &file, const QString &topic)
         });
         return;
     }
-    rt::openUrl(QUrl::fromLocalFile(page).toString());
+    rt::openPage(page);
 }
 
 void QtView::openMenu()
