@@ -7,6 +7,8 @@
 #include <shell/frame_windows.h>
 #include <shell/main.h>
 
+#include "runtime/stdwindow.h"
+
 namespace app {
 
 void registerProgramProcedures()
@@ -23,6 +25,8 @@ void registerProgramProcedures()
     checks::registerChecksProcedures();
     // the frame's own small windows and the ribbon replace their stand-ins
     shell::registerFrameWindowProcedures();
+    // every window opens the frame's help file, of the program's folder
+    rt::StandardWindow::setHelpFile(shell::helpFile);
 }
 
 } // namespace app

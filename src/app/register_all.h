@@ -11,7 +11,8 @@ namespace app {
  *  windows and pickers, then the real windows of companies, years and checks,
  *  which replace any stand-in of their name. The program calls it once at
  *  start, before the frame opens; tests call the same, and a call undoes
- *  whatever a test put in the table. */
+ *  whatever a test put in the table. Every window it opens takes the help
+ *  file of the program's folder, the frame's. */
 void registerProgramProcedures();
 
 } // namespace app

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QThread>
 #include <QUrl>
 
 namespace app {
@@ -28,9 +29,14 @@ inline void installProgram(ui::QtView &view)
     server::install();
     view.install();
     installLoginWindow();
-    // the desktop's programs are started from the GUI thread
+    // the desktop's programs are started from the GUI thread; the caller
+    // waits for the answer, so that a page no program opens is told
     rt::setUrlOpener([](const QString &url) {
-        return QMetaObject::invokeMethod(qApp, [url] { QDesktopServices::openUrl(QUrl(url)); }, Qt::QueuedConnection);
+        bool opened = false;
+        const bool gui = QThread::currentThread() == qApp->thread();
+        QMetaObject::invokeMethod(qApp, [url, &opened] { opened = QDesktopServices::openUrl(QUrl(url)); },
+                                  gui ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
+        return opened;
     });
     registerProgramProcedures();
 }

@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <algorithm>
 #include <map>
@@ -200,7 +199,7 @@ void otworzOpisProgramu(const QString &nazwa)
                 QStringLiteral("."));
         return;
     }
-    rt::openUrl(QUrl::fromLocalFile(plik).toString());
+    rt::openPage(plik);
 }
 
 void dodajPrzycisk(std::vector<rt::ControlDecl> &controls, const QString &id, const QString &text, int key, const QString &hint,

@@ -27,11 +27,6 @@ rt::FrameOptions frameOptions() { return rt::frameOptions(QStringLiteral("Main")
 
 const QString kMenuLookClassic = QStringLiteral("pasek ikon");
 
-QString helpFile()
-{
-    return rt::joinPath(GLO::LOCALPATH.get(), GGG::HELP_PLIK.get());
-}
-
 // The values every window reads once the frame is up.
 void writeWorkingContext(MainFrame &frame)
 {
@@ -59,6 +54,11 @@ void writeWorkingContext(MainFrame &frame)
 }
 
 } // namespace
+
+QString helpFile()
+{
+    return rt::joinPath(GLO::LOCALPATH.get(), GGG::HELP_PLIK.get());
+}
 
 MainFrame::MainFrame() : rt::StandardWindow(frameOptions(), mainFrameDecl()), CommandBars(std::make_unique<MainCommandBars>()) {}
 MainFrame::~MainFrame()

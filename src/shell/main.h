@@ -100,6 +100,10 @@ void Zaloguj(MainFrame &frame, const QString &mode);
 /** "8.10.6": the displayed version, made from `DANE_WERSJA_BAZY`. */
 QString versionText();
 
+/** The help file of the program's folder, `GLO:LOCALPATH` and `GGG:HELP_PLIK`:
+ *  the frame's and every window's, whose topics are pages beside it. */
+QString helpFile();
+
 // --- the working context -------------------------------------------------------
 // The frame-taking forms act on the frame's menus as well; the forms of
 // shell.h find the running frame themselves.

@@ -97,9 +97,10 @@ void Zaloguj(MainFrame &frame, const QString &mode)
         GGG::BAZA = field(descriptor, 9).left(255);
         if (frame.window)
             frame.window->setTitle(QStringLiteral("KV-Zordi dla Windows - wersja ") + versionText());
+        // the windows opened from now on take the help file of this log-in
         if (DANE_CZY_WERSJA_BUDZET.get()) {
             GGG::HELP_PLIK = QStringLiteral("help_zordi_bt.chm");
-            frame.Help.Init(rt::joinPath(GLO::LOCALPATH.get(), GGG::HELP_PLIK.get()), 123);
+            frame.Help.Init(helpFile(), 123);
         } else {
             GGG::HELP_PLIK = QStringLiteral("help_zordi.chm");
         }

@@ -1,3 +1,5 @@
+#include "runtime/openurl.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -61,21 +63,37 @@ TEST(StronyPomocy, EveryNamedPageLiesBesideTheProgram)
 
 namespace {
 
-// The help file the menu opens is the contents page beside the program,
-// and it leads to every page shipped with it.
-TEST(StronyPomocy, TheContentsPageLeadsToEveryPageShipped)
+// The help file the menu opens, the program's or a budget company's, is its
+// contents page beside the program, and it leads to every page shipped with it.
+TEST(StronyPomocy, EachHelpFileOpensAsItsContentsPageWhichLeadsToEveryPageShipped)
 {
+    struct Case {
+        const char *file, *page, *title;
+    };
+    const Case cases[] = {
+        {"help_zordi.chm", "help_zordi.htm", "<title>KV-Zordi: Pomoc – spis treści</title>"},
+        {"help_zordi_bt.chm", "help_zordi_bt.htm", "<title>KV-Zordi: Pomoc dla jednostek budżetowych – spis treści</title>"},
+    };
+    QStringList contents;
+    for (const Case &c : cases)
+        contents << QString::fromLatin1(c.page);
     const QDir program(QStringLiteral(ZORDI_PROGRAM_DIR));
-    QFile f(program.filePath(QStringLiteral("help_zordi.htm")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-    const QString html = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(html.contains(QLatin1String("<html lang=\"pl\">")));
     const QDir sources(QStringLiteral(ZORDI_SOURCE_DIR "/help"));
-    for (const QString &name : sources.entryList({QStringLiteral("*.htm")}, QDir::Files)) {
-        if (name == QLatin1String("help_zordi.htm"))
-            continue;
-        EXPECT_TRUE(html.contains(QStringLiteral("href=\"%1\"").arg(name))) << name.toStdString() << " is not in the contents";
-        EXPECT_TRUE(QFile::exists(program.filePath(name))) << name.toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString page = rt::helpPage(program.filePath(QString::fromLatin1(c.file)), QString());
+        EXPECT_EQ(page, program.filePath(QString::fromLatin1(c.page)));
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        const QString html = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(html.contains(QLatin1String("<html lang=\"pl\">")));
+        EXPECT_TRUE(html.contains(QString::fromUtf8(c.title)));
+        for (const QString &name : sources.entryList({QStringLiteral("*.htm")}, QDir::Files)) {
+            if (contents.contains(name))
+                continue;
+            EXPECT_TRUE(html.contains(QStringLiteral("href=\"%1\"").arg(name))) << name.toStdString() << " is not in the contents";
+            EXPECT_TRUE(QFile::exists(program.filePath(name))) << name.toStdString();
+        }
     }
 }
 

@@ -860,15 +860,7 @@ QDate QtView::chooseDate(const rt::DateRequest &request)
 
 void QtView::showHelp(const QString &file, const QString &topic)
 {
-    // a topic is a page beside the help file when there is one; else the file
-    // itself, and a compiled help file, which no desktop here opens, stands
-    // for the contents page of its name
-    QString page = file;
-    const QFileInfo info(file);
-    if (!topic.isEmpty() && QFileInfo::exists(info.dir().filePath(topic)))
-        page = info.dir().filePath(topic);
-    else if (!QFileInfo::exists(page) && info.suffix().compare(QLatin1String("chm"), Qt::CaseInsensitive) == 0)
-        page = info.dir().filePath(info.completeBaseName() + QStringLiteral(".htm"));
+    const QString page = rt::helpPage(file, topic);
     if (file.isEmpty() || !QFileInfo::exists(page)) {
         const QString where = QDir::toNativeSeparators(file.isEmpty() ? topic : page);
         toGui(*m_shared, [where](QtView &v) {
@@ -880,7 +872,7 @@ void QtView::showHelp(const QString &file, const QString &topic)
         });
         return;
     }
-    rt::openUrl(QUrl::fromLocalFile(page).toString());
+    rt::openPage(page);
 }
 
 void QtView::openMenu()
