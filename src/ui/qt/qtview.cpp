@@ -319,15 +319,17 @@ void QtView::openOnGui(const rt::WindowPtr &w)
 {
     if (!w->isOpen() || m_open.count(w->serial()))
         return;
-    // the ribbon's model is drawn by its own widget at the top of the frame
-    if (w->procedure() == QLatin1String("MainCommandBars")) {
+    switch (w->decl().kind) {
+    case rt::WindowKind::Ribbon:
+        // the ribbon's model is drawn by its own widget at the top of the frame
         if (m_frame)
             ui::RibbonWidget::attach(m_frame, m_mdi, w);
         return;
-    }
-    if (w->procedure() == QLatin1String("POPUP")) {
+    case rt::WindowKind::PopupMenu:
         showPopupMenu(w, ownerFor(w->thread()));
         return;
+    case rt::WindowKind::Window:
+        break;
     }
     Open o;
     o.window = w;
