@@ -2,6 +2,7 @@
 
 #include "ribbon/ribbonwidget.h"
 
+#include "keyboard.h"
 #include "mnemonics.h"
 #include "pictures.h"
 #include "windowview.h"
@@ -439,9 +440,10 @@ void QtView::closeOnGui(const rt::WindowPtr &w)
     // keys must not wait for a click
     QWidget *owner = qobject_cast<QDialog *>(o.host.data()) ? o.host->parentWidget() : nullptr;
     WindowView *next = nullptr;
-    for (auto &[serial, other] : m_open)
-        if (owner && owner != m_frame && other.host == owner && other.view)
-            next = other.view;
+    if (owner && owner != m_frame)
+        for (const auto &[serial, other] : m_open)
+            if (other.host == owner)
+                next = keyboardTaker(serial);
     // else the window that opened it, else the one the user worked in before;
     // not the MDI area's choice, the oldest child
     if (!next && (hadKeyboard || owner)) {
@@ -453,8 +455,8 @@ void QtView::closeOnGui(const rt::WindowPtr &w)
     o.host->deleteLater();
     if (next)
         giveBackKeyboard(*next);
-    else if (owner)
-        owner->activateWindow();
+    else
+        askForKeyboard(owner);
 }
 
 void QtView::listWindowsIn(WindowView *frameView)
@@ -489,9 +491,10 @@ void QtView::listWindowsIn(WindowView *frameView)
                     return;
                 if (target->isMinimized())
                     target->showNormal();
-                m_mdi->setActiveSubWindow(target);
                 if (auto *v = qobject_cast<WindowView *>(target->widget()))
                     giveBackKeyboard(*v);
+                else
+                    askForKeyboard(target);
             });
         }
     });
@@ -534,10 +537,8 @@ bool QtView::eventFilter(QObject *watched, QEvent *event)
     // window: the keyboard goes back to the modal window, where it is asked for
     if (type == QEvent::WindowActivate && watched == m_frame.data() && frameBlocked())
         QMetaObject::invokeMethod(this, [this] {
-            if (QWidget *modal = QApplication::activeModalWidget(); modal && frameBlocked() && QApplication::activeWindow() != modal) {
-                modal->raise();
-                modal->activateWindow();
-            }
+            if (QWidget *modal = QApplication::activeModalWidget(); modal && frameBlocked() && QApplication::activeWindow() != modal)
+                askForKeyboard(modal);
         }, Qt::QueuedConnection);
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return false;
@@ -665,28 +666,28 @@ bool QtView::ownMnemonic(WindowView *view, QKeyEvent *key) const
     return frameNames && findMnemonic(view, seq);
 }
 
-void QtView::giveBackKeyboard(int thread)
+WindowView *QtView::newestOf(int thread) const
 {
-    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
-        const Open &o = it->second;
-        if (o.window->thread() != thread || !o.host || !o.host->isVisible() || o.host == m_frame || !o.view)
-            continue;
-        giveBackKeyboard(*o.view);
-        return;
-    }
+    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it)
+        if (it->second.window->thread() == thread)
+            if (WindowView *v = keyboardTaker(it->first))
+                return v;
+    return nullptr;
+}
+
+bool QtView::giveBackKeyboard(int thread)
+{
+    WindowView *v = newestOf(thread);
+    if (v)
+        giveBackKeyboard(*v);
+    return v != nullptr;
 }
 
 void QtView::giveBackKeyboard(WindowView &view)
 {
-    QWidget *host = view.host();
-    if (!host)
+    if (!view.host())
         return;
-    // a child of the frame has the keyboard only while the frame itself has it
-    host->window()->activateWindow();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(host); sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
-    else
-        host->activateWindow();
+    askForKeyboard(view.host());
     view.applyFocus();
 }
 
@@ -694,14 +695,8 @@ QWidget *QtView::ownerFor(int thread) const
 {
     // the window the caller waits in is its thread's newest one: a dialog opened
     // from it belongs to it and stays above it, never behind
-    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
-        const Open &o = it->second;
-        if (o.window->thread() != thread || !o.host || !o.host->isVisible() || o.host == m_frame)
-            continue;
-        if (o.window->decl().modal || !qobject_cast<QMdiSubWindow *>(o.host.data()))
-            return o.host;
-        break;
-    }
+    if (WindowView *v = newestOf(thread); v && (v->window()->decl().modal || !qobject_cast<QMdiSubWindow *>(v->host())))
+        return v->host();
     return m_frame;
 }
 
@@ -753,9 +748,8 @@ int QtView::message(const rt::MessageRequest &request)
         connect(box, &QMessageBox::finished, box, [this, box, buttons, reply, request] {
             // the window the box stood over has the keyboard again at once, on
             // the field it had (or the one its procedure now chooses)
-            if (QWidget *owner = box->parentWidget())
-                owner->activateWindow();
-            giveBackKeyboard(request.thread);
+            if (!giveBackKeyboard(request.thread))
+                askForKeyboard(box->parentWidget());
             const int index = buttons.indexOf(box->clickedButton());
             reply(index >= 0 ? index + 1 : request.defaultButton);
         });
@@ -890,7 +884,7 @@ void QtView::openMenu()
     toGui(*m_shared, [](QtView &v) {
         if (!v.m_frame || !v.m_frame->menuBar() || v.m_frame->menuBar()->actions().isEmpty() || v.frameBlocked())
             return;
-        v.m_frame->activateWindow();
+        askForKeyboard(v.m_frame);
         v.m_frame->menuBar()->setActiveAction(v.m_frame->menuBar()->actions().first());
     });
 }

@@ -86,9 +86,13 @@ private:
     void closeOnGui(const rt::WindowPtr &w);
     void flushChanges(quint64 serial);
     WindowView *keyTarget(QObject *watched) const;
-    /** The newest window of a thread takes the keyboard back (after its message box). */
-    void giveBackKeyboard(int thread);
+    /** The newest window of a thread takes the keyboard back (after its
+     *  message box); false when the thread has none on the screen. */
+    bool giveBackKeyboard(int thread);
+    /** The window takes the keyboard, on the control its model has focused. */
     void giveBackKeyboard(WindowView &view);
+    /** The thread's newest window that may take the keyboard. */
+    WindowView *newestOf(int thread) const;
     // -- who has the keyboard: one record of it for menus, boxes and closing windows
     /** A window the user works in got the keyboard: it is the newest of the order. */
     void noteKeyboard(WindowView *view);
