@@ -42,6 +42,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <QSocketNotifier>
 
@@ -323,8 +324,10 @@ void QtView::openOnGui(const rt::WindowPtr &w)
     switch (w->decl().kind) {
     case rt::WindowKind::Ribbon:
         // the ribbon's model is drawn by its own widget at the top of the frame
-        if (m_frame)
+        if (m_frame) {
             ui::RibbonWidget::attach(m_frame, m_mdi, w);
+            showFrameBlocked(m_frameBlocked);
+        }
         return;
     case rt::WindowKind::PopupMenu:
         showPopupMenu(w, ownerFor(w->thread()));
@@ -427,6 +430,7 @@ void QtView::closeOnGui(const rt::WindowPtr &w)
         m_shared->dirty.erase(w->serial());
     }
     if (o.host == m_frame) {
+        m_frameBlocked = false;
         m_frameView = nullptr;
         m_mdi = nullptr;
         if (m_frame)
@@ -531,6 +535,12 @@ WindowView *QtView::keyTarget(QObject *watched) const
 bool QtView::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
+    // Qt tells the frame when a modal window comes to stand over it and when
+    // the last one goes: its menus and toolbars follow, so that nothing of
+    // the frame looks live, or opens, while it cannot act
+    if ((type == QEvent::WindowBlocked || type == QEvent::WindowUnblocked) && m_frame
+        && (watched == m_frame.data() || watched == static_cast<QObject *>(m_frame->windowHandle())))
+        showFrameBlocked(type == QEvent::WindowBlocked);
     if (type == QEvent::Hide && qobject_cast<QMenu *>(watched))
         QMetaObject::invokeMethod(this, [this] { menuClosed(); }, Qt::QueuedConnection);
     // the desktop gave the frame the keyboard (a click on it) under a modal
@@ -640,16 +650,16 @@ void QtView::menuClosed()
 
 bool QtView::frameBlocked() const
 {
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !m_frame || modal == m_frame.data() || !modal->isVisible())
-        return false;
-    if (modal->windowModality() == Qt::ApplicationModal)
-        return true;
-    // a window-modal one blocks the window it stands over and all beneath it
-    for (QWidget *p = modal->parentWidget(); p; p = p->parentWidget())
-        if (p->window() == m_frame.data())
-            return true;
-    return false;
+    return m_frame && m_frameBlocked;
+}
+
+void QtView::showFrameBlocked(bool blocked)
+{
+    m_frameBlocked = blocked;
+    if (QWidget *menu = m_frame ? m_frame->menuWidget() : nullptr)
+        menu->setEnabled(!blocked);
+    for (QToolBar *bar : m_frame ? m_frame->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly) : QList<QToolBar *>())
+        bar->setEnabled(!blocked);
 }
 
 bool QtView::ownMnemonic(WindowView *view, QKeyEvent *key) const

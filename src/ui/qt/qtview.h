@@ -105,6 +105,8 @@ private:
     void menuClosed();
     /** A modal window or box stands over the frame: its menus, keys and clicks wait. */
     bool frameBlocked() const;
+    /** The frame's menus and toolbars are shut while it is blocked. */
+    void showFrameBlocked(bool blocked);
     /** Alt and a letter that a control of `view` names, when the frame's menu names it too. */
     bool ownMnemonic(WindowView *view, QKeyEvent *key) const;
     QWidget *ownerFor(int thread) const;
@@ -124,6 +126,7 @@ private:
     std::set<int> m_waiting;            // threads showing the wait pointer (GUI thread)
     int m_boxes = 0;                    // message boxes on the screen (GUI thread)
     bool m_waitShown = false;           // the wait pointer overrides the others
+    bool m_frameBlocked = false;        // as Qt last told the frame (GUI thread)
     void applyCursor();
 };
 
