@@ -44,6 +44,7 @@ int POPUP(const QString &menu) { return POPUP(menu, {}); }
 int POPUP(const QString &menu, const QStringList &icons)
 {
     WindowDecl d;
+    d.kind = WindowKind::PopupMenu;
     d.modal = true;
     d.width = 120;
     int number = 0;

@@ -228,13 +228,17 @@ bool post(std::vector<EventMsg> msgs, int number)
     auto rec = find(number);
     if (!rec)
         return false;
+    const quint64 action = newAction();
     std::function<void()> wake;
     {
         std::lock_guard lock(rec->mutex);
         if (!rec->alive)
             return false;
-        for (EventMsg &m : msgs)
+        for (EventMsg &m : msgs) {
+            if (!m.action)
+                m.action = action;
             rec->queue.push_back(std::move(m));
+        }
         if (rec->hasPump)
             wake = rec->pump.wake;
     }
@@ -244,17 +248,10 @@ bool post(std::vector<EventMsg> msgs, int number)
     return true;
 }
 
-std::vector<int> queuedKeys()
+quint64 newAction()
 {
-    std::vector<int> keys;
-    auto rec = find(thread());
-    if (!rec)
-        return keys;
-    std::lock_guard lock(rec->mutex);
-    for (const EventMsg &m : rec->queue)
-        if (m.event == Event::Key)
-            keys.push_back(m.keyCode);
-    return keys;
+    static std::atomic<quint64> actions{0};
+    return ++actions;
 }
 
 bool post(int event, int number)

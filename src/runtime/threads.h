@@ -20,6 +20,9 @@ struct EventMsg {
     bool hasValue = false;
     QVariant value;
     std::function<void()> apply;   // runs on the owner thread before dispatch
+    /** The user's action the event is part of: the events of one post share
+     *  it (a field left and the key that left it); 0 for none. */
+    quint64 action = 0;
 };
 
 using Procedure = std::function<void(const QString &p1, const QString &p2, const QString &p3)>;
@@ -43,11 +46,12 @@ bool post(int event, int thread);
 bool post(int event, int control, int thread);
 bool post(EventMsg msg, int thread);
 /** Posts the events as one: the thread finds them all in its queue at once,
- *  so that one of them can see what the user asked with the others. */
+ *  as one action of the user (`EventMsg::action`), unless they already carry
+ *  the action they belong to. */
 bool post(std::vector<EventMsg> msgs, int thread);
-/** The key codes of the keystrokes waiting in the calling thread's queue,
- *  oldest first: what the user has already typed beyond the event at hand. */
-std::vector<int> queuedKeys();
+/** A new number for one action of the user, for a poster that sends the
+ *  action's events one at a time (`EventMsg::action`). */
+quint64 newAction();
 
 /** Tells a caller that waits for this thread's window that it closed: the
  *  user event 1024 to the thread whose number the caller passed as text

@@ -77,8 +77,18 @@ struct ControlDecl {
     bool splitVertical = true;
 };
 
+/** What a window is to the views: most are windows of their own; the
+ *  ribbon's model is drawn by the frame at its top, and a pop-up menu is shown
+ *  as the desktop's menu at the pointer. */
+enum class WindowKind {
+    Window,
+    Ribbon,
+    PopupMenu,
+};
+
 struct WindowDecl {
     QString title;
+    WindowKind kind = WindowKind::Window;
     int width = 0;
     int height = 0;
     QString icon;

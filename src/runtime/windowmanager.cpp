@@ -49,6 +49,8 @@ void WindowManager::Post(int event, int control)
     m.event = event;
     m.control = control;
     m.window = window ? window->serial() : 0;
+    // what a window asks of itself goes on with the action it came of
+    m.action = m_action;
     rt::post(std::move(m), window ? window->thread() : rt::thread());
 }
 
@@ -156,6 +158,7 @@ Level WindowManager::Ask()
 
 bool WindowManager::dispatch(EventMsg msg)
 {
+    m_action = msg.action;
     if (msg.apply) {
         msg.apply();
         // the user's focus move that the procedure's choice of a field overtook
@@ -281,6 +284,17 @@ Level WindowManager::TakeWindowEvent()
     return Level::Benign;
 }
 
+bool WindowManager::firstRefusal(int control, const QString &text)
+{
+    if (!m_action)
+        return true;
+    if (m_refusalsOf != m_action) {
+        m_refusalsOf = m_action;
+        m_refusals.clear();
+    }
+    return m_refusals.emplace(control, text).second;
+}
+
 void WindowManager::AddItem(int button, int response) { m_buttons[button] = response; }
 void WindowManager::AddItem(ToolbarClass &toolbar) { toolbar.registered = true; }
 void WindowManager::AddItem(WindowResizeClass &resizer) { resizer.registered = true; }
@@ -297,6 +311,7 @@ void WindowManager::pressKey(int key)
         m.event = event;
         m.control = control;
         m.keyCode = keyCode;
+        m.action = m_action;
         m_pending.push_back(std::move(m));
     };
     const int focus = window->focus();

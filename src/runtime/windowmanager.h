@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <map>
+#include <set>
+#include <utility>
 
 namespace rt {
 
@@ -99,6 +101,11 @@ public:
      *  field wrong calls this (after selecting the field) to stop the save. */
     void cancelCompletion() { m_completionCancelled = true; }
     bool completing() const { return m_completing; }
+    /** True the first time, within the user's action at hand, that `control`
+     *  is refused for `text`: a field checked again in one action (as the
+     *  key that saves leaves it, then by the save itself) tells the user
+     *  once. What comes of no user action is told each time. */
+    bool firstRefusal(int control, const QString &text);
 
     /** The window manager whose event loop runs on the current thread (innermost). */
     static WindowManager *current();
@@ -116,6 +123,9 @@ private:
     bool m_completionCancelled = false;
     WindowManager *m_outer = nullptr;
     std::vector<EventMsg> m_pending;  // synthesised by pressKey, handled next
+    quint64 m_action = 0;             // the user's action the event at hand is part of
+    quint64 m_refusalsOf = 0;         // the action the refusals told belong to
+    std::set<std::pair<int, QString>> m_refusals;
     int m_timer = 0;
     std::chrono::steady_clock::time_point m_nextTick;
 };

@@ -119,6 +119,7 @@ void MainCommandBars::CreateContents()
 {
     m_decl = rt::WindowDecl{};
     m_decl.title = QStringLiteral("MainMenu");
+    m_decl.kind = rt::WindowKind::Ribbon;
     m_decl.hidden = true;   // never a window of its own: the frame shows it
     auto &out = m_decl.controls;
 

@@ -1,9 +1,11 @@
 #include "workplace_fixture.h"
 
+#include <libs/commonfuncs/data_wpisana.h>
 #include <libs/pickers/pickers.h>
 #include <libs/placeholders/placeholders.h>
 
 #include "runtime/calllog.h"
+#include "runtime/input.h"
 
 namespace {
 
@@ -325,4 +327,51 @@ TEST_F(FirmaListyTest, AnUnreadableOfficesDictionaryIsReportedAsSuch)
     d.settle(w);
     d.press(w, "?CANCEL");
     d.waitClosed(w);
+}
+
+// The key that saves, typed in a date that does not exist, leaves the field
+// and saves at one stroke: the user hears of the date once; a second press
+// of the key is a new stroke and is told again.
+TEST_F(FirmaListyTest, TheSaveKeyTypedInARefusedDateTellsItOnceAndEachPressAgain)
+{
+    struct Case { const char *insert, *form, *date; };
+    const Case cases[] = {
+        {"?INSERT:5", "Up_Urzedy_Firmy", "?URF:DATA_OD"},
+        {"?INSERT", "Up_Adresy", "?ADF:DATA_OD"},
+    };
+    const QString text = QStringLiteral("31-02-2026");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.form);
+        auto company = daneFirmy();
+        d.press(company, c.insert);
+        auto f = d.waitWindow(QString::fromLatin1(c.form));
+        const int date = f->ctl(QString::fromLatin1(c.date));
+        const int save = f->state(f->ctl(QStringLiteral("?OK"))).decl.key;
+        ASSERT_NE(save, 0) << "the form's OK has no key";
+        // the date typed and the key pressed in it: the field is left and the form saved at one stroke
+        rt::input::Action stroke = rt::input::type(f, date, text);
+        for (rt::EventMsg &m : rt::input::key(f, save))
+            stroke.push_back(std::move(m));
+        rt::input::post(f, std::move(stroke));
+        d.expectMessage(bladDaty(text));
+        d.settle(f);
+        if (auto again = view.pendingMessage()) {
+            ADD_FAILURE() << "the date is told twice for one stroke";
+            d.answer(*again, 1);
+            d.settle(f);
+        }
+        EXPECT_TRUE(f->isOpen());
+        // the key again, the text as it was: a new stroke, told again
+        d.key(f, save);
+        d.expectMessage(bladDaty(text));
+        d.settle(f);
+        EXPECT_TRUE(d.noMessagePending()) << "the second stroke is told twice";
+        EXPECT_TRUE(f->isOpen());
+        EXPECT_EQ(f->focus(), date) << "the date is not the field to mend";
+        d.press(f, "?CANCEL");
+        d.waitClosed(f);
+        d.settle(company);
+        d.press(company, "?CANCEL");
+        d.waitClosed(company);
+    }
 }

@@ -2,6 +2,7 @@
 // message box, a window that closes and a modal question all give it back to
 // the window that had it, on the control that had it.
 #include "window_walk.h"
+#include "keyboard_checks.h"
 
 #include "ui/qt/mnemonics.h"
 #include "runtime/firstfield.h"
@@ -22,37 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string where()
-{
-    QWidget *f = QApplication::focusWidget();
-    QWidget *a = QApplication::activeWindow();
-    std::string s = std::string("the focus on ") + (f ? f->metaObject()->className() : "nothing") + " in "
-        + (a ? a->windowTitle().toStdString() : std::string("no window"));
-    if (auto *m = qobject_cast<QMdiArea *>(a ? a->findChild<QMdiArea *>() : nullptr); m && m->activeSubWindow())
-        s += " / " + m->activeSubWindow()->windowTitle().toStdString();
-    return s;
-}
-
-/** The window has the keyboard: its host is the active window (or subwindow)
- *  and the focus is on one of its controls. */
-bool hasKeyboard(ui::WindowView *v)
-{
-    QWidget *host = v->host();
-    if (!host || QApplication::activeWindow() != host->window() || QApplication::activePopupWidget())
-        return false;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(host); sub && sub->mdiArea()->activeSubWindow() != sub)
-        return false;
-    return v->isAncestorOf(QApplication::focusWidget());
-}
-
-/** Where a user's next key goes. */
-QWidget *keys()
-{
-    if (QWidget *p = QApplication::activePopupWidget())
-        return p;
-    return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-}
 
 bool exitAsked()
 {

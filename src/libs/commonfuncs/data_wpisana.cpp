@@ -4,7 +4,6 @@
 
 #include <libs/coredata/coredata.h>
 
-#include "runtime/threads.h"
 #include "runtime/windowmanager.h"
 
 DataWpisana sprawdzDate(const QString &tekst, long &dzien)
@@ -32,28 +31,15 @@ QString bladDaty(const QString &tekst)
     return QStringLiteral("\"%1\" nie jest poprawną datą. Podaj istniejącą datę w postaci dd-mm-rrrr.").arg(t);
 }
 
-namespace {
-
-/** A key of a button of the window typed with the field left (F10 in the
- *  date): the button's own check of the field speaks, not the field as well. */
-bool przyciskWDrodze(const rt::Window &w)
-{
-    for (int key : rt::queuedKeys())
-        for (int c : w.controls())
-            if (key && w.typeOf(c) == rt::Ctl::Button && w.state(c).decl.key == key && w.reachable(c) && !w.disabled(c))
-                return true;
-    return false;
-}
-
-} // namespace
-
 bool dataWPolu(rt::WindowManager &okno, int pole)
 {
     long dzien = 0;
     const QString tekst = okno.window->valueText(pole);
     if (sprawdzDate(tekst, dzien) != DataWpisana::NieData)
         return true;
-    if (!przyciskWDrodze(*okno.window))
+    // F10 in the date leaves the field and saves: the save's own look at the
+    // same text says nothing the field has not said
+    if (okno.firstRefusal(pole, tekst))
         MSG_OST(bladDaty(tekst));
     okno.select(pole);
     return false;

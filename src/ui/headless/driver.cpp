@@ -124,9 +124,12 @@ void Driver::settle(const rt::WindowPtr &w)
 void Driver::act(const rt::WindowPtr &w, rt::input::Action action)
 {
     // one event at a time, each handled before the next is sent, as a user
-    // who waits for the window to answer
-    for (auto &m : action)
+    // who waits for the window to answer; still one action of the user
+    const quint64 number = rt::newAction();
+    for (auto &m : action) {
+        m.action = number;
         send(w, std::move(m));
+    }
 }
 
 void Driver::press(const rt::WindowPtr &w, const QString &id)

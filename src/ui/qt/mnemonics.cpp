@@ -1,5 +1,7 @@
 #include "mnemonics.h"
 
+#include "keyboard.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -53,12 +55,8 @@ void fireMnemonic(const Mnemonic &m)
     } else if (auto *g = qobject_cast<QGroupBox *>(m.widget)) {
         if (g->isCheckable())
             g->setChecked(!g->isChecked());
-        // the group's first control that takes the keyboard, in the window's order
-        for (QWidget *w = g->nextInFocusChain(); w && w != g; w = w->nextInFocusChain())
-            if (g->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
-                w->setFocus(Qt::ShortcutFocusReason);
-                break;
-            }
+        if (QWidget *first = firstTabStop(g))
+            first->setFocus(Qt::ShortcutFocusReason);
     } else if (auto *t = qobject_cast<QTabBar *>(m.widget)) {
         t->setCurrentIndex(m.tab);
     } else if (auto *bar = qobject_cast<QMenuBar *>(m.widget)) {

@@ -2,6 +2,7 @@
 
 #include "ribbon/ribbonwidget.h"
 
+#include "keyboard.h"
 #include "mnemonics.h"
 #include "pictures.h"
 #include "windowview.h"
@@ -41,6 +42,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <QSocketNotifier>
 
@@ -319,15 +321,19 @@ void QtView::openOnGui(const rt::WindowPtr &w)
 {
     if (!w->isOpen() || m_open.count(w->serial()))
         return;
-    // the ribbon's model is drawn by its own widget at the top of the frame
-    if (w->procedure() == QLatin1String("MainCommandBars")) {
-        if (m_frame)
+    switch (w->decl().kind) {
+    case rt::WindowKind::Ribbon:
+        // the ribbon's model is drawn by its own widget at the top of the frame
+        if (m_frame) {
             ui::RibbonWidget::attach(m_frame, m_mdi, w);
+            showFrameBlocked(m_frameBlocked);
+        }
         return;
-    }
-    if (w->procedure() == QLatin1String("POPUP")) {
+    case rt::WindowKind::PopupMenu:
         showPopupMenu(w, ownerFor(w->thread()));
         return;
+    case rt::WindowKind::Window:
+        break;
     }
     Open o;
     o.window = w;
@@ -424,6 +430,7 @@ void QtView::closeOnGui(const rt::WindowPtr &w)
         m_shared->dirty.erase(w->serial());
     }
     if (o.host == m_frame) {
+        m_frameBlocked = false;
         m_frameView = nullptr;
         m_mdi = nullptr;
         if (m_frame)
@@ -437,9 +444,10 @@ void QtView::closeOnGui(const rt::WindowPtr &w)
     // keys must not wait for a click
     QWidget *owner = qobject_cast<QDialog *>(o.host.data()) ? o.host->parentWidget() : nullptr;
     WindowView *next = nullptr;
-    for (auto &[serial, other] : m_open)
-        if (owner && owner != m_frame && other.host == owner && other.view)
-            next = other.view;
+    if (owner && owner != m_frame)
+        for (const auto &[serial, other] : m_open)
+            if (other.host == owner)
+                next = keyboardTaker(serial);
     // else the window that opened it, else the one the user worked in before;
     // not the MDI area's choice, the oldest child
     if (!next && (hadKeyboard || owner)) {
@@ -451,8 +459,8 @@ void QtView::closeOnGui(const rt::WindowPtr &w)
     o.host->deleteLater();
     if (next)
         giveBackKeyboard(*next);
-    else if (owner)
-        owner->activateWindow();
+    else
+        askForKeyboard(owner);
 }
 
 void QtView::listWindowsIn(WindowView *frameView)
@@ -487,9 +495,10 @@ void QtView::listWindowsIn(WindowView *frameView)
                     return;
                 if (target->isMinimized())
                     target->showNormal();
-                m_mdi->setActiveSubWindow(target);
                 if (auto *v = qobject_cast<WindowView *>(target->widget()))
                     giveBackKeyboard(*v);
+                else
+                    askForKeyboard(target);
             });
         }
     });
@@ -526,16 +535,20 @@ WindowView *QtView::keyTarget(QObject *watched) const
 bool QtView::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
+    // Qt tells the frame when a modal window comes to stand over it and when
+    // the last one goes: its menus and toolbars follow, so that nothing of
+    // the frame looks live, or opens, while it cannot act
+    if ((type == QEvent::WindowBlocked || type == QEvent::WindowUnblocked) && m_frame
+        && (watched == m_frame.data() || watched == static_cast<QObject *>(m_frame->windowHandle())))
+        showFrameBlocked(type == QEvent::WindowBlocked);
     if (type == QEvent::Hide && qobject_cast<QMenu *>(watched))
         QMetaObject::invokeMethod(this, [this] { menuClosed(); }, Qt::QueuedConnection);
     // the desktop gave the frame the keyboard (a click on it) under a modal
     // window: the keyboard goes back to the modal window, where it is asked for
     if (type == QEvent::WindowActivate && watched == m_frame.data() && frameBlocked())
         QMetaObject::invokeMethod(this, [this] {
-            if (QWidget *modal = QApplication::activeModalWidget(); modal && frameBlocked() && QApplication::activeWindow() != modal) {
-                modal->raise();
-                modal->activateWindow();
-            }
+            if (QWidget *modal = QApplication::activeModalWidget(); modal && frameBlocked() && QApplication::activeWindow() != modal)
+                askForKeyboard(modal);
         }, Qt::QueuedConnection);
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return false;
@@ -637,16 +650,16 @@ void QtView::menuClosed()
 
 bool QtView::frameBlocked() const
 {
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !m_frame || modal == m_frame.data() || !modal->isVisible())
-        return false;
-    if (modal->windowModality() == Qt::ApplicationModal)
-        return true;
-    // a window-modal one blocks the window it stands over and all beneath it
-    for (QWidget *p = modal->parentWidget(); p; p = p->parentWidget())
-        if (p->window() == m_frame.data())
-            return true;
-    return false;
+    return m_frame && m_frameBlocked;
+}
+
+void QtView::showFrameBlocked(bool blocked)
+{
+    m_frameBlocked = blocked;
+    if (QWidget *menu = m_frame ? m_frame->menuWidget() : nullptr)
+        menu->setEnabled(!blocked);
+    for (QToolBar *bar : m_frame ? m_frame->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly) : QList<QToolBar *>())
+        bar->setEnabled(!blocked);
 }
 
 bool QtView::ownMnemonic(WindowView *view, QKeyEvent *key) const
@@ -663,28 +676,28 @@ bool QtView::ownMnemonic(WindowView *view, QKeyEvent *key) const
     return frameNames && findMnemonic(view, seq);
 }
 
-void QtView::giveBackKeyboard(int thread)
+WindowView *QtView::newestOf(int thread) const
 {
-    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
-        const Open &o = it->second;
-        if (o.window->thread() != thread || !o.host || !o.host->isVisible() || o.host == m_frame || !o.view)
-            continue;
-        giveBackKeyboard(*o.view);
-        return;
-    }
+    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it)
+        if (it->second.window->thread() == thread)
+            if (WindowView *v = keyboardTaker(it->first))
+                return v;
+    return nullptr;
+}
+
+bool QtView::giveBackKeyboard(int thread)
+{
+    WindowView *v = newestOf(thread);
+    if (v)
+        giveBackKeyboard(*v);
+    return v != nullptr;
 }
 
 void QtView::giveBackKeyboard(WindowView &view)
 {
-    QWidget *host = view.host();
-    if (!host)
+    if (!view.host())
         return;
-    // a child of the frame has the keyboard only while the frame itself has it
-    host->window()->activateWindow();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(host); sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
-    else
-        host->activateWindow();
+    askForKeyboard(view.host());
     view.applyFocus();
 }
 
@@ -692,14 +705,8 @@ QWidget *QtView::ownerFor(int thread) const
 {
     // the window the caller waits in is its thread's newest one: a dialog opened
     // from it belongs to it and stays above it, never behind
-    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
-        const Open &o = it->second;
-        if (o.window->thread() != thread || !o.host || !o.host->isVisible() || o.host == m_frame)
-            continue;
-        if (o.window->decl().modal || !qobject_cast<QMdiSubWindow *>(o.host.data()))
-            return o.host;
-        break;
-    }
+    if (WindowView *v = newestOf(thread); v && (v->window()->decl().modal || !qobject_cast<QMdiSubWindow *>(v->host())))
+        return v->host();
     return m_frame;
 }
 
@@ -751,9 +758,8 @@ int QtView::message(const rt::MessageRequest &request)
         connect(box, &QMessageBox::finished, box, [this, box, buttons, reply, request] {
             // the window the box stood over has the keyboard again at once, on
             // the field it had (or the one its procedure now chooses)
-            if (QWidget *owner = box->parentWidget())
-                owner->activateWindow();
-            giveBackKeyboard(request.thread);
+            if (!giveBackKeyboard(request.thread))
+                askForKeyboard(box->parentWidget());
             const int index = buttons.indexOf(box->clickedButton());
             reply(index >= 0 ? index + 1 : request.defaultButton);
         });
@@ -880,7 +886,7 @@ void QtView::openMenu()
     toGui(*m_shared, [](QtView &v) {
         if (!v.m_frame || !v.m_frame->menuBar() || v.m_frame->menuBar()->actions().isEmpty() || v.frameBlocked())
             return;
-        v.m_frame->activateWindow();
+        askForKeyboard(v.m_frame);
         v.m_frame->menuBar()->setActiveAction(v.m_frame->menuBar()->actions().first());
     });
 }

@@ -86,9 +86,13 @@ private:
     void closeOnGui(const rt::WindowPtr &w);
     void flushChanges(quint64 serial);
     WindowView *keyTarget(QObject *watched) const;
-    /** The newest window of a thread takes the keyboard back (after its message box). */
-    void giveBackKeyboard(int thread);
+    /** The newest window of a thread takes the keyboard back (after its
+     *  message box); false when the thread has none on the screen. */
+    bool giveBackKeyboard(int thread);
+    /** The window takes the keyboard, on the control its model has focused. */
     void giveBackKeyboard(WindowView &view);
+    /** The thread's newest window that may take the keyboard. */
+    WindowView *newestOf(int thread) const;
     // -- who has the keyboard: one record of it for menus, boxes and closing windows
     /** A window the user works in got the keyboard: it is the newest of the order. */
     void noteKeyboard(WindowView *view);
@@ -101,6 +105,8 @@ private:
     void menuClosed();
     /** A modal window or box stands over the frame: its menus, keys and clicks wait. */
     bool frameBlocked() const;
+    /** The frame's menus and toolbars are shut while it is blocked. */
+    void showFrameBlocked(bool blocked);
     /** Alt and a letter that a control of `view` names, when the frame's menu names it too. */
     bool ownMnemonic(WindowView *view, QKeyEvent *key) const;
     QWidget *ownerFor(int thread) const;
@@ -120,6 +126,7 @@ private:
     std::set<int> m_waiting;            // threads showing the wait pointer (GUI thread)
     int m_boxes = 0;                    // message boxes on the screen (GUI thread)
     bool m_waitShown = false;           // the wait pointer overrides the others
+    bool m_frameBlocked = false;        // as Qt last told the frame (GUI thread)
     void applyCursor();
 };
 

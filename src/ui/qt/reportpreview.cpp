@@ -1,5 +1,6 @@
 #include "reportpreview.h"
 
+#include "keyboard.h"
 #include "qtview.h"
 
 #include "ui/paint/reportpainter.h"
@@ -415,9 +416,8 @@ rt::PreviewAnswer QtView::previewReport(const rt::ReportDocument &document, int 
         connect(preview, &QDialog::finished, preview, [preview, done] { done(int(preview->answer())); });
         preview->show();
         // the previewer has the keyboard from its first moment: Esc closes it without a click
-        preview->raise();
-        preview->activateWindow();
-        if (QWidget *first = preview->nextInFocusChain(); first && preview->isAncestorOf(first))
+        askForKeyboard(preview);
+        if (QWidget *first = firstTabStop(preview))
             first->setFocus(Qt::ActiveWindowFocusReason);
     });
     return rt::PreviewAnswer(answer.toInt());

@@ -2,6 +2,7 @@
 #include "wallpaper.h"
 #include "look_qt.h"
 
+#include "keyboard.h"
 #include "keys.h"
 #include "layoutengine.h"
 
@@ -556,8 +557,7 @@ bool WindowView::focusNextPrevChild(bool next)
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == from)
             return true;
-        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && w->isEnabled()
-            && w->isVisibleTo(this)) {
+        if (isTabStop(w, this)) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
@@ -947,17 +947,11 @@ void WindowView::syncWindow()
         // a dialog that opens takes the keyboard: its first control has the focus
         if (!hidden && m_host != this && !qobject_cast<QMdiSubWindow *>(m_host.data())
             && !qobject_cast<QMainWindow *>(m_host.data())) {
-            m_host->raise();
-            m_host->activateWindow();
+            askForKeyboard(m_host);
             takeKeyboardOnceMapped();
             if (!widgetOf(m_window->focus()) && !isAncestorOf(QApplication::focusWidget()))
-                if (QWidget *first = nextInFocusChain(); first && isAncestorOf(first)) {
-                    QWidget *w = first;
-                    while (w && isAncestorOf(w) && !(w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(this) && w->isEnabled()))
-                        w = w->nextInFocusChain();
-                    if (w && isAncestorOf(w))
-                        w->setFocus(Qt::ActiveWindowFocusReason);
-                }
+                if (QWidget *first = firstTabStop(this))
+                    first->setFocus(Qt::ActiveWindowFocusReason);
         }
     }
     if (m_window->isIconized() != m_host->isMinimized())
@@ -971,12 +965,8 @@ void WindowView::syncWindow()
         }
     }
     const bool active = m_window->isActive();
-    if (active && !m_lastActive) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(m_host.data()); sub && sub->mdiArea())
-            sub->mdiArea()->setActiveSubWindow(sub);
-        m_host->raise();
-        m_host->activateWindow();
-    }
+    if (active && !m_lastActive)
+        askForKeyboard(m_host);
     m_lastActive = active;
     if (auto *main = qobject_cast<QMainWindow *>(m_host.data())) {
         syncStatusBar(main);
@@ -1021,17 +1011,6 @@ void WindowView::keepTitleWhole()
 
 namespace {
 
-// Raises a window and asks the desktop for the keyboard for it, unless the
-// user has gone to another window of the program meanwhile.
-void askForKeyboard(QWidget *host, QWidget *owner)
-{
-    QWidget *active = QApplication::activeWindow();
-    if (!host || !host->isVisible() || (active && active != owner && active != host))
-        return;
-    host->raise();
-    host->activateWindow();
-}
-
 // A window manager that comes up after the program (or manages its windows
 // late) maps them anew and leaves the keyboard nowhere: each time the window
 // becomes exposed it asks for the keyboard again, until the user has worked
@@ -1066,8 +1045,8 @@ protected:
             const bool exposed = w->isExposed();
             // (a window mapped anew may still count itself active while the
             // desktop has given the keyboard to no one)
-            if (exposed && !m_exposed)
-                askForKeyboard(m_host, m_owner);
+            if (exposed && !m_exposed && !userLeft())
+                askForKeyboard(m_host);
             m_exposed = exposed;
             break;
         }
@@ -1078,6 +1057,13 @@ protected:
     }
 
 private:
+    /** The user has gone to another window of the program meanwhile. */
+    bool userLeft() const
+    {
+        QWidget *active = QApplication::activeWindow();
+        return !m_host || !m_host->isVisible() || (active && active != m_owner && active != m_host);
+    }
+
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_owner;
     bool m_exposed = false;
@@ -1088,17 +1074,11 @@ private:
 void WindowView::takeKeyboardOnceMapped()
 {
     // a window manager maps a new window a moment after it is shown and may
-    // leave the keyboard where it was: the window asks again until it has it,
-    // unless the user has gone to another window meanwhile
-    QPointer<QWidget> host = m_host;
-    QPointer<QWidget> owner = m_host && m_host->parentWidget() ? m_host->parentWidget()->window() : nullptr;
-    if (host && !host->findChild<QObject *>(KeyboardOnExpose::kName, Qt::FindDirectChildrenOnly))
-        new KeyboardOnExpose(host, owner);
-    for (int ms : {0, 50, 150, 400})
-        QTimer::singleShot(ms, this, [host, owner] {
-            if (host && !host->isActiveWindow())
-                askForKeyboard(host, owner);
-        });
+    // leave the keyboard where it was: the window asks again when it is
+    // exposed, unless the user has gone to another window meanwhile
+    QWidget *owner = m_host && m_host->parentWidget() ? m_host->parentWidget()->window() : nullptr;
+    if (m_host && !m_host->findChild<QObject *>(KeyboardOnExpose::kName, Qt::FindDirectChildrenOnly))
+        new KeyboardOnExpose(m_host, owner);
 }
 
 void WindowView::syncStatusBar(QMainWindow *main)
