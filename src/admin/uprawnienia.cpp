@@ -42,8 +42,11 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?GR_GORA", rt::Ctl::Group));
     k.push_back(rt::control("?STR_GRUPA", rt::Ctl::Prompt, QStringLiteral("Grupa"), "?GR_GORA"));
     k.push_back(rt::control("?LIST", rt::Ctl::DropList, {}, "?GR_GORA"));
-    // the groups by name alone: whether a group is active is no text for the user
-    k.back().columns = QStringList{QStringLiteral("Nazwa grupy")};
+    // the name, and in a narrow column without a heading the group's active
+    // flag, by which an inactive group is told from an active one
+    k.back().columns = QStringList{QStringLiteral("Nazwa grupy"), QString()};
+    k.back().look.columns = rt::columns({{120}, {8}});
+    rt::focusBars(k.back().look);
     k.push_back(rt::control("?B_ZWIN", rt::Ctl::Button, {}, "?GR_GORA"));
     k.back().icon = QStringLiteral("drzewo_zwin.ico");
     k.back().tip = QStringLiteral("Zwiń drzewo");
@@ -189,7 +192,7 @@ void ThisWindow::czytajGrupy()
         g.ID_GRUPY = long(row.value(1).toLongLong());
         g.NAZWA_GRUPY = rt::withoutTrailingBlanks(row.value(2).toString());
         g.CZY_AKTYWNA = std::uint8_t(row.value(3).toInt());
-        rows.push_back(rt::row({g.NAZWA_GRUPY}));
+        rows.push_back(rt::row({g.NAZWA_GRUPY, QString::number(g.CZY_AKTYWNA)}));
         m_grupy.push_back(std::move(g));
     }
     window->setRows(c("?LIST"), std::move(rows));

@@ -125,6 +125,38 @@ Action type(const WindowPtr &w, int c, const QVariant &value)
     })};
 }
 
+namespace {
+// only a box of numbers steps (one of a date or a time is an entry), and
+// only while the user may change it
+bool stepped(const ControlState &st)
+{
+    const bool number = st.decl.picture.isEmpty() || Picture::parse(st.decl.picture).kind == Picture::Number;
+    return st.decl.type == Ctl::Spin && !st.readOnly && number;
+}
+} // namespace
+
+bool stepSpin(Window &win, int c, int steps)
+{
+    const ControlState st = win.state(c);
+    if (!stepped(st))
+        return false;
+    const auto [low, high] = spinRange(st);
+    bool ok = false;
+    const qlonglong now = st.value.toString().trimmed().toLongLong(&ok);
+    // a box that holds nothing readable starts from its first number
+    const qlonglong next = ok ? std::clamp(now + steps, low, high) : low;
+    win.setFocus(c);
+    win.setValue(c, next);
+    return true;
+}
+
+Action step(const WindowPtr &w, int c, int steps)
+{
+    if (!stepped(w->state(c)))
+        return {};
+    return {event(w, Event::Accepted, c, [c, steps](Window &win) { stepSpin(win, c, steps); })};
+}
+
 QString item(const ControlState &st, int row)
 {
     if (row < 1)

@@ -30,6 +30,15 @@ Action tick(const WindowPtr &w, int control, bool on);
  *  its length, a date is stored in its picture's form, a number typed in the
  *  shown form ("1 234,50") in the model's ("1234.50"). */
 Action type(const WindowPtr &w, int control, const QVariant &value);
+/** A number spin box stepped by its arrows, by a key or a click (`steps`
+ *  up, or down when negative): the box takes the next number at once, as a
+ *  value typed and left; see `stepSpin`. Empty for a box of another picture. */
+Action step(const WindowPtr &w, int control, int steps);
+/** The change a step makes, on the window's thread: the box takes the focus
+ *  and the number `steps` away from what it holds, kept within its range
+ *  (`spinRange`). False, and nothing changed, when the box is read-only or
+ *  holds no number picture. */
+bool stepSpin(Window &w, int control, int steps);
 /** A keystroke in an entry that reports each one: the text as it stands
  *  now, told as a new selection; the entry is accepted only when left. */
 Action typing(const WindowPtr &w, int control, const QString &text);

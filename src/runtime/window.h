@@ -66,6 +66,9 @@ struct ControlDecl {
     bool marking = false;
     /** A column (1-based) whose click does what Space does on the row. */
     int markColumn = 0;
+    /** A text that offers no context menu of its own (copy, select all):
+     *  the right button on it shows nothing. */
+    bool noContextMenu = false;
     /** The pointer over the control, and whether entering and leaving it are
      *  reported (MouseIn, MouseOut). */
     Pointer pointer = Pointer::Default;

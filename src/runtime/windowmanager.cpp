@@ -367,6 +367,9 @@ void WindowManager::pressKey(int key)
                 window->setSelected(focus, s);
                 push(Event::NewSelection, focus, key);
             }
+        } else if (focus && input::stepSpin(*window, focus, key == Key::Up ? 1 : -1)) {
+            // an arrow key steps a spin box as its arrow button does: taken at once
+            push(Event::Accepted, focus, key);
         }
         break;
     case Key::Space:

@@ -81,16 +81,22 @@ rt::WindowDecl infoWersjaDecl()
     add("?REGION13", rt::Ctl::Region, {}, "?TAB4");
 
     add("?TAB7", rt::Ctl::Tab, QStringLiteral("&Papirex"), "?SHEET1");
+    // the offer's texts are read, never edited nor copied through a menu
+    auto advert = [&](const char *id) {
+        rt::ControlDecl &c = add(id, rt::Ctl::Rtf, {}, "?TAB7");
+        c.readOnly = true;
+        c.noContextMenu = true;
+    };
     add("?NAGLOWEK_OFERTA", rt::Ctl::String, QStringLiteral("Oferta Papirex"), "?TAB7");
-    add("?OFERTAPAPIREX", rt::Ctl::Rtf, {}, "?TAB7").readOnly = true;
+    advert("?OFERTAPAPIREX");
     add("?NAGLOWEK_SUBSKRYPCJA", rt::Ctl::String, QStringLiteral("Subskrypcja serwisu"), "?TAB7");
-    add("?SUBSKRYPCJASERWISU", rt::Ctl::Rtf, {}, "?TAB7").readOnly = true;
+    advert("?SUBSKRYPCJASERWISU");
     add("?NAGLOWEK_POBRANIA", rt::Ctl::String, QStringLiteral("Pakiety pobrań"), "?TAB7");
-    add("?PAKIETYPOBRAN", rt::Ctl::Rtf, {}, "?TAB7").readOnly = true;
+    advert("?PAKIETYPOBRAN");
     add("?NAGLOWEK_TEMATYCZNE", rt::Ctl::String, QStringLiteral("Pakiety tematyczne"), "?TAB7");
-    add("?PAKIETYTEMATYCZNE", rt::Ctl::Rtf, {}, "?TAB7").readOnly = true;
+    advert("?PAKIETYTEMATYCZNE");
     add("?NAGLOWEK_FORMULARZE", rt::Ctl::String, QStringLiteral("Pojedyncze formularze"), "?TAB7");
-    add("?POJEDYNCZEFORMULARZE", rt::Ctl::Rtf, {}, "?TAB7").readOnly = true;
+    advert("?POJEDYNCZEFORMULARZE");
     add("?WIECEJ", rt::Ctl::String, QStringLiteral("Więcej na stronie"), "?TAB7");
     add("?STRINGIVORA", rt::Ctl::String, kServiceAddress, "?TAB7").belongsTo = QStringLiteral("?WIECEJ");
     add("?REGION14", rt::Ctl::Region, {}, "?TAB7");

@@ -3,6 +3,7 @@
 
 #include <libs/commonfuncs/blad_zapisu.h>
 #include <libs/commonfuncs/commonfuncs.h>
+#include <libs/commonfuncs/data_wpisana.h>
 #include <libs/coredata/coredata.h>
 #include <libs/printlib1/printlib1.h>
 
@@ -404,6 +405,10 @@ rt::Level ThisWindow::TakeAccepted()
         zapisz();
         return rt::Level::Benign;
     }
+    // a text that is no date is refused where it is typed, in words, as at "Zapisz"
+    const bool dzien = id == QLatin1String("?LAT:POCZATEK_ROKU") || id == QLatin1String("?LAT:KONIEC_ROKU");
+    if (dzien && !dataWPolu(*this, field()))
+        return rt::Level::Benign;
     // the last day is refused below its bound where it is typed, as at "Zapisz"
     if (id == QLatin1String("?LAT:KONIEC_ROKU") && !koniecWGranicy(data("?LAT:KONIEC_ROKU")))
         return rt::Level::Benign;
@@ -447,6 +452,10 @@ void ThisWindow::zapisz()
         select(ctl(QStringLiteral("?LAT:ROK_OBROTOWY")));
         return;
     }
+    // a date that does not exist is told as such, not as a wrong range
+    for (const char *id : {"?LAT:POCZATEK_ROKU", "?LAT:KONIEC_ROKU"})
+        if (const int pole = ctl(QString::fromLatin1(id)); !window->disabled(pole) && !dataWPolu(*this, pole))
+            return;
     if (!zakresRokuPoprawny(m_rok.POCZATEK_ROKU, m_rok.KONIEC_ROKU)) {
         MSG_INF(QStringLiteral("Błędnie podany zakres dat początku i końca roku."));
         // back to the date to correct: a missing start, else the end

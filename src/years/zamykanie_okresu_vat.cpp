@@ -195,10 +195,9 @@ rt::Level ThisWindow::TakeWindowEvent()
 rt::Level ThisWindow::TakeAccepted()
 {
     const QString id = window->idOf(field());
-    if (id == QLatin1String("?LIST1")) {
-        // a click on the row's mark
-        przelacz();
-    } else if (id == QLatin1String("?ROK_VAT")) {
+    // Enter or a double click on a month only makes it current: the mark turns
+    // over by Space and by a click on the mark alone
+    if (id == QLatin1String("?ROK_VAT")) {
         bool liczba = false;
         const int rok = window->value(field()).toInt(&liczba);
         if (liczba && rok >= pierwszyRok() && rok <= kOstatniRok && rok != m_rok) {

@@ -193,22 +193,3 @@ TEST(WindowLooks, AFieldButtonWithoutAPictureShowsTheProgramsSignOrItsWords)
         walk::closeEverything();
     }
 }
-
-TEST(WindowLooks, TheRightsWindowsGroupListShowsEachGroupByItsNameAlone)
-{
-    walk::OnScreen screen;
-    db::execute(QStringLiteral("insert into GRUPA (id_firmy, id_grupy, nazwa_grupy, czy_aktywna) values (?, 2, ?, 1)"),
-                {qlonglong(DANE_ID_FIRMY.get()), QStringLiteral("Kadry")});
-    ui::WindowView *v = opened(screen, "Uprawnienia");
-    ASSERT_NE(v, nullptr);
-    auto *groups = qobject_cast<QComboBox *>(v->widgetOf(v->window()->ctl(QStringLiteral("?LIST"))));
-    ASSERT_NE(groups, nullptr);
-    EXPECT_EQ(groups->currentText(), QStringLiteral("Kadry"));
-    // what the dropped list shows, cell by cell
-    QStringList shown;
-    const QAbstractItemModel *m = groups->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        for (int c = 0; c < m->columnCount(); ++c)
-            shown << m->index(r, c).data().toString();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Kadry"), QStringLiteral("Księgowość")}));
-}

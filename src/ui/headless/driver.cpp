@@ -155,6 +155,17 @@ void Driver::check(const rt::WindowPtr &w, const QString &id, bool on)
         press(w, id);
 }
 
+void Driver::step(const rt::WindowPtr &w, const QString &id, int steps)
+{
+    const int c = control(w, id);
+    if (w->disabled(c) || w->hidden(c))
+        fail(QStringLiteral("control %1 of %2 cannot be stepped (disabled or hidden)").arg(id, w->procedure()));
+    rt::input::Action a = rt::input::step(w, c, steps);
+    if (a.empty())
+        fail(QStringLiteral("control %1 of %2 is no number spin box the user may change").arg(id, w->procedure()));
+    act(w, std::move(a));
+}
+
 void Driver::choose(const rt::WindowPtr &w, const QString &id, int row)
 {
     const int c = control(w, id);

@@ -36,6 +36,8 @@ public:
     void press(const rt::WindowPtr &w, const QString &id);
     void type(const rt::WindowPtr &w, const QString &id, const QString &text);
     void check(const rt::WindowPtr &w, const QString &id, bool on);
+    /** A click on a number spin box's arrow: up by `steps`, or down when negative. */
+    void step(const rt::WindowPtr &w, const QString &id, int steps);
     /** Keystrokes in an entry that reports each one, up to the text given;
      *  the entry is not left (nor accepted). */
     void typing(const rt::WindowPtr &w, const QString &id, const QString &text);

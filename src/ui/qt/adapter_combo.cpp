@@ -74,7 +74,7 @@ public:
             m_cells = cells;
             m_combo->clear();
             if (columns > 1)
-                fillColumns(st.decl.columns, st.rows);
+                fillColumns(st.decl.columns, st.rows, st.look);
             else
                 m_combo->addItems(choices);
         }
@@ -98,7 +98,7 @@ public:
     std::optional<QVariant> typed() const override { return QVariant(m_combo->currentText()); }
 
 private:
-    void fillColumns(const QStringList &headers, const std::vector<rt::Row> &rows)
+    void fillColumns(const QStringList &headers, const std::vector<rt::Row> &rows, const rt::ControlLook &look)
     {
         auto *model = new QStandardItemModel(int(rows.size()), int(headers.size()), m_combo);
         model->setHorizontalHeaderLabels(headers);
@@ -115,9 +115,24 @@ private:
         // the combo deletes the model it replaces, which it owns
         m_combo->setModel(model);
         m_combo->setModelColumn(0);
-        for (int c = 0; c < headers.size(); ++c)
+        // a column the declaration gives a width keeps it (no narrower than its texts)
+        const int unit1000 = m_view.toPixels(QSize(1000, 1000)).width();
+        for (int c = 0; c < headers.size(); ++c) {
             m_tree->resizeColumnToContents(c);
+            if (const int w = rt::columnWidth(look, c); w > 0)
+                m_tree->header()->resizeSection(c, std::max(m_tree->header()->sectionSize(c), w * unit1000 / 1000));
+        }
         m_tree->setMinimumWidth(m_tree->header()->length() + 4);
+        // the row under the keyboard in the open list wears the list's focus bar
+        const rt::BarColors bar = rt::shownBar(look, rt::Row{}, true);
+        QPalette pal = m_tree->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            if (bar.background >= 0)
+                pal.setColor(group, QPalette::Highlight, fromRowColor(bar.background));
+            if (bar.text >= 0)
+                pal.setColor(group, QPalette::HighlightedText, fromRowColor(bar.text));
+        }
+        m_tree->setPalette(pal);
     }
 
     DroppingCombo *m_combo = nullptr;

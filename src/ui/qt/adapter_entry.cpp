@@ -207,6 +207,9 @@ public:
         if constexpr (std::is_same_v<Editor, QTextEdit>)
             m_edit->setAcceptRichText(false);
         m_limit = rt::Picture::parse(st.decl.picture).maxLength();
+        // prevented, not left to the window behind: nothing opens in its place
+        if (st.decl.noContextMenu)
+            m_edit->setContextMenuPolicy(Qt::PreventContextMenu);
         m_widget = m_edit;
         return m_edit;
     }

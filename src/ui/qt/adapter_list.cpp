@@ -199,7 +199,7 @@ public:
                     open.pop_back();
                 auto *i = open.empty() ? new QTreeWidgetItem(m_tree) : new QTreeWidgetItem(open.back());
                 for (int c = 0; c < r.cells.size(); ++c)
-                    i->setText(c, r.cells[c]);
+                    i->setText(c, shownCell(r.cells[c]));
                 applyRow(i, r, m_look);
                 for (int c = 0; c < m_tree->columnCount(); ++c)
                     if (const QString icon = rt::cellIcon(r, c); !icon.isEmpty())
@@ -214,6 +214,7 @@ public:
             for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
                 (*it)->setExpanded(st.rows[size_t((*it)->data(0, Qt::UserRole).toInt() - 1)].expanded);
             fitColumns();
+            fitNumbers(m_tree);
             giveSpareRoom(m_tree, m_look, units());
         }
         if (!(m_look == st.look)) {
@@ -222,8 +223,10 @@ public:
             m_look = st.look;
             setBarLook(m_tree, m_look);
             applyLineHeight(m_tree, m_look, units());
-            if (columns)
+            if (columns) {
                 applyColumns(m_tree, m_look, units());
+                fitNumbers(m_tree);
+            }
             if (alignment)
                 for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
                     applyRow(*it, m_rows[size_t((*it)->data(0, Qt::UserRole).toInt() - 1)], m_look);

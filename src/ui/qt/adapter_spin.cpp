@@ -9,9 +9,27 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <functional>
 
 namespace ui {
 namespace {
+
+// A spin box whose arrows (the buttons, the keys, the wheel) ask the window
+// for the next number instead of stepping by themselves: the window takes a
+// step as a value given, at once, and shows the number back.
+class StepSpin : public QSpinBox {
+public:
+    std::function<void(int)> stepped;
+
+protected:
+    void stepBy(int steps) override
+    {
+        if (stepped)
+            stepped(steps);
+        else
+            QSpinBox::stepBy(steps);
+    }
+};
 
 class SpinAdapter : public ControlAdapter {
 public:
@@ -19,7 +37,7 @@ public:
 
     QWidget *create(const rt::ControlState &st, Role) override
     {
-        m_spin = new QSpinBox;
+        m_spin = new StepSpin;
         const rt::Picture pic = rt::Picture::parse(st.decl.picture);
         setRange(st);
         m_spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -35,6 +53,13 @@ public:
     void connectInput() override
     {
         QObject::connect(m_spin, &QSpinBox::valueChanged, m_spin, [this] { edited(); });
+        m_spin->stepped = [this](int steps) {
+            // what was typed before the arrow is the number it steps from
+            rt::input::Action a = m_view.committed(m_number);
+            for (rt::EventMsg &m : rt::input::step(window(), m_number, steps))
+                a.push_back(std::move(m));
+            act(std::move(a));
+        };
     }
 
     void show(const rt::ControlState &st) override
@@ -55,7 +80,7 @@ private:
         m_spin->setRange(int(low), int(high));
     }
 
-    QSpinBox *m_spin = nullptr;
+    StepSpin *m_spin = nullptr;
 };
 
 } // namespace

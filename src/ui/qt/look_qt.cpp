@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -124,14 +125,56 @@ QFont lookFont(QFont base, const rt::ControlState &st)
 
 bool declaredWidth(const rt::ControlLook &look, int column) { return rt::columnWidth(look, column) > 0; }
 
+namespace {
+
+// the cell's own margins on both sides, as the style draws them, and a little air
+int cellMargin(const QTreeWidget *tree) { return 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) + 4; }
+
+bool isNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?\\d[\\d\\s\\x{00A0}.,]*%?\\s*$"));
+    return number.match(text).hasMatch();
+}
+
+} // namespace
+
+QString shownCell(const QString &text)
+{
+    if (isNumber(text))
+        return text.trimmed();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return end == text.size() ? text : text.left(end);
+}
+
 int sampleWidth(const QTreeWidget *tree, const rt::ControlLook &look, int column)
 {
     const QString sample = rt::columnSample(look, column);
     if (sample.isEmpty())
         return 0;
-    // the cell's own margins on both sides, as the style draws them
-    const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) + 4;
-    return tree->fontMetrics().horizontalAdvance(sample) + margin;
+    return tree->fontMetrics().horizontalAdvance(sample) + cellMargin(tree);
+}
+
+void fitNumbers(QTreeWidget *tree)
+{
+    QHeaderView *header = tree->header();
+    std::vector<int> needs(size_t(tree->columnCount()), 0);
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        for (int c = 0; c < tree->columnCount(); ++c) {
+            const QString text = (*it)->text(c);
+            if (text.isEmpty() || !isNumber(text))
+                continue;
+            const QVariant font = (*it)->data(c, Qt::FontRole);
+            const QFontMetrics fm(font.isValid() ? font.value<QFont>() : tree->font());
+            int w = fm.horizontalAdvance(text) + cellMargin(tree);
+            if (!(*it)->icon(c).isNull())
+                w += (tree->iconSize().isValid() ? tree->iconSize().width() : tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree)) + 4;
+            needs[size_t(c)] = std::max(needs[size_t(c)], w);
+        }
+    for (int c = 0; c < tree->columnCount(); ++c)
+        if (!header->isSectionHidden(c) && header->sectionSize(c) < needs[size_t(c)])
+            header->resizeSection(c, needs[size_t(c)]);
 }
 
 void applyColumns(QTreeWidget *tree, const rt::ControlLook &look, DialogUnits units)

@@ -45,6 +45,14 @@ void setBarLook(QTreeWidget *tree, const rt::ControlLook &look);
 /** The pixels a column's sample text takes in the list's font with the
  *  cell's margins (0 = the column has none). */
 int sampleWidth(const QTreeWidget *tree, const rt::ControlLook &look, int column);
+/** The text a list's cell shows: without the blanks that pad a field to its
+ *  length, which would only push what it says into the cell's cut; a number
+ *  without those before it as well (the column's alignment places it). */
+QString shownCell(const QString &text);
+/** Widens every shown column that is narrower than a number it holds: a
+ *  number (an amount, a line's number) is never drawn cut, whatever the
+ *  declared width turns into in the list's font. */
+void fitNumbers(QTreeWidget *tree);
 /** Whether a column's width comes from the look rather than its texts. */
 bool declaredWidth(const rt::ControlLook &look, int column);
 /** Line height of the rows in dialog units through the view's scale. */
