@@ -87,6 +87,9 @@ rt::WindowDecl declaration()
                                 QString::fromLatin1(p.hint)));
         k.push_back(rt::control(p.id, rt::Ctl::Button, QString::fromUtf8(p.text)));
         k.back().key = p.key;
+        // the list's own buttons and "Wybierz" at the bottom left, "Zamknij" alone at the right
+        if (k.back().id != QLatin1String("?CLOSE"))
+            k.back().anchor = rt::Anchor::Left;
     }
     return d;
 }

@@ -71,6 +71,9 @@ rt::WindowDecl declaration()
         k.push_back(rt::control(p.id, rt::Ctl::Button, QString::fromUtf8(p.text)));
         k.back().key = p.key;
         k.back().hidden = p.hidden;
+        // the group's buttons at the bottom left, "Zamknij" alone at the right
+        if (k.back().id != QLatin1String("?CLOSE"))
+            k.back().anchor = rt::Anchor::Left;
     }
     for (rt::ControlDecl &c : k)
         if (c.id == QLatin1String("?HINT_B_GLOBALNE"))

@@ -40,6 +40,7 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?IMAGE2", rt::Ctl::Image));
     k.back().icon = QStringLiteral("toolbar2.bmp");
     k.push_back(rt::control("?GR_GORA", rt::Ctl::Group));
+    k.back().anchor = rt::Anchor::Kept;
     k.push_back(rt::control("?STR_GRUPA", rt::Ctl::Prompt, QStringLiteral("Grupa"), "?GR_GORA"));
     k.push_back(rt::control("?LIST", rt::Ctl::DropList, {}, "?GR_GORA"));
     // the name, and in a narrow column without a heading the group's active
@@ -66,12 +67,15 @@ rt::WindowDecl declaration()
     drzewo("?TAB_WYDRUKI", "&Wydruki", "?LIST4");
     k.push_back(rt::control("?ST_SPACE", rt::Ctl::String, QStringLiteral("Spacja")));
     rt::greyBold(k.back());
+    // the toggle and the save at the left edge, "Zamknij" at the right
     k.push_back(rt::control("?B_PRZYDZIEL", rt::Ctl::Button, QStringLiteral("Przydziel/Odbierz")));
+    k.back().anchor = rt::Anchor::Left;
     k.push_back(rt::control("?STRING4", rt::Ctl::String, QStringLiteral("F9")));
     rt::greyBold(k.back());
     k.push_back(rt::control("?B_ZASTOSUJ", rt::Ctl::Button, QStringLiteral("Zastosuj")));
     k.back().key = kF9;
     k.back().disabled = true;
+    k.back().anchor = rt::Anchor::Left;
     k.push_back(rt::control("?STRING5", rt::Ctl::String, QStringLiteral("Esc")));
     rt::greyBold(k.back());
     k.push_back(rt::control("?CLOSE", rt::Ctl::Button, QStringLiteral("Zamknij")));

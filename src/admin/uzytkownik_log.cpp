@@ -72,13 +72,16 @@ rt::WindowDecl declaration()
     k.back().look.columns[4].sample = rt::kTimeSample;
     k.back().look.lineHeight = 12;
     k.push_back(rt::control("?HINT_AKTYWNOSC", rt::Ctl::String, QStringLiteral("F3")));
+    // the printout and the purge at the bottom left, "Zamknij" at the right
     k.push_back(rt::control("?B_AKTYWNOSC", rt::Ctl::Button, QStringLiteral("Drukuj")));
     k.back().key = rt::Key::F3;
+    k.back().anchor = rt::Anchor::Left;
     k.push_back(rt::control("?HINT_BUTTON8", rt::Ctl::String, QStringLiteral("Del")));
     k.back().hidden = true;
     k.push_back(rt::control("?BUTTON8", rt::Ctl::Button, QStringLiteral("Usuń")));
     k.back().hidden = true;
     k.back().key = rt::Key::Delete;
+    k.back().anchor = rt::Anchor::Left;
     k.push_back(rt::control("?HINT_CLOSE", rt::Ctl::String, QStringLiteral("Esc")));
     k.push_back(rt::control("?CLOSE", rt::Ctl::Button, QStringLiteral("Zamknij")));
     k.back().key = rt::Key::Esc;

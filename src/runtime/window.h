@@ -20,6 +20,15 @@ namespace rt {
 /** The shapes of the mouse pointer a control asks for. */
 enum class Pointer { Default, Hand };
 
+/** Layout hint: where a control stands as its window grows, where the view
+ *  cannot tell it from the declaration. */
+enum class Anchor {
+    Inferred,   // as the view lays it out: command buttons at the bottom right
+    Left,       // a command button (or a group's buttons) at the left end of its button row
+    Kept,       // a group that keeps its place at the top left and its size: its
+                // controls side by side at their own sizes, as on a toolbar
+};
+
 /** Control types of a window declaration. */
 enum class Ctl {
     Entry, Text, Rtf, Spin, Combo, DropCombo, List, DropList, Button, Radio, Check, Option,
@@ -55,6 +64,7 @@ struct ControlDecl {
     /** Layout hint: an editor laid over a cell of the list named by
      *  `belongsTo`, the one of this column (1-based) on the list's current row. */
     int editsColumn = 0;
+    Anchor anchor = Anchor::Inferred;
     ControlLook look{};       // columns, bars, font, line height
 
     // -- interaction (see interaction.h) -----------------------------------------

@@ -130,8 +130,10 @@ rt::WindowDecl declaration()
     k.push_back(at("?B_KOPIUJ", rt::Ctl::Button, QStringLiteral("Kopiuj do innego użytkownika"), 111, 224, 135, 14));
     k.back().key = rt::Key::letter('C', rt::Key::Ctrl);
     k.back().hidden = true;
+    // "OK" stays with the other buttons at the left; only "Zamknij" keeps to the right edge
     k.push_back(at("?GROUP1", rt::Ctl::Group, {}, 360, 214, 50, 26));
     k.back().hidden = true;
+    k.back().anchor = rt::Anchor::Left;
     k.push_back(rt::control("?STRING2", rt::Ctl::String, QStringLiteral("F10"), QStringLiteral("?GROUP1")));
     k.push_back(rt::control("?B_OK", rt::Ctl::Button, QStringLiteral("OK"), QStringLiteral("?GROUP1")));
     k.back().key = rt::Key::F10;

@@ -155,17 +155,21 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?TXT_OPIS", rt::Ctl::Text));
     k.back().readOnly = true;
     k.push_back(rt::control("?HINT_HISTORIA", rt::Ctl::String, QStringLiteral("Ctrl+H")));
+    // every button but "Zamknij" at the bottom left
     k.push_back(rt::control("?B_HISTORIA", rt::Ctl::Button, QStringLiteral("Historia zmian")));
     k.back().key = rt::Key::letter('H', rt::Key::Ctrl);
+    k.back().anchor = rt::Anchor::Left;
     k.push_back(rt::control("?HINT_KOPIUJ", rt::Ctl::String, QStringLiteral("Ctrl+C")));
     k.back().hidden = true;
     k.push_back(rt::control("?B_KOPIUJ", rt::Ctl::Button, QStringLiteral("Kopiuj do innego użytkownika")));
     k.back().hidden = true;
     k.back().key = rt::Key::letter('C', rt::Key::Ctrl);
+    k.back().anchor = rt::Anchor::Left;
     k.push_back(rt::control("?HINT_ZASTOSUJ", rt::Ctl::String, QStringLiteral("F9")));
     k.push_back(rt::control("?B_ZASTOSUJ", rt::Ctl::Button, QStringLiteral("Zastosuj")));
     k.back().disabled = true;
     k.back().key = rt::Key::F1 + 8;
+    k.back().anchor = rt::Anchor::Left;
     k.push_back(rt::control("?HINT_ANULUJ", rt::Ctl::String, QStringLiteral("Esc")));
     k.push_back(rt::control("?B_ANULUJ", rt::Ctl::Button, QStringLiteral("Zamknij")));
     k.back().key = rt::Key::Esc;

@@ -158,8 +158,12 @@ TEST(WindowPlace, ADialogGrownForItsTextStaysCentred)
                QStringLiteral("Baza danych nie ma jeszcze użytkowników. Podaj identyfikator i hasło administratora, "
                               "a potem powtórz hasło."));
     ASSERT_TRUE(walk::pump([&] { return host->width() > before + 100; }, 2000)) << "the dialog did not grow for its text";
-    EXPECT_TRUE(walk::pump(centred, 2000)) << "the grown dialog's centre is at " << host->frameGeometry().center().x()
-                                           << " rather than " << centreOfArea().x();
+    // centred as it grows, not stepped there afterwards
+    EXPECT_TRUE(centred()) << "the grown dialog's centre is at " << host->frameGeometry().center().x() << " rather than "
+                           << centreOfArea().x();
+    const QPoint grownAt = host->pos();
+    walk::pump([] { return false; }, 300);
+    EXPECT_EQ(host->pos(), grownAt) << "the grown dialog moved after it grew";
     w->close();
     walk::pump([] { return false; }, 50);
 }

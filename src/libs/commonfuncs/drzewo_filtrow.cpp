@@ -39,7 +39,9 @@ void DrzewoFiltrow::deklarujSortowanie(std::vector<rt::ControlDecl> &k, const QS
     // the banner the top group stands on, as wide as the window
     k.push_back(rt::control("?IMAGE_BANER", rt::Ctl::Image));
     k.back().icon = QStringLiteral("toolbar2.bmp");
+    // search, direction, order, then the window's own: one strip at the top left, as wide as it needs
     k.push_back(rt::control("?GR_GORA", rt::Ctl::Group));
+    k.back().anchor = rt::Anchor::Kept;
     k.push_back(rt::control("?SZUKAJ", rt::Ctl::Entry, {}, "?GR_GORA", "@s39"));
     k.back().hidden = true;
     k.push_back(przycisk("?B_ROS_MAL", "down.ico", "Sortuj rosnąco/malejąco (Ctrl+F6)", rt::Key::Ctrl | (rt::Key::F1 + 5)));

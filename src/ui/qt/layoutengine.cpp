@@ -5,6 +5,7 @@
 
 #include "runtime/events.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,16 +51,23 @@ QString key(const QString &id) { return id.toLower(); }
 
 // Controls placed by their rectangles keep them until the window has room to
 // spare: then the lowest lists take the extra height (what stands below them
-// moves down) and a list at the right edge the extra width.
+// moves down) and a list at the right edge the extra width; a description
+// that gives way to the lists widens all the same. What stands at the right
+// above or below the lists keeps to the right edge.
 class SpareRoom : public QObject {
 public:
     SpareRoom(QWidget *canvas, std::vector<std::pair<QWidget *, QRect>> placed, std::set<QWidget *> growing, QSize base,
-              std::set<QWidget *> bands = {})
+              std::set<QWidget *> bands, std::set<QWidget *> widening, std::set<QWidget *> atRight)
         : QObject(canvas), m_placed(std::move(placed)), m_bands(std::move(bands)), m_base(base)
     {
         auto overlapX = [](const QRect &a, const QRect &b) { return a.left() < b.right() && b.left() < a.right(); };
         auto overlapY = [](const QRect &a, const QRect &b) { return a.top() < b.bottom() && b.top() < a.bottom(); };
         for (auto &[w, r] : m_placed) {
+            if (widening.count(w) && !growing.count(w)) {
+                if (!besideRight(w, r))
+                    m_wide.push_back(w);
+                continue;
+            }
             if (!growing.count(w))
                 continue;
             const bool listBelow = std::any_of(m_placed.begin(), m_placed.end(), [&](const auto &o) {
@@ -67,10 +75,7 @@ public:
             });
             if (!listBelow)
                 m_tall.push_back(w);
-            const bool beside = std::any_of(m_placed.begin(), m_placed.end(), [&](const auto &o) {
-                return o.first != w && o.second.left() >= r.right() - 2 && overlapY(o.second, r);
-            });
-            if (!beside)
+            if (!besideRight(w, r))
                 m_wide.push_back(w);
         }
         // an editor laid over a widening list's last column goes with it
@@ -93,7 +98,7 @@ public:
         }
         if (growingTop < INT_MAX || lowestTop < highestBottom)
             for (auto &[w, r] : m_placed)
-                if (!growing.count(w) && !m_bands.count(w) && r.bottom() <= growingTop && r.left() >= m_base.width() / 2)
+                if (!growing.count(w) && !m_bands.count(w) && r.bottom() <= growingTop && atRight.count(w))
                     m_right.insert(w);
         for (auto &[w, r] : m_placed)
             for (QWidget *g : m_tall) {
@@ -103,6 +108,14 @@ public:
                     break;
                 }
             }
+        // the buttons under the lists: those at the right go with the right edge
+        int growingBottom = INT_MIN;
+        for (auto &[w, r] : m_placed)
+            if (growing.count(w))
+                growingBottom = std::max(growingBottom, r.bottom());
+        for (auto &[w, r] : m_placed)
+            if (growingBottom > INT_MIN && !growing.count(w) && r.top() >= growingBottom - 2 && atRight.count(w))
+                m_right.insert(w);
         canvas->installEventFilter(this);
     }
 
@@ -136,6 +149,13 @@ public:
     }
 
 private:
+    bool besideRight(QWidget *w, const QRect &r) const
+    {
+        auto overlapY = [](const QRect &a, const QRect &b) { return a.top() < b.bottom() && b.top() < a.bottom(); };
+        return std::any_of(m_placed.begin(), m_placed.end(), [&](const auto &o) {
+            return o.first != w && o.second.left() >= r.right() - 2 && overlapY(o.second, r);
+        });
+    }
     const QRect &rectOf(QWidget *w) const
     {
         return std::find_if(m_placed.begin(), m_placed.end(), [w](const auto &p) { return p.first == w; })->second;
@@ -436,6 +456,79 @@ int LayoutEngine::promptWidth()
     return m_promptWidth;
 }
 
+rt::Anchor LayoutEngine::anchorOf(const rt::ControlState &st) const
+{
+    if (st.decl.anchor != rt::Anchor::Inferred)
+        return st.decl.anchor;
+    const rt::ControlState *group = st.decl.parent.isEmpty() ? nullptr : find(st.decl.parent);
+    return group && (group->decl.type == Ctl::Group || group->decl.type == Ctl::Panel) ? group->decl.anchor : rt::Anchor::Inferred;
+}
+
+bool LayoutEngine::followsRightEdge(const rt::ControlState &st, const QRect &r, int width) const
+{
+    switch (anchorOf(st)) {
+    case rt::Anchor::Left:
+    case rt::Anchor::Kept:
+        return false;
+    case rt::Anchor::Inferred:
+        break;
+    }
+    return r.left() >= width / 2;
+}
+
+void LayoutEngine::fillButtonRow(QHBoxLayout *row, const std::vector<LayoutEngine::ButtonCell> &cells)
+{
+    int left = 0;
+    while (left < row->count() && !row->itemAt(left)->spacerItem())
+        ++left;
+    for (const ButtonCell &c : cells) {
+        if (c.left)
+            row->insertWidget(left++, c.widget, 0, Qt::AlignBottom);
+        else
+            row->addWidget(c.widget, 0, Qt::AlignBottom);
+    }
+}
+
+std::vector<QWidget *> LayoutEngine::inRowOrder(const std::vector<LayoutEngine::ButtonCell> &cells)
+{
+    // Tab walks a button row as it reads: its left end, then its right end
+    std::vector<QWidget *> order;
+    for (bool left : {true, false})
+        for (const ButtonCell &c : cells)
+            if (c.left == left)
+                order.push_back(c.button);
+    return order;
+}
+
+void LayoutEngine::layOutStrip(QWidget *group, const rt::ControlState &st)
+{
+    auto *h = new QHBoxLayout(group);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    QLabel *prompt = nullptr;
+    for (const rt::ControlState *c : childrenOf(st.decl.id)) {
+        const Role role = m_plan.roles.at(c->number);
+        if (role == Role::Menu)
+            continue;
+        QWidget *w = m_view.widgetFor(*c, role == Role::Command ? Role::Field : role, group);
+        if (!w)
+            continue;
+        focusChain(w);
+        // a drop list is as wide as its longest choice: the strip gives it no more room
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        w->setSizePolicy(QSizePolicy::Fixed, w->sizePolicy().verticalPolicy());
+        h->addWidget(w, 0, Qt::AlignVCenter);
+        if (c->decl.type == Ctl::Prompt) {
+            prompt = qobject_cast<QLabel *>(w);
+        } else if (prompt) {
+            prompt->setBuddy(w);
+            prompt = nullptr;
+        }
+    }
+    group->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
 void LayoutEngine::focusChain(QWidget *w)
 {
     if (w)
@@ -499,11 +592,11 @@ void LayoutEngine::layOut(QWidget *client, QHBoxLayout *buttons)
 {
     layOutContainer(client, QString(), buttons);
     if (buttons)
-        for (QWidget *b : m_commandCells)
-            buttons->addWidget(b, 0, Qt::AlignBottom);
+        fillButtonRow(buttons, m_commandCells);
     // Tab walks the rows as they are laid out, then the window's buttons
     std::vector<QWidget *> order = m_tabOrder;
-    order.insert(order.end(), m_commandOrder.begin(), m_commandOrder.end());
+    const std::vector<QWidget *> buttonOrder = inRowOrder(m_commandCells);
+    order.insert(order.end(), buttonOrder.begin(), buttonOrder.end());
     QWidget *last = nullptr;
     for (QWidget *w : order) {
         if (w->focusPolicy() == Qt::NoFocus)
@@ -672,13 +765,22 @@ bool LayoutEngine::placeExplicitly(QWidget *canvas, const QString &parentId, con
     // only what still stands on the canvas itself (a splitter took its sides' lists)
     for (auto it = growing.begin(); it != growing.end();)
         it = std::any_of(out.begin(), out.end(), [w = *it](const auto &p) { return p.first == w; }) ? std::next(it) : growing.erase(it);
-    // a description box gives way to the lists above it
+    // a description box gives way in height to the lists above it, and widens with them
     auto text = [](QWidget *w) { return w->inherits("QTextEdit") || w->inherits("QPlainTextEdit"); };
+    std::set<QWidget *> widening;
     if (!std::all_of(growing.begin(), growing.end(), text))
-        for (auto it = growing.begin(); it != growing.end();)
+        for (auto it = growing.begin(); it != growing.end();) {
+            if (text(*it))
+                widening.insert(*it);
             it = text(*it) ? growing.erase(it) : std::next(it);
+        }
+    std::set<QWidget *> atRight;
+    for (const auto *st : placed)
+        for (auto &[w, r] : out)
+            if (w == m_view.widgetOf(st->number) && followsRightEdge(*st, r, base.width()))
+                atRight.insert(w);
     // a canvas without lists still keeps what stands at its top right there
-    auto *room = new SpareRoom(canvas, out, growing, base, bands);
+    auto *room = new SpareRoom(canvas, out, growing, base, bands, widening, atRight);
     if (growing.empty() && !room->movesAny())
         delete room;
     return !growing.empty();
@@ -738,8 +840,7 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
     const bool prompts = std::any_of(flowing.begin(), flowing.end(), [](auto *c) { return c->decl.type == Ctl::Prompt; });
     QWidget *prompt = nullptr;
     QLabel *lastText = nullptr;
-    std::vector<QWidget *> localButtons;
-    std::vector<QWidget *> localCells;   // the same under their hints
+    std::vector<ButtonCell> localCells;   // the same under their hints
     auto flushPrompt = [&] {
         if (prompt)
             grid->addWidget(prompt, row++, 0, 1, 2);
@@ -760,7 +861,8 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
         } else if (prompts && !wide) {
             grid->addWidget(w, row, 1, w->maximumWidth() < QWIDGETSIZE_MAX ? Qt::AlignLeft : Qt::Alignment());
         } else {
-            grid->addWidget(w, row, 0, 1, 2);
+            // what keeps its size stays at the left, where a wider cell would centre it
+            grid->addWidget(w, row, 0, 1, 2, anchorOf(st) == rt::Anchor::Kept ? Qt::AlignLeft : Qt::Alignment());
         }
         if (stretches(st)) {
             grid->setRowStretch(row, 1);
@@ -813,8 +915,7 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
         case Role::Command: {
             QWidget *b = m_view.widgetFor(st, role, container);
             const bool row = top && windowButtons;
-            (row ? m_commandOrder : localButtons).push_back(b);
-            (row ? m_commandCells : localCells).push_back(withHint(b, st.number, container));
+            (row ? m_commandCells : localCells).push_back({withHint(b, st.number, container), b, anchorOf(st) == rt::Anchor::Left});
             continue;
         }
         case Role::Dissolved: {
@@ -823,8 +924,7 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
                 const Role r = m_plan.roles.at(c->number);
                 QWidget *w = m_view.widgetFor(*c, r, container);
                 if (r == Role::Command) {
-                    (windowButtons ? m_commandOrder : localButtons).push_back(w);
-                    (windowButtons ? m_commandCells : localCells).push_back(withHint(w, c->number, container));
+                    (windowButtons ? m_commandCells : localCells).push_back({withHint(w, c->number, container), w, anchorOf(*c) == rt::Anchor::Left});
                 }
             }
             continue;
@@ -889,7 +989,9 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
             continue;
         }
         QWidget *w = m_view.widgetFor(st, role, container);
-        if (isContainer(t) || t == Ctl::Custom || t == Ctl::Ole || t == Ctl::Region)
+        if (isContainer(t) && anchorOf(st) == rt::Anchor::Kept)
+            layOutStrip(w, st);
+        else if (isContainer(t) || t == Ctl::Custom || t == Ctl::Ole || t == Ctl::Region)
             fillChildren(st);
         else
             focusChain(w);
@@ -898,12 +1000,11 @@ void LayoutEngine::layOutContainer(QWidget *container, const QString &parentId, 
     }
     flushPrompt();
     placeBand();
-    if (!localButtons.empty()) {
+    if (!localCells.empty()) {
         auto *h = new QHBoxLayout;
         h->addStretch(1);
-        for (QWidget *b : localCells)
-            h->addWidget(b, 0, Qt::AlignBottom);
-        for (QWidget *b : localButtons)
+        fillButtonRow(h, localCells);
+        for (QWidget *b : inRowOrder(localCells))
             focusChain(b);
         grid->addLayout(h, row++, 0, 1, 2);
     }

@@ -57,6 +57,13 @@ public:
 
 private:
     struct Cell;
+    /** A command button under its key hint, and whether it stands at its row's left end. */
+    struct ButtonCell {
+        QWidget *widget;   // the button, or the cell of its hint over it
+        QWidget *button;
+        bool left;
+    };
+
     void layOutContainer(QWidget *container, const QString &parentId, QHBoxLayout *buttonRow);
     /** Places the controls by their rectangles; true when a list among them takes the spare room. */
     bool placeExplicitly(QWidget *container, const QString &parentId, const std::vector<const rt::ControlState *> &placed);
@@ -78,6 +85,19 @@ private:
     /** A command button with its key hint above it, or the button alone. */
     QWidget *withHint(QWidget *button, int number, QWidget *parent);
     int promptWidth();
+    /** Where a control stands as the window grows: its own hint, else that of
+     *  the group it stands in. */
+    rt::Anchor anchorOf(const rt::ControlState &st) const;
+    /** Whether a control placed at `r` on a canvas `width` wide stays with
+     *  the canvas's right edge when the window widens. */
+    bool followsRightEdge(const rt::ControlState &st, const QRect &r, int width) const;
+    /** A button row's cells: the left-anchored ones after those already at
+     *  its left end, the others at its right end (the row begins with its stretch). */
+    static void fillButtonRow(QHBoxLayout *row, const std::vector<ButtonCell> &cells);
+    /** The buttons of a row in the order they stand in it. */
+    static std::vector<QWidget *> inRowOrder(const std::vector<ButtonCell> &cells);
+    /** A group that keeps its place and size: its controls in one row, each at its own size. */
+    void layOutStrip(QWidget *group, const rt::ControlState &st);
     std::vector<int> descendants(const QString &id) const;
 
     WindowView &m_view;
@@ -88,8 +108,7 @@ private:
     std::map<int, std::vector<int>> m_companions;                             // field -> what stands beside it
     std::vector<QWidget *> m_tabOrder;
     int m_promptWidth = -1;
-    std::vector<QWidget *> m_commandOrder;
-    std::vector<QWidget *> m_commandCells;                                    // what the button row holds: buttons under their hints
+    std::vector<ButtonCell> m_commandCells;                                   // what the button row holds
 };
 
 } // namespace ui

@@ -42,6 +42,13 @@ namespace {
 
 const char *kControlProperty = "rtControl";
 
+/** A dialog the user cannot resize: only the program sizes (and places) it. */
+bool sizedByTheProgram(const rt::Window &window, const QWidget *host)
+{
+    const bool userSized = !window.decl().modal && window.decl().resizable;
+    return !userSized && qobject_cast<const QDialog *>(host);
+}
+
 } // namespace
 
 // A field the focus comes to by the window's opening or by Tab shows its text
@@ -766,6 +773,19 @@ void WindowView::placeCellEditor(int editor, int list)
 
 void WindowView::placeHost()
 {
+    // the style polishes the controls when they first show, and their least
+    // size grows with it: polished now, the window is sized and centred at
+    // its final size before it is seen, not grown and moved after
+    if (!m_placed && m_host && !m_host->isVisible()) {
+        ensurePolished();
+        // the inner layouts first: each hands its new size to the one that holds it
+        const QList<QWidget *> inner = findChildren<QWidget *>();
+        for (auto it = inner.rbegin(); it != inner.rend(); ++it)
+            if (QLayout *l = (*it)->layout())
+                l->activate();
+        if (layout())
+            layout()->activate();
+    }
     const QRect g = m_window->geometry();
     const QSize pixels = toPixels(g.size());
     if (pixels != m_designPixels) {
@@ -790,9 +810,12 @@ void WindowView::placeHost()
         resize(sizeHint());
     else if (m_host)
         resizeHost(pixels.expandedTo(m_host->minimumSizeHint()));
-    if (m_host && (g.x() || g.y()))
+    // a dialog the program sizes opens where the program puts it, centred on
+    // its caller, not at the place an earlier opening of another size left
+    const bool stored = (g.x() || g.y()) && (m_placed || !sizedByTheProgram(*m_window, m_host));
+    if (m_host && stored)
         m_host->move(toPixels(QRect(g.topLeft(), QSize())).topLeft());
-    keepInsideTheFrame(!(g.x() || g.y()) && !m_placed);
+    keepInsideTheFrame(!stored && !m_placed);
     m_placed = true;
 }
 
@@ -801,8 +824,7 @@ void WindowView::placeHost()
 // the program changes its size, through here.
 void WindowView::resizeHost(QSize size)
 {
-    const bool userSized = !m_window->decl().modal && m_window->decl().resizable;
-    if (userSized || !qobject_cast<QDialog *>(m_host.data())) {
+    if (!sizedByTheProgram(*m_window, m_host)) {
         m_host->resize(size);
         return;
     }
@@ -941,6 +963,8 @@ void WindowView::syncWindow()
         }
         placeHost();
     }
+    // as wide as its title before it is seen, not widened after
+    keepTitleWhole();
     const bool hidden = m_window->isHidden();
     if (m_host->isVisible() == hidden) {
         m_host->setVisible(!hidden);
@@ -975,7 +999,6 @@ void WindowView::syncWindow()
     applyFocus();
     m_overlay->setGeometry(rect());
     showDrawings(m_overlay, m_window->drawings());
-    keepTitleWhole();
 }
 
 void WindowView::keepTitleWhole()
