@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -118,7 +119,36 @@ QString notWritable(const QString &path, Header header)
     return QString();
 }
 
-std::set<QString> g_damaged;   // files found damaged while the program worked
+/** The files found damaged while the program worked. A commit on one of
+ *  them runs under the shared side of the lock, so that a damage is marked
+ *  only between commits: none ends after the user was told of it. */
+class DamageMarks {
+public:
+    void mark(const QString &path)
+    {
+        std::unique_lock l(m_mutex);
+        m_files.insert(path);
+    }
+    bool marked(const QString &path) const
+    {
+        std::shared_lock l(m_mutex);
+        return m_files.count(path) > 0;
+    }
+    /** Runs `step` unless the file is marked; false when it is. */
+    bool unlessMarked(const QString &path, const std::function<void()> &step) const
+    {
+        std::shared_lock l(m_mutex);
+        if (m_files.count(path))
+            return false;
+        step();
+        return true;
+    }
+
+private:
+    mutable std::shared_mutex m_mutex;
+    std::set<QString> m_files;
+};
+DamageMarks g_damaged;
 
 bool isDamage(const QSqlError &e)
 {
@@ -491,8 +521,13 @@ QString damagedFound(const QString &path)
 {
     std::lock_guard l(g_mutex);
     g_prepared.erase(path);
-    g_damaged.insert(path);
+    g_damaged.mark(path);
     return damagedText(path);
+}
+
+QString commitUnlessDamaged(const QString &path, const std::function<void()> &commit)
+{
+    return g_damaged.unlessMarked(path, commit) ? QString() : damagedText(path);
 }
 
 void setEmbeddedSchema(EmbeddedSchema schema)
@@ -513,7 +548,7 @@ OpenStatus prepareEmbedded(const QString &path, QString *message)
     };
     if (path.isEmpty())
         return fail(OpenStatus::Failed, QStringLiteral("Nie określono pliku bazy danych."));
-    if (g_damaged.count(path))
+    if (g_damaged.marked(path))
         return fail(OpenStatus::Damaged, damagedText(path));
 
     const Header header = inspect(path);

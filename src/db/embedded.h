@@ -53,6 +53,12 @@ void waitForFileChecks();
 /** The user's text for a damage of the file found while the program works
  *  (SQLite's "malformed"); the file is refused from then on in this process. */
 QString damagedFound(const QString &path);
+/** Runs `commit`, the end of a transaction on the file `path`, unless the
+ *  file was found damaged: then it does not run and the answer is the
+ *  user's text of the damage (empty when it ran). A damage found while a
+ *  commit runs is remembered, and told, only once it ended: no commit ends
+ *  after the user read that nothing more is written. */
+QString commitUnlessDamaged(const QString &path, const std::function<void()> &commit);
 /** The user's text for a file that the system does not let the program write. */
 QString readOnlyText(const QString &path);
 
