@@ -313,6 +313,29 @@ bool holdsTogether(const QString &path, const State &state)
     return true;
 }
 
+/** Whether the engine lets the file be written (Ready), else why not with
+ *  the user's text: a write transaction begun and rolled back at once,
+ *  without waiting for another workstation's. Its write under way shows
+ *  that the file can be written, so a busy answer is no refusal; the
+ *  engine's read-only, cannot-open and damage answers are. The
+ *  connection's busy timeout is restored. */
+OpenStatus writeTest(QSqlDatabase &db, const QString &path, QString &text)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA busy_timeout=0"));
+    OpenStatus status = OpenStatus::Ready;
+    if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        const QSqlError e = q.lastError();
+        const int code = e.nativeErrorCode().toInt() & 0xff;
+        if (code != SQLITE_BUSY_CODE && code != SQLITE_LOCKED_CODE)
+            status = statusOf(e, path, text);
+    }
+    q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeout()));
+    return status;
+}
+
 constexpr auto kWarning = "KV-Zordi: Ostrzeżenie";
 
 /** The look through every page of a file the program opened, behind its
@@ -599,13 +622,15 @@ OpenStatus prepareEmbedded(const QString &path, QString *message)
                                              "Zainstaluj aktualną wersję programu KV-Zordi.")
                                   .arg(state.version)
                                   .arg(g_schema.version));
-            } else if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-                // the write test: a file the system or another workstation
-                // does not let this one write is refused here
-                result = refused(q.lastError());
             } else if (!fresh && state.version == g_schema.version) {
-                // the write lock is held no longer than the test needs
-                q.exec(QStringLiteral("ROLLBACK"));
+                // nothing to write: only whether the file may be written
+                QString why;
+                if (const OpenStatus st = writeTest(db, path, why); st != OpenStatus::Ready)
+                    result = fail(st, why);
+            } else if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+                // the schema is made or upgraded under the write lock: here
+                // another workstation's write is waited for
+                result = refused(q.lastError());
             } else {
                 // A second process that starts at the same moment waits for
                 // this write and then finds the schema made: what the file

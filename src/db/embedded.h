@@ -32,12 +32,13 @@ enum class OpenStatus { Ready, Created, Upgraded, NotADatabase, Foreign, TooNew,
  *  exist or is empty, checks an existing one, upgrades an older version, and
  *  refuses (without writing) a file that is not a database, another
  *  program's database, one written by a newer version, a damaged one and
- *  one that cannot be written (the file or its folder read-only, or another
- *  workstation writing for longer than the busy timeout). The checks at the
- *  opening cost the same whatever the file's size: its header, its length
- *  against its page count, its schema and version, the first page of each
- *  of the schema's b-trees, and a write test that holds the write lock for
- *  no longer than it takes. Every page of an existing file is then looked
+ *  one that cannot be written (the file or its folder read-only). The
+ *  checks at the opening cost the same whatever the file's size: its
+ *  header, its length against its page count, its schema and version, the
+ *  first page of each of the schema's b-trees, and a write test that holds
+ *  the write lock for no longer than it takes and never waits for another
+ *  workstation's write (which shows the file can be written); only making
+ *  or upgrading the schema waits for it, up to the busy timeout. Every page of an existing file is then looked
  *  through behind the program's work, beginning a moment after the opening,
  *  on a connection of its own: a damage
  *  found there is told to the user and refuses the file from then on, as a

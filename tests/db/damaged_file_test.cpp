@@ -36,28 +36,12 @@ protected:
         db::Connection::closeThreadConnection();
         ASSERT_FALSE(QFile::exists(dbPath() + QStringLiteral("-wal")));
     }
-    void TearDown() override
-    {
-        for (const QString &folder : m_folders)
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    /** A copy of the made database in a folder of its own, which this
-     *  process has not opened yet, as the program finds it at its start. */
-    QString copy(const QString &name)
-    {
-        const QString folder = home.filePath(name);
-        QDir().mkpath(folder);
-        m_folders << folder;
-        const QString path = QDir(folder).filePath(QStringLiteral("zordi.db"));
-        EXPECT_TRUE(QFile::copy(dbPath(), path));
-        return path;
-    }
+    QString copy(const QString &name) { return unopenedCopy(name); }
     static QByteArray content(const QString &path)
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QStringList m_folders;
 };
 
 } // namespace

@@ -29,5 +29,11 @@ protected:
      *  so by `steps`), then opened as the program opens it: empty when it
      *  was made and upgraded, else what went wrong. */
     QString upgradedOlder(const QString &path, const QStringList &steps, int version);
+    /** A copy of this database in a folder of its own under the home, which
+     *  this process has not opened yet, as the program finds it at its
+     *  start; the folder is made writable again at the test's end. */
+    QString unopenedCopy(const QString &folderName);
+    void TearDown() override;
     testsupport::EmbeddedHome &m_dir = home;
+    QStringList m_copyFolders;
 };
