@@ -344,11 +344,17 @@ constexpr auto kWarning = "KV-Zordi: Ostrzeżenie";
  *  told to the user, and the file is written no more from then on.
  *
  *  The application's end stops the checks still running, and waits for
- *  their threads. A thread of the lowest priority on a busy machine may
- *  wait tens of milliseconds for a processor before it sees that it is to
- *  stop, so a look begins only a moment after the opening: a program
- *  started and ended at once ends without it, and the thread waits for that
- *  moment at an ordinary priority, woken at once by the end. */
+ *  their threads. The stop is a state the engine reads: a check asks
+ *  whether to go on as it runs (SQLite's progress handler), and from the
+ *  end on the answer is no, whenever the end came. The engine's walk
+ *  through the b-trees, one step of the check's program, asks nothing in
+ *  older SQLite; the end interrupts a check in that step, as an interrupt
+ *  reaches a statement that is stepping. A thread of the lowest priority
+ *  on a busy machine may wait tens of milliseconds for a processor before
+ *  it sees that it is to stop, so a look begins only a moment after the
+ *  opening: a program started and ended at once ends without it, and the
+ *  thread waits for that moment at an ordinary priority, woken at once by
+ *  the end. */
 class FileChecks {
 public:
     static FileChecks &instance()
@@ -363,13 +369,7 @@ public:
         if (m_ended || !watch())
             return;
         const int number = ++m_started;
-        ++m_active;
-        m_threads.emplace_back([this, path, functions = std::move(functions), number] {
-            run(path, functions, number);
-            std::lock_guard l(m_mutex);
-            --m_active;
-            m_changed.notify_all();
-        });
+        m_threads.emplace_back([this, path, functions = std::move(functions), number] { run(path, functions, number); });
     }
 
     /** Has the checks started so far begin at once, and waits for them. */
@@ -415,22 +415,27 @@ private:
     void stop()
     {
         {
-            std::unique_lock l(m_mutex);
+            std::lock_guard l(m_mutex);
             m_ended = true;
             m_changed.notify_all();
-            // An interrupt reaches only a statement already stepping: one
-            // that a check begins a moment later runs whole. So the checks
-            // are interrupted again until every one has ended.
+            // A check that steps later asks its handler, which now says no.
             const Internal::SqliteApi &api = Internal::sqliteApi();
-            while (m_active > 0) {
-                if (api.ok)
-                    for (sqlite3 *h : m_running)
-                        api.interrupt(h);
-                m_changed.wait_for(l, std::chrono::milliseconds(2));
-            }
+            if (api.ok)
+                for (sqlite3 *h : m_running)
+                    api.interrupt(h);
         }
         wait();
     }
+
+public:
+    /** What a check's progress handler answers: go on until the end. */
+    bool goOn() const { return !m_ended.load(std::memory_order_relaxed); }
+
+private:
+    static int progress(void *self) { return static_cast<const FileChecks *>(self)->goOn() ? 0 : 1; }
+    /** Asked at every jump of the check's program: the first comes before
+     *  its walk through the b-trees begins. */
+    static constexpr int kProgressSteps = 1;
 
     /** Waits for the moment the look begins; false when the application
      *  ended meanwhile. */
@@ -457,15 +462,16 @@ private:
             if (db.open()) {
                 if (functions)
                     functions(db);
-                sqlite3 *handle = Internal::sqliteApi().ok ? Internal::sqliteHandle(db) : nullptr;
-                bool go;
-                {
+                const Internal::SqliteApi &api = Internal::sqliteApi();
+                sqlite3 *handle = api.ok ? Internal::sqliteHandle(db) : nullptr;
+                if (handle) {
+                    api.progressHandler(handle, kProgressSteps, &FileChecks::progress, this);
                     std::lock_guard l(m_mutex);
-                    go = !m_ended;
-                    if (go && handle)
-                        m_running.push_back(handle);
+                    m_running.push_back(handle);
                 }
-                if (go) {
+                // where the engine cannot be reached the check runs only
+                // when the end has not come
+                if (handle || goOn()) {
                     QSqlQuery q(db);
                     if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")))
                         damaged = isDamage(q.lastError());
@@ -476,7 +482,7 @@ private:
                 std::lock_guard l(m_mutex);
                 std::erase(m_running, handle);
                 // an interrupted check says nothing
-                damaged = damaged && !m_ended;
+                damaged = damaged && goOn();
             }
             db.close();
         }
@@ -497,9 +503,8 @@ private:
     std::vector<std::thread> m_threads;
     std::vector<sqlite3 *> m_running;
     int m_started = 0;
-    int m_active = 0;   // threads started and not yet ended
     bool m_watching = false;
-    bool m_ended = false;
+    std::atomic<bool> m_ended{false};   // set under the lock, read by the checks' handlers without it
     int m_hurry = 0;   // callers of wait() waiting
 };
 
@@ -680,6 +685,11 @@ OpenStatus prepareEmbedded(const QString &path, QString *message)
 void waitForFileChecks()
 {
     FileChecks::instance().wait();
+}
+
+bool Internal::fileChecksGoOn()
+{
+    return FileChecks::instance().goOn();
 }
 
 } // namespace db

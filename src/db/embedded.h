@@ -51,6 +51,12 @@ OpenStatus prepareEmbedded(const QString &path, QString *message = nullptr);
  *  end. */
 void waitForFileChecks();
 
+namespace Internal {
+/** What each look through a file's pages asks as it runs: whether to go
+ *  on. Yes until the application's end, no from then on. */
+bool fileChecksGoOn();
+} // namespace Internal
+
 /** The user's text for a damage of the file found while the program works
  *  (SQLite's "malformed"); the file is refused from then on in this process. */
 QString damagedFound(const QString &path);

@@ -222,11 +222,7 @@ TEST_F(DamagedFile, TheOpeningHoldsNoWriteLockAnotherSaveWaitsFor)
     saves.owner = QThread::currentThread();
     // the other workstation saves as each statement of this one begins, but
     // for the end of this one's write test, where the lock is still its own
-    db::EmbeddedSchema schema;
-    schema.version = server::schemaVersion();
-    schema.create = [](QSqlDatabase &d, QString &error) { return server::createSchema(d, error) && server::seed(d, error); };
-    schema.upgrade = server::upgradeSchema;
-    schema.functions = [](QSqlDatabase &d) {
+    db::EmbeddedSchema schema = programSchema([](QSqlDatabase &d) {
         server::registerFunctions(d);
         const auto &api = db::Internal::sqliteApi();
         api.trace(db::Internal::sqliteHandle(d), SQLITE_TRACE_STMT,
@@ -237,7 +233,7 @@ TEST_F(DamagedFile, TheOpeningHoldsNoWriteLockAnotherSaveWaitsFor)
                       return 0;
                   },
                   nullptr);
-    };
+    });
     db::setEmbeddedSchema(schema);
     QString message;
     const db::OpenStatus status = db::prepareEmbedded(file, &message);
@@ -302,11 +298,7 @@ TEST(FileCheckChild, EndsWhileTheLookRuns)
     const QString file = qEnvironmentVariable(kEndingChild);
     if (file.isEmpty())
         GTEST_SKIP() << "run only by DamagedFile.TheProgramsEndStopsTheLookThroughThePages";
-    db::EmbeddedSchema schema;
-    schema.version = server::schemaVersion();
-    schema.create = [](QSqlDatabase &d, QString &error) { return server::createSchema(d, error) && server::seed(d, error); };
-    schema.upgrade = server::upgradeSchema;
-    schema.functions = watchTheLook;
+    db::EmbeddedSchema schema = programSchema(watchTheLook);
     db::setEmbeddedSchema(schema);
     QString message;
     ASSERT_EQ(db::prepareEmbedded(file, &message), db::OpenStatus::Ready) << message.toStdString();

@@ -67,3 +67,13 @@ void DbTest::TearDown()
     for (const QString &folder : m_copyFolders)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+db::EmbeddedSchema programSchema(std::function<void(QSqlDatabase &)> functions)
+{
+    db::EmbeddedSchema schema;
+    schema.version = server::schemaVersion();
+    schema.create = [](QSqlDatabase &d, QString &error) { return server::createSchema(d, error) && server::seed(d, error); };
+    schema.upgrade = server::upgradeSchema;
+    schema.functions = std::move(functions);
+    return schema;
+}
