@@ -3,9 +3,6 @@
 #include "connection.h"
 #include "sqliteapi.h"
 
-#include "runtime/message.h"
-#include "runtime/threads.h"
-
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -336,12 +333,24 @@ OpenStatus writeTest(QSqlDatabase &db, const QString &path, QString &text)
     return status;
 }
 
-constexpr auto kWarning = "KV-Zordi: Ostrzeżenie";
+std::mutex g_listenerMutex;
+DamageListener g_damageListener;
+
+void tellDamage(const QString &text)
+{
+    DamageListener listener;
+    {
+        std::lock_guard l(g_listenerMutex);
+        listener = g_damageListener;
+    }
+    if (listener)
+        listener(text);
+}
 
 /** The look through every page of a file the program opened, behind its
  *  start: on a read connection of its own, at the lowest priority of an
- *  ordinary thread, holding no lock a save waits for. A damage found is
- *  told to the user, and the file is written no more from then on.
+ *  ordinary thread, holding no lock a save waits for. A damage found goes
+ *  to the damage listener, and the file is written no more from then on.
  *
  *  The application's end stops the checks still running, and waits for
  *  their threads. The stop is a state the engine reads: a check asks
@@ -492,10 +501,7 @@ private:
         const QString text = damagedFound(path);
         retireConnections();
         qWarning().noquote() << "embedded database" << QDir::toNativeSeparators(path) << ": quick_check found a damage";
-        // told on a thread of its own: no window waits for the answer
-        rt::start([text](const QString &, const QString &, const QString &) {
-            rt::Message(text, QString::fromUtf8(kWarning), rt::Icon::Exclamation, rt::Buttons::Ok);
-        }, 0);
+        tellDamage(text);
     }
 
     std::mutex m_mutex;
@@ -523,6 +529,12 @@ QString embeddedFaultText(int code, const QString &path, const QString &detail)
         return damagedFound(path);
     }
     return faultText(code, path, detail);
+}
+
+void setDamageListener(DamageListener listener)
+{
+    std::lock_guard l(g_listenerMutex);
+    g_damageListener = std::move(listener);
 }
 
 void setBusyTimeout(int milliseconds)

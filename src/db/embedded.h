@@ -41,11 +41,18 @@ enum class OpenStatus { Ready, Created, Upgraded, NotADatabase, Foreign, TooNew,
  *  or upgrading the schema waits for it, up to the busy timeout. Every page of an existing file is then looked
  *  through behind the program's work, beginning a moment after the opening,
  *  on a connection of its own: a damage
- *  found there is told to the user and refuses the file from then on, as a
- *  damage the engine meets does. Safe when two processes start at once.
+ *  found there goes to the damage listener and refuses the file from then
+ *  on, as a damage the engine meets does. Safe when two processes start at once.
  *  The message is the text to show the user: what is wrong, the file, and
  *  what to do. */
 OpenStatus prepareEmbedded(const QString &path, QString *message = nullptr);
+
+/** Is told of a damage that the look through a file's pages behind the
+ *  start found, with the user's text of it (what is wrong, the file, what
+ *  to do): once per file, on the look's own thread. The program's shell
+ *  tells the user; the data layer shows nothing itself. */
+using DamageListener = std::function<void(const QString &text)>;
+void setDamageListener(DamageListener listener);
 /** Has the looks through the files' pages started so far begin at once,
  *  without the moment they wait after the opening, and waits for them to
  *  end. */

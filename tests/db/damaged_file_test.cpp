@@ -127,31 +127,12 @@ TEST_F(DamagedFile, FoundWhileWorkingStopsTheWrites)
     EXPECT_EQ(write.error, r.error);
 }
 
-namespace {
-
-/** The activity log filled until the file holds some hundreds of pages of
- *  it, the connection closed: the pages the file's own b-trees begin on
- *  lie before them. */
-void filledLog()
-{
-    std::vector<db::Params> rows;
-    for (int i = 0; i < 3000; ++i)
-        rows.push_back({QStringLiteral("Wpis %1 ").arg(i).repeated(12), QStringLiteral("2024-01-01 10:00:00")});
-    ASSERT_TRUE(db::inTransaction([&] {
-                    return db::executeMany(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (SZCZEGOLY_OPERACJI, DATACZAS) values (?, ?)"),
-                                           rows);
-                }).ok);
-    db::Connection::closeThreadConnection();
-}
-
-} // namespace
-
 // A page damaged deep inside a table is not looked for at the opening; the
-// look through every page behind it finds it, tells the user, and the file
-// is written no more.
+// look through every page behind it finds it, tells the program, and the
+// file is written no more.
 TEST_F(DamagedFile, DamageFoundBehindTheStartIsToldAndStopsTheWrites)
 {
-    filledLog();
+    testsupport::fillActivityLog();
     const QString file = copy(QStringLiteral("gleboko"));
     {
         QFile f(file);
@@ -161,18 +142,25 @@ TEST_F(DamagedFile, DamageFoundBehindTheStartIsToldAndStopsTheWrites)
         f.write(QByteArray(4096, '\0'));
     }
     const QByteArray before = content(file);
+    std::mutex toldMutex;
+    QStringList told;
+    db::setDamageListener([&](const QString &text) {
+        std::lock_guard l(toldMutex);
+        told << text;
+    });
     QString message;
     ASSERT_EQ(db::prepareEmbedded(file, &message), db::OpenStatus::Ready) << message.toStdString();
     db::Settings s = db::settings();
     s.embeddedPath = file;
     db::setSettings(s);
     db::waitForFileChecks();
-    ASSERT_TRUE(rt::joinAll(5000));
-    const std::vector<ShownMessage> shown = takeMessages();
+    db::setDamageListener({});
+    // the data layer tells the program, which tells the user: no box of its own
+    EXPECT_TRUE(takeMessages().empty());
     const QString damaged = QStringLiteral("Plik bazy danych \"%1\" jest uszkodzony.").arg(QDir::toNativeSeparators(file));
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.startsWith(damaged)) << shown[0].text.toStdString();
-    EXPECT_TRUE(shown[0].text.contains(QLatin1String("kopii zapasowej"))) << shown[0].text.toStdString();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(damaged)) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QLatin1String("kopii zapasowej"))) << told[0].toStdString();
     EXECSQL(QStringLiteral("update FIRMA set nazwa = 'Beta' where nazwa = 'Alfa'"));
     EXPECT_EQ(ERRORCODE(), kErrServer);
     EXPECT_TRUE(FILEERROR().startsWith(damaged)) << FILEERROR().toStdString();
@@ -185,7 +173,7 @@ TEST_F(DamagedFile, DamageFoundBehindTheStartIsToldAndStopsTheWrites)
 // file's write lock, but for the moment of its write test.
 TEST_F(DamagedFile, TheOpeningHoldsNoWriteLockAnotherSaveWaitsFor)
 {
-    filledLog();
+    testsupport::fillActivityLog();
     const QString file = copy(QStringLiteral("wspolny"));
     struct Saves {
         std::mutex mutex;
@@ -311,7 +299,7 @@ TEST(FileCheckChild, EndsWhileTheLookRuns)
 // does not run to its answer first, and the process ends of itself.
 TEST_F(DamagedFile, TheProgramsEndStopsTheLookThroughThePages)
 {
-    filledLog();
+    testsupport::fillActivityLog();
     const QString file = copy(QStringLiteral("koniec"));
     const testsupport::ChildRun p = testsupport::runChild(QCoreApplication::applicationFilePath(),
                                                           {QStringLiteral("--gtest_filter=FileCheckChild.*")},
