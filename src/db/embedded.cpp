@@ -3,9 +3,6 @@
 #include "connection.h"
 #include "sqliteapi.h"
 
-#include "runtime/message.h"
-#include "runtime/threads.h"
-
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -19,6 +16,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -118,7 +116,36 @@ QString notWritable(const QString &path, Header header)
     return QString();
 }
 
-std::set<QString> g_damaged;   // files found damaged while the program worked
+/** The files found damaged while the program worked. A commit on one of
+ *  them runs under the shared side of the lock, so that a damage is marked
+ *  only between commits: none ends after the user was told of it. */
+class DamageMarks {
+public:
+    void mark(const QString &path)
+    {
+        std::unique_lock l(m_mutex);
+        m_files.insert(path);
+    }
+    bool marked(const QString &path) const
+    {
+        std::shared_lock l(m_mutex);
+        return m_files.count(path) > 0;
+    }
+    /** Runs `step` unless the file is marked; false when it is. */
+    bool unlessMarked(const QString &path, const std::function<void()> &step) const
+    {
+        std::shared_lock l(m_mutex);
+        if (m_files.count(path))
+            return false;
+        step();
+        return true;
+    }
+
+private:
+    mutable std::shared_mutex m_mutex;
+    std::set<QString> m_files;
+};
+DamageMarks g_damaged;
 
 bool isDamage(const QSqlError &e)
 {
@@ -283,19 +310,60 @@ bool holdsTogether(const QString &path, const State &state)
     return true;
 }
 
-constexpr auto kWarning = "KV-Zordi: Ostrzeżenie";
+/** Whether the engine lets the file be written (Ready), else why not with
+ *  the user's text: a write transaction begun and rolled back at once,
+ *  without waiting for another workstation's. Its write under way shows
+ *  that the file can be written, so a busy answer is no refusal; the
+ *  engine's read-only, cannot-open and damage answers are. The
+ *  connection's busy timeout is restored. */
+OpenStatus writeTest(QSqlDatabase &db, const QString &path, QString &text)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA busy_timeout=0"));
+    OpenStatus status = OpenStatus::Ready;
+    if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        const QSqlError e = q.lastError();
+        const int code = e.nativeErrorCode().toInt() & 0xff;
+        if (code != SQLITE_BUSY_CODE && code != SQLITE_LOCKED_CODE)
+            status = statusOf(e, path, text);
+    }
+    q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeout()));
+    return status;
+}
+
+std::mutex g_listenerMutex;
+DamageListener g_damageListener;
+
+void tellDamage(const QString &text)
+{
+    DamageListener listener;
+    {
+        std::lock_guard l(g_listenerMutex);
+        listener = g_damageListener;
+    }
+    if (listener)
+        listener(text);
+}
 
 /** The look through every page of a file the program opened, behind its
  *  start: on a read connection of its own, at the lowest priority of an
- *  ordinary thread, holding no lock a save waits for. A damage found is
- *  told to the user, and the file is written no more from then on.
+ *  ordinary thread, holding no lock a save waits for. A damage found goes
+ *  to the damage listener, and the file is written no more from then on.
  *
  *  The application's end stops the checks still running, and waits for
- *  their threads. A thread of the lowest priority on a busy machine may
- *  wait tens of milliseconds for a processor before it sees that it is to
- *  stop, so a look begins only a moment after the opening: a program
- *  started and ended at once ends without it, and the thread waits for that
- *  moment at an ordinary priority, woken at once by the end. */
+ *  their threads. The stop is a state the engine reads: a check asks
+ *  whether to go on as it runs (SQLite's progress handler), and from the
+ *  end on the answer is no, whenever the end came. The engine's walk
+ *  through the b-trees, one step of the check's program, asks nothing in
+ *  older SQLite; the end interrupts a check in that step, as an interrupt
+ *  reaches a statement that is stepping. A thread of the lowest priority
+ *  on a busy machine may wait tens of milliseconds for a processor before
+ *  it sees that it is to stop, so a look begins only a moment after the
+ *  opening: a program started and ended at once ends without it, and the
+ *  thread waits for that moment at an ordinary priority, woken at once by
+ *  the end. */
 class FileChecks {
 public:
     static FileChecks &instance()
@@ -310,13 +378,7 @@ public:
         if (m_ended || !watch())
             return;
         const int number = ++m_started;
-        ++m_active;
-        m_threads.emplace_back([this, path, functions = std::move(functions), number] {
-            run(path, functions, number);
-            std::lock_guard l(m_mutex);
-            --m_active;
-            m_changed.notify_all();
-        });
+        m_threads.emplace_back([this, path, functions = std::move(functions), number] { run(path, functions, number); });
     }
 
     /** Has the checks started so far begin at once, and waits for them. */
@@ -362,22 +424,27 @@ private:
     void stop()
     {
         {
-            std::unique_lock l(m_mutex);
+            std::lock_guard l(m_mutex);
             m_ended = true;
             m_changed.notify_all();
-            // An interrupt reaches only a statement already stepping: one
-            // that a check begins a moment later runs whole. So the checks
-            // are interrupted again until every one has ended.
+            // A check that steps later asks its handler, which now says no.
             const Internal::SqliteApi &api = Internal::sqliteApi();
-            while (m_active > 0) {
-                if (api.ok)
-                    for (sqlite3 *h : m_running)
-                        api.interrupt(h);
-                m_changed.wait_for(l, std::chrono::milliseconds(2));
-            }
+            if (api.ok)
+                for (sqlite3 *h : m_running)
+                    api.interrupt(h);
         }
         wait();
     }
+
+public:
+    /** What a check's progress handler answers: go on until the end. */
+    bool goOn() const { return !m_ended.load(std::memory_order_relaxed); }
+
+private:
+    static int progress(void *self) { return static_cast<const FileChecks *>(self)->goOn() ? 0 : 1; }
+    /** Asked at every jump of the check's program: the first comes before
+     *  its walk through the b-trees begins. */
+    static constexpr int kProgressSteps = 1;
 
     /** Waits for the moment the look begins; false when the application
      *  ended meanwhile. */
@@ -404,15 +471,16 @@ private:
             if (db.open()) {
                 if (functions)
                     functions(db);
-                sqlite3 *handle = Internal::sqliteApi().ok ? Internal::sqliteHandle(db) : nullptr;
-                bool go;
-                {
+                const Internal::SqliteApi &api = Internal::sqliteApi();
+                sqlite3 *handle = api.ok ? Internal::sqliteHandle(db) : nullptr;
+                if (handle) {
+                    api.progressHandler(handle, kProgressSteps, &FileChecks::progress, this);
                     std::lock_guard l(m_mutex);
-                    go = !m_ended;
-                    if (go && handle)
-                        m_running.push_back(handle);
+                    m_running.push_back(handle);
                 }
-                if (go) {
+                // where the engine cannot be reached the check runs only
+                // when the end has not come
+                if (handle || goOn()) {
                     QSqlQuery q(db);
                     if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")))
                         damaged = isDamage(q.lastError());
@@ -423,7 +491,7 @@ private:
                 std::lock_guard l(m_mutex);
                 std::erase(m_running, handle);
                 // an interrupted check says nothing
-                damaged = damaged && !m_ended;
+                damaged = damaged && goOn();
             }
             db.close();
         }
@@ -433,10 +501,7 @@ private:
         const QString text = damagedFound(path);
         retireConnections();
         qWarning().noquote() << "embedded database" << QDir::toNativeSeparators(path) << ": quick_check found a damage";
-        // told on a thread of its own: no window waits for the answer
-        rt::start([text](const QString &, const QString &, const QString &) {
-            rt::Message(text, QString::fromUtf8(kWarning), rt::Icon::Exclamation, rt::Buttons::Ok);
-        }, 0);
+        tellDamage(text);
     }
 
     std::mutex m_mutex;
@@ -444,9 +509,8 @@ private:
     std::vector<std::thread> m_threads;
     std::vector<sqlite3 *> m_running;
     int m_started = 0;
-    int m_active = 0;   // threads started and not yet ended
     bool m_watching = false;
-    bool m_ended = false;
+    std::atomic<bool> m_ended{false};   // set under the lock, read by the checks' handlers without it
     int m_hurry = 0;   // callers of wait() waiting
 };
 
@@ -465,6 +529,12 @@ QString embeddedFaultText(int code, const QString &path, const QString &detail)
         return damagedFound(path);
     }
     return faultText(code, path, detail);
+}
+
+void setDamageListener(DamageListener listener)
+{
+    std::lock_guard l(g_listenerMutex);
+    g_damageListener = std::move(listener);
 }
 
 void setBusyTimeout(int milliseconds)
@@ -491,8 +561,13 @@ QString damagedFound(const QString &path)
 {
     std::lock_guard l(g_mutex);
     g_prepared.erase(path);
-    g_damaged.insert(path);
+    g_damaged.mark(path);
     return damagedText(path);
+}
+
+QString commitUnlessDamaged(const QString &path, const std::function<void()> &commit)
+{
+    return g_damaged.unlessMarked(path, commit) ? QString() : damagedText(path);
 }
 
 void setEmbeddedSchema(EmbeddedSchema schema)
@@ -513,7 +588,7 @@ OpenStatus prepareEmbedded(const QString &path, QString *message)
     };
     if (path.isEmpty())
         return fail(OpenStatus::Failed, QStringLiteral("Nie określono pliku bazy danych."));
-    if (g_damaged.count(path))
+    if (g_damaged.marked(path))
         return fail(OpenStatus::Damaged, damagedText(path));
 
     const Header header = inspect(path);
@@ -564,13 +639,15 @@ OpenStatus prepareEmbedded(const QString &path, QString *message)
                                              "Zainstaluj aktualną wersję programu KV-Zordi.")
                                   .arg(state.version)
                                   .arg(g_schema.version));
-            } else if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-                // the write test: a file the system or another workstation
-                // does not let this one write is refused here
-                result = refused(q.lastError());
             } else if (!fresh && state.version == g_schema.version) {
-                // the write lock is held no longer than the test needs
-                q.exec(QStringLiteral("ROLLBACK"));
+                // nothing to write: only whether the file may be written
+                QString why;
+                if (const OpenStatus st = writeTest(db, path, why); st != OpenStatus::Ready)
+                    result = fail(st, why);
+            } else if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+                // the schema is made or upgraded under the write lock: here
+                // another workstation's write is waited for
+                result = refused(q.lastError());
             } else {
                 // A second process that starts at the same moment waits for
                 // this write and then finds the schema made: what the file
@@ -620,6 +697,11 @@ OpenStatus prepareEmbedded(const QString &path, QString *message)
 void waitForFileChecks()
 {
     FileChecks::instance().wait();
+}
+
+bool Internal::fileChecksGoOn()
+{
+    return FileChecks::instance().goOn();
 }
 
 } // namespace db

@@ -73,6 +73,7 @@ const SqliteApi &loadSqliteApi()
         sym(r.expandedSql, "sqlite3_expanded_sql");
         sym(r.free, "sqlite3_free");
         sym(r.interrupt, "sqlite3_interrupt");
+        sym(r.progressHandler, "sqlite3_progress_handler");
         r.ok = all;
 #endif
         return r;

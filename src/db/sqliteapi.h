@@ -60,6 +60,7 @@ struct SqliteApi {
     decltype(&sqlite3_expanded_sql) expandedSql = nullptr;
     decltype(&sqlite3_free) free = nullptr;
     decltype(&sqlite3_interrupt) interrupt = nullptr;
+    decltype(&sqlite3_progress_handler) progressHandler = nullptr;
     bool ok = false;
 };
 

@@ -65,7 +65,17 @@ Result begin(Connection &c)
 
 Result commit(Connection &c)
 {
-    if (c.database().commit())
+    // A damage found behind the program's work (the look through the pages)
+    // stops the writes; a transaction begun before it is not committed.
+    bool committed = false;
+    const auto step = [&] { committed = c.database().commit(); };
+    if (!embedded(c)) {
+        step();
+    } else if (const QString damaged = commitUnlessDamaged(c.database().databaseName(), step); !damaged.isEmpty()) {
+        c.database().rollback();
+        return Result::failure(damaged);
+    }
+    if (committed)
         return {};
     const Result r = refusal(c, c.database().lastError());
     c.database().rollback();

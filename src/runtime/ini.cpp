@@ -9,7 +9,9 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -23,12 +25,13 @@
 namespace rt {
 namespace ini {
 namespace {
-std::mutex g_mutex;   // guards every settings file's state in the process
+std::mutex g_mutex;   // guards every settings file's lines in the process
 
 // Files changed and not yet on the disk, by path, each as its lines stand
 // now with the number of that change: every reader of the process sees
-// them at once; the writer takes a file off once its lines as they stood
-// at that change are on the disk.
+// them at once. A change edits the lines in place; the writer's copy of
+// them shares them until the next change, so a change costs a copy of the
+// file at most once per write, not once per value.
 struct Pending {
     QStringList lines;
     quint64 change = 0;
@@ -41,18 +44,28 @@ thread_local std::set<QString> t_burstFiles;
 // The one thread that puts settings files on the disk, in the order they
 // were handed over: a caller that must know the write's outcome waits for
 // it, one that need not goes on (a window's place, the last company) while
-// each write is made safe on the disk. Never freed: it outlives every
-// static of the process, the end of which waits for it.
+// each write is made safe on the disk. It runs at the lowest priority, so
+// it never takes the settings' lock, which the windows' threads take very
+// often: it is handed the lines to write under a lock of its own, held
+// only for a moment. Never freed: it outlives every static of the process,
+// the end of which waits for it.
 struct Writer {
+    std::mutex mutex;   // guards what follows; taken after g_mutex, never before
     std::condition_variable work, done;
     std::deque<QString> queue;
+    struct Job {
+        QStringList lines;
+        quint64 change = 0;
+    };
+    std::map<QString, Job> jobs;   // the latest lines handed over of each queued file
     struct Written {
         quint64 change = 0;
         bool ok = true;
     };
     std::map<QString, Written> written;
-    QString writing;   // the file being put on the disk now, from a copy of its lines
+    QString writing;   // the file being put on the disk now
     bool running = false;
+    std::function<void(Internal::WriterStep, const QString &)> hook;
 };
 
 Writer &writer()
@@ -87,11 +100,48 @@ bool writeLines(const QString &file, const QStringList &lines)
     return f.commit();
 }
 
+// Under g_mutex: the file's pending lines, or none once the writer has put
+// them (or later ones) on the disk: the disk's are read again from then on,
+// as another copy of the program may change them.
+Pending *pending(const QString &file)
+{
+    const auto it = g_pending.find(file);
+    if (it == g_pending.end())
+        return nullptr;
+    Writer &w = writer();
+    std::lock_guard wl(w.mutex);
+    const auto done = w.written.find(file);
+    if (done != w.written.end() && done->second.change >= it->second.change) {
+        g_pending.erase(it);
+        return nullptr;
+    }
+    return &it->second;
+}
+
 // The file as this process sees it: its pending lines, or the disk's.
 QStringList current(const QString &file)
 {
-    const auto it = g_pending.find(file);
-    return it != g_pending.end() ? it->second.lines : readLines(file);
+    const Pending *p = pending(file);
+    return p ? p->lines : readLines(file);
+}
+
+// Under g_mutex: the file's lines to change in place, loaded from the disk
+// when none are pending; `loaded` says so, and the caller that then changes
+// nothing drops them again (see `unchanged`).
+QStringList &editable(const QString &file, bool &loaded)
+{
+    Pending *p = pending(file);
+    loaded = !p;
+    if (!p) {
+        p = &g_pending[file];
+        p->lines = readLines(file);
+    }
+    return p->lines;
+}
+void unchanged(const QString &file, bool loaded)
+{
+    if (loaded)
+        g_pending.erase(file);
 }
 
 void writerLoop();
@@ -100,6 +150,7 @@ void writerLoop();
 void ensureWriter()
 {
     Writer &w = writer();
+    std::lock_guard wl(w.mutex);
     if (!w.running) {
         // a child forked by a process holds no writer: it starts its own
         static const bool forks = pthread_atfork(nullptr, nullptr, [] { writer().running = false; }) == 0;
@@ -109,21 +160,32 @@ void ensureWriter()
     }
 }
 
-// Hands a file's pending lines to the writer.
-void handOver(const QString &file)
+// Under g_mutex: hands the file's pending lines, as they stand, to the
+// writer; the number of their change.
+quint64 handOver(const QString &file)
 {
     ensureWriter();
+    const Pending &p = g_pending[file];
     Writer &w = writer();
-    w.queue.push_back(file);
+    std::lock_guard wl(w.mutex);
+    auto [job, fresh] = w.jobs.try_emplace(file);
+    job->second = {p.lines, p.change};
+    if (fresh)
+        w.queue.push_back(file);
     w.work.notify_one();
+    return p.change;
 }
 
-// Waits until the file's lines of `change` (or of a later one) are on the
-// disk; whether that write succeeded.
+// Waits, without the settings' lock (let go here when held), until the
+// file's lines of `change` (or of a later one) are on the disk; whether
+// that write succeeded.
 bool awaitWritten(std::unique_lock<std::mutex> &lock, const QString &file, quint64 change)
 {
+    if (lock.owns_lock())
+        lock.unlock();
     Writer &w = writer();
-    w.done.wait(lock, [&] {
+    std::unique_lock wl(w.mutex);
+    w.done.wait(wl, [&] {
         const auto it = w.written.find(file);
         return it != w.written.end() && it->second.change >= change;
     });
@@ -133,54 +195,51 @@ bool awaitWritten(std::unique_lock<std::mutex> &lock, const QString &file, quint
 void writerLoop()
 {
     // The writes yield the processor to the windows' work: the lowest
-    // priority of an ordinary thread, not an idle one, so that the writer is
-    // never starved while it holds the settings' lock or a caller waits.
+    // priority of an ordinary thread, not an idle one; it waits for no lock
+    // the windows' threads hold for more than a moment.
     setpriority(PRIO_PROCESS, id_t(gettid()), 19);
     Writer &w = writer();
-    std::unique_lock lock(g_mutex);
+    std::unique_lock wl(w.mutex);
     for (;;) {
-        w.work.wait(lock, [&] { return !w.queue.empty(); });
+        w.work.wait(wl, [&] { return !w.queue.empty(); });
         const QString file = w.queue.front();
         w.queue.pop_front();
-        const auto it = g_pending.find(file);
-        if (it == g_pending.end())
-            continue;   // a write handed over earlier took these lines already
-        const QStringList lines = it->second.lines;
-        const quint64 change = it->second.change;
+        const auto job = w.jobs.find(file);
+        if (job == w.jobs.end())
+            continue;   // the file was removed meanwhile
+        const Writer::Job lines = std::move(job->second);
+        w.jobs.erase(job);
         w.writing = file;
-        lock.unlock();
-        const bool ok = writeLines(file, lines);
-        lock.lock();
+        const auto hook = w.hook;
+        wl.unlock();
+        if (hook)
+            hook(Internal::WriterStep::Writing, file);
+        const bool ok = writeLines(file, lines.lines);
+        wl.lock();
         w.writing.clear();
-        // readers keep the pending lines until they are on the disk, and
-        // keep newer ones handed over meanwhile
-        const auto now = g_pending.find(file);
-        if (now != g_pending.end() && now->second.change == change)
-            g_pending.erase(now);
-        w.written[file] = {change, ok};
+        Writer::Written &done = w.written[file];
+        done = {std::max(done.change, lines.change), ok};
         w.done.notify_all();
     }
 }
 
 enum class Wait { ForTheDisk, No };
 
-// Inside a burst the lines wait for its end; outside one they go to the
-// disk now, together with what other threads' bursts left pending there,
-// the caller waiting for the write or (Wait::No) going on.
-bool commit(std::unique_lock<std::mutex> &lock, const QString &file, const QStringList &lines, Wait wait = Wait::ForTheDisk)
+// Under g_mutex, after the file's pending lines were changed in place:
+// inside a burst they wait for its end; outside one they go to the disk
+// now, together with what other threads' bursts left pending there, the
+// caller waiting for the write or (Wait::No) going on.
+bool commit(std::unique_lock<std::mutex> &lock, const QString &file, Wait wait = Wait::ForTheDisk)
 {
     // what is pending when the process ends goes to the disk then
     static const bool atExit = std::atexit([] { flush(); }) == 0;
     (void)atExit;
-    Pending &p = g_pending[file];
-    p.lines = lines;
-    p.change = ++g_changes;
+    g_pending[file].change = ++g_changes;
     if (t_burstDepth > 0) {
         t_burstFiles.insert(file);
         return true;
     }
-    const quint64 change = p.change;
-    handOver(file);
+    const quint64 change = handOver(file);
     return wait == Wait::No || awaitWritten(lock, file, change);
 }
 
@@ -303,8 +362,12 @@ bool putOne(const QString &file, const QString &section, const QString &key, con
     if (!storable(value))
         return false;
     std::unique_lock lock(g_mutex);
-    QStringList lines = current(file);
-    return !putLine(lines, section, key, value) || commit(lock, file, lines, wait);
+    bool loaded;
+    if (!putLine(editable(file, loaded), section, key, value)) {
+        unchanged(file, loaded);
+        return true;
+    }
+    return commit(lock, file, wait);
 }
 } // namespace
 
@@ -321,34 +384,40 @@ bool putBehind(const QString &file, const QString &section, const QString &key, 
 bool removeKey(const QString &file, const QString &section, const QString &key)
 {
     std::unique_lock lock(g_mutex);
-    QStringList lines = current(file);
+    bool loaded;
+    QStringList &lines = editable(file, loaded);
     auto [first, end] = findSection(lines, section);
-    if (first < 0)
-        return false;
-    for (int i = first; i < end; ++i) {
+    for (int i = first; i >= 0 && i < end; ++i) {
         QString k, v;
         if (keyLine(lines[i], &k, &v) && same(k, key)) {
             lines.removeAt(i);
-            return commit(lock, file, lines);
+            return commit(lock, file);
         }
     }
+    unchanged(file, loaded);
     return false;
 }
 
 Removal removeFile(const QString &file)
 {
     std::unique_lock lock(g_mutex);
+    const bool held = pending(file) != nullptr;
     Writer &w = writer();
-    // the writer puts its own copy of the lines in place: deleted after that, not before
-    w.done.wait(lock, [&] { return w.writing != file; });
-    const bool pending = g_pending.count(file) > 0;
+    std::unique_lock wl(w.mutex);
+    // the writer puts its own copy of the lines in place: deleted after
+    // that, not before; no value is stored meanwhile, as the settings'
+    // lock is held
+    if (w.writing == file && w.hook)
+        w.hook(Internal::WriterStep::RemovalWaits, file);
+    w.done.wait(wl, [&] { return w.writing != file; });
     if (QFile::exists(file)) {
         if (!QFile::remove(file))
             return Removal::Failed;
-    } else if (!pending) {
+    } else if (!held && !w.jobs.count(file)) {
         return Removal::Missing;
     }
     g_pending.erase(file);
+    w.jobs.erase(file);   // its place in the queue is passed over
     // whoever waits for a write of the dropped lines has it: they went with the file
     w.written[file] = {g_changes, true};
     w.done.notify_all();
@@ -382,11 +451,9 @@ Burst::~Burst()
     std::unique_lock lock(g_mutex);
     std::vector<std::pair<QString, quint64>> handed;
     for (const QString &file : t_burstFiles) {
-        const auto it = g_pending.find(file);
-        if (it == g_pending.end())
+        if (!pending(file))
             continue;   // another thread's write took them already
-        handed.emplace_back(file, it->second.change);
-        handOver(file);
+        handed.emplace_back(file, handOver(file));
     }
     t_burstFiles.clear();
     for (const auto &[file, change] : handed)
@@ -396,11 +463,13 @@ Burst::~Burst()
 bool flush()
 {
     std::unique_lock lock(g_mutex);
+    std::vector<QString> files;
+    for (const auto &entry : g_pending)
+        files.push_back(entry.first);
     std::vector<std::pair<QString, quint64>> handed;
-    for (const auto &[file, p] : g_pending) {
-        handed.emplace_back(file, p.change);
-        handOver(file);
-    }
+    for (const QString &file : files)
+        if (pending(file))
+            handed.emplace_back(file, handOver(file));
     bool ok = true;
     for (const auto &[file, change] : handed)
         ok = awaitWritten(lock, file, change) && ok;
@@ -485,12 +554,15 @@ void INIClass::Update(const QString &procedure, const WindowPtr &window)
     // one reading and at most one write of the file for the whole place,
     // which the closing window does not wait for
     std::unique_lock lock(ini::g_mutex);
-    QStringList lines = ini::current(f);
+    bool loaded;
+    QStringList &lines = ini::editable(f, loaded);
     bool changed = false;
     for (const auto &[key, value] : values)
         changed = ini::putLine(lines, procedure, key, value) || changed;
     if (changed)
-        ini::commit(lock, f, lines, ini::Wait::No);
+        ini::commit(lock, f, ini::Wait::No);
+    else
+        ini::unchanged(f, loaded);
 }
 
 void INIClass::Update() { calllog::record(QStringLiteral("IniManager.Update")); }
@@ -513,3 +585,12 @@ INIClass &IniManager()
 }
 
 } // namespace rt
+
+namespace rt::ini::Internal {
+void setWriterHook(std::function<void(WriterStep, const QString &file)> hook)
+{
+    Writer &w = writer();
+    std::lock_guard wl(w.mutex);
+    w.hook = std::move(hook);
+}
+} // namespace rt::ini::Internal

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace rt {
 
 /** INI files with the semantics of Windows profile functions: sections and keys
@@ -53,6 +55,16 @@ public:
  *  (done at the latest when the process ends); false when one of them
  *  cannot be written. */
 bool flush();
+
+namespace Internal {
+/** Where the settings writer is: it begins to put a file on the disk
+ *  (called on its thread outside every lock, so a test may hold the write
+ *  there), or `removeFile` begins to wait for that write (called under the
+ *  settings' locks: it must not call back). */
+enum class WriterStep { Writing, RemovalWaits };
+/** For tests: is told of the writer's steps; an empty one ends that. */
+void setWriterHook(std::function<void(WriterStep, const QString &file)> hook);
+} // namespace Internal
 } // namespace ini
 
 /** The class library's settings-file manager: a window's size and position

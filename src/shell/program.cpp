@@ -3,14 +3,18 @@
 #include "main.h"
 #include "shell.h"
 
+#include <db/embedded.h>
 #include <libs/adminlib/adminlib.h>
+#include <libs/commonfuncs/commonfuncs.h>
 #include <libs/coredata/coredata.h>
 #include <libs/siblings/siblings.h>
 
 #include "runtime/calllog.h"
 #include "runtime/ini.h"
+#include "runtime/message.h"
 #include "runtime/standins.h"
 #include "runtime/text.h"
+#include "runtime/threads.h"
 
 #include <QFileInfo>
 
@@ -39,6 +43,17 @@ void traceVersions()
     rt::NetDebugTrace(QStringLiteral("Application runtime version %1").arg(QLatin1String(qVersion())));
 }
 
+/** A damage of the database file found behind the program's work is told
+ *  on a thread of its own: no window waits for the answer. */
+void tellDamages()
+{
+    db::setDamageListener([](const QString &text) {
+        rt::start([text](const QString &, const QString &, const QString &) {
+            rt::Message(text, kCaptionOstrzezenie, rt::Icon::Exclamation, rt::Buttons::Ok);
+        }, 0);
+    });
+}
+
 } // namespace
 
 QString programFolder(const QString &commandPath)
@@ -59,6 +74,7 @@ bool traceWanted(const QStringList &arguments)
 
 int runProgram(const QStringList &arguments, const std::function<void()> &frame)
 {
+    tellDamages();
     Admin2Belvo(0);
     GGG::PROGRAMPATH = programFolder(arguments.value(0));
     GLO::LOCALPATH = GGG::PROGRAMPATH.get();

@@ -36,28 +36,12 @@ protected:
         db::Connection::closeThreadConnection();
         ASSERT_FALSE(QFile::exists(dbPath() + QStringLiteral("-wal")));
     }
-    void TearDown() override
-    {
-        for (const QString &folder : m_folders)
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    /** A copy of the made database in a folder of its own, which this
-     *  process has not opened yet, as the program finds it at its start. */
-    QString copy(const QString &name)
-    {
-        const QString folder = home.filePath(name);
-        QDir().mkpath(folder);
-        m_folders << folder;
-        const QString path = QDir(folder).filePath(QStringLiteral("zordi.db"));
-        EXPECT_TRUE(QFile::copy(dbPath(), path));
-        return path;
-    }
+    QString copy(const QString &name) { return unopenedCopy(name); }
     static QByteArray content(const QString &path)
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QStringList m_folders;
 };
 
 } // namespace
@@ -143,31 +127,12 @@ TEST_F(DamagedFile, FoundWhileWorkingStopsTheWrites)
     EXPECT_EQ(write.error, r.error);
 }
 
-namespace {
-
-/** The activity log filled until the file holds some hundreds of pages of
- *  it, the connection closed: the pages the file's own b-trees begin on
- *  lie before them. */
-void filledLog()
-{
-    std::vector<db::Params> rows;
-    for (int i = 0; i < 3000; ++i)
-        rows.push_back({QStringLiteral("Wpis %1 ").arg(i).repeated(12), QStringLiteral("2024-01-01 10:00:00")});
-    ASSERT_TRUE(db::inTransaction([&] {
-                    return db::executeMany(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (SZCZEGOLY_OPERACJI, DATACZAS) values (?, ?)"),
-                                           rows);
-                }).ok);
-    db::Connection::closeThreadConnection();
-}
-
-} // namespace
-
 // A page damaged deep inside a table is not looked for at the opening; the
-// look through every page behind it finds it, tells the user, and the file
-// is written no more.
+// look through every page behind it finds it, tells the program, and the
+// file is written no more.
 TEST_F(DamagedFile, DamageFoundBehindTheStartIsToldAndStopsTheWrites)
 {
-    filledLog();
+    testsupport::fillActivityLog();
     const QString file = copy(QStringLiteral("gleboko"));
     {
         QFile f(file);
@@ -177,18 +142,25 @@ TEST_F(DamagedFile, DamageFoundBehindTheStartIsToldAndStopsTheWrites)
         f.write(QByteArray(4096, '\0'));
     }
     const QByteArray before = content(file);
+    std::mutex toldMutex;
+    QStringList told;
+    db::setDamageListener([&](const QString &text) {
+        std::lock_guard l(toldMutex);
+        told << text;
+    });
     QString message;
     ASSERT_EQ(db::prepareEmbedded(file, &message), db::OpenStatus::Ready) << message.toStdString();
     db::Settings s = db::settings();
     s.embeddedPath = file;
     db::setSettings(s);
     db::waitForFileChecks();
-    ASSERT_TRUE(rt::joinAll(5000));
-    const std::vector<ShownMessage> shown = takeMessages();
+    db::setDamageListener({});
+    // the data layer tells the program, which tells the user: no box of its own
+    EXPECT_TRUE(takeMessages().empty());
     const QString damaged = QStringLiteral("Plik bazy danych \"%1\" jest uszkodzony.").arg(QDir::toNativeSeparators(file));
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.startsWith(damaged)) << shown[0].text.toStdString();
-    EXPECT_TRUE(shown[0].text.contains(QLatin1String("kopii zapasowej"))) << shown[0].text.toStdString();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(damaged)) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QLatin1String("kopii zapasowej"))) << told[0].toStdString();
     EXECSQL(QStringLiteral("update FIRMA set nazwa = 'Beta' where nazwa = 'Alfa'"));
     EXPECT_EQ(ERRORCODE(), kErrServer);
     EXPECT_TRUE(FILEERROR().startsWith(damaged)) << FILEERROR().toStdString();
@@ -201,7 +173,7 @@ TEST_F(DamagedFile, DamageFoundBehindTheStartIsToldAndStopsTheWrites)
 // file's write lock, but for the moment of its write test.
 TEST_F(DamagedFile, TheOpeningHoldsNoWriteLockAnotherSaveWaitsFor)
 {
-    filledLog();
+    testsupport::fillActivityLog();
     const QString file = copy(QStringLiteral("wspolny"));
     struct Saves {
         std::mutex mutex;
@@ -238,11 +210,7 @@ TEST_F(DamagedFile, TheOpeningHoldsNoWriteLockAnotherSaveWaitsFor)
     saves.owner = QThread::currentThread();
     // the other workstation saves as each statement of this one begins, but
     // for the end of this one's write test, where the lock is still its own
-    db::EmbeddedSchema schema;
-    schema.version = server::schemaVersion();
-    schema.create = [](QSqlDatabase &d, QString &error) { return server::createSchema(d, error) && server::seed(d, error); };
-    schema.upgrade = server::upgradeSchema;
-    schema.functions = [](QSqlDatabase &d) {
+    db::EmbeddedSchema schema = programSchema([](QSqlDatabase &d) {
         server::registerFunctions(d);
         const auto &api = db::Internal::sqliteApi();
         api.trace(db::Internal::sqliteHandle(d), SQLITE_TRACE_STMT,
@@ -253,7 +221,7 @@ TEST_F(DamagedFile, TheOpeningHoldsNoWriteLockAnotherSaveWaitsFor)
                       return 0;
                   },
                   nullptr);
-    };
+    });
     db::setEmbeddedSchema(schema);
     QString message;
     const db::OpenStatus status = db::prepareEmbedded(file, &message);
@@ -318,11 +286,7 @@ TEST(FileCheckChild, EndsWhileTheLookRuns)
     const QString file = qEnvironmentVariable(kEndingChild);
     if (file.isEmpty())
         GTEST_SKIP() << "run only by DamagedFile.TheProgramsEndStopsTheLookThroughThePages";
-    db::EmbeddedSchema schema;
-    schema.version = server::schemaVersion();
-    schema.create = [](QSqlDatabase &d, QString &error) { return server::createSchema(d, error) && server::seed(d, error); };
-    schema.upgrade = server::upgradeSchema;
-    schema.functions = watchTheLook;
+    db::EmbeddedSchema schema = programSchema(watchTheLook);
     db::setEmbeddedSchema(schema);
     QString message;
     ASSERT_EQ(db::prepareEmbedded(file, &message), db::OpenStatus::Ready) << message.toStdString();
@@ -335,7 +299,7 @@ TEST(FileCheckChild, EndsWhileTheLookRuns)
 // does not run to its answer first, and the process ends of itself.
 TEST_F(DamagedFile, TheProgramsEndStopsTheLookThroughThePages)
 {
-    filledLog();
+    testsupport::fillActivityLog();
     const QString file = copy(QStringLiteral("koniec"));
     const testsupport::ChildRun p = testsupport::runChild(QCoreApplication::applicationFilePath(),
                                                           {QStringLiteral("--gtest_filter=FileCheckChild.*")},

@@ -4,6 +4,9 @@
 #include <runtime/message.h>
 #include <runtime/view.h>
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 std::mutex g_mutex;
 std::vector<ShownMessage> g_messages;
@@ -47,4 +50,30 @@ QString DbTest::upgradedOlder(const QString &path, const QStringList &steps, int
     if (testsupport::openUpgraded(path, &message) != db::OpenStatus::Upgraded)
         return QStringLiteral("not upgraded: ") + message;
     return QString();
+}
+
+QString DbTest::unopenedCopy(const QString &folderName)
+{
+    const QString folder = home.filePath(folderName);
+    QDir().mkpath(folder);
+    m_copyFolders << folder;
+    const QString path = QDir(folder).filePath(QStringLiteral("zordi.db"));
+    EXPECT_TRUE(QFile::copy(dbPath(), path));
+    return path;
+}
+
+void DbTest::TearDown()
+{
+    for (const QString &folder : m_copyFolders)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+db::EmbeddedSchema programSchema(std::function<void(QSqlDatabase &)> functions)
+{
+    db::EmbeddedSchema schema;
+    schema.version = server::schemaVersion();
+    schema.create = [](QSqlDatabase &d, QString &error) { return server::createSchema(d, error) && server::seed(d, error); };
+    schema.upgrade = server::upgradeSchema;
+    schema.functions = std::move(functions);
+    return schema;
 }

@@ -1,6 +1,7 @@
 #include "embedded.h"
 
 #include <db/connection.h>
+#include <db/transaction.h>
 #include <libs/coredata/coredata.h>
 #include <server/clock.h>
 #include <server/server.h>
@@ -98,6 +99,18 @@ db::Result sql(const QString &statement, const db::Params &params)
     if (!r.ok)
         ADD_FAILURE() << statement.toStdString() << ": " << r.error.toStdString();
     return r;
+}
+
+void fillActivityLog()
+{
+    std::vector<db::Params> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({QStringLiteral("Wpis %1 ").arg(i).repeated(12), QStringLiteral("2024-01-01 10:00:00")});
+    EXPECT_TRUE(db::inTransaction([&] {
+                    return db::executeMany(QStringLiteral("insert into UZYTKOWNIK_FK_LOG (SZCZEGOLY_OPERACJI, DATACZAS) values (?, ?)"),
+                                           rows);
+                }).ok);
+    db::Connection::closeThreadConnection();
 }
 
 QVariant one(const QString &statement, const db::Params &params)

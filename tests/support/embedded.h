@@ -59,6 +59,12 @@ db::Result sql(const QString &statement, const db::Params &params = {});
  *  there is no row. */
 QVariant one(const QString &statement, const db::Params &params = {});
 
+/** The activity log filled until the file holds some hundreds of pages of
+ *  it, the test thread's connection closed: the pages the file's own
+ *  b-trees begin on lie before them, so a page damaged near the file's end
+ *  is found only by the look through every page. */
+void fillActivityLog();
+
 /** An older program's file: a copy of `source` at `path` with `steps` run on
  *  it (the program's SQL functions and collations at hand) and marked as of
  *  schema `version`. Empty when it was made, else the statement that failed
