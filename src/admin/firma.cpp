@@ -341,10 +341,15 @@ rt::Level ThisWindow::TakeAccepted()
         if (wlaczony("?B_WYBIERZ"))
             Wybierz();
         return rt::Level::Benign;
-    } else if (id == QLatin1String("?INSERT")) {
-        Dodaj();
-    } else if (id == QLatin1String("?CHANGE")) {
-        Popraw();
+    } else if (id == QLatin1String("?INSERT") || id == QLatin1String("?CHANGE")) {
+        if (id == QLatin1String("?INSERT"))
+            Dodaj();
+        else
+            Popraw();
+        // the keyboard is back on the list, on the row the form left, so that
+        // the Enter its hint offers chooses that company
+        if (window)
+            window->setFocus(ctl(QStringLiteral("?LIST")));
     } else if (id == QLatin1String("?DELETE")) {
         Usun();
     } else if (id == QLatin1String("?B_PRZYDZIEL")) {

@@ -30,6 +30,15 @@ bool typedInto(Ctl t)
     }
 }
 
+// The keyboard comes into an option on the radio chosen, never on another
+// one that an arrow would then leave without choosing anything.
+int chosenOfItsOption(const Window &w, int radio)
+{
+    const int option = w.optionOf(radio);
+    const int chosen = option ? w.chosenRadioControl(option) : 0;
+    return chosen && w.canFocus(chosen) && w.reachable(chosen) ? chosen : radio;
+}
+
 } // namespace
 
 int firstField(const Window &w, const QString &within)
@@ -39,6 +48,8 @@ int firstField(const Window &w, const QString &within)
         if (c <= 0 || !w.canFocus(c) || !w.reachable(c) || !lies(w, c, within))
             continue;
         const ControlState st = w.state(c);
+        if (st.decl.type == Ctl::Radio)
+            c = chosenOfItsOption(w, c);
         if (typedInto(st.decl.type) && !st.readOnly)
             return c;
         if (!fallback)

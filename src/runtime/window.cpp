@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include "firstfield.h"
 #include "threads.h"
 
 #include <algorithm>
@@ -295,9 +296,100 @@ void Window::changed(int control)
     changed(control)
 
 void Window::setText(int control, const QString &t) { RT_SET_CHANGED(text, t); }
-void Window::setValue(int control, const QVariant &v) { RT_SET(c->value = v); }
+void Window::setValue(int control, const QVariant &v)
+{
+    { RT_SET(c->value = v); }
+    if (typeOf(control) == Ctl::Option)
+        focusFollowsChoice(control);
+}
+
+std::vector<int> Window::radiosOf(int option) const
+{
+    std::vector<int> out;
+    std::lock_guard lock(m_mutex);
+    const auto *o = find(option);
+    if (!o)
+        return out;
+    for (const ControlState &s : m_controls)
+        if (s.decl.type == Ctl::Radio && s.decl.parent.compare(o->decl.id, Qt::CaseInsensitive) == 0)
+            out.push_back(s.number);
+    return out;
+}
+
+int Window::chosenRadio(int option) const
+{
+    const std::vector<int> radios = radiosOf(option);
+    QVariant value;
+    QStringList from;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto *o = find(option);
+        if (!o)
+            return 0;
+        value = o->value;
+        from = o->from;
+    }
+    const QString text = value.toString().trimmed();
+    auto same = [](QString a, QString b) { return a.remove(QLatin1Char('&')).compare(b.remove(QLatin1Char('&')), Qt::CaseInsensitive) == 0; };
+    int k = 0;
+    for (int i = 0; i < from.size() && !k; ++i)
+        if (from[i].trimmed().compare(text, Qt::CaseInsensitive) == 0)
+            k = i + 1;
+    bool number = false;
+    const int n = value.toString().toInt(&number);
+    // a number is the radio's own only where no list of values could hold it as a text
+    if (!k && number && (from.isEmpty() || value.typeId() != QMetaType::QString))
+        k = n;
+    for (size_t i = 0; i < radios.size() && !k && !text.isEmpty(); ++i)
+        if (same(this->text(radios[i]), value.toString()))
+            k = int(i) + 1;
+    return k >= 1 && k <= int(radios.size()) ? k : 0;
+}
+
+int Window::chosenRadioControl(int option) const
+{
+    const int k = chosenRadio(option);
+    return k ? radiosOf(option)[size_t(k - 1)] : 0;
+}
+
+int Window::optionOf(int radio) const
+{
+    if (typeOf(radio) != Ctl::Radio)
+        return 0;
+    const int o = ctl(state(radio).decl.parent);
+    return o && typeOf(o) == Ctl::Option ? o : 0;
+}
+
+void Window::focusFollowsChoice(int option)
+{
+    const int f = focus();
+    if (f != option && optionOf(f) != option)
+        return;
+    const int chosen = chosenRadioControl(option);
+    if (chosen && chosen != f && canFocus(chosen))
+        setFocus(chosen);
+}
 void Window::setHidden(int control, bool on) { RT_SET_CHANGED(hidden, on); }
 void Window::setDisabled(int control, bool on) { RT_SET_CHANGED(disabled, on); }
+
+void Window::focusOffDisabled()
+{
+    int focus = 0, before = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        focus = m_focus;
+        before = m_focusBefore;
+    }
+    if (!focus || !disabled(focus))
+        return;
+    // a control turned grey under the keyboard hands it back to where the user
+    // was before (the tree whose changes a key just applied), never on to the
+    // next button as the desktop would
+    if (before && before != focus && canFocus(before) && reachable(before))
+        setFocus(before);
+    else if (const int first = firstField(*this); first && first != focus)
+        setFocus(first);
+}
 void Window::setReadOnly(int control, bool on) { RT_SET_CHANGED(readOnly, on); }
 void Window::setRequired(int control, bool on) { RT_SET_CHANGED(required, on); }
 void Window::setRange(int control, const QVariant &low, const QVariant &high) { RT_SET(c->low = low; c->high = high); }
@@ -398,7 +490,12 @@ void Window::setTitle(const QString &t)
 
 void Window::setFocus(int control)
 {
-    { std::lock_guard lock(m_mutex); m_focus = control; }
+    {
+        std::lock_guard lock(m_mutex);
+        if (control != m_focus)
+            m_focusBefore = m_focus;
+        m_focus = control;
+    }
     changed(0);
 }
 
@@ -546,10 +643,18 @@ int Window::nextTabStop(int from, bool forward) const
     auto it = std::find(order.begin(), order.end(), from);
     const int n = int(order.size());
     int start = it == order.end() ? (forward ? -1 : n) : int(it - order.begin());
+    // the keyboard comes into an option on its chosen radio, where an arrow
+    // chooses the next one; inside the option it steps radio by radio
+    const int fromOption = optionOf(from);
     for (int step = 1; step <= n; ++step) {
         int i = ((start + (forward ? step : -step)) % n + n) % n;
-        if (canFocus(order[i]))
+        if (!canFocus(order[i]))
+            continue;
+        const int option = optionOf(order[i]);
+        if (!option || option == fromOption)
             return order[i];
+        const int chosen = chosenRadioControl(option);
+        return chosen && canFocus(chosen) ? chosen : order[i];
     }
     return from;
 }

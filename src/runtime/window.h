@@ -257,6 +257,8 @@ public:
     // -- changing (owner thread) ----------------------------------------------
     void setTitle(const QString &t);
     void setText(int control, const QString &t);
+    /** An option's new value takes the focus to the radio it chooses when the
+     *  focus is in the option: the choice with the keyboard is the choice made. */
     void setValue(int control, const QVariant &v);
     void setHidden(int control, bool on);
     void setDisabled(int control, bool on);
@@ -290,6 +292,11 @@ public:
     void setSplit(int control, int perMille);
     int split(int control) const;
     void setFocus(int control);
+    /** A focused control that has turned grey gives the focus back to the
+     *  control that had it before, else to the first field. The window's
+     *  loop asks once an event is handled, after the procedure has put the
+     *  focus where its step leads. */
+    void focusOffDisabled();
     /** The procedure puts the focus on a control (a refused value sends the
      *  user back to its field): a focus move the user made before is stale. */
     void chooseFocus(int control);
@@ -311,6 +318,17 @@ public:
     void draw(const Drawing &d);
     void erase(const QRect &r);                   // removes drawings inside r
 
+    /** The radios of an option, in declaration order. */
+    std::vector<int> radiosOf(int option) const;
+    /** The radio (1-based, of radiosOf) the option's value chooses: the item
+     *  of its list of values, else the radio's number, else the radio whose
+     *  text the value is; 0 when it chooses none. */
+    int chosenRadio(int option) const;
+    /** The chosen radio's control number; 0 when the value chooses none. */
+    int chosenRadioControl(int option) const;
+    /** The option a radio belongs to; 0 for a radio of its own or another control. */
+    int optionOf(int radio) const;
+
     /** Tab order: the next (or previous) control that can take the focus. */
     int nextTabStop(int from, bool forward) const;
     bool canFocus(int control) const;
@@ -328,6 +346,7 @@ public:
 private:
     Window(WindowDecl decl, const QString &procedure);
     void changed(int control);
+    void focusFollowsChoice(int option);
     ControlState *find(int control);
     const ControlState *find(int control) const;
 
@@ -346,6 +365,7 @@ private:
     std::vector<int> m_positiveAt, m_negativeAt;
     QString m_title;
     int m_focus = 0;
+    int m_focusBefore = 0;   // the control that had the focus before m_focus
     std::atomic<unsigned> m_focusChoices{0};
     QRect m_geometry;
     QSize m_minimum;

@@ -174,6 +174,8 @@ bool WindowManager::dispatch(EventMsg msg)
     m_event = std::move(msg);
     m_event.apply = nullptr;
     const Level level = TakeEvent();
+    if (window)
+        window->focusOffDisabled();
     if (m_event.event == Event::CloseWindow && level != Level::Notify) {
         m_loopEnded = true;
         return false;

@@ -33,9 +33,12 @@ rt::WindowDecl declaration()
     k.push_back(rt::control("?LIST1", rt::Ctl::DropList));
     k.back().columns = QStringList{QStringLiteral("Login"), QStringLiteral("Nazwisko i imię")};
     k.back().tip = QStringLiteral("Użytkownik");
+    // each button's key in grey above it, as every dialog of the program shows it
+    k.push_back(rt::control("?HINT_ZAPISZ", rt::Ctl::String, QStringLiteral("F10")));
     k.push_back(rt::control("?B_ZAPISZ", rt::Ctl::Button, QStringLiteral("Wykonaj")));
     k.back().key = rt::Key::F10;
     k.back().tip = QStringLiteral("F10");
+    k.push_back(rt::control("?HINT_ANULUJ", rt::Ctl::String, QStringLiteral("Esc")));
     k.push_back(rt::control("?B_ANULUJ", rt::Ctl::Button, QStringLiteral("Anuluj")));
     k.back().key = rt::Key::Esc;
     k.back().tip = QStringLiteral("Esc");
@@ -168,6 +171,8 @@ void ThisWindow::kopiuj()
         const int row = window->selected(ctl(QStringLiteral("?LIST1")));
         if (row < 2 || row > int(m_uzytkownicy.size())) {
             MSG_INF(QStringLiteral("Proszę wybrać użytkownika do którego zostaną skopiowane ustawienia parametrów."));
+            // the user is chosen in the list: the keyboard goes there
+                        window->setFocus(ctl(QStringLiteral("?LIST1")));
             return;
         }
         cele.push_back(m_uzytkownicy[size_t(row - 1)]);

@@ -5,6 +5,7 @@
 #include "look_qt.h"
 #include "windowview.h"
 
+#include "runtime/events.h"
 #include "runtime/interaction.h"
 
 #include <QColor>
@@ -241,6 +242,14 @@ public:
             if (current)
                 m_tree->scrollToItem(current);
         }
+    }
+
+    bool keepsKey(int keyCode) const override
+    {
+        // Left and Right scroll a list wider than its window, so that a cut
+        // column can be read; a list that shows all of itself leaves them to
+        // the window, where they step to the next control
+        return (keyCode == rt::Key::Left || keyCode == rt::Key::Right) && m_tree->horizontalScrollBar()->maximum() > 0;
     }
 
 private:

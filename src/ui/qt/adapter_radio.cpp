@@ -78,21 +78,8 @@ public:
     {
         if (m_box)
             m_box->setTitle(st.text);
-        int id = 0;
-        const QString value = st.value.toString();
-        if (!st.from.isEmpty()) {
-            for (int i = 0; i < st.from.size() && !id; ++i)
-                if (sameId(st.from[i].trimmed(), value.trimmed()))
-                    id = i + 1;
-        }
-        bool number = false;
-        const int n = value.toInt(&number);
-        if (!id && number && (st.from.isEmpty() || st.value.typeId() != QMetaType::QString))
-            id = n;
-        if (!id && !value.isEmpty())
-            for (auto *b : m_radios->buttons())
-                if (sameId(mnemonicFree(b->text()), mnemonicFree(value)))
-                    id = m_radios->id(b);
+        // the buttons are numbered as the model counts the option's radios
+        const int id = window()->chosenRadio(m_number);
         if (QAbstractButton *b = m_radios->button(id)) {
             b->setChecked(true);
         } else if (m_radios->checkedButton()) {

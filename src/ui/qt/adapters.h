@@ -46,6 +46,9 @@ public:
     virtual void show(const rt::ControlState &st) = 0;
     /** What the user typed and has not accepted yet. */
     virtual std::optional<QVariant> typed() const { return std::nullopt; }
+    /** A key the widget keeps for itself while it has the focus: the window's
+     *  alerts and the navigator do not see it (a list scrolling sideways). */
+    virtual bool keepsKey(int keyCode) const { return false; }
     /** The widget whose visibility stands for the control (a tab has none). */
     virtual bool ownsVisibility() const { return true; }
 

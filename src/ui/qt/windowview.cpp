@@ -412,6 +412,8 @@ bool WindowView::takeKey(QKeyEvent *e, bool shortcutPhase)
     }
     if (e->key() == Qt::Key_Shift || e->key() == Qt::Key_Control)
         return false;
+    if (ControlAdapter *a = adapterOf(controlOf(QApplication::focusWidget())); a && a->keepsKey(code))
+        return false;
     // a Polish letter (AltGr and its key) is the entry's text unless the window claims it
     if (e->text().size() == 1 && (rt::input::keyOfCharacter(e->text().at(0)) & (rt::Key::Ctrl | rt::Key::Alt)) && !runtimeClaims(code))
         return false;
