@@ -1,6 +1,7 @@
 #include "qtview.h"
 
 #include "ribbon/ribbonwidget.h"
+#include "mdiarrange.h"
 
 #include "mnemonics.h"
 #include "pictures.h"
@@ -891,6 +892,11 @@ void QtView::openMenu()
         v.m_frame->activateWindow();
         v.m_frame->menuBar()->setActiveAction(v.m_frame->menuBar()->actions().first());
     });
+}
+
+void QtView::arrangeWindows(rt::WindowArrangement how)
+{
+    toGui(*m_shared, [how](QtView &v) { arrangeSubWindows(v.m_mdi, how); });
 }
 
 // The pointer is the application's: it waits while any thread waits, but a

@@ -28,14 +28,6 @@ constexpr int kSmallRows = 3;     // small buttons stand three to a column
 
 bool hasTag(const rt::ControlState &c, const QString &tag) { return c.decl.from.contains(tag); }
 
-int tagValue(const rt::ControlState &c, const QString &key)
-{
-    for (const QString &t : c.decl.from)
-        if (t.startsWith(key + QLatin1Char('=')))
-            return t.mid(key.size() + 1).toInt();
-    return 0;
-}
-
 std::vector<rt::ControlState> childrenOf(const std::vector<rt::ControlState> &all, const QString &parent)
 {
     std::vector<rt::ControlState> out;
@@ -281,27 +273,7 @@ void RibbonWidget::fillMenu(QMenu *menu, const QString &parent, const std::vecto
 
 void RibbonWidget::choose(const rt::ControlState &c)
 {
-    // the standard window actions belong to the component, not to a command
-    switch (tagValue(c, QStringLiteral("action"))) {
-    case 2:
-        if (m_mdi)
-            m_mdi->tileSubWindows();
-        return;
-    case 3:
-        if (m_mdi)
-            m_mdi->cascadeSubWindows();
-        return;
-    case 4:
-        if (m_mdi) {
-            for (QMdiSubWindow *w : m_mdi->subWindowList())
-                if (w->isMinimized())
-                    w->showNormal();
-            m_mdi->tileSubWindows();
-        }
-        return;
-    default:
-        break;
-    }
+    // every choice, the window arrangements too, goes to the frame's ribbon object
     rt::procedures::call(QStringLiteral("MainCommandBars"), c.decl.id);
 }
 

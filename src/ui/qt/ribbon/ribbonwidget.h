@@ -19,8 +19,8 @@ namespace ui {
 
 /** The ribbon: draws the frame's ribbon model (a window model of procedure
  *  "MainCommandBars") as an application button, tabs, groups and buttons. A
- *  choice is reported to the runtime by name; the window list and the tile,
- *  cascade and arrange buttons act on the frame's MDI area directly. The
+ *  choice, the tile, cascade and arrange buttons' too, is reported to the
+ *  runtime by name; the window list acts on the frame's MDI area directly. The
  *  model's enabled and hidden state is shown as it changes. */
 class RibbonWidget : public QWidget {
     Q_OBJECT
