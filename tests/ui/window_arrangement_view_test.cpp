@@ -3,6 +3,7 @@
 
 #include "runtime/toolkit.h"
 #include "support/testwindow.h"
+#include "ui/qt/mdiarrange.h"
 
 #include <gtest/gtest.h>
 
@@ -69,10 +70,13 @@ TEST(WindowArrangementView, TileCascadeAndArrangeLayOutTheFramesWindows)
     }
 
     // arranged: a minimized window dragged away goes back to the bottom edge
+    // (looked at before the loop turns: the view may give the keyboard to a
+    // window and restore it)
     b->showMinimized();
     ASSERT_TRUE(walk::pump([&] { return b->isMinimized(); }, 2000));
     b->move(300, 200);
-    arrange(rt::WindowArrangement::ArrangeIcons);
+    ui::arrangeSubWindows(view.mdiArea(), rt::WindowArrangement::ArrangeIcons);
+    ASSERT_TRUE(b->isMinimized());
     EXPECT_EQ(b->pos(), QPoint(0, b->parentWidget()->height() - b->height())) << "at the area's bottom left";
     EXPECT_FALSE(a->isMinimized());
 
