@@ -542,9 +542,10 @@ void RibbonWidget::sync()
 
 void RibbonWidget::showTab(const QString &name)
 {
-    const int index = m_tabIndex.value(m_model->ctl(name), -1);
-    if (index >= 0)
-        m_tabs->setCurrentIndex(index);
+    // by the tabs' own numbers: a button may bear a tab's name ("Rozrachunki")
+    for (auto it = m_tabIndex.cbegin(); it != m_tabIndex.cend(); ++it)
+        if (m_model->idOf(it.key()) == name)
+            m_tabs->setCurrentIndex(it.value());
 }
 
 } // namespace ui

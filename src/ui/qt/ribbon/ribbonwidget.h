@@ -26,7 +26,9 @@ class RibbonGroup;
  *  "MainCommandBars") as an application button, tabs, groups and buttons. A
  *  choice, the tile, cascade and arrange buttons' too, is reported to the
  *  runtime by name; the window list acts on the frame's MDI area directly. The
- *  model's enabled and hidden state is shown as it changes. */
+ *  model's enabled and hidden state is shown as it changes. Every control
+ *  that takes the keyboard draws the ribbon's one focus mark while it has
+ *  it; a tab too narrow for its groups reduces them from the right. */
 class RibbonWidget : public QWidget {
     Q_OBJECT
 public:
