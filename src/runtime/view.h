@@ -42,6 +42,11 @@ struct DateRequest {
     int thread = 0;
 };
 
+/** The runtime's standard actions on the frame's open child windows: side
+ *  by side filling the frame, one over another from the top left, and the
+ *  minimized ones lined up along the frame's bottom edge. */
+enum class WindowArrangement { Tile, Cascade, ArrangeIcons };
+
 /** How the user left a report's previewer: closed it, chose to print, or
  *  had the pages mailed as a PDF. */
 enum class PreviewAnswer { Closed, Print, MailPdf };
@@ -58,6 +63,8 @@ public:
     virtual void showHelp(const QString &file, const QString &topic) {}
     /** The frame's menu opens (F10 on the frame's thread). */
     virtual void openMenu() {}
+    /** Lays out the frame's open child windows; from any thread, returns at once. */
+    virtual void arrangeWindows(WindowArrangement /*how*/) {}
     /** A thread asks for the wait pointer or gives it back. */
     virtual void showCursor(Cursor /*cursor*/, int /*thread*/) {}
 

@@ -27,6 +27,11 @@ public:
     {
         add(id, Ctl::Item, caption, parent).key = key;
     }
+    /** An item that carries one of the runtime's standard window actions. */
+    void standard(const QString &id, const QString &caption, const QString &parent, int action)
+    {
+        add(id, Ctl::Item, caption, parent).stdAction = action;
+    }
     void sep(const QString &id, const QString &parent) { add(id, Ctl::Separator, QString(), parent); }
 
     /** An item that starts one window. */
@@ -263,11 +268,11 @@ std::vector<CommandRow> build()
     b.starts(u"?7_7_4"_s, u"&MPK"_s, u"?7_7"_s, kProgram, u"FK_MPK"_s);
     b.starts(u"?7_7_5"_s, u"&Klasyfikacja budżetowa"_s, u"?7_7"_s, kProgram, u"FK_BT"_s);
 
-    // tile, cascade and arrange are the view's own actions on the frame's area
+    // tile, cascade and arrange are the runtime's standard actions on the frame's windows
     b.menu(u"?OKNO"_s, u"&Okno"_s);
-    b.item(u"?OKNOPOZIOMO"_s, u"&Wszystkie widoczne"_s, u"?OKNO"_s);
-    b.item(u"?OKNOKASKADA"_s, u"&Kaskada"_s, u"?OKNO"_s);
-    b.item(u"?OKNOPIONOWO"_s, u"W&yrównanie"_s, u"?OKNO"_s);
+    b.standard(u"?OKNOPOZIOMO"_s, u"&Wszystkie widoczne"_s, u"?OKNO"_s, 2);
+    b.standard(u"?OKNOKASKADA"_s, u"&Kaskada"_s, u"?OKNO"_s, 3);
+    b.standard(u"?OKNOPIONOWO"_s, u"W&yrównanie"_s, u"?OKNO"_s, 4);
     b.starts(u"?OKN1"_s, u"Marginesy dla okien zmaksymalizowanych"_s, u"?OKNO"_s, kProgram, u"Maksymalizacja_marginesy"_s);
     b.starts(u"?OKN2"_s, u"Przywróć ustawienia domyślne okien"_s, u"?OKNO"_s, kProgram, u"UsunIniOkienWindow"_s).frameThread = true;
 

@@ -43,6 +43,10 @@ struct CommandRow {
 
     bool budget = false;     // offered only under budget-unit accounting
 
+    /** The runtime's standard window action the item carries instead of a
+     *  command of its own: 2 tile, 3 cascade, 4 arrange (0 none). */
+    int stdAction = 0;
+
     bool startsWindow() const { return !procedure.isEmpty(); }
 };
 
@@ -53,6 +57,11 @@ const CommandRow *commandRow(const QString &id);
 
 /** The ids of the budget items (`?2A` with everything under it included). */
 QStringList budgetItems();
+
+/** Carries out a standard window action (2 tile, 3 cascade, 4 arrange) on
+ *  the frame's open windows, whichever face asked for it: the classic menu's
+ *  items and the ribbon's buttons both come here. False for any other number. */
+bool runStandardAction(int action);
 
 /** The arguments a row's window gets, the company filled in. */
 QStringList commandArgs(const CommandRow &row);

@@ -14,6 +14,7 @@
 #include "runtime/register.h"
 #include "runtime/text.h"
 #include "runtime/threads.h"
+#include "runtime/view.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,23 +36,10 @@ using Handler = std::function<void(MainFrame &)>;
 bool isToolbarButton(const CommandRow &row) { return row.parent == kToolbarId; }
 
 /** A command may run only while its control and every menu above it are
- *  enabled and shown; the toolbar itself may be hidden (the ribbon then
- *  posts its buttons). */
+ *  enabled and shown. */
 bool mayRun(MainFrame &frame, int control)
 {
-    const rt::Window &w = *frame.window;
-    if (!w.has(control) || w.disabled(control) || w.hidden(control))
-        return false;
-    QString parent = w.state(control).decl.parent;
-    for (int guard = 0; guard < 16 && !parent.isEmpty(); ++guard) {
-        const int p = w.ctl(parent);
-        if (!p || w.typeOf(p) != rt::Ctl::Menu)
-            break;
-        if (w.disabled(p) || w.hidden(p))
-            return false;
-        parent = w.state(p).decl.parent;
-    }
-    return true;
+    return frame.window->has(control) && commandState(*frame.window, control).usable();
 }
 
 void postCommand(MainFrame &frame, const char *id) { frame.Post(rt::Event::Accepted, frame.ctl(QString::fromLatin1(id))); }
@@ -278,6 +266,8 @@ const std::unordered_map<QString, Handler> &handlers()
 
 void runCommand(MainFrame &frame, const CommandRow &row)
 {
+    if (runStandardAction(row.stdAction))
+        return;
     const auto it = handlers().find(row.id);
     if (it != handlers().end()) {
         it->second(frame);
@@ -293,6 +283,39 @@ void runCommand(MainFrame &frame, const CommandRow &row)
 }
 
 } // namespace
+
+CommandState commandState(const rt::Window &w, int control)
+{
+    CommandState s;
+    if (!w.has(control))
+        return {true, true};
+    s.disabled = w.disabled(control);
+    s.hidden = w.hidden(control);
+    QString parent = w.state(control).decl.parent;
+    for (int guard = 0; guard < 16 && !parent.isEmpty(); ++guard) {
+        const int p = w.ctl(parent);
+        if (!p || w.typeOf(p) != rt::Ctl::Menu)
+            break;
+        s.disabled = s.disabled || w.disabled(p);
+        s.hidden = s.hidden || w.hidden(p);
+        parent = w.state(p).decl.parent;
+    }
+    return s;
+}
+
+bool runStandardAction(int action)
+{
+    rt::WindowArrangement how;
+    switch (action) {
+    case 2: how = rt::WindowArrangement::Tile; break;
+    case 3: how = rt::WindowArrangement::Cascade; break;
+    case 4: how = rt::WindowArrangement::ArrangeIcons; break;
+    default: return false;
+    }
+    if (rt::View *v = rt::view())
+        v->arrangeWindows(how);
+    return true;
+}
 
 rt::Level TakeCommand(MainFrame &frame)
 {

@@ -72,6 +72,18 @@ public:
 /** The frame's window declaration: title, menus, icon toolbar, panel. */
 rt::WindowDecl mainFrameDecl();
 
+/** A command's control of the frame as the user meets it: greyed when it or
+ *  any menu above it is disabled, hidden when it or any menu above it is
+ *  hidden. The toolbar above a button does not count (in ribbon mode it is
+ *  hidden and the ribbon posts its buttons). Whether a command may run and
+ *  what the ribbon mirrors are both read from here. */
+struct CommandState {
+    bool disabled = false;
+    bool hidden = false;
+    bool usable() const { return !disabled && !hidden; }
+};
+CommandState commandState(const rt::Window &frame, int control);
+
 /** The command dispatcher: the handler of the menu item or toolbar button
  *  that was accepted (`frame.field()`). */
 rt::Level TakeCommand(MainFrame &frame);

@@ -1,5 +1,6 @@
 #include "maincommandbars.h"
 
+#include "command_table.h"
 #include "main.h"
 #include "ribbon_layout.h"
 
@@ -157,9 +158,31 @@ void MainCommandBars::CreateContents()
     out.push_back(status);
 }
 
-int MainCommandBars::modelCtl(const char *name) const
+int MainCommandBars::modelCtl(const char *name) const { return control(QString::fromUtf8(name)); }
+
+// A tab and a control may bear one name ("Rozrachunki"): a name is the
+// control's, the tab's only where no control bears it.
+int MainCommandBars::control(const QString &name) const
 {
-    return m_model ? m_model->ctl(QString::fromUtf8(name)) : 0;
+    if (!m_model)
+        return 0;
+    int tab = 0;
+    for (int n : m_model->controls())
+        if (m_model->idOf(n) == name) {
+            if (m_model->typeOf(n) != rt::Ctl::Tab)
+                return n;
+            tab = n;
+        }
+    return tab;
+}
+
+int MainCommandBars::tabCtl(const QString &name) const
+{
+    if (m_model)
+        for (int n : m_model->controls())
+            if (m_model->typeOf(n) == rt::Ctl::Tab && m_model->idOf(n) == name)
+                return n;
+    return 0;
 }
 
 // -- mirroring ---------------------------------------------------------------------
@@ -187,13 +210,17 @@ void MainCommandBars::run(MainFrame &frame)
         return;
     frame.MimicLock.Wait();
     m_busy = true;
+    // a control shows its item as the menu shows it: an item of a menu the
+    // rights disabled as a whole is greyed with its menu
     for (const auto &[ribbonCtl, source] : m_mimics) {
-        m_model->setDisabled(ribbonCtl, frame.window->disabled(source));
-        m_model->setHidden(ribbonCtl, frame.window->hidden(source));
+        const CommandState s = commandState(*frame.window, source);
+        m_model->setDisabled(ribbonCtl, s.disabled);
+        m_model->setHidden(ribbonCtl, s.hidden);
     }
     m_busy = false;
     frame.MimicLock.Release();
     applyBudgetRule();
+    applyTabRule();
     for (const char *popup : ribbon::kResizedPopups)
         m_model->setValue(modelCtl(popup), 22);
 }
@@ -204,10 +231,55 @@ void MainCommandBars::applyBudgetRule()
 {
     if (!m_model || DANE_CZY_WERSJA_BUDZET.get() != 0)
         return;
-    m_model->setHidden(modelCtl(ribbon::kBudgetTab), true);
+    m_model->setHidden(tabCtl(QString::fromUtf8(ribbon::kBudgetTab)), true);
     m_model->setHidden(modelCtl(ribbon::kBudgetGroup), true);
     for (const char *name : ribbon::kBudgetControls)
         m_model->setHidden(modelCtl(name), true);
+}
+
+// A tab that offers the user nothing to choose is greyed as a whole, as the
+// classic menu greys a menu whose every item the rights take away.
+void MainCommandBars::applyTabRule()
+{
+    if (!m_model)
+        return;
+    // the tab a control stands on, through its group or the pop-ups that hold it
+    auto tabOf = [](const ribbon::Control &c) -> QString {
+        QString parent = c.parentText();
+        for (int guard = 0; guard < 8; ++guard) {
+            for (const ribbon::Group &g : ribbon::groups())
+                if (parent == QLatin1String(g.name))
+                    return QString::fromUtf8(g.tab);
+            const ribbon::Control *holder = ribbon::find(parent);
+            if (!holder)
+                return {};
+            parent = holder->parentText();
+        }
+        return {};
+    };
+    // the control and the pop-ups and the group that hold it, as shown now
+    auto shown = [this](const ribbon::Control &c) {
+        QString name = c.nameText();
+        for (int guard = 0; guard < 8 && !name.isEmpty(); ++guard) {
+            const int n = control(name);
+            if (n && (m_model->disabled(n) || m_model->hidden(n)))
+                return false;
+            const ribbon::Control *at = ribbon::find(name);
+            if (!at)
+                break;
+            name = at->parentText();
+        }
+        return true;
+    };
+    for (const ribbon::Tab &t : ribbon::tabs()) {
+        bool offers = false;
+        for (const ribbon::Control &c : ribbon::controls())
+            if (c.chooses() && shown(c) && tabOf(c) == QLatin1String(t.name)) {
+                offers = true;
+                break;
+            }
+        m_model->setDisabled(tabCtl(QString::fromUtf8(t.name)), !offers);
+    }
 }
 
 void MainCommandBars::MDICtrlsShow()
@@ -228,6 +300,8 @@ void MainCommandBars::NewSelection(MainFrame &frame, const QString &name, const 
         const bool refused = !target || frame.window->disabled(target) || (mirror && frame.window->disabled(mirror));
         if (!refused)
             frame.Post(rt::Event::Accepted, target);
+    } else if (c && runStandardAction(c->action)) {
+        // the window's own arrangement: no command of the frame's menu runs
     } else if (c && c->direct == ribbon::Direct::ProgiPodatkowe) {
         rt::procedures::start(QStringLiteral("PROGI_PODATKOWE"), 25000);
     } else if (c && c->direct == ribbon::Direct::KontrolaINaprawa) {

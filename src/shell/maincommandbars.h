@@ -24,7 +24,7 @@ class MainFrame;
  *    (group), the controls (button; menu for a pop-up; list for the open-window
  *    list) with their parent, caption, icon, and tags in `from`:
  *    "small" (16-pixel icon), "height=22", "separator", "action=N" (2 tile,
- *    3 cascade, 4 arrange: the view carries these out itself), "allowReduce=N";
+ *    3 cascade, 4 arrange: the standard window action a choice carries out), "allowReduce=N";
  *    a pop-up's value is its height once the ribbon has been mirrored;
  *  - "STATUSBAR" (string, hidden in ribbon mode).
  *  A view reports the user's choice with
@@ -56,6 +56,12 @@ public:
     void Kill();
     bool active() const { return m_active.load(); }
 
+    /** The number in `model()` of the ribbon control of that name; of the tab
+     *  only when no control bears the name (a tab and a button may share one). */
+    int control(const QString &name) const;
+    /** The number in `model()` of the tab of that name. */
+    int tabCtl(const QString &name) const;
+
     /** The ribbon as the views render it; null in classic mode. */
     rt::WindowPtr model() const { return m_model; }
 
@@ -69,6 +75,7 @@ private:
     void CreateContents();
     void run(MainFrame &frame);
     void applyBudgetRule();
+    void applyTabRule();
     int modelCtl(const char *name) const;
 
     rt::WindowPtr m_model;

@@ -50,6 +50,9 @@ struct Control {
     QString parentText() const { return QString::fromUtf8(parent); }
     bool posts() const { return *runs != 0; }
     bool mirroring() const { return *mirrors != 0; }
+    /** A choice of it does something: a command, a window, an arrangement
+     *  or the list of open windows (not a pop-up, which only opens). */
+    bool chooses() const { return posts() || direct != Direct::None || action != 0 || type == Type::WindowList; }
 };
 
 /** Parents in the order their controls are created, with how many each time. */

@@ -15,8 +15,8 @@ protected:
         return ids.join(QLatin1Char(','));
     }
     void choose(const QString &name) { fm->bars().NewSelection(fm->frame, name); }
-    bool ribbonDisabled(const char *name) const { return model()->disabled(model()->ctl(name)); }
-    bool ribbonHidden(const char *name) const { return model()->hidden(model()->ctl(name)); }
+    bool ribbonDisabled(const char *name) const { return model()->disabled(fm->bars().control(name)); }
+    bool ribbonHidden(const char *name) const { return model()->hidden(fm->bars().control(name)); }
     rt::WindowPtr model() const { return fm->bars().model(); }
     void menu(const char *id, bool disabled, bool hidden = false)
     {

@@ -141,6 +141,12 @@ void HeadlessView::openMenu()
     notifyAll();
 }
 
+void HeadlessView::arrangeWindows(rt::WindowArrangement how)
+{
+    { std::lock_guard lock(m_mutex); m_arrangements.push_back(how); }
+    notifyAll();
+}
+
 void HeadlessView::showCursor(rt::Cursor cursor, int thread)
 {
     { std::lock_guard lock(m_mutex); m_cursors.emplace_back(cursor, thread); }
@@ -231,6 +237,12 @@ int HeadlessView::menuOpened() const
 {
     std::lock_guard lock(m_mutex);
     return m_menuOpened;
+}
+
+std::vector<rt::WindowArrangement> HeadlessView::arrangements() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_arrangements;
 }
 
 std::vector<std::pair<QString, QString>> HeadlessView::helpShown() const

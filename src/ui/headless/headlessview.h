@@ -51,6 +51,7 @@ public:
     QDate chooseDate(const rt::DateRequest &request) override;
     void showHelp(const QString &file, const QString &topic) override;
     void openMenu() override;
+    void arrangeWindows(rt::WindowArrangement how) override;
     void showCursor(rt::Cursor cursor, int thread) override;
     rt::PreviewAnswer previewReport(const rt::ReportDocument &document, int thread) override;
     bool printReport(const rt::ReportDocument &document, int thread) override;
@@ -74,6 +75,8 @@ public:
     void scriptDate(const QDate &answer);
     std::vector<rt::DateRequest> dateRequests() const;
     int menuOpened() const;
+    /** Every arrangement of the frame's windows asked for, in order. */
+    std::vector<rt::WindowArrangement> arrangements() const;
     std::vector<std::pair<QString, QString>> helpShown() const;
     /** Every change of the pointer a thread asked for, in order. */
     std::vector<std::pair<rt::Cursor, int>> cursorHistory() const;
@@ -116,6 +119,7 @@ private:
     std::vector<rt::DateRequest> m_dateRequests;
     std::vector<std::pair<QString, QString>> m_help;
     int m_menuOpened = 0;
+    std::vector<rt::WindowArrangement> m_arrangements;
     std::vector<std::pair<rt::Cursor, int>> m_cursors;
     std::vector<ReportRecord> m_reports;
     std::deque<rt::PreviewAnswer> m_previewAnswers;

@@ -1,6 +1,7 @@
 #include "qtview.h"
 
 #include "ribbon/ribbonwidget.h"
+#include "mdiarrange.h"
 
 #include "keyboard.h"
 #include "mnemonics.h"
@@ -889,6 +890,11 @@ void QtView::openMenu()
         askForKeyboard(v.m_frame);
         v.m_frame->menuBar()->setActiveAction(v.m_frame->menuBar()->actions().first());
     });
+}
+
+void QtView::arrangeWindows(rt::WindowArrangement how)
+{
+    toGui(*m_shared, [how](QtView &v) { arrangeSubWindows(v.m_mdi, how); });
 }
 
 // The pointer is the application's: it waits while any thread waits, but a

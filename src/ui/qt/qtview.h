@@ -54,6 +54,7 @@ public:
     QDate chooseDate(const rt::DateRequest &request) override;
     void showHelp(const QString &file, const QString &topic) override;
     void openMenu() override;
+    void arrangeWindows(rt::WindowArrangement how) override;
     void showCursor(rt::Cursor cursor, int thread) override;
     // the reports' previewer, printer and PDF (reportpreview.cpp)
     rt::PreviewAnswer previewReport(const rt::ReportDocument &document, int thread) override;

@@ -2,6 +2,7 @@
 
 #include "runtime/register.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +11,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
+#include <QStyleOptionTab>
+#include <QStyleOptionToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -47,6 +51,230 @@ std::vector<rt::ControlState> childrenOf(const std::vector<rt::ControlState> &al
 
 // Ribbon captions mark access keys with "&"; a literal one is "&&".
 QString shown(const QString &caption) { return caption; }
+
+// A long caption under a large icon takes two lines, cut at the blank
+// nearest its middle, rather than making the button wide.
+QString twoLines(const QString &text)
+{
+    if (text.size() <= 12)
+        return text;
+    const int mid = text.size() / 2;
+    int cut = text.lastIndexOf(QLatin1Char(' '), mid);
+    if (cut < 0)
+        cut = text.indexOf(QLatin1Char(' '), mid);
+    return cut > 0 ? text.left(cut) + QLatin1Char('\n') + text.mid(cut + 1) : text;
+}
+
+// The one focus mark of the ribbon: every control that takes the keyboard
+// draws it while it has the focus, however the focus came (a click, Tab, the
+// window activated) and whatever the style would draw or leave out.
+void paintFocusMark(QPainter &p, const QRect &r, const QPalette &palette)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(palette.color(QPalette::Active, QPalette::Highlight), 2));
+    p.drawRect(r.adjusted(1, 1, -1, -1));
+    p.setPen(QPen(Qt::white, 1));
+    p.drawRect(r.adjusted(2, 2, -3, -3));
+    p.restore();
+}
+
+// A ribbon button: the style's own focus rectangle is left out (it comes
+// only after keyboard focus changes in some styles), the ribbon's mark drawn.
+class RibbonButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void initStyleOption(QStyleOptionToolButton *option) const override
+    {
+        QToolButton::initStyleOption(option);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        QToolButton::paintEvent(event);
+        if (hasFocus()) {
+            QPainter p(this);
+            paintFocusMark(p, rect(), palette());
+        }
+    }
+};
+
+// The tab bar marks its current tab while it has the keyboard.
+class RibbonTabs : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    void initStyleOption(QStyleOptionTab *option, int tabIndex) const override
+    {
+        QTabBar::initStyleOption(option, tabIndex);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTabBar::paintEvent(event);
+        if (hasFocus() && currentIndex() >= 0) {
+            QPainter p(this);
+            paintFocusMark(p, tabRect(currentIndex()), palette());
+        }
+    }
+};
+
+} // namespace
+
+// A group of the ribbon in one of its two forms: as declared (large buttons
+// with their captions under the icon, small ones three to a column) or
+// reduced (every button small, three to a column), which a tab too narrow
+// for all its groups takes, group by group from the right.
+class RibbonGroup : public QFrame {
+public:
+    struct Entry {
+        QToolButton *button;
+        QString caption;
+        bool large;
+        bool separator;
+    };
+
+    RibbonGroup(const QString &caption, bool reducible) : m_reducible(reducible)
+    {
+        setFrameShape(QFrame::StyledPanel);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(2, 2, 2, 1);
+        column->setSpacing(1);
+        m_body = new QWidget(this);
+        column->addWidget(m_body, 1);
+        auto *label = new QLabel(caption, this);
+        label->setAlignment(Qt::AlignCenter);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, QColor(0x60, 0x60, 0x60));
+        label->setPalette(pal);
+        column->addWidget(label);
+    }
+
+    void add(const Entry &e)
+    {
+        e.button->setParent(m_body);
+        m_entries.push_back(e);
+    }
+    bool reducible() const { return m_reducible; }
+    bool reduced() const { return m_reduced; }
+
+    /** The group's width in a form; measured once, again after a button was
+     *  shown or hidden or the font changed. */
+    int widthIn(bool reduced)
+    {
+        int &w = reduced ? m_widthReduced : m_widthDeclared;
+        if (w < 0) {
+            const bool was = m_reduced;
+            arrange(reduced);
+            w = sizeHint().width();
+            arrange(was);
+        }
+        return w;
+    }
+    void setReduced(bool reduced)
+    {
+        if (reduced != m_reduced || !m_body->layout())
+            arrange(reduced);
+    }
+    void forgetWidths() { m_widthDeclared = m_widthReduced = -1; }
+    /** Laid out anew with the buttons shown now. */
+    void refresh()
+    {
+        forgetWidths();
+        arrange(m_reduced);
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            forgetWidths();
+        QFrame::changeEvent(event);
+    }
+
+private:
+    void arrange(bool reduced)
+    {
+        m_reduced = reduced;
+        delete m_body->layout();
+        auto *body = new QHBoxLayout(m_body);
+        body->setContentsMargins(0, 0, 0, 0);
+        body->setSpacing(2);
+        QVBoxLayout *smalls = nullptr;
+        int inColumn = 0;
+        for (const Entry &e : m_entries) {
+            if (e.button->isHidden())
+                continue;
+            const bool large = e.large && !reduced;
+            // the second flag starts a new run of buttons, drawn after a separator
+            if (e.separator && body->count() > 0) {
+                auto *line = new QFrame(m_body);
+                line->setFrameShape(QFrame::VLine);
+                line->setFrameShadow(QFrame::Sunken);
+                body->addWidget(line);
+                smalls = nullptr;
+            }
+            style(e, large);
+            if (large) {
+                body->addWidget(e.button, 0, Qt::AlignTop);
+                smalls = nullptr;
+                continue;
+            }
+            if (!smalls || inColumn == kSmallRows) {
+                smalls = new QVBoxLayout;
+                smalls->setSpacing(0);
+                body->addLayout(smalls);
+                inColumn = 0;
+            }
+            smalls->addWidget(e.button);
+            ++inColumn;
+        }
+        if (smalls && inColumn < kSmallRows)
+            smalls->addStretch(1);
+        // the separators of the form left behind
+        for (QFrame *line : m_body->findChildren<QFrame *>(Qt::FindDirectChildrenOnly))
+            if (body->indexOf(line) < 0) {
+                line->hide();
+                line->deleteLater();
+            }
+        body->activate();
+        m_body->updateGeometry();
+        updateGeometry();
+    }
+
+    static void style(const Entry &e, bool large)
+    {
+        QToolButton *b = e.button;
+        b->setMinimumWidth(0);
+        const bool icon = !b->icon().isNull();
+        b->setText(large ? twoLines(e.caption) : e.caption);
+        if (icon) {
+            b->setIconSize(large ? QSize(kLargeIcon, kLargeIcon) : QSize(kSmallIcon, kSmallIcon));
+            b->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+        } else {
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
+        if (large)
+            b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+        else
+            b->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+        // never narrower than the caption: a ribbon that clips its captions is unreadable
+        b->setMinimumWidth(std::max(large ? 56 : 0, b->sizeHint().width()));
+    }
+
+    QWidget *m_body = nullptr;
+    std::vector<Entry> m_entries;
+    bool m_reducible = true;
+    bool m_reduced = false;
+    int m_widthDeclared = -1;
+    int m_widthReduced = -1;
+};
+
+namespace {
 
 } // namespace
 
@@ -111,7 +339,7 @@ void RibbonWidget::build()
     top->setContentsMargins(0, 0, 0, 0);
     for (const auto &c : all)
         if (c.decl.id == QLatin1String("SB1")) {
-            auto *app = new QToolButton(this);
+            auto *app = new RibbonButton(this);
             app->setText(c.text);
             app->setObjectName(QStringLiteral("SB1"));
             app->setPopupMode(QToolButton::InstantPopup);
@@ -124,7 +352,7 @@ void RibbonWidget::build()
             top->addWidget(app);
             m_items[c.number].widget = app;
         }
-    m_tabs = new QTabBar(this);
+    m_tabs = new RibbonTabs(this);
     m_tabs->setDrawBase(false);
     m_tabs->setExpanding(false);
     top->addWidget(m_tabs, 1);
@@ -136,23 +364,31 @@ void RibbonWidget::build()
             continue;
         const int index = m_tabs->addTab(shown(tab.text));
         m_tabIndex[tab.number] = index;
-        auto *page = new QWidget;
-        auto *row = new QHBoxLayout(page);
+        Page page;
+        page.content = new QWidget;
+        auto *row = new QHBoxLayout(page.content);
         row->setContentsMargins(4, 2, 4, 2);
         row->setSpacing(2);
         for (const auto &group : childrenOf(all, tab.decl.id))
-            if (group.decl.type == rt::Ctl::Group)
-                row->addWidget(buildGroup(group, all));
+            if (group.decl.type == rt::Ctl::Group) {
+                RibbonGroup *g = buildGroup(group, all);
+                row->addWidget(g);
+                page.groups.push_back(g);
+            }
         row->addStretch(1);
-        // a tab wider than the frame scrolls instead of widening the frame
-        auto *scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        scroll->setWidget(page);
-        scroll->setMinimumHeight(page->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
-        m_pages->addWidget(scroll);
+        // only a frame too narrow for every group reduced scrolls; the
+        // scroll area is no stop of the Tab key, its buttons are
+        page.scroll = new QScrollArea;
+        page.scroll->setFocusPolicy(Qt::NoFocus);
+        page.scroll->setFrameShape(QFrame::NoFrame);
+        page.scroll->setWidgetResizable(true);
+        page.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        page.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        page.scroll->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+        page.scroll->setWidget(page.content);
+        page.scroll->viewport()->installEventFilter(this);
+        m_pages->addWidget(page.scroll);
+        m_pageList.push_back(page);
     }
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     outer->addWidget(m_pages);
@@ -160,90 +396,26 @@ void RibbonWidget::build()
     setMinimumWidth(0);
 }
 
-QWidget *RibbonWidget::buildGroup(const rt::ControlState &group, const std::vector<rt::ControlState> &all)
+RibbonGroup *RibbonWidget::buildGroup(const rt::ControlState &group, const std::vector<rt::ControlState> &all)
 {
-    auto *frame = new QFrame;
-    frame->setFrameShape(QFrame::StyledPanel);
-    auto *column = new QVBoxLayout(frame);
-    column->setContentsMargins(2, 2, 2, 1);
-    column->setSpacing(1);
-    auto *body = new QHBoxLayout;
-    body->setSpacing(2);
-    QVBoxLayout *smalls = nullptr;
-    int inColumn = 0;
+    auto *g = new RibbonGroup(shown(group.text).remove(QLatin1Char('&')), tagValue(group, QStringLiteral("allowReduce")) != 0);
     for (const auto &c : childrenOf(all, group.decl.id)) {
         const bool large = !hasTag(c, QStringLiteral("small")) && c.decl.type != rt::Ctl::List;
-        // the second flag starts a new run of buttons, drawn after a separator
-        if (hasTag(c, QStringLiteral("separator")) && body->count() > 0) {
-            auto *line = new QFrame;
-            line->setFrameShape(QFrame::VLine);
-            line->setFrameShadow(QFrame::Sunken);
-            body->addWidget(line);
-            smalls = nullptr;
-        }
-        QToolButton *b = buildButton(c, all, large);
-        if (large) {
-            body->addWidget(b, 0, Qt::AlignTop);
-            smalls = nullptr;
-            continue;
-        }
-        if (!smalls || inColumn == kSmallRows) {
-            smalls = new QVBoxLayout;
-            smalls->setSpacing(0);
-            body->addLayout(smalls);
-            inColumn = 0;
-        }
-        smalls->addWidget(b);
-        ++inColumn;
+        g->add({buildButton(c, all), shown(c.text), large, hasTag(c, QStringLiteral("separator"))});
     }
-    if (smalls && inColumn < kSmallRows)
-        smalls->addStretch(1);
-    column->addLayout(body, 1);
-    auto *caption = new QLabel(shown(group.text).remove(QLatin1Char('&')));
-    caption->setAlignment(Qt::AlignCenter);
-    QPalette pal = caption->palette();
-    pal.setColor(QPalette::WindowText, QColor(0x60, 0x60, 0x60));
-    caption->setPalette(pal);
-    column->addWidget(caption);
-    m_items[group.number].widget = frame;
-    return frame;
+    g->setReduced(false);
+    m_items[group.number].widget = g;
+    return g;
 }
 
-QToolButton *RibbonWidget::buildButton(const rt::ControlState &c, const std::vector<rt::ControlState> &all, bool large)
+QToolButton *RibbonWidget::buildButton(const rt::ControlState &c, const std::vector<rt::ControlState> &all)
 {
-    auto *b = new QToolButton;
+    auto *b = new RibbonButton;
     b->setObjectName(c.decl.id);
     b->setText(shown(c.text));
     b->setToolTip(QString(c.text).remove(QLatin1Char('&')));
     b->setAutoRaise(true);
-    const QIcon icon = ribbonIcon(c.decl.icon);
-    if (!icon.isNull()) {
-        b->setIcon(icon);
-        b->setIconSize(large ? QSize(kLargeIcon, kLargeIcon) : QSize(kSmallIcon, kSmallIcon));
-        b->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
-    } else {
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    }
-    // never narrower than the caption: a ribbon that clips its captions is unreadable
-    if (large) {
-        b->setMinimumWidth(56);
-        b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
-    } else {
-        b->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-    }
-    if (large && b->text().size() > 12) {
-        // a long caption takes two lines under the icon rather than a wide button
-        QString t = b->text();
-        const int mid = t.size() / 2;
-        int cut = t.lastIndexOf(QLatin1Char(' '), mid);
-        if (cut < 0)
-            cut = t.indexOf(QLatin1Char(' '), mid);
-        if (cut > 0)
-            b->setText(t.left(cut) + QLatin1Char('\n') + t.mid(cut + 1));
-    }
-
-    b->setMinimumWidth(std::max(b->minimumWidth(), b->sizeHint().width()));
-
+    b->setIcon(ribbonIcon(c.decl.icon));
     if (c.decl.type == rt::Ctl::Menu) {
         auto *menu = new QMenu(b);
         fillMenu(menu, c.decl.id, all);
@@ -259,6 +431,44 @@ QToolButton *RibbonWidget::buildButton(const rt::ControlState &c, const std::vec
     }
     m_items[c.number].widget = b;
     return b;
+}
+
+// The one layout rule of a tab: its groups as declared while they fit the
+// width; else reduced one by one from the right, each group that may be
+// and whose reduced form is narrower, until the rest fits. Only what does
+// not fit even so scrolls.
+void RibbonWidget::fit(Page &page)
+{
+    const int available = page.scroll->viewport()->width();
+    auto *row = page.content->layout();
+    const QMargins m = row->contentsMargins();
+    int total = m.left() + m.right();
+    for (RibbonGroup *g : page.groups)
+        if (!g->isHidden())
+            total += g->widthIn(false) + row->spacing();
+    std::vector<bool> reduce(page.groups.size(), false);
+    for (std::size_t i = page.groups.size(); i-- > 0 && total > available;) {
+        RibbonGroup *g = page.groups[i];
+        if (g->isHidden() || !g->reducible() || g->widthIn(true) >= g->widthIn(false))
+            continue;
+        reduce[i] = true;
+        total -= g->widthIn(false) - g->widthIn(true);
+    }
+    for (std::size_t i = 0; i < page.groups.size(); ++i)
+        page.groups[i]->setReduced(reduce[i]);
+    page.content->layout()->activate();
+    const int height = page.content->minimumSizeHint().height();
+    const int bar = total > available ? page.scroll->horizontalScrollBar()->sizeHint().height() : 0;
+    page.scroll->setMinimumHeight(height + bar);
+}
+
+bool RibbonWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        for (Page &page : m_pageList)
+            if (watched == page.scroll->viewport())
+                fit(page);
+    return QWidget::eventFilter(watched, event);
 }
 
 void RibbonWidget::fillMenu(QMenu *menu, const QString &parent, const std::vector<rt::ControlState> &all)
@@ -281,27 +491,7 @@ void RibbonWidget::fillMenu(QMenu *menu, const QString &parent, const std::vecto
 
 void RibbonWidget::choose(const rt::ControlState &c)
 {
-    // the standard window actions belong to the component, not to a command
-    switch (tagValue(c, QStringLiteral("action"))) {
-    case 2:
-        if (m_mdi)
-            m_mdi->tileSubWindows();
-        return;
-    case 3:
-        if (m_mdi)
-            m_mdi->cascadeSubWindows();
-        return;
-    case 4:
-        if (m_mdi) {
-            for (QMdiSubWindow *w : m_mdi->subWindowList())
-                if (w->isMinimized())
-                    w->showNormal();
-            m_mdi->tileSubWindows();
-        }
-        return;
-    default:
-        break;
-    }
+    // every choice, the window arrangements too, goes to the frame's ribbon object
     rt::procedures::call(QStringLiteral("MainCommandBars"), c.decl.id);
 }
 
@@ -323,10 +513,12 @@ void RibbonWidget::fillWindowList(QMenu *menu)
 
 void RibbonWidget::sync()
 {
+    bool shownChanged = false;
     for (auto it = m_items.begin(); it != m_items.end(); ++it) {
         const bool hidden = m_model->hidden(it.key());
         const bool disabled = m_model->disabled(it.key());
         if (it->widget) {
+            shownChanged = shownChanged || it->widget->isHidden() != hidden;
             it->widget->setVisible(!hidden);
             it->widget->setEnabled(!disabled);
         }
@@ -339,13 +531,21 @@ void RibbonWidget::sync()
         m_tabs->setTabVisible(it.value(), !m_model->hidden(it.key()));
         m_tabs->setTabEnabled(it.value(), !m_model->disabled(it.key()));
     }
+    // a button shown or hidden changes what its group needs
+    if (shownChanged)
+        for (Page &page : m_pageList) {
+            for (RibbonGroup *g : page.groups)
+                g->refresh();
+            fit(page);
+        }
 }
 
 void RibbonWidget::showTab(const QString &name)
 {
-    const int index = m_tabIndex.value(m_model->ctl(name), -1);
-    if (index >= 0)
-        m_tabs->setCurrentIndex(index);
+    // by the tabs' own numbers: a button may bear a tab's name ("Rozrachunki")
+    for (auto it = m_tabIndex.cbegin(); it != m_tabIndex.cend(); ++it)
+        if (m_model->idOf(it.key()) == name)
+            m_tabs->setCurrentIndex(it.value());
 }
 
 } // namespace ui

@@ -6,7 +6,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 class QMainWindow;
+class QScrollArea;
 class QMdiArea;
 class QStackedWidget;
 class QTabBar;
@@ -17,11 +20,15 @@ class QAction;
 
 namespace ui {
 
+class RibbonGroup;
+
 /** The ribbon: draws the frame's ribbon model (a window model of procedure
  *  "MainCommandBars") as an application button, tabs, groups and buttons. A
- *  choice is reported to the runtime by name; the window list and the tile,
- *  cascade and arrange buttons act on the frame's MDI area directly. The
- *  model's enabled and hidden state is shown as it changes. */
+ *  choice, the tile, cascade and arrange buttons' too, is reported to the
+ *  runtime by name; the window list acts on the frame's MDI area directly. The
+ *  model's enabled and hidden state is shown as it changes. Every control
+ *  that takes the keyboard draws the ribbon's one focus mark while it has
+ *  it; a tab too narrow for its groups reduces them from the right. */
 class RibbonWidget : public QWidget {
     Q_OBJECT
 public:
@@ -38,14 +45,23 @@ public:
     /** The tab shown, by its name. */
     void showTab(const QString &name);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    struct Page {
+        QScrollArea *scroll = nullptr;
+        QWidget *content = nullptr;
+        std::vector<RibbonGroup *> groups;
+    };
     struct Item {
         QPointer<QWidget> widget;
         QPointer<QAction> action;
     };
     void build();
-    QWidget *buildGroup(const rt::ControlState &group, const std::vector<rt::ControlState> &all);
-    QToolButton *buildButton(const rt::ControlState &c, const std::vector<rt::ControlState> &all, bool large);
+    RibbonGroup *buildGroup(const rt::ControlState &group, const std::vector<rt::ControlState> &all);
+    QToolButton *buildButton(const rt::ControlState &c, const std::vector<rt::ControlState> &all);
+    void fit(Page &page);
     void fillMenu(QMenu *menu, const QString &parent, const std::vector<rt::ControlState> &all);
     void choose(const rt::ControlState &c);
     void fillWindowList(QMenu *menu);
@@ -58,6 +74,7 @@ private:
     QPointer<QToolBar> m_bar;
     QHash<int, Item> m_items;        // model control -> what shows it
     QHash<int, int> m_tabIndex;      // model tab -> index in the tab bar
+    std::vector<Page> m_pageList;    // in the order of the tabs
 };
 
 /** The icon of one of the program's named pictures ("~rib_kasa.ico") from the
