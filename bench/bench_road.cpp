@@ -246,6 +246,8 @@ int main(int argc, char **argv)
         // the user types the password in the log-in window
         setLoginDialog([&](int, LoginSettings &asked, const QString &) {
             const auto t0 = Clock::now();
+            // the window's first keystroke
+            loginBegun(asked);
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             asked.identifier = login.identifier;
             asked.password = login.password;

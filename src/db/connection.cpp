@@ -84,6 +84,10 @@ struct IdleConnections {
     std::condition_variable warmed;
     bool warming = false;
     std::thread warmer;
+    /** The application has ended: an opening ahead goes no further, and
+     *  the statement reading the schema is interrupted (`warmingHandle`). */
+    bool ending = false;
+    sqlite3 *warmingHandle = nullptr;
 
     /** Registers the application's end, which closes the idle connections;
      *  false when there is no application (nothing is kept then). Under the lock. */
@@ -206,7 +210,18 @@ struct IdleConnections {
     static void closeAtEnd()
     {
         IdleConnections &p = instance();
-        p.waitForWarming();
+        {
+            std::unique_lock l(p.mutex);
+            p.ending = true;
+            // An interrupt reaches only a statement already stepping, so the
+            // schema's reading is interrupted again until the opening ends.
+            const Internal::SqliteApi &api = Internal::sqliteApi();
+            while (p.warming) {
+                if (p.warmingHandle && api.ok)
+                    api.interrupt(p.warmingHandle);
+                p.warmed.wait_for(l, std::chrono::milliseconds(2));
+            }
+        }
         if (p.warmer.joinable())
             p.warmer.join();
         {
@@ -297,6 +312,9 @@ void warmEmbedded(const Settings &s)
     {
         std::lock_guard l(p.mutex);
         const int generation = global().generation.load(std::memory_order_acquire);
+        // a log-in asked again goes on on the connection its thread holds
+        if (t_slot.connection && t_slot.generation == generation && t_slot.connection->isOpen())
+            return;
         const bool open = std::any_of(p.idle.begin(), p.idle.end(), [&](const IdleConnections::Idle &i) { return i.generation == generation; });
         if (p.warming || open || p.closed || !p.watch())
             return;
@@ -312,12 +330,19 @@ void warmEmbedded(const Settings &s)
             std::lock_guard l(global().mutex);
             still = global().settings == s;
         }
-        // SQLite reads the file's schema as it prepares the first statement
-        if (still && Connection::current())
-            executeNative(QStringLiteral("select count(*) from sqlite_master"));
-        if (t_slot.connection)
-            IdleConnections::instance().give(std::move(t_slot.connection), t_slot.generation);
         IdleConnections &q = IdleConnections::instance();
+        auto ending = [&q](sqlite3 *handle) {
+            std::lock_guard l(q.mutex);
+            q.warmingHandle = handle;
+            return q.ending;
+        };
+        // SQLite reads the file's schema as it prepares the first statement
+        if (still && !ending(nullptr) && Connection::current() && !ending(t_slot.connection->sqliteHandle()))
+            executeNative(QStringLiteral("select count(*) from sqlite_master"));
+        // an opening the end interrupted is closed by it, not kept
+        if (t_slot.connection && !ending(nullptr))
+            q.give(std::move(t_slot.connection), t_slot.generation);
+        t_slot.connection.reset();
         {
             std::lock_guard l(q.mutex);
             q.warming = false;

@@ -2,13 +2,16 @@
 #include <libs/adminlib/loginwindow.h>
 
 #include "support/embedded.h"
+#include "db/connection.h"
 #include "runtime/events.h"
 #include "ui/headless/driver.h"
 
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -192,4 +195,50 @@ TEST_F(LoginTest, APreparedLogInIsNotCutIntoAnotherUser)
     EXPECT_EQ(login(descriptor), 0);
     user.join();
     EXPECT_TRUE(descriptor.isEmpty());
+}
+
+// The embedded file is opened ahead, on a thread of its own, once the user
+// begins to fill the log-in window: a window cancelled untouched opens
+// nothing, and after the first keystroke of the password the log-in finds
+// the file being opened.
+TEST_F(LoginTest, TheFileIsOpenedAheadOnlyOnceTheUserBegins)
+{
+    ASSERT_TRUE(sql(QStringLiteral("select count(*) from FIRMA")).ok);   // the file made
+    std::mutex m;
+    std::vector<std::thread::id> openedOn;
+    db::setConnectionSetup([&](QSqlDatabase &db) {
+        server::registerFunctions(db);
+        std::lock_guard l(m);
+        openedOn.push_back(std::this_thread::get_id());
+    });
+    const struct {
+        const char *what;
+        bool keystroke;
+        bool openedAhead;
+    } cases[] = {
+        {"cancelled untouched", false, false},
+        {"a keystroke of the password, then cancelled", true, true},
+    };
+    for (const auto &c : cases) {
+        db::Connection::closeThreadConnection();
+        {
+            std::lock_guard l(m);
+            openedOn.clear();
+        }
+        QString descriptor;
+        std::thread user([&] {
+            auto w = d.waitWindow("Logowanie do systemu KV-Zordi");
+            if (c.keystroke)
+                d.typing(w, "?HASLO", "T");
+            d.press(w, "?Cancel");
+        });
+        EXPECT_EQ(login(descriptor), 0) << c.what;
+        user.join();
+        // a statement now takes the connection being opened ahead, if any
+        ASSERT_TRUE(sql(QStringLiteral("select count(*) from UZYTKOWNIK_FK")).ok) << c.what;
+        std::lock_guard l(m);
+        ASSERT_EQ(openedOn.size(), 1u) << c.what;
+        EXPECT_EQ(openedOn.front() != std::this_thread::get_id(), c.openedAhead) << c.what;
+    }
+    db::setConnectionSetup([](QSqlDatabase &db) { server::registerFunctions(db); });
 }

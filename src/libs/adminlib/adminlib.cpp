@@ -435,10 +435,6 @@ long LoginApp(quint64, long, long, long, long, QString &owner, QString &descript
     descriptor.clear();
     owner.clear();
 
-    // the embedded file is opened and its schema read while the user types
-    // the password
-    if (interactive && isEmbedded(s.server))
-        db::warmEmbedded(databaseSettings(s));
     QString message;
     for (;;) {
         if (!ask(0, s, message, interactive))
@@ -461,6 +457,12 @@ long LoginApp(quint64, long, long, long, long, QString &owner, QString &descript
         }
         s.password.clear();
     }
+}
+
+void loginBegun(const LoginSettings &typed)
+{
+    if (isEmbedded(typed.server))
+        db::warmEmbedded(databaseSettings(typed));
 }
 
 void GetNuveloTicket(QString &ticket)

@@ -68,6 +68,14 @@ void setLoginAnswer(const LoginSettings &settings);
 long LoginApp(quint64 frame, long a, long minorVersion, long majorVersion, long b, QString &owner,
               QString &descriptor, long c);
 
+/** The user has begun filling the log-in window (`typed` holds its fields as
+ *  they stand): on the embedded database its file is opened and its schema
+ *  read on a thread of its own while he types the password, so that the
+ *  log-in after it finds the file open. The log-in window tells it at the
+ *  user's first change of a field; a window cancelled or closed untouched
+ *  never opens the file. */
+void loginBegun(const LoginSettings &typed);
+
 /** The news-service ticket of this log-in. */
 void GetNuveloTicket(QString &ticket);
 

@@ -15,6 +15,8 @@ rt::ControlDecl field(const QString &id, rt::Ctl type, const QString &text = {},
     rt::ControlDecl c = rt::control(id, type, text);
     c.password = password;
     c.picture = type == rt::Ctl::Entry ? QStringLiteral("@s20") : QString();
+    // the first keystroke is the user beginning the log-in (see TakeEvent)
+    c.immediate = type == rt::Ctl::Entry;
     return c;
 }
 
@@ -97,6 +99,16 @@ public:
     }
     rt::Level TakeEvent() override
     {
+        if (!m_begun && (event() == rt::Event::NewSelection || event() == rt::Event::Accepted) && isField(field())) {
+            // The user's first change of a field, not the window's showing:
+            // a start ended at the log-in window opens no file, and the
+            // password still takes him far longer than the file's opening.
+            m_begun = true;
+            LoginSettings typed = m_settings;
+            if (m_stage == 0)
+                takeFields(typed);
+            loginBegun(typed);
+        }
         if (event() == rt::Event::AlertKey && keyCode() == rt::Key::Enter && field() == ctl(lastEntry(m_stage))) {
             // the key of "OK", as in a field without a next one to move to
             window->setFocus(OkControl);
@@ -157,10 +169,7 @@ public:
             m_settings.newPasswordRepeat = v("?HASLO2");
             break;
         default:
-            m_settings.identifier = v("?IDENTYFIKATOR");
-            m_settings.password = v("?HASLO");
-            m_settings.server = v("?SERWER") == kEmbedded ? QString() : v("?SERWER");
-            m_settings.database = v("?BAZA");
+            takeFields(m_settings);
             break;
         }
         m_accepted = true;
@@ -169,6 +178,21 @@ public:
     bool accepted() const { return m_accepted; }
 
 private:
+    bool isField(int control) const
+    {
+        const rt::Ctl t = control ? window->typeOf(control) : rt::Ctl::Button;
+        return t == rt::Ctl::Entry || t == rt::Ctl::Combo;
+    }
+    // What the log-in's question holds as it stands.
+    void takeFields(LoginSettings &s) const
+    {
+        auto v = [this](const char *id) { return window->valueText(ctl(QLatin1String(id))); };
+        s.identifier = v("?IDENTYFIKATOR");
+        s.password = v("?HASLO");
+        s.server = v("?SERWER") == kEmbedded ? QString() : v("?SERWER");
+        s.database = v("?BAZA");
+    }
+
     // A refusal is shown in this window, at the field it is about.
     void refuse(const QString &why, const char *control)
     {
@@ -182,6 +206,7 @@ private:
     QString m_message;
     bool m_accepted = false;
     bool m_identifierRefused = false;
+    bool m_begun = false;
 };
 
 } // namespace
