@@ -25,6 +25,10 @@
 namespace db {
 namespace {
 
+/** How many engine steps the opening ahead takes between its looks at the
+ *  program's end: a schema read is some thousands of steps. */
+constexpr int kWarmingProgressSteps = 100;
+
 struct Global {
     std::mutex mutex;
     Settings settings;
@@ -85,9 +89,9 @@ struct IdleConnections {
     bool warming = false;
     std::thread warmer;
     /** The application has ended: an opening ahead goes no further, and
-     *  the statement reading the schema is interrupted (`warmingHandle`). */
-    bool ending = false;
-    sqlite3 *warmingHandle = nullptr;
+     *  the statement reading the schema stops at its next progress step. */
+    std::atomic<bool> ending{false};
+    static int stopWhenEnding(void *self) { return static_cast<const IdleConnections *>(self)->ending.load() ? 1 : 0; }
 
     /** Registers the application's end, which closes the idle connections;
      *  false when there is no application (nothing is kept then). Under the lock. */
@@ -211,16 +215,11 @@ struct IdleConnections {
     {
         IdleConnections &p = instance();
         {
+            // the opening ahead reads `ending` before each step it takes, so
+            // it ends at once without being interrupted from here
             std::unique_lock l(p.mutex);
             p.ending = true;
-            // An interrupt reaches only a statement already stepping, so the
-            // schema's reading is interrupted again until the opening ends.
-            const Internal::SqliteApi &api = Internal::sqliteApi();
-            while (p.warming) {
-                if (p.warmingHandle && api.ok)
-                    api.interrupt(p.warmingHandle);
-                p.warmed.wait_for(l, std::chrono::milliseconds(2));
-            }
+            p.warmed.wait(l, [&p] { return !p.warming; });
         }
         if (p.warmer.joinable())
             p.warmer.join();
@@ -331,16 +330,20 @@ void warmEmbedded(const Settings &s)
             still = global().settings == s;
         }
         IdleConnections &q = IdleConnections::instance();
-        auto ending = [&q](sqlite3 *handle) {
-            std::lock_guard l(q.mutex);
-            q.warmingHandle = handle;
-            return q.ending;
-        };
-        // SQLite reads the file's schema as it prepares the first statement
-        if (still && !ending(nullptr) && Connection::current() && !ending(t_slot.connection->sqliteHandle()))
-            executeNative(QStringLiteral("select count(*) from sqlite_master"));
-        // an opening the end interrupted is closed by it, not kept
-        if (t_slot.connection && !ending(nullptr))
+        // SQLite reads the file's schema as it prepares the first statement;
+        // its progress handler asks whether the program has ended meanwhile
+        if (still && !q.ending && Connection::current()) {
+            const Internal::SqliteApi &api = Internal::sqliteApi();
+            sqlite3 *handle = t_slot.connection->sqliteHandle();
+            if (api.ok && handle)
+                api.progressHandler(handle, kWarmingProgressSteps, &IdleConnections::stopWhenEnding, &q);
+            if (!q.ending)
+                executeNative(QStringLiteral("select count(*) from sqlite_master"));
+            if (api.ok && handle)
+                api.progressHandler(handle, 0, nullptr, nullptr);
+        }
+        // an opening the end stopped is closed, not kept
+        if (t_slot.connection && !q.ending)
             q.give(std::move(t_slot.connection), t_slot.generation);
         t_slot.connection.reset();
         {
