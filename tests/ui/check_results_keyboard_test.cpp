@@ -40,7 +40,9 @@ TEST(CheckResultsKeyboard, TheResultListHasTheKeyboardAndScrollsSideways)
     const int box = w->ctl(QStringLiteral("?SPR_BRAK_POZYCJI"));
     ASSERT_TRUE(walk::pump([&] { return w->reachable(box); }, 3000)) << "Ctrl+Right does not lead to the criteria";
     if (w->value(box).toInt() == 0) {
-        QWidget *check = v->widgetOf(box);
+        // the model shows the page first; its widgets follow on the view's turn
+        QWidget *check = nullptr;
+        ASSERT_TRUE(walk::pump([&] { return (check = v->widgetOf(box)) && check->isVisible(); }, 3000)) << "the criteria do not show";
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
         ASSERT_TRUE(walk::pump([&] { return w->value(box).toInt() == 1; }, 2000));
     }
@@ -49,8 +51,9 @@ TEST(CheckResultsKeyboard, TheResultListHasTheKeyboardAndScrollsSideways)
     QMessageBox *message = nullptr;
     ASSERT_TRUE(walk::pump([&] { return (message = walk::shownBox()) || w->rows(lista).size() == 40u; }, 10000));
     ASSERT_EQ(message, nullptr) << message->text().toStdString();
-    auto *list = qobject_cast<QTreeWidget *>(v->widgetOf(lista));
-    ASSERT_NE(list, nullptr);
+    QTreeWidget *list = nullptr;
+    ASSERT_TRUE(walk::pump([&] { return (list = qobject_cast<QTreeWidget *>(v->widgetOf(lista))) && list->isVisible(); }, 3000))
+        << "the result list does not show";
     EXPECT_TRUE(walk::pump([&] { return list->hasFocus(); }, 3000)) << "the results appeared; " << where(w);
 
     // End and Down move in the list
