@@ -563,12 +563,10 @@ void ThisWindow::Edokumenty()
 
 void Firma(const QString &callerThread)
 {
-    {
-        ThisWindow w;
-        w.Run();
-    }
     // the caller waits for this on every way the list closes
-    rt::notifyCaller(callerThread);
+    ThisWindow w;
+    w.notifyOnClose(callerThread);
+    w.Run();
 }
 
 } // namespace admin

@@ -452,12 +452,10 @@ bool ThisWindow::Generuj_pierwszy_rok(long year, QString &error)
 
 void Kreate_Firm(const QString &callerThread)
 {
-    {
-        ThisWindow w;
-        w.Run();
-    }
     // the caller waits for this on every way the wizard closes
-    rt::notifyCaller(callerThread);
+    ThisWindow w;
+    w.notifyOnClose(callerThread);
+    w.Run();
 }
 
 } // namespace admin

@@ -83,6 +83,8 @@ int WindowManager::Run()
     if (Init() == Level::Benign)
         Ask();
     Kill();
+    if (!m_caller.isEmpty())
+        notifyCaller(std::exchange(m_caller, QString()));
     // the view learns of the close only after every closing step has run
     if (window)
         window->close();

@@ -67,6 +67,12 @@ public:
 
     /** Ends the event loop: posts the close request. */
     void Close() { Post(Event::CloseWindow); }
+    /** The thread that waits for this window to end (its number in text, as
+     *  the caller passed it) is told with Event::User by `Run`, after
+     *  `Kill` and before the view sees the window close: whatever the user
+     *  does once the window has gone reaches the caller after the news, not
+     *  while the caller still waits and lets the user's events go. */
+    void notifyOnClose(const QString &callerThread) { m_caller = callerThread; }
 
     // The fields of the class library's window manager.
     int REQUEST = 0;
@@ -122,6 +128,7 @@ private:
     bool m_completing = false;
     bool m_completionCancelled = false;
     WindowManager *m_outer = nullptr;
+    QString m_caller;                 // told by Run when the window ends
     std::vector<EventMsg> m_pending;  // synthesised by pressKey, handled next
     quint64 m_action = 0;             // the user's action the event at hand is part of
     quint64 m_refusalsOf = 0;         // the action the refusals told belong to

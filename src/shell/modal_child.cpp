@@ -5,8 +5,9 @@
 #include "runtime/threads.h"
 
 // The frame waits for a few children it starts on threads of their own; the
-// child posts the user event 1024 to the thread number it was given when its
-// window closes.
+// child posts the user event 1024 to the thread number it was given as its
+// window closes, before the view sees the window go, so that what the user
+// does next on the frame comes after it and is not dropped by the wait.
 
 namespace shell {
 

@@ -19,15 +19,9 @@ rt::WindowDecl startMessageDecl()
 rt::FrameOptions startMessageOptions(const QString &procedure) { return rt::frameOptions(procedure, {}, rt::Frame::NoAltAlert); }
 
 StartMessageWindow::StartMessageWindow(const QString &procedure, const QString &callerThread)
-    : rt::StandardWindow(startMessageOptions(procedure), startMessageDecl()), m_caller(callerThread)
+    : rt::StandardWindow(startMessageOptions(procedure), startMessageDecl())
 {
-}
-
-rt::Level StartMessageWindow::Kill()
-{
-    const rt::Level level = rt::StandardWindow::Kill();
-    rt::notifyCaller(m_caller);
-    return level;
+    notifyOnClose(callerThread);
 }
 
 namespace {

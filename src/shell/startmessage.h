@@ -13,9 +13,6 @@ rt::FrameOptions startMessageOptions(const QString &procedure);
 class StartMessageWindow : public rt::StandardWindow {
 public:
     StartMessageWindow(const QString &procedure, const QString &callerThread);
-    rt::Level Kill() override;
-private:
-    QString m_caller;
 };
 
 /** (caller thread, text): shows the text and tells the caller when it is gone. */

@@ -415,14 +415,12 @@ rt::Level ThisWindow::TakeAccepted()
 
 void Lata_Obrotowe(const QString &callerThread, const QString &mode)
 {
-    {
-        ThisWindow w;
-        w.Run();
-    }
     // the waiting caller hears of every way the list ends, a second request
     // turned away and a list without a company included
+    ThisWindow w;
     if (mode.trimmed().toInt() == 1)
-        rt::notifyCaller(callerThread);
+        w.notifyOnClose(callerThread);
+    w.Run();
 }
 
 } // namespace years

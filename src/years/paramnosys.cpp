@@ -1160,15 +1160,19 @@ rt::Level ThisWindow::TakeWindowEvent()
 
 void ParamNoSys(const QString &mode, const QString &callerThread)
 {
-    // without a company or year there is nothing to set: no window opens
-    if (DANE_ID_FIRMY.get() != 0 && DANE_LATA_OBROTOWE.get() != 0) {
-        ThisWindow w(std::uint8_t(mode.trimmed().toInt()));
-        w.Run();
-    }
     // the waiting frame hears of every way the window ends: a second start
     // turned away and a start without a company or year included
-    if (mode.trimmed().toInt() == 0)
-        rt::notifyCaller(callerThread);
+    const bool waited = mode.trimmed().toInt() == 0;
+    // without a company or year there is nothing to set: no window opens
+    if (DANE_ID_FIRMY.get() == 0 || DANE_LATA_OBROTOWE.get() == 0) {
+        if (waited)
+            rt::notifyCaller(callerThread);
+        return;
+    }
+    ThisWindow w(std::uint8_t(mode.trimmed().toInt()));
+    if (waited)
+        w.notifyOnClose(callerThread);
+    w.Run();
 }
 
 } // namespace years

@@ -102,34 +102,41 @@ TEST_F(RuntimeTest, EachClosingWindowRemovesExactlyItsOwnRegisterEntry)
 
 TEST_F(RuntimeTest, CallerWaitingForItsChildIgnoresCommandsAndResumesOnItsSignal)
 {
-    // the child posts 1024 to the thread it was given when its window closes
+    // the child tells the thread it was given that its window closes, before
+    // anyone can see the window gone
     rt::procedures::add("Dziecko", [](const QString &callerThread, const QString &, const QString &) {
         ToolWindow w(rt::frameOptions("Dziecko", "?Cancel"), toolDecl("Dziecko"));
-        w.onKill = [callerThread](ToolWindow &) { rt::post(rt::Event::User, callerThread.toInt()); };
+        w.notifyOnClose(callerThread);
         w.Run();
     });
     registerTool("Rodzic", {}, [](ToolWindow &w) {
         w.onAccepted = [](ToolWindow &t) {
+            auto note = [&t](const char *what) { t.status(t.window->valueText(t.ctl("?STATUS")) + QString::fromUtf8(what) + u' '); };
             if (t.field() == t.ctl("?B1")) {
                 rt::procedures::start("Dziecko", 25000, QString::number(rt::thread()));
                 rt::waitForUserEvent(rt::Event::User);
-                t.status("wrócono");
+                note("wrócono");
             } else if (t.field() == t.ctl("?C1")) {
-                t.status("komenda");
+                note("komenda");
             }
         };
     });
     d.start("Rodzic");
     auto parent = d.waitWindow("Rodzic");
-    d.press(parent, "?B1");
-    auto child = d.waitWindow("Dziecko");
-    d.press(parent, "?C1");           // a command while waiting: dropped
-    EXPECT_EQ(d.value(parent, "?STATUS"), "");
-    d.press(child, "?Cancel");
-    d.waitClosed(child);
-    ASSERT_TRUE(view.waitUntil([&] { return parent->valueText(parent->ctl("?STATUS")) == "wrócono"; }, 3000));
-    d.press(parent, "?C1");
-    EXPECT_EQ(d.value(parent, "?STATUS"), "komenda");
+    QString seen;
+    // a few rounds: the child's thread ending late must never matter
+    for (int round = 1; round <= 20; ++round) {
+        d.press(parent, "?B1");
+        auto child = d.waitWindow("Dziecko");
+        d.press(parent, "?C1");           // a command while waiting: dropped
+        EXPECT_EQ(d.value(parent, "?STATUS").toStdString(), seen.toStdString());
+        d.press(child, "?Cancel");
+        d.waitClosed(child);
+        // the user's first command once the child's window has gone is the caller's
+        d.press(parent, "?C1");
+        seen += QStringLiteral("wrócono komenda ");
+        ASSERT_EQ(d.value(parent, "?STATUS").toStdString(), seen.toStdString()) << "round " << round;
+    }
 }
 
 TEST_F(RuntimeTest, LoneAltOpensTheMenuOnlyOnTheFramesThread)

@@ -16,6 +16,7 @@
 
 #include "runtime/calllog.h"
 #include "runtime/ini.h"
+#include "runtime/input.h"
 #include "runtime/register.h"
 #include "runtime/threads.h"
 #include "ui/headless/driver.h"
@@ -26,6 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -103,12 +107,7 @@ protected:
                 userWork();
             } catch (const std::exception &e) {
                 failure = e.what();
-                view.setAutoAnswer(true);
-                while (!done) {
-                    for (auto &w : view.openWindows())
-                        rt::post(rt::Event::CloseWindow, w->thread());
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                }
+                endEverything(done, failure);
             }
         });
         std::string thrown;
@@ -119,6 +118,7 @@ protected:
             thrown = e.what();
         }
         done = true;
+        view.notifyAll();
         t.join();
         if (!failure.empty())
             ADD_FAILURE() << failure;
@@ -163,10 +163,48 @@ protected:
     /** Leaves the program in the exit dialog that a close request opens. */
     void answerExit()
     {
-        d.press(d.waitWindow(QStringLiteral("Zamknij_system")), QStringLiteral("?BUTTON1"));
+        d.press(d.waitWindow(kExitDialog), kLeave);
     }
 
     ui::HeadlessView view;
     ui::Driver d{view};
     std::atomic<bool> halted{false};
+
+private:
+    static inline const QString kExitDialog = QStringLiteral("Zamknij_system");
+    static inline const QString kLeave = QStringLiteral("?BUTTON1");
+
+    /** After the user's part failed: every box answered, every window asked
+     *  to close and the program left through its exit dialog (closing that
+     *  dialog is its "no", which keeps the frame open) until `done`. A
+     *  program that will not end so fails the run at once instead of
+     *  holding it to the test runner's timeout. */
+    void endEverything(const std::atomic<bool> &done, const std::string &failure)
+    {
+        view.setAutoAnswer(true);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                std::string open;
+                for (auto &w : view.openWindows())
+                    open += " " + w->procedure().toStdString();
+                std::fprintf(stderr, "%s\nthe program did not end after the failure above; still open:%s\n", failure.c_str(),
+                             open.c_str());
+                std::abort();
+            }
+            if (auto box = view.pendingMessage())
+                view.answer(box->id, box->request.defaultButton);
+            const std::vector<rt::WindowPtr> open = view.openWindows();
+            for (const rt::WindowPtr &w : open) {
+                if (w->procedure() == kExitDialog && w->ctl(kLeave))
+                    rt::input::post(w, rt::input::press(w, w->ctl(kLeave)));
+                else
+                    rt::input::post(w, rt::input::close(w));
+            }
+            // the next round once a window opened or closed; a window that
+            // refused is asked again after a while
+            view.waitUntil([&] { return done || view.openWindows() != open || view.pendingMessage(); }, 1000,
+                           ui::HeadlessView::Wake::OnAnnounced);
+        }
+    }
 };

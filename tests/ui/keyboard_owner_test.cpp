@@ -303,6 +303,7 @@ TEST(KeyboardOwner, AStepBackOfACheckGivesTheKeyboardToThePagesFirstControl)
     const int back = w->ctl(QStringLiteral("?B_WSTECZ"));
     QWidget *check = v->widgetOf(w->ctl(QStringLiteral("?SPR_BRAK_ZAPISU")));
     ASSERT_NE(check, nullptr);
+    ASSERT_EQ(w->value(w->ctl(QStringLiteral("?SPR_BRAK_ZAPISU"))).toInt(), 0) << "a new session starts with the check off";
     QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
     ASSERT_TRUE(walk::pump([&] { return w->value(w->ctl(QStringLiteral("?SPR_BRAK_ZAPISU"))).toInt() == 1; }, 2000)) << "the check is not marked";
     // forward to the results with Ctrl+Right, back with Ctrl+Left

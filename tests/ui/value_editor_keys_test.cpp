@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,29 @@ int rowOf(const rt::WindowPtr &w, int list, const QString &name)
     return row;
 }
 
+// What an editor's widget shows of its value.
+QString shownText(QWidget *shown)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(shown))
+        return combo->currentText();
+    if (auto *line = qobject_cast<QLineEdit *>(shown))
+        return line->text();
+    return {};
+}
+
+// The control has the keyboard in the window and on the screen, and its
+// widget shows what the window holds: the view has caught up with the model.
+bool onScreen(ui::WindowView *v, int control)
+{
+    const rt::WindowPtr w = v->window();
+    QWidget *shown = v->widgetOf(control);
+    if (w->hidden(control) || w->focus() != control || !shown || !shown->isVisible())
+        return false;
+    if (!shown->hasFocus() && !shown->isAncestorOf(QApplication::focusWidget()))
+        return false;
+    return !qobject_cast<QComboBox *>(shown) && !qobject_cast<QLineEdit *>(shown) ? true : shownText(shown) == w->valueText(control);
+}
+
 // Enter on the option opens its editor; the editor's widget, once shown.
 QWidget *openEditor(ui::WindowView *v, int list, int row, int editor)
 {
@@ -32,11 +56,8 @@ QWidget *openEditor(ui::WindowView *v, int list, int row, int editor)
     v->act(rt::input::choose(w, list, row));
     v->act(rt::input::focus(w, list));
     v->act(rt::input::key(w, rt::Key::Enter));
-    QWidget *shown = nullptr;
-    walk::pump([&] {
-        shown = v->widgetOf(editor);
-        return !w->hidden(editor) && shown && shown->isVisible();
-    }, 3000);
+    walk::pump([&] { return onScreen(v, editor); }, 3000);
+    QWidget *shown = v->widgetOf(editor);
     return shown && shown->isVisible() ? shown : nullptr;
 }
 
@@ -56,7 +77,7 @@ TEST(ValueEditorKeys, EscInTheUserSettingsEditorEndsTheEditAndASecondEscClosesTh
     QWidget *shown = openEditor(v, list, row, editor);
     ASSERT_NE(shown, nullptr) << "Enter on the option opens its list of values";
     QTest::keyClick(shown, Qt::Key_Escape);
-    walk::pump([&] { return w->hidden(editor) || !w->isOpen(); }, 1000);
+    walk::pump([&] { return (w->hidden(editor) && onScreen(v, list)) || !w->isOpen(); }, 3000);
     ASSERT_TRUE(w->isOpen()) << "Esc in the editor leaves the window open";
     EXPECT_TRUE(w->hidden(editor)) << "Esc ends the edit";
     EXPECT_EQ(w->focus(), list) << "the option list has the keyboard again";

@@ -46,6 +46,10 @@ class Workplace {
 public:
     Workplace()
     {
+        // a new session of the program: nothing of the one before it (the
+        // check boxes a window keeps until the program ends, the company
+        // chosen) carries over into this one
+        coredata::resetWorkingContext();
         qputenv("ZORDI_HOME", m_home.path().toUtf8());
         GGG::CUINSTANCE = m_home.filePath(QStringLiteral("cuinstance"));
         QDir().mkpath(GGG::CUINSTANCE.get());

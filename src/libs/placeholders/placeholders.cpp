@@ -150,8 +150,11 @@ rt::FrameOptions frameOptionsOf(const Entry &e)
 class Placeholder : public rt::StandardWindow {
 public:
     Placeholder(const Entry &e, const QStringList &args)
-        : rt::StandardWindow(frameOptionsOf(e), declaration(e)), m_entry(e), m_args(args)
+        : rt::StandardWindow(frameOptionsOf(e), declaration(e))
     {
+        // whoever waits for this window hears of every way it closes
+        if (e.callerParam > 0 && e.callerParam <= args.size())
+            notifyOnClose(args[e.callerParam - 1]);
     }
 
     rt::Level Setup() override
@@ -159,19 +162,6 @@ public:
         window->setFontStyle(ctl(QStringLiteral("?FUNKCJA")), 700);
         return rt::Level::Benign;
     }
-
-    rt::Level Kill() override
-    {
-        const rt::Level level = rt::StandardWindow::Kill();
-        // whoever waits for this window hears of every way it closes
-        if (m_entry.callerParam > 0 && m_entry.callerParam <= m_args.size())
-            rt::notifyCaller(m_args[m_entry.callerParam - 1]);
-        return level;
-    }
-
-private:
-    Entry m_entry;
-    QStringList m_args;
 };
 
 } // namespace
