@@ -221,6 +221,9 @@ TEST_F(ShellTest, FirstStartAfterAnUpdateAsksAboutTheListOfChanges)
                 d.expectMessage(QStringLiteral("Lista zmian dostępna jest w pomocy programu (F1)."));
             auto panel = d.waitWindow(QStringLiteral("PULPITPROGRAMU"));
             EXPECT_TRUE(panel->isOpen());
+            // the frame records the panel's thread once its start returns,
+            // which may come after the panel's window has opened
+            view.waitUntil([&] { return GLO::PANELWYSTARTOWANY.get() == panel->thread(); }, d.timeout());
             EXPECT_EQ(GLO::PANELWYSTARTOWANY.get(), panel->thread());
             panelThread = panel->thread();
             closeFrame();
