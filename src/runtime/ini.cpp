@@ -64,6 +64,7 @@ struct Writer {
     };
     std::map<QString, Written> written;
     QString writing;   // the file being put on the disk now
+    quint64 writingChange = 0;   // and the change of the lines it puts there
     bool running = false;
     std::function<void(Internal::WriterStep, const QString &)> hook;
 };
@@ -168,6 +169,11 @@ quint64 handOver(const QString &file)
     const Pending &p = g_pending[file];
     Writer &w = writer();
     std::lock_guard wl(w.mutex);
+    // the lines under way are these or later ones: a second write of them
+    // would land after its waiter was told they are on the disk, over what
+    // another copy of the program (or the user) may have put there since
+    if (w.writing == file && w.writingChange >= p.change && !w.jobs.count(file))
+        return p.change;
     auto [job, fresh] = w.jobs.try_emplace(file);
     job->second = {p.lines, p.change};
     if (fresh)
@@ -210,6 +216,7 @@ void writerLoop()
         const Writer::Job lines = std::move(job->second);
         w.jobs.erase(job);
         w.writing = file;
+        w.writingChange = lines.change;
         const auto hook = w.hook;
         wl.unlock();
         if (hook)
