@@ -41,6 +41,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <ctime>
 
@@ -78,7 +79,8 @@ void act(const rt::WindowPtr &w, rt::input::Action action)
 }
 
 /** The program as `zodivar` starts. Its log-in window is answered "Anuluj"
- *  as soon as it shows; with BENCH_LOGIN, the log-in is given instead, and
+ *  as soon as it is on the screen (first painted, as the bare program's
+ *  window, and seen at that paint, not at a turn of a timer); with BENCH_LOGIN, the log-in is given instead, and
  *  the moment the working settings window shows is printed (µs since
  *  BENCH_T0, the parent's clock when it started this process), that window
  *  then confirmed and the frame closed. */
@@ -92,10 +94,11 @@ int program(int argc, char **argv)
     const qint64 t0 = qEnvironmentVariable("BENCH_T0").toLongLong();
     QTimer poll;
     int stage = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+    bool loginPainted = false;
+    const auto step = [&] {
         if (stage == 0) {
             const rt::WindowPtr w = shown("LoginApp");
-            if (!w)
+            if (!w || !loginPainted)
                 return;
             if (login) {
                 act(w, rt::input::type(w, w->ctl(QStringLiteral("?IDENTYFIKATOR")), QStringLiteral("ADMIN")));
@@ -124,7 +127,34 @@ int program(int argc, char **argv)
             act(w, rt::input::press(w, w->ctl(QStringLiteral("?BUTTON1"))));
             poll.stop();
         }
-    });
+    };
+    QObject::connect(&poll, &QTimer::timeout, step);
+    // the log-in window's first paint, seen as it is made
+    struct Paints : QObject {
+        std::function<void()> onLoginPaint;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() != QEvent::Paint || !o->isWidgetType())
+                return false;
+            // a control's paint names its window: the view it lies in
+            for (QWidget *w = static_cast<QWidget *>(o); w; w = w->parentWidget()) {
+                if (auto *v = qobject_cast<ui::WindowView *>(w)) {
+                    if (v->window()->procedure() == QLatin1String("LoginApp"))
+                        onLoginPaint();
+                    break;
+                }
+            }
+            return false;
+        }
+    } paints;
+    paints.onLoginPaint = [&] {
+        if (loginPainted)
+            return;
+        loginPainted = true;
+        app.removeEventFilter(&paints);
+        QTimer::singleShot(0, &app, step);
+    };
+    app.installEventFilter(&paints);
     poll.start(1);
     const int rc = shell::runProgram(QApplication::arguments(), [] { shell::Main(); });
     // as the program's main ends
