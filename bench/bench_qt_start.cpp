@@ -107,7 +107,7 @@ int program(int argc, char **argv)
                 stage = 1;
             } else {
                 act(w, rt::input::press(w, w->ctl(QStringLiteral("?Cancel"))));
-                poll.stop();
+                stage = -1;   // nothing more to answer
             }
         } else if (stage == 1) {
             const rt::WindowPtr w = shown("Ustawienie_daty");
@@ -152,10 +152,15 @@ int program(int argc, char **argv)
             return;
         loginPainted = true;
         app.removeEventFilter(&paints);
-        QTimer::singleShot(0, &app, step);
+        // the later windows of the log-in's road are looked for by a timer,
+        // which the start to the log-in window alone does not run
+        QTimer::singleShot(0, &app, [&] {
+            step();
+            if (stage != -1)
+                poll.start(1);
+        });
     };
     app.installEventFilter(&paints);
-    poll.start(1);
     const int rc = shell::runProgram(QApplication::arguments(), [] { shell::Main(); });
     // as the program's main ends
     if (!rt::joinAll(3000)) {
