@@ -6,9 +6,9 @@
 // next run. Two figures at each size, every start a whole process of this
 // very binary in the mode BENCH_START names (offscreen):
 // - to the log-in window and out (the loader, the mappings, Qt's start, the
-//   frame and the log-in window shown, then "Anuluj", the process's end),
+//   frame and the log-in window painted, then "Anuluj", the process's end),
 //   against bench_qt_bare, a program of its own that links Qt alone, with a
-//   main window of the same menus and a toolbar, shown and closed (target
+//   main window of the same menus and a toolbar, painted and closed (target
 //   within 1.3), and against the same start on the smallest file;
 // - to the working settings window with the log-in given as soon as its
 //   window shows (its password kept at the hash's least cost, as the log-in
