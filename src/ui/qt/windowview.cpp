@@ -806,12 +806,13 @@ void WindowView::placeHost()
         m_placeWhenNormal = true;
         return;
     }
+    const QSize title(m_titleWidth, 0);
     if (auto *sub = qobject_cast<QMdiSubWindow *>(m_host.data()))
-        sub->resize(sub->sizeHint());
+        sub->resize(sub->sizeHint().expandedTo(title));
     else if (m_host == this)
         resize(sizeHint());
     else if (m_host)
-        resizeHost(pixels.expandedTo(m_host->minimumSizeHint()));
+        resizeHost(pixels.expandedTo(m_host->minimumSizeHint()).expandedTo(title));
     // a dialog the program sizes opens where the program puts it, centred on
     // its caller, not at the place an earlier opening of another size left
     const bool stored = (g.x() || g.y()) && (m_placed || !sizedByTheProgram(*m_window, m_host));
@@ -1027,6 +1028,7 @@ void WindowView::keepTitleWhole()
     }
     const int bar = m_host->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_host);
     const int need = letters + 5 * std::max(bar, 18) + 24;
+    m_titleWidth = need;
     if (m_host->width() >= need)
         return;
     resizeHost(QSize(need, m_host->height()));

@@ -176,6 +176,9 @@ private:
     /** A window is never so narrow that its title bar cuts its title. */
     void keepTitleWhole();
     QString m_titleKept;
+    // the width the kept title needs: a later placing of the window from its
+    // model (which knows only the declared size) does not cut the title again
+    int m_titleWidth = 0;
     /** A dialog centred over its owner follows it while the owner still
      *  finds its place (the frame at start) and the user has not moved it. */
     bool m_followOwner = false;
