@@ -65,15 +65,15 @@ TEST(KeyboardHandover, ADialogMappedLateTakesTheKeyboardWhenItIsExposed)
     ASSERT_NE(window, nullptr);
 
     // the window manager takes the dialog off the screen and maps it anew; as
-    // it maps it, it gives the keyboard to no one
+    // it maps it, it gives the keyboard to no one. It does so once, as it maps
+    // it: the window placed afterwards is exposed again, and a desktop that
+    // took the keyboard away at each of those would leave it nowhere for good
     struct MapsWithoutKeyboard : QObject {
         int exposes = 0;
         bool eventFilter(QObject *watched, QEvent *e) override
         {
-            if (e->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
-                ++exposes;
+            if (e->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() && exposes++ == 0)
                 QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr, Qt::OtherFocusReason);
-            }
             return false;
         }
     } desktop;

@@ -3,6 +3,7 @@
 // the choice.
 #include "window_walk.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -18,6 +19,13 @@ void clickOnScreen(QWidget *button)
     ASSERT_NE(handle, nullptr);
     const QPoint at = button->mapTo(button->window(), button->rect().center());
     QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+/** The window is closed and its widget has left the screen: until the view
+ *  takes it away, it still stands over its caller and blocks clicks on it. */
+bool closedOnScreen(const rt::WindowPtr &window, const QPointer<QWidget> &host)
+{
+    return walk::pump([&] { return !window->isOpen() && (!host || !host->isVisible()); }, 5000);
 }
 
 QAbstractButton *buttonOf(ui::WindowView *v, const char *id)
@@ -51,6 +59,7 @@ TEST(PickerOverForm, TheTaxOfficePickerOfTheCompanyFormTakesTheClickAndAnswersTh
     EXPECT_TRUE(picker->host()->isWindow());
 
     const rt::WindowPtr list = picker->window();
+    const QPointer<QWidget> pickerHost = picker->host();
     const int lista = list->ctl(QStringLiteral("?LISTA"));
     ASSERT_GE(list->rows(lista).size(), 2u);
     const QString chosen = list->rows(lista)[1].cells.value(0);
@@ -59,7 +68,7 @@ TEST(PickerOverForm, TheTaxOfficePickerOfTheCompanyFormTakesTheClickAndAnswersTh
     QAbstractButton *select = buttonOf(picker, "?WYBIERZ");
     ASSERT_NE(select, nullptr);
     clickOnScreen(select);
-    ASSERT_TRUE(walk::pump([&] { return !list->isOpen(); }, 5000)) << "the picker takes the click on its select button";
+    ASSERT_TRUE(closedOnScreen(list, pickerHost)) << "the picker takes the click on its select button";
 
     const rt::WindowPtr w = office->window();
     const int name = w->ctl(QStringLiteral("?NAZWA_URZEDU"));
@@ -93,8 +102,9 @@ TEST(PickerOverForm, TheChartOfAccountsOfTheAccountSetFormStandsOverTheFormAndCl
     ASSERT_NE(picker, nullptr) << "the form takes the click on its chart button";
     EXPECT_EQ(picker->host()->parentWidget(), form->host()) << "the chart stands over the form that waits for it";
     const rt::WindowPtr chart = picker->window();
+    const QPointer<QWidget> chartHost = picker->host();
     clickOnScreen(buttonOf(picker, "?ZAMKNIJ"));
-    EXPECT_TRUE(walk::pump([&] { return !chart->isOpen(); }, 5000)) << "the chart takes the click on its close button";
+    EXPECT_TRUE(closedOnScreen(chart, chartHost)) << "the chart takes the click on its close button";
     const rt::WindowPtr f = form->window();
     clickOnScreen(buttonOf(form, "?B_ANULUJ"));
     EXPECT_TRUE(walk::pump([&] { return !f->isOpen(); }, 5000)) << "the form works after its chart";

@@ -44,7 +44,10 @@ bool onScreen(ui::WindowView *v, int control)
     QWidget *shown = v->widgetOf(control);
     if (w->hidden(control) || w->focus() != control || !shown || !shown->isVisible())
         return false;
-    if (!shown->hasFocus() && !shown->isAncestorOf(QApplication::focusWidget()))
+    // the keyboard is the control's own: an editor lying over a list is a
+    // child of the list's widget, and while it keeps the focus the list has not
+    // taken it back yet
+    if (v->controlOf(QApplication::focusWidget()) != control)
         return false;
     return !qobject_cast<QComboBox *>(shown) && !qobject_cast<QLineEdit *>(shown) ? true : shownText(shown) == w->valueText(control);
 }

@@ -332,6 +332,28 @@ void WindowView::act(rt::input::Action action)
     rt::input::post(m_window, std::move(action));
 }
 
+// The model takes a report on the window's thread a moment later. Until it
+// has, the geometry it shows is the one before the report, and a window
+// placed by it would undo what the view has just done (a dialog centred as
+// it grew jumps back to where it stood). What the model shows meanwhile is
+// its own again once the last report is taken.
+void WindowView::reportGeometry(rt::input::Action action)
+{
+    int posted = 0;
+    for (rt::EventMsg &m : action) {
+        if (!m.apply)
+            continue;
+        ++posted;
+        m.apply = [apply = std::move(m.apply), reports = m_geometryReports] {
+            apply();
+            --*reports;
+        };
+    }
+    *m_geometryReports += posted;
+    if (!rt::input::post(m_window, std::move(action)))
+        *m_geometryReports -= posted;
+}
+
 void WindowView::setEdited(int control, bool on)
 {
     if (on)
@@ -509,7 +531,7 @@ bool WindowView::eventFilter(QObject *watched, QEvent *event)
                 const QRect r(QPoint(units.width(), units.height()), m_lastGeometry.size());
                 if (r != m_lastGeometry) {
                     m_lastGeometry = r;
-                    act(rt::input::move(m_window, r));
+                    reportGeometry(rt::input::move(m_window, r));
                 }
             }
             break;
@@ -630,7 +652,7 @@ void WindowView::sizedTo(QSize pixels)
     if (r == m_lastGeometry)
         return;
     m_lastGeometry = r;
-    act(rt::input::resize(m_window, r));
+    reportGeometry(rt::input::resize(m_window, r));
 }
 
 // -- model to widgets -------------------------------------------------------------
@@ -806,12 +828,13 @@ void WindowView::placeHost()
         m_placeWhenNormal = true;
         return;
     }
+    const QSize title(m_titleWidth, 0);
     if (auto *sub = qobject_cast<QMdiSubWindow *>(m_host.data()))
-        sub->resize(sub->sizeHint());
+        sub->resize(sub->sizeHint().expandedTo(title));
     else if (m_host == this)
         resize(sizeHint());
     else if (m_host)
-        resizeHost(pixels.expandedTo(m_host->minimumSizeHint()));
+        resizeHost(pixels.expandedTo(m_host->minimumSizeHint()).expandedTo(title));
     // a dialog the program sizes opens where the program puts it, centred on
     // its caller, not at the place an earlier opening of another size left
     const bool stored = (g.x() || g.y()) && (m_placed || !sizedByTheProgram(*m_window, m_host));
@@ -953,7 +976,11 @@ void WindowView::syncWindow()
         return;
     m_host->setWindowTitle(m_window->title());
     const QRect g = m_window->geometry();
-    if (g != m_lastGeometry || !m_host->isVisible()) {
+    // a window the view placed is not placed again by a geometry its model
+    // shows only because it has yet to take the view's own reports; the frame
+    // stands where the desktop puts it and takes each place it is told
+    const bool behind = *m_geometryReports > 0 && !qobject_cast<QMainWindow *>(m_host.data());
+    if ((g != m_lastGeometry && !behind) || !m_host->isVisible()) {
         m_lastGeometry = g;
         if (m_window->minimumSize().isValid()) {
             // inside a subwindow or dialog the limit is the client area's; the frame's is its own
@@ -1027,6 +1054,7 @@ void WindowView::keepTitleWhole()
     }
     const int bar = m_host->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_host);
     const int need = letters + 5 * std::max(bar, 18) + 24;
+    m_titleWidth = need;
     if (m_host->width() >= need)
         return;
     resizeHost(QSize(need, m_host->height()));

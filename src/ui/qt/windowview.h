@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -176,6 +177,13 @@ private:
     /** A window is never so narrow that its title bar cuts its title. */
     void keepTitleWhole();
     QString m_titleKept;
+    // the width the kept title needs: a later placing of the window from its
+    // model (which knows only the declared size) does not cut the title again
+    int m_titleWidth = 0;
+    /** The view's own reports of a move or a size, posted to the window's
+     *  thread and not yet taken by the model there. */
+    void reportGeometry(rt::input::Action action);
+    std::shared_ptr<std::atomic<int>> m_geometryReports = std::make_shared<std::atomic<int>>(0);
     /** A dialog centred over its owner follows it while the owner still
      *  finds its place (the frame at start) and the user has not moved it. */
     bool m_followOwner = false;
