@@ -80,3 +80,24 @@ TEST_F(DialogPlacedAgain, AMovedDialogStaysWhereItWasPutWhileItsModelHasYetToTak
     ASSERT_TRUE(walk::pump([&] { return w->geometry().topLeft() == modelPlace(); }, 5000)) << "the model took the move";
     EXPECT_EQ(host->pos(), put);
 }
+
+// A report of a move that the window's thread drops untaken (a loop that
+// waits for one event only drops the others) does not keep the dialog from
+// going where its procedure puts it afterwards.
+TEST_F(DialogPlacedAgain, AMoveReportDroppedUntakenLeavesTheDialogToItsProcedure)
+{
+    const QPoint shown = host->pos();
+    w->setGeometry(QRect(QPoint(20, 16), w->geometry().size()));
+    ASSERT_TRUE(walk::pump([&] { return host->pos() != shown; }, 5000)) << "the dialog did not go where its procedure put it";
+
+    host->move(host->pos() + QPoint(90, 60));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const size_t dropped = rt::takeEvents([](const rt::EventMsg &m) { return bool(m.apply); }).size();
+    ASSERT_GT(dropped, 0u) << "the view reported no move: the case shows nothing";
+
+    const QPoint before = host->pos();
+    w->setGeometry(QRect(QPoint(40, 30), w->geometry().size()));
+    EXPECT_TRUE(walk::pump([&] { return host->pos() != before; }, 3000))
+        << "the dialog stays put for good once a report of its move was lost";
+}

@@ -332,6 +332,28 @@ void WindowView::act(rt::input::Action action)
     rt::input::post(m_window, std::move(action));
 }
 
+namespace {
+// One report on its way, counted until the model has taken it, or until its
+// message goes untaken (a loop that waits for one event only, a window
+// already gone): a lost report never keeps the view from placing the window.
+class GeometryReport {
+public:
+    explicit GeometryReport(std::shared_ptr<std::atomic<int>> reports) : m_reports(std::move(reports)) { ++*m_reports; }
+    ~GeometryReport() { taken(); }
+    GeometryReport(const GeometryReport &) = delete;
+    GeometryReport &operator=(const GeometryReport &) = delete;
+    void taken()
+    {
+        if (!m_taken.exchange(true))
+            --*m_reports;
+    }
+
+private:
+    std::shared_ptr<std::atomic<int>> m_reports;
+    std::atomic<bool> m_taken{false};
+};
+} // namespace
+
 // The model takes a report on the window's thread a moment later. Until it
 // has, the geometry it shows is the one before the report, and a window
 // placed by it would undo what the view has just done (a dialog centred as
@@ -339,19 +361,16 @@ void WindowView::act(rt::input::Action action)
 // its own again once the last report is taken.
 void WindowView::reportGeometry(rt::input::Action action)
 {
-    int posted = 0;
     for (rt::EventMsg &m : action) {
         if (!m.apply)
             continue;
-        ++posted;
-        m.apply = [apply = std::move(m.apply), reports = m_geometryReports] {
+        auto report = std::make_shared<GeometryReport>(m_geometryReports);
+        m.apply = [apply = std::move(m.apply), report] {
             apply();
-            --*reports;
+            report->taken();
         };
     }
-    *m_geometryReports += posted;
-    if (!rt::input::post(m_window, std::move(action)))
-        *m_geometryReports -= posted;
+    rt::input::post(m_window, std::move(action));
 }
 
 void WindowView::setEdited(int control, bool on)
