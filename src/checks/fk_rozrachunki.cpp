@@ -399,7 +399,7 @@ private:
         case Wynik::NicNieZaznaczono:
             MSG_INF(QStringLiteral("Proszę zaznaczyć przynajmniej jedną pozycję."));
             // the marks are made in the list: the next Space is for it, not a repair again
-                        window->setFocus(c(kLista1));
+            window->setFocus(c(kLista1));
             return;
         case Wynik::ZnacznikiNieUsuniete:
             rt::Message(w.blad, kOstrzezenie, rt::Icon::Exclamation, rt::Buttons::Ok);

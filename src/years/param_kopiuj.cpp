@@ -172,7 +172,7 @@ void ThisWindow::kopiuj()
         if (row < 2 || row > int(m_uzytkownicy.size())) {
             MSG_INF(QStringLiteral("Proszę wybrać użytkownika do którego zostaną skopiowane ustawienia parametrów."));
             // the user is chosen in the list: the keyboard goes there
-                        window->setFocus(ctl(QStringLiteral("?LIST1")));
+            window->setFocus(ctl(QStringLiteral("?LIST1")));
             return;
         }
         cele.push_back(m_uzytkownicy[size_t(row - 1)]);

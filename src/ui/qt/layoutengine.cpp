@@ -49,6 +49,9 @@ bool isContainer(Ctl t)
 
 QString key(const QString &id) { return id.toLower(); }
 
+// two rectangles share some of their height
+bool overlapY(const QRect &a, const QRect &b) { return a.top() < b.bottom() && b.top() < a.bottom(); }
+
 // Controls placed by their rectangles keep them until the window has room to
 // spare: then the lowest lists take the extra height (what stands below them
 // moves down) and a list at the right edge the extra width; a description
@@ -61,7 +64,6 @@ public:
         : QObject(canvas), m_placed(std::move(placed)), m_bands(std::move(bands)), m_base(base)
     {
         auto overlapX = [](const QRect &a, const QRect &b) { return a.left() < b.right() && b.left() < a.right(); };
-        auto overlapY = [](const QRect &a, const QRect &b) { return a.top() < b.bottom() && b.top() < a.bottom(); };
         for (auto &[w, r] : m_placed) {
             if (widening.count(w) && !growing.count(w)) {
                 if (!besideRight(w, r))
@@ -151,7 +153,6 @@ public:
 private:
     bool besideRight(QWidget *w, const QRect &r) const
     {
-        auto overlapY = [](const QRect &a, const QRect &b) { return a.top() < b.bottom() && b.top() < a.bottom(); };
         return std::any_of(m_placed.begin(), m_placed.end(), [&](const auto &o) {
             return o.first != w && o.second.left() >= r.right() - 2 && overlapY(o.second, r);
         });

@@ -274,10 +274,6 @@ private:
     int m_widthReduced = -1;
 };
 
-namespace {
-
-} // namespace
-
 RibbonWidget::RibbonWidget(rt::WindowPtr model, QMdiArea *mdi, QWidget *parent)
     : QWidget(parent), m_model(std::move(model)), m_mdi(mdi)
 {
