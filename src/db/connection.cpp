@@ -339,7 +339,8 @@ void warmEmbedded(const Settings &s)
                 api.progressHandler(handle, kWarmingProgressSteps, &IdleConnections::stopWhenEnding, &q);
             if (!q.ending)
                 executeNative(QStringLiteral("select count(*) from sqlite_master"));
-            if (api.ok && handle)
+            // a damaged or lost file closes the connection, and its handle, in the statement
+            if (api.ok && handle && t_slot.connection && t_slot.connection->sqliteHandle() == handle)
                 api.progressHandler(handle, 0, nullptr, nullptr);
         }
         // an opening the end stopped is closed, not kept
