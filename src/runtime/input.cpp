@@ -29,17 +29,6 @@ EventMsg event(const WindowPtr &w, int e, int control, std::function<void(Window
 
 bool isDrop(Ctl t) { return t == Ctl::DropList || t == Ctl::DropCombo || t == Ctl::Combo || t == Ctl::Option; }
 
-int radiosOf(const Window &w, const ControlState &option)
-{
-    int n = 0;
-    for (int c : w.controls()) {
-        const ControlState st = w.state(c);
-        if (st.decl.type == Ctl::Radio && st.decl.parent.compare(option.decl.id, Qt::CaseInsensitive) == 0)
-            ++n;
-    }
-    return n;
-}
-
 } // namespace
 
 Action press(const WindowPtr &w, int c)
@@ -171,7 +160,7 @@ int items(const Window &w, const ControlState &st)
     if (!st.rows.empty())
         return int(st.rows.size());
     if (st.decl.type == Ctl::Option && st.from.isEmpty())
-        return radiosOf(w, st);
+        return int(w.radiosOf(st.number).size());
     return int(st.from.size());
 }
 
